@@ -1,0 +1,55 @@
+#include "common/common_asyncevent.h"
+
+#include "common/common_event.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+CAsyncEvent::CAsyncEvent() = default;
+
+CAsyncEvent::~CAsyncEvent() = default;
+
+void CAsyncEvent::Update(const CEventBean& bean)
+{
+    PostEvent(bean);
+}
+
+void CAsyncEvent::PostEvent(const CEventBean& bean)
+{
+    QCoreApplication::postEvent(
+        this,
+        new CPayloadEvent<CEventBean>(static_cast<QEvent::Type>(WUX_EVENT_SERVICE), std::make_unique<CEventBean>(bean)),
+        Qt::NormalEventPriority);
+}
+
+void CAsyncEvent::OnEvent(const CEventBean& /*bean*/) {}
+
+int CAsyncEvent::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
+{
+    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    return 1;
+}
+
+void CAsyncEvent::StopThread()
+{
+    m_oGate.Open();
+}
+
+void CAsyncEvent::run()
+{
+    m_oGate.Wait();
+}
+
+bool CAsyncEvent::event(QEvent* event)
+{
+    if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_SERVICE)) {
+        return false;
+    }
+    // The copy belongs to the event and goes with it.
+    const CEventBean* copy = EventPayload<CEventBean>(event);
+    if (copy != nullptr) {
+        OnEvent(*copy);
+    }
+    return true;
+}

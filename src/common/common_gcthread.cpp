@@ -1,0 +1,84 @@
+#include "common/common_gcthread.h"
+
+#include "api/api_log.h"
+#include "common/common_event.h"
+#include "common/common_ref.h"
+
+#include <QCoreApplication>
+#include <QtConcurrent>
+
+unsigned int ExitAliveThread(void* object)
+{
+    delete static_cast<CRefObject*>(object);
+    return 0;
+}
+
+CGcThread::CGcThread() = default;
+
+// Objects still listed are not deleted: their holders may be running.
+CGcThread::~CGcThread() = default;
+
+int CGcThread::Put(CRefObject* object)
+{
+    PostThreadEvent(static_cast<QEvent::Type>(WUX_EVENT_RECORD), 0,
+                    static_cast<long long>(reinterpret_cast<quintptr>(object)));
+    return 1;
+}
+
+int CGcThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
+{
+    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    return 1;
+}
+
+void CGcThread::AddRefObject(CRefObject* object)
+{
+    if (object == nullptr) {
+        VYM_ERROR("invalid param");
+        return;
+    }
+    QMutexLocker lock(&m_oListMutex);
+    object->ReleaseRef();
+    m_oObjects.push_back(object);
+}
+
+void CGcThread::Clear()
+{
+    QMutexLocker lock(&m_oListMutex);
+    for (auto it = m_oObjects.begin(); it != m_oObjects.end();) {
+        if ((*it)->GetRefCount() == 0) {
+            QtConcurrent::run(ExitAliveThread, static_cast<void*>(*it));
+            it = m_oObjects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int CGcThread::Pending() const
+{
+    QMutexLocker lock(&m_oListMutex);
+    return static_cast<int>(m_oObjects.size());
+}
+
+void CGcThread::StopThread()
+{
+    m_oGate.Open();
+}
+
+void CGcThread::run()
+{
+    VYM_DEBUG("gc thread running");
+    m_oGate.Wait();
+    VYM_DEBUG("gc thread quit normally");
+}
+
+bool CGcThread::event(QEvent* event)
+{
+    if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_RECORD)) {
+        return false;
+    }
+    AddRefObject(EventPayload<CRefObject>(event));
+    Clear();
+    return true;
+}

@@ -1,0 +1,166 @@
+#include "common/common_log.h"
+
+#include "api/api_log.h"
+#include "api/api_util.h"
+#include "common/common_event.h"
+#include "common/common_utf8.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+std::atomic<CLogThread*> CLogThread::sm_pInstance{nullptr};
+QMutex CLogThread::sm_oInstanceMutex;
+
+CLogThread::CLogThread() = default;
+
+CLogThread::~CLogThread() = default;
+
+CLogThread* CLogThread::GetInstance()
+{
+    CLogThread* instance = sm_pInstance.load(std::memory_order_acquire);
+    if (instance != nullptr) {
+        return instance;
+    }
+    QMutexLocker lock(&sm_oInstanceMutex);
+    instance = sm_pInstance.load(std::memory_order_relaxed);
+    if (instance == nullptr) {
+        instance = new (std::nothrow) CLogThread();
+        if (instance == nullptr) {
+            return nullptr;
+        }
+        // Records are written by the main thread's loop, whoever logs first.
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app != nullptr && app->thread() != QThread::currentThread()) {
+            instance->moveToThread(app->thread());
+        }
+        sm_pInstance.store(instance, std::memory_order_release);
+    }
+    return instance;
+}
+
+void CLogThread::ExitInstance()
+{
+    QMutexLocker lock(&sm_oInstanceMutex);
+    CLogThread* instance = sm_pInstance.load(std::memory_order_relaxed);
+    if (instance == nullptr) {
+        return;
+    }
+    QCoreApplication::sendPostedEvents(instance, 0);
+    instance->StopThread();
+    instance->wait();
+    sm_pInstance.store(nullptr, std::memory_order_release);
+    delete instance;
+}
+
+int CLogThread::StartLogThread() const
+{
+    // The log thread is a singleton; start-up configures the one instance.
+    auto* self = const_cast<CLogThread*>(this);
+    const std::string directory = self->GetDefaultLog();
+    QDir().mkdir(QString::fromStdString(directory));
+    self->SetLogParam(LOG_LEVEL_DEBUG, directory.c_str());
+    self->InitInstance();
+    return 0;
+}
+
+std::string CLogThread::GetDefaultLog()
+{
+    if (m_strDefaultLog.empty()) {
+        m_strDefaultLog = CCommonUtil::GetModulePath() + "log/";
+    }
+    return m_strDefaultLog;
+}
+
+void CLogThread::SetLogParam(tagLogLevel level, const char* directory)
+{
+    m_oSysLog.SetLevel(level);
+    m_oSysLog.SetPath(directory);
+}
+
+int CLogThread::InitInstance()
+{
+    m_oGate.Reset();
+    start(QThread::InheritPriority);
+    if (wait(1000)) {
+        VYM_INFO("start log thread failed");
+        return 1;
+    }
+    VYM_INFO("log thread started");
+    return 0;
+}
+
+void CLogThread::StopThread()
+{
+    m_oGate.Open();
+}
+
+void CLogThread::run()
+{
+    m_oGate.Wait();
+    VYM_INFO("Log Thread exit normally");
+}
+
+int CLogThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
+{
+    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    return 1;
+}
+
+int CLogThread::SysLog(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file, unsigned int line,
+                       const char* format, ...)
+{
+    std::unique_ptr<tagLogRecord> record(new (std::nothrow) tagLogRecord{});
+    if (!record) {
+        return 3;
+    }
+    record->pid = pid;
+    record->tid = tid;
+    record->level = level;
+    record->line = line;
+    const char* name = CCommonUtil::GetFileName(file != nullptr ? file : "");
+    std::size_t nameLength = std::strlen(name);
+    nameLength = Utf8CutLength(name, nameLength, sizeof(record->file) - 1);
+    std::memcpy(record->file, name, nameLength);
+
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        FormatLogText(record->message, format, args);
+        va_end(args);
+    }
+
+    CLogThread* instance = GetInstance();
+    if (instance == nullptr) {
+        return 3;
+    }
+    QCoreApplication::postEvent(
+        instance, new CPayloadEvent<tagLogRecord>(static_cast<QEvent::Type>(WUX_EVENT_RECORD), std::move(record)),
+        Qt::NormalEventPriority);
+    return 0;
+}
+
+int CLogThread::WriteSysLog(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file,
+                            unsigned int line, const char* message)
+{
+    return m_oSysLog.Log(pid, tid, level, file, line, message);
+}
+
+bool CLogThread::event(QEvent* event)
+{
+    if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_RECORD)) {
+        return false;
+    }
+    // The record belongs to the event and goes with it.
+    const tagLogRecord* record = EventPayload<tagLogRecord>(event);
+    if (record != nullptr) {
+        m_oSysLog.Log(record->pid, record->tid, static_cast<tagLogLevel>(record->level), record->file, record->line,
+                      record->message);
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/common_export.h"
+
+#include <QRecursiveMutex>
+
+#include <memory>
+
+// Base of objects shared between threads. The creator holds the first reference. Dropping a
+// reference never deletes: a removed object is handed to the collector (CGcThread), which
+// deletes it once nobody holds it any more.
+class VYM_SVC_EXPORT CRefObject
+{
+public:
+    CRefObject();
+    virtual ~CRefObject();
+
+    CRefObject(const CRefObject&) = delete;
+    CRefObject& operator=(const CRefObject&) = delete;
+
+    void AddRef();
+    void ReleaseRef();
+    int GetRefCount() const;
+
+private:
+    int m_nRefCount = 1;
+    std::unique_ptr<QRecursiveMutex> m_pMutex;
+};
+
+// Holds one reference for as long as it lives.
+template <class T>
+class CRefAutoPtr
+{
+public:
+    explicit CRefAutoPtr(T* pointer = nullptr) : m_pObject(pointer)
+    {
+        if (m_pObject != nullptr) {
+            m_pObject->AddRef();
+        }
+    }
+
+    CRefAutoPtr(const CRefAutoPtr& other) : CRefAutoPtr(other.m_pObject) {}
+
+    virtual ~CRefAutoPtr()
+    {
+        if (m_pObject != nullptr) {
+            m_pObject->ReleaseRef();
+        }
+    }
+
+    CRefAutoPtr& operator=(const CRefAutoPtr& other)
+    {
+        if (this == std::addressof(other)) {
+            return *this;
+        }
+        if (other.m_pObject != nullptr) {
+            other.m_pObject->AddRef();
+        }
+        if (m_pObject != nullptr) {
+            m_pObject->ReleaseRef();
+        }
+        m_pObject = other.m_pObject;
+        return *this;
+    }
+
+    // Null test after a lookup.
+    operator void*() const { return m_pObject; }
+    T* operator->() const { return m_pObject; }
+    // The held pointer, for casts to a concrete class.
+    T* operator&() const { return m_pObject; }
+    T* Get() const { return m_pObject; }
+
+private:
+    T* m_pObject;
+};
