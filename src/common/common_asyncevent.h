@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_data.h"
+#include "api/api_data_event.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "common/common_threadgate.h"

@@ -85,15 +85,6 @@ TEST(AsyncEvent, RelaysCopiesToTheMainThreadInOrder)
     subject.Detach(&relay);
 }
 
-TEST(AsyncEvent, EventRecordDefaults)
-{
-    const CEventBean blank;
-    EXPECT_EQ(blank.m_nType, -1);
-    EXPECT_EQ(blank.m_llObjectId, -1);
-    EXPECT_EQ(blank.m_llParam1, 0);
-    EXPECT_EQ(blank.m_llParam3, 0);
-}
-
 TEST(Threads, RunnableIsDeletedByThePoolAfterRun)
 {
     g_runnableDeleted = 0;

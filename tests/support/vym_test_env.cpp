@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -71,4 +72,29 @@ void AppDirTest::TearDown()
 QString AppDirTest::AppPath(const QString& relative) const
 {
     return m_oAppDir.filePath(relative);
+}
+
+namespace {
+
+void CopyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = to + "/" + entry.fileName();
+        if (entry.isDir()) {
+            CopyTree(entry.filePath(), target);
+        } else {
+            QFile::copy(entry.filePath(), target);
+        }
+    }
+}
+
+}  // namespace
+
+void AppDirTest::CopyShippedFolders() const
+{
+    for (const char* folder : {"res", "lang"}) {
+        CopyTree(QStringLiteral(VYM_SHIPPED_DIR "/") + folder, AppPath(folder));
+    }
 }

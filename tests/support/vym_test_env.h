@@ -27,6 +27,8 @@ protected:
     void TearDown() override;
 
     QString AppPath(const QString& relative) const;
+    // Copies the shipped "res/" and "lang/" folders of the build into this program folder.
+    void CopyShippedFolders() const;
 
     QTemporaryDir m_oAppDir;
 

@@ -1,4 +1,4 @@
-#include "api/api_data.h"
+#include "api/api_data_event.h"
 
 CEventBean::CEventBean() : m_nType(-1), m_llParam1(0), m_llParam2(0), m_llParam3(0), m_llObjectId(-1) {}
 
