@@ -82,3 +82,10 @@ void CServiceManager::CleanupService()
     VYM_DEBUG("call CServiceManager::CleanupService");
     d->started = false;
 }
+
+int CServiceManager::CustomSplitGetInfo(CCustomSplitInfo& /*info*/)
+{
+    // The layouts live in the local database, which this build does not open yet.
+    VYM_ERROR("GetConnection faild");
+    return 1000;
+}

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+class CCustomSplitInfo;
+
 // The one object through which the program reaches every service.
 class VYM_SVC_EXPORT CServiceManager
 {
@@ -22,6 +24,9 @@ public:
     int StartupService();
     // Stops the service's workers at exit.
     void CleanupService();
+
+    // Reads the custom split layout whose id the record carries: 0, or a database result code.
+    int CustomSplitGetInfo(CCustomSplitInfo& info);
 
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
