@@ -1,1 +1,97 @@
 #pragma once
+
+#include "common/common_export.h"
+
+#include <map>
+#include <string>
+
+// An alarm as a device (or the facade, for an emergency alarm from a pane) reports it.
+class VYM_SVC_EXPORT CAlarmTrapBean
+{
+public:
+    CAlarmTrapBean();
+    CAlarmTrapBean(const CAlarmTrapBean& other);
+    CAlarmTrapBean& operator=(const CAlarmTrapBean& other);
+    ~CAlarmTrapBean();
+
+    // Handle, device, source, type, level, time, input name.
+    bool operator==(const CAlarmTrapBean& other) const;
+
+    long long m_llStreamHandle;  // stream an alarm of type 0x80004 concerns; 0 for none
+    int m_nDevId;
+    int m_nAlarmType;         // 0x40005 emergency alarm from a pane, 5093 device exception
+    int m_nAlarmLevel;        // 0 for an emergency alarm
+    std::string m_strSource;  // name of the device that raised the alarm
+    std::string m_strTime;    // UTC "yyyy-MM-dd HH:mm:ss"
+    std::string m_strInputName;
+};
+
+// One alarm record: a row of tbl_alarm plus the device it came from.
+class VYM_SVC_EXPORT CAlarmBean
+{
+public:
+    CAlarmBean();
+    CAlarmBean(const CAlarmBean& other);
+    CAlarmBean& operator=(const CAlarmBean& other);
+    ~CAlarmBean();
+
+    // All twelve fields, the device id included.
+    bool operator==(const CAlarmBean& other) const;
+
+    int m_nAlarmId;              // fl_alarm_id
+    std::string m_strSource;     // fl_alarm_src
+    int m_nAlarmType;            // fl_alarm_type
+    int m_nAlarmLevel;           // fl_alarm_level
+    std::string m_strTime;       // fl_alarm_time
+    std::string m_strDesc;       // fl_alarm_desc
+    int m_nChecked;              // fl_alarm_checked
+    std::string m_strCheckUser;  // fl_alarm_checkuser
+    std::string m_strCheckTime;  // fl_alarm_checktime
+    std::string m_strCheckDesc;  // fl_alarm_checkdesc
+    int m_nRecorded;             // fl_alarm_recorded: a linked recording exists
+    int m_nDevId;                // not stored in the table
+};
+
+// The actions linked to one device for one alarm source and type.
+class VYM_SVC_EXPORT CAlarmLinkActBean
+{
+public:
+    CAlarmLinkActBean();
+    CAlarmLinkActBean(const CAlarmLinkActBean& other);
+    CAlarmLinkActBean& operator=(const CAlarmLinkActBean& other);
+    virtual ~CAlarmLinkActBean();
+
+    bool operator==(const CAlarmLinkActBean& other) const;
+    bool operator!=(const CAlarmLinkActBean& other) const;
+
+    int m_nLinkDevId;  // the key under which the configuration holds the entry
+    int m_nRecord;     // 1 starts a linked recording on this camera
+    int m_nTvwall;     // 1 plays this camera on a TV wall
+    int m_nPresetId;
+    int m_nLiveWnd;
+    int m_nAlarmOutId;
+    std::string m_strPresetName;
+    std::string m_strAlarmOutName;
+};
+
+// The link configuration of one alarm source and type, keyed by linked device id.
+class VYM_SVC_EXPORT CAlarmLinkActCfg
+{
+public:
+    CAlarmLinkActCfg();
+    CAlarmLinkActCfg(const CAlarmLinkActCfg& other);
+    CAlarmLinkActCfg& operator=(const CAlarmLinkActCfg& other);
+    ~CAlarmLinkActCfg();
+
+    // Mail flag, number of entries, then the entries in key order.
+    bool operator==(const CAlarmLinkActCfg& other) const;
+    bool operator!=(const CAlarmLinkActCfg& other) const;
+
+    // The entry stored under id; with create set, a missing one is added first. Null otherwise.
+    // The pointer stays valid until the entry is erased or the configuration cleared.
+    CAlarmLinkActBean* GetLinkAct(int id, int create);
+    void Clear();
+
+    int m_nMail;  // 1 when the alarm sends a mail
+    std::map<int, CAlarmLinkActBean> m_oLinkActMap;
+};

@@ -5,6 +5,9 @@
 #include "common/common_utf8.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,14 @@
 namespace {
 
 constexpr std::size_t kPathBytes = 259;
+
+// What a name that sanitises to nothing becomes.
+constexpr const char kUnnamedFile[] = "unnamed";
+
+bool IsControlByte(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
 
 void CopyPath(const std::string& path, char* buffer)
 {
@@ -82,4 +93,122 @@ const char* CCommonUtil::GetFileName(const char* path)
     }
     const char* slash = std::strrchr(path, '/');
     return slash != nullptr ? slash + 1 : path;
+}
+
+std::string CCommonUtil::GetResourcePath()
+{
+    std::string path = GetModulePath() + "res/";
+    path.resize(Utf8CutLength(path.data(), path.size(), kPathBytes));
+    return path;
+}
+
+int CCommonUtil::GetResourcePath(char* buffer)
+{
+    if (buffer != nullptr) {
+        CopyPath(GetResourcePath(), buffer);
+    }
+    return 0;
+}
+
+std::string CCommonUtil::GetFilePath(const char* path)
+{
+    if (path == nullptr) {
+        VYM_ERROR("invalid param");
+        return std::string();
+    }
+    const char* slash = std::strrchr(path, '/');
+    if (slash == nullptr) {
+        return std::string(path) + "/";
+    }
+    return std::string(path, static_cast<std::size_t>(slash - path) + 1);
+}
+
+std::string CCommonUtil::SanitizeFileName(const std::string& name)
+{
+    std::string safe;
+    safe.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const unsigned char next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+        if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            safe.push_back('_');  // a C1 control character in UTF-8
+            ++i;
+        } else if (IsControlByte(c) || c == '/' || c == '\\') {
+            safe.push_back('_');
+        } else {
+            safe.push_back(static_cast<char>(c));
+        }
+    }
+    // Runs of two or more dots could climb out of the folder: none survives.
+    for (std::size_t i = 0; i + 1 < safe.size(); ++i) {
+        if (safe[i] == '.' && safe[i + 1] == '.') {
+            std::size_t end = i;
+            while (end < safe.size() && safe[end] == '.') {
+                safe[end++] = '_';
+            }
+            i = end;
+        }
+    }
+    if (safe == ".") {
+        safe = "_";
+    }
+    return safe.empty() ? std::string(kUnnamedFile) : safe;
+}
+
+std::string CCommonUtil::JoinSafePath(const std::string& folder, const std::string& name)
+{
+    const std::string safe = SanitizeFileName(name);
+    std::string joined = folder;
+    if (!joined.empty() && joined.back() != '/') {
+        joined.push_back('/');
+    }
+    joined += safe;
+    // Cleaned, the path must split into the cleaned folder and the very same component.
+    const QString cleanJoined = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(joined)));
+    const int slash = cleanJoined.lastIndexOf('/');
+    const QString parent =
+        slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : cleanJoined.left(slash));
+    const QString component = cleanJoined.mid(slash + 1);
+    const QString cleanFolder =
+        folder.empty() ? QStringLiteral(".") : QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(folder)));
+    if (parent != cleanFolder || component != QFile::decodeName(QByteArray::fromStdString(safe))) {
+        VYM_ERROR("path leaves its folder");
+        return std::string();
+    }
+    return joined;
+}
+
+std::string CCommonUtil::GenSameFileName(const std::string& directory, const std::string& name)
+{
+    const std::string safe = SanitizeFileName(name);
+    // Entries compared literally: a name is no wildcard pattern.
+    const QStringList entries = QDir(QFile::decodeName(QByteArray::fromStdString(directory)))
+                                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    std::vector<std::string> related;
+    for (const QString& entry : entries) {
+        std::string bytes = QFile::encodeName(entry).toStdString();
+        if (bytes.compare(0, safe.size(), safe) == 0) {
+            related.push_back(std::move(bytes));
+        }
+    }
+    if (related.empty()) {
+        VYM_ERROR("FindFirstFile failed");
+        return safe;
+    }
+    // Callers add the extension afterwards, so "c" is taken by an entry "c" and by "c.<anything>".
+    // Each entry takes at most one candidate, so a free one is found within related.size() + 1.
+    const auto taken = [&related](const std::string& candidate) {
+        for (const std::string& entry : related) {
+            if (entry.compare(0, candidate.size(), candidate) == 0 &&
+                (entry.size() == candidate.size() || entry[candidate.size()] == '.')) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::string candidate = safe;
+    for (std::size_t n = 1; taken(candidate); ++n) {
+        candidate = safe + "(" + std::to_string(n) + ")";
+    }
+    return candidate;
 }

@@ -16,18 +16,104 @@ public:
     // the current time) as ints; the result is cut at 62 characters.
     static void AppendTimeString(const char* format, std::string& out);
     static void AppendTimeString(int t, const char* format, std::string& out);
-    // @@TIME@@
+    // Time texts of a moment. t = 0 is now; any other t is an unsigned count of seconds since 1970 UTC.
+    static std::string GetLocalTimeString(int t);   // "yyyy-MM-dd HH:mm:ss", local
+    static std::string GetLocalTimeString2(int t);  // "HH:mm", local
+    static std::string GetLocalTimeString3(int t);  // "HH:mm:ss", local
+    static std::string GetLocalTimeString4(int t);  // "MM/dd HH:mm:ss", local
+    static std::string GetSystemTimeString(int t);  // "yyyy-MM-dd HH:mm:ss", UTC
+    // "yyyy-MM-dd HH:mm:ss" between local time and UTC; empty for an empty or unreadable text.
+    static std::string AscLocalTime2SysTime(const char* local);
+    static std::string AscSysTime2LocalTime(const char* utc);
+    // Local "yyyy-M-d H:m:s" to seconds since 1970 UTC; -1 when it is no valid time.
+    static int TimeStringToSecCount(const char* text);
+    // "H:M:S" (fields not range-limited, missing ones 0) to H * 3600 + M * 60 + S.
+    static int TimeStringToSecCount2(const char* text);
+    // out = "%02d:%02d:%02d" of hours, minutes, seconds; always 1.
+    static int SecCountToString2(int seconds, std::string& out);
+    // The machine's zone now: standard offset in whole hours, and 1 while daylight saving is in force.
+    static int GetTimeZone();
+    static int GetDST();
+    // A device zone value in minutes: -12 to 13 are hours, anything else hundredths of hours.
+    static int GetTimeZoneBias(int zone);
+    // These fill year, month, day, hour, minute and second and leave the other two fields alone.
+    static void GetTimeZoneTime(int hours, tagVyTime* out);                  // UTC now + hours
+    static void ConvertTimeTToSystemTime(int hours, int t, tagVyTime& out);  // local time of t + hours
+    static int KimLarsson(int year, int month, int day);                     // 0 Sunday to 6 Saturday
+    static int GetDaysOfMonth(int year, int month);                          // 30 for an invalid month
 
-    // @@STRING@@
+    // Strings. None keeps state between calls.
+    static std::string Format(const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);  // cut at 1023 bytes
+    // Tokens between runs of any of the delimiter characters; never an empty token.
+    static void Split(const char* text, const char* delimiters, std::vector<std::string>& tokens);
+    // Fields between single delimiters; empty fields are kept.
+    static void SplitString(const std::string& text, char delimiter, std::vector<std::string>& fields);
+    static std::string& TrimString(std::string& text);  // trailing whitespace removed
+    // Character classes (a character passes when any set bit matches): 0x1 ASCII letter, 0x2 digit,
+    // 0x4 ASCII, 0x8 CJK U+4E00 to U+9FA5, 0x10 printable, 0x20 "_", 0x40 "-", 0x80 ".", 0x100 "+".
+    static int CheckValidChar(wchar_t c, unsigned int bits);
+    static int CheckValidString(const std::string& utf8, unsigned int bits);   // 1 for an empty text
+    static int JsEscape(const std::string& text, std::string& escaped);        // "%XX", always 0
+    static std::string ToHexString(const void* data, unsigned int length);     // lower-case hex
+    static std::string GenUuid();                                              // "{8-4-4-4-12}", lower case
+    static std::string GetVersion(const std::string& text);                    // after the last "-"
+    static void RectifyDevName(const std::string& name, std::string& result);  // before the last "-"
+    static void GetChByDevcode(std::string code, std::string& channel);        // after the first "#"
 
     // Folders and file names. Buffers hold at least 260 bytes.
     static int GetModulePath(char* buffer);
     static std::string GetModulePath();
     static int GetModuleShortPath(char* buffer);
     static const char* GetFileName(const char* path);
-    // @@PATH@@
+    // The program folder's "res/" folder, with a trailing "/".
+    static int GetResourcePath(char* buffer);
+    static std::string GetResourcePath();
+    // The path up to and including its last "/" (the whole path and "/" when it has none).
+    static std::string GetFilePath(const char* path);
+    // A name for a new file in directory that no entry there uses, with or without an
+    // extension: name, name(1), name(2), ... The name is sanitised first.
+    static std::string GenSameFileName(const std::string& directory, const std::string& name);
+    // Turns any text (camera name, device address, user name) into one safe file-name
+    // component: separators, control characters and ".." runs become "_"; empty gives "unnamed".
+    static std::string SanitizeFileName(const std::string& name);
+    // folder + "/" + the sanitised name, checked to lie directly inside folder; empty if not.
+    static std::string JoinSafePath(const std::string& folder, const std::string& name);
 
-    // @@LAYOUT@@
+    // IPv4 addresses. Network order keeps the first octet in the lowest byte, host order in
+    // the most significant one.
+    static std::string ToStrIp(unsigned int address);
+    static unsigned int ToULongIp(const std::string& text);
+    static unsigned int ToNetIp(unsigned int address);
+    // out = name when it is a dotted address, else its first resolved IPv4 address, else name.
+    // Always 1.
+    static int NameToIp(const std::string& name, std::string& out);
+    static int IsHostIpAddr(unsigned int address);
+    static int IsSubnetMask(unsigned int mask);
+    static int IsSameNetSegment(unsigned int first, unsigned int second, unsigned int mask);
+    // Appends the dotted texts of the machine's IPv4 addresses, loopback excluded.
+    static void GetAllIpAddr(std::vector<std::string>& addresses);
+    // The host-name lookup of NameToIp: 0 with out set, or non-zero. SetHostResolver replaces
+    // it (nullptr restores the system's) and returns the one it replaced; tests only.
+    typedef int (*HostResolverFn)(const std::string& name, std::string& out);
+    static HostResolverFn SetHostResolver(HostResolverFn resolver);
 
-    // @@CRYPTO@@
+    // View layout codes: pane count and stream (0 main, 1 sub, 255 none) of a code. Codes 18 to
+    // 22 read the custom split slot code - 18 from "config.ini" and ask the facade each time.
+    static int GetWndCountByViewLayout(int layout);
+    // 0 with count = the stored layout's window count; 1 with count = 4 (slot unset or unreadable).
+    static int GetWndCountByCustomSplit(int slot, int& count);
+    static void SwitchStreamId(int layout, int& stream);
+
+    // Stored passwords: the reversible scrambled text form (at most 127 plain bytes). 0, or the
+    // non-zero code of the scrambler with out left as it was.
+    static int Encrypt(const std::string& plain, std::string& scrambled);
+    static int Decrypt(const std::string& scrambled, std::string& plain);
+    // MD5 of the zero-terminated UTF-8 text taken as Latin-1, 32 lower-case hex digits. The
+    // length is not used.
+    static std::string MD5CalcHex(void* data, unsigned int length);
+    // TEA on one 8-byte block in place with a 16-byte key.
+    static void TeaEncrypt(void* key, void* block);
+    static void TeaDecrypt(void* key, void* block);
+    // Base64 of the text's bytes up to its terminating zero; empty for null.
+    static std::string Base64Encode(const char* text);
 };
