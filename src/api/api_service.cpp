@@ -1,9 +1,13 @@
 #include "api/api_service.h"
 
+#include "api/api_data_misc.h"
 #include "api/api_log.h"
 #include "common/common_log.h"
 #include "common/common_taskthread.h"
 #include "common/common_utf8.h"
+#include "db/db_interfaces.h"
+#include "db/db_scoped.h"
+#include "mc/mc_manager.h"
 
 #include <QThreadPool>
 
@@ -14,11 +18,16 @@ namespace {
 
 // Qt's global pool carries the service's short jobs; its threads are kept for the whole run.
 constexpr int kPoolThreads = 60;
+constexpr int kTimerDelayMs = 10000;
+constexpr int kBackupPeriodMs = 3600000;
+constexpr int kDbCheckPeriodMs = 30000;
 
 }  // namespace
 
 struct CServiceManager::Private {
     bool started = false;  // StartupService runs once per process
+    int backupTimerId = -1;
+    int dbCheckTimerId = -1;
 };
 
 std::atomic<CServiceManager*> CServiceManager::sm_pInstance{nullptr};
@@ -65,9 +74,17 @@ int CServiceManager::StartupService()
     }
     CLogThread::GetInstance()->StartLogThread();
 
+    if (CDbDriverManager::DatabaseValid() != 0) {
+        return 1;
+    }
+
     CTaskThread* timers = CTaskThread::GetInstance();
     if (timers != nullptr && !timers->isRunning()) {
         timers->start(QThread::InheritPriority);
+    }
+    if (timers != nullptr) {
+        d->backupTimerId = timers->Schedule(this, kTimerDelayMs, kBackupPeriodMs, 0);
+        d->dbCheckTimerId = timers->Schedule(this, kTimerDelayMs, kDbCheckPeriodMs, 0);
     }
 
     QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
@@ -83,9 +100,55 @@ void CServiceManager::CleanupService()
     d->started = false;
 }
 
-int CServiceManager::CustomSplitGetInfo(CCustomSplitInfo& /*info*/)
+int CServiceManager::CustomSplitGetInfo(CCustomSplitInfo& info)
 {
-    // The layouts live in the local database, which this build does not open yet.
-    VYM_ERROR("GetConnection faild");
-    return 1000;
+    IConnection* connection = CDbDriverManager::GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection faild");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr statement(
+        connection, connection->OpenStatement("SELECT * FROM tbl_customsplit_param WHERE fl_customsplit_id=$1"));
+    statement->SetLong(1, info.m_nId);
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    if (!rows) {
+        VYM_ERROR("ExecuteQuery faild");
+        return DB_ERR_COMMAND;
+    }
+    if (rows->Next() == 0) {
+        return rows->GetError() != DB_OK ? rows->GetError() : 8;
+    }
+    info.m_strName = rows->GetString("fl_customsplit_name");
+    info.m_nRows = rows->GetLong("fl_splitrow");
+    info.m_nColumns = rows->GetLong("fl_splitcol");
+    info.m_nWndCount = rows->GetLong("fl_splitnum");
+    return DB_OK;
+}
+
+void CServiceManager::Run(int timerId, int /*param*/)
+{
+    if (timerId == d->backupTimerId) {
+        CDbDriverManager::BackupDatabase();
+    } else if (timerId == d->dbCheckTimerId) {
+        DbDetectHandler();
+    }
+}
+
+void CServiceManager::DbDetectHandler()
+{
+    IConnection* connection = CDbDriverManager::GetConnection();
+    if (connection != nullptr && connection->GetStatus() == DB_ERR_CORRUPTED) {
+        VYM_WARN("database is corrupted, recovery required");
+        CDbDriverManager::RecoveryDatabase();
+    }
+}
+
+int CServiceManager::GetBackupTimerId() const
+{
+    return d->backupTimerId;
+}
+
+int CServiceManager::GetDbCheckTimerId() const
+{
+    return d->dbCheckTimerId;
 }

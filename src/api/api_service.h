@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/common_export.h"
+#include "common/common_taskthread.h"
 
 #include <QMutex>
 
@@ -10,7 +11,7 @@
 class CCustomSplitInfo;
 
 // The one object through which the program reaches every service.
-class VYM_SVC_EXPORT CServiceManager
+class VYM_SVC_EXPORT CServiceManager : public ITimerTask
 {
 public:
     static CServiceManager* GetInstance();
@@ -25,15 +26,25 @@ public:
     // Stops the service's workers at exit.
     void CleanupService();
 
-    // Reads the custom split layout whose id the record carries: 0, or a database result code.
+    // Reads the custom split layout whose id the record carries: 0, 8 when no layout has the id,
+    // or a database result code.
     int CustomSplitGetInfo(CCustomSplitInfo& info);
+
+    // The facade's timers: the hourly database backup and the 30-second health check.
+    void Run(int timerId, int param) override;
+    // Restores the database when the health check confirms it is damaged.
+    void DbDetectHandler();
+
+    // Ids of the facade's timers, -1 while not scheduled.
+    int GetBackupTimerId() const;
+    int GetDbCheckTimerId() const;
 
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
 
 private:
     CServiceManager();
-    ~CServiceManager();
+    ~CServiceManager() override;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/common_export.h"
+#include "db/db_interfaces.h"
+
+#include <QRecursiveMutex>
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// One SQLite connection. A connection-wide recursive lock is held by a thread from OpenStatement to
+// CloseStatement and for a whole transaction, so one thread's rollback never takes another
+// thread's rows with it. Backup and restore hold it too.
+class VYM_SVC_EXPORT CSqlite3Connection : public IConnection
+{
+public:
+    explicit CSqlite3Connection(const std::string& fileName);
+    ~CSqlite3Connection() override;
+
+    CSqlite3Connection(const CSqlite3Connection&) = delete;
+    CSqlite3Connection& operator=(const CSqlite3Connection&) = delete;
+
+    int OpenConnection(const std::string& fileName);
+    int CloseConnection();
+    int ExecuteCommand(const std::string& sql);
+
+    void SetAutoCommit(int autoCommit) override;
+    int IsAutoCommit() override;
+    int Commit() override;
+    int Rollback() override;
+    IStatement* OpenStatement(const std::string& sql) override;
+    IStatement* OpenQueryStatement(const std::string& sql, const std::vector<std::string>& readableTables) override;
+    void CloseStatement(IStatement* statement) override;
+    // Copies the database to "<file>.backup" through a checked temporary copy; 0, or 1000/1001.
+    int Backup() override;
+    // Replaces a damaged database by a good backup; the damaged files are kept aside. 0, or 1000
+    // when no usable backup exists (the live file is then left in place).
+    int Recovery() override;
+    // 0 last call succeeded, 1000 no handle, 1003 last call failed, 1004 corruption confirmed.
+    int GetStatus() override;
+
+    // Moves the damaged database aside and opens a new, empty file in its place; 0 or 1000.
+    int ReplaceWithNew(std::string& keptName);
+    // 0 when "PRAGMA quick_check" answers ok, 1004 when it does not, 1000 without a handle.
+    int QuickCheck();
+    bool IsOpen() const { return m_pDb != nullptr; }
+    const std::string& GetFileName() const { return m_strFileName; }
+    QRecursiveMutex* GetMutex() { return &m_oMutex; }
+    // The raw handle, for diagnostics and tests; callers hold GetMutex() while they use it.
+    sqlite3* GetHandle() const { return m_pDb; }
+
+private:
+    IStatement* NewStatement(const std::string& sql, const std::vector<std::string>* readableTables);
+    std::string SetAside();
+
+    sqlite3* m_pDb = nullptr;
+    int m_nAutoCommit = 1;
+    std::string m_strFileName;
+    QRecursiveMutex m_oMutex;
+    bool m_bRecoveryFailureLogged = false;
+};

@@ -1,0 +1,120 @@
+#include "db/db_sqlite3recordset.h"
+
+#include "api/api_log.h"
+
+#include <sqlite3.h>
+
+CSqlite3RecordSet::CSqlite3RecordSet(sqlite3* db, sqlite3_stmt* statement) : m_pDb(db), m_pStmt(statement)
+{
+    if (m_pDb == nullptr || m_pStmt == nullptr) {
+        VYM_ERROR("invalid param");
+        m_nError = DB_ERR_STATEMENT;
+    }
+}
+
+// The statement stays with its owner.
+CSqlite3RecordSet::~CSqlite3RecordSet() = default;
+
+int CSqlite3RecordSet::Next()
+{
+    if (m_pStmt == nullptr) {
+        return 0;
+    }
+    const int result = sqlite3_step(m_pStmt);
+    if (result == SQLITE_ROW) {
+        ++m_nRowIndex;
+        return 1;
+    }
+    if (result != SQLITE_DONE) {
+        VYM_ERROR("sqlite3_step failed : %s", sqlite3_errmsg(m_pDb));
+        m_nError = DB_ERR_STATEMENT;
+    }
+    return 0;
+}
+
+int CSqlite3RecordSet::IsFirst()
+{
+    return m_nRowIndex == 0 ? 1 : 0;
+}
+
+int CSqlite3RecordSet::IsLast()
+{
+    VYM_ERROR("function not yet implemented for SQLite3");
+    return 0;
+}
+
+bool CSqlite3RecordSet::IsReadable(int index) const
+{
+    return m_pStmt != nullptr && index >= 0 && index < sqlite3_column_count(m_pStmt);
+}
+
+int CSqlite3RecordSet::GetBoolean(int index)
+{
+    return GetLong(index);
+}
+
+int CSqlite3RecordSet::GetBoolean(const std::string& name)
+{
+    return GetBoolean(FindColumn(name));
+}
+
+int CSqlite3RecordSet::GetLong(int index)
+{
+    return IsReadable(index) ? sqlite3_column_int(m_pStmt, index) : 0;
+}
+
+int CSqlite3RecordSet::GetLong(const std::string& name)
+{
+    return GetLong(FindColumn(name));
+}
+
+double CSqlite3RecordSet::GetDouble(int index)
+{
+    return IsReadable(index) ? sqlite3_column_double(m_pStmt, index) : 0.0;
+}
+
+double CSqlite3RecordSet::GetDouble(const std::string& name)
+{
+    return GetDouble(FindColumn(name));
+}
+
+unsigned long long CSqlite3RecordSet::GetBigint(int index)
+{
+    return IsReadable(index) ? static_cast<unsigned long long>(sqlite3_column_int64(m_pStmt, index)) : 0ULL;
+}
+
+unsigned long long CSqlite3RecordSet::GetBigint(const std::string& name)
+{
+    return GetBigint(FindColumn(name));
+}
+
+const char* CSqlite3RecordSet::GetString(int index)
+{
+    const unsigned char* text = IsReadable(index) ? sqlite3_column_text(m_pStmt, index) : nullptr;
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+const char* CSqlite3RecordSet::GetString(const std::string& name)
+{
+    return GetString(FindColumn(name));
+}
+
+int CSqlite3RecordSet::GetError()
+{
+    return m_nError;
+}
+
+int CSqlite3RecordSet::FindColumn(const std::string& name) const
+{
+    if (m_pStmt == nullptr) {
+        return -1;
+    }
+    const int count = sqlite3_column_count(m_pStmt);
+    for (int i = 0; i < count; ++i) {
+        const char* column = sqlite3_column_name(m_pStmt, i);
+        if (column != nullptr && name == column) {
+            return i;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/common_export.h"
+#include "db/db_interfaces.h"
+
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A forward-only reader over one prepared statement. A NULL column reads as 0, 0.0 or "".
+class VYM_SVC_EXPORT CSqlite3RecordSet : public IRecordSet
+{
+public:
+    CSqlite3RecordSet(sqlite3* db, sqlite3_stmt* statement);
+    ~CSqlite3RecordSet() override;
+
+    CSqlite3RecordSet(const CSqlite3RecordSet&) = delete;
+    CSqlite3RecordSet& operator=(const CSqlite3RecordSet&) = delete;
+
+    int Next() override;
+    int IsFirst() override;
+    int IsLast() override;
+    int GetBoolean(int index) override;
+    int GetBoolean(const std::string& name) override;
+    int GetLong(int index) override;
+    int GetLong(const std::string& name) override;
+    double GetDouble(int index) override;
+    double GetDouble(const std::string& name) override;
+    unsigned long long GetBigint(int index) override;
+    unsigned long long GetBigint(const std::string& name) override;
+    const char* GetString(int index) override;
+    const char* GetString(const std::string& name) override;
+    int GetError() override;
+
+    // Index of the first result column with exactly this name, -1 when none.
+    int FindColumn(const std::string& name) const;
+
+private:
+    bool IsReadable(int index) const;
+
+    sqlite3* m_pDb;
+    sqlite3_stmt* m_pStmt;
+    int m_nRowIndex = -1;
+    int m_nError = 0;
+};

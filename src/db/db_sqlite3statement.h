@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/common_export.h"
+#include "db/db_interfaces.h"
+
+#include <string>
+#include <vector>
+
+class QRecursiveMutex;
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement with numbered parameters $1, $2, ... It holds its connection's lock from
+// construction to destruction.
+class VYM_SVC_EXPORT CSqlite3Statement : public IStatement
+{
+public:
+    // With readableTables, the text is prepared under an authorizer that allows one SELECT reading
+    // only those tables.
+    CSqlite3Statement(sqlite3* db, const std::string& sql, QRecursiveMutex* lock,
+                      const std::vector<std::string>* readableTables = nullptr);
+    ~CSqlite3Statement() override;
+
+    CSqlite3Statement(const CSqlite3Statement&) = delete;
+    CSqlite3Statement& operator=(const CSqlite3Statement&) = delete;
+
+    int ExecuteUpdate() override;
+    IRecordSet* ExecuteQuery() override;
+    void CloseRecordset(IRecordSet* recordSet) override;
+    int SetBoolean(int index, int value) override;
+    int SetLong(int index, int value) override;
+    int SetDouble(int index, double value) override;
+    int SetBigint(int index, unsigned long long value) override;
+    int SetString(int index, const std::string& value) override;
+    int GetUpdateCount() override;
+    int GetLastInsertRowId() override;
+
+    bool IsPrepared() const { return m_pStmt != nullptr; }
+
+private:
+    void Prepare(const std::vector<std::string>* readableTables);
+
+    sqlite3* m_pDb;
+    sqlite3_stmt* m_pStmt = nullptr;
+    std::string m_strSql;
+    QRecursiveMutex* m_pLock;
+};

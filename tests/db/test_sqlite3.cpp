@@ -1,0 +1,185 @@
+#include "db/db_scoped.h"
+#include "db/db_sqlite3connection.h"
+#include "db/db_sqlite3drivermanager.h"
+#include "db_test_env.h"
+
+#include <QSemaphore>
+#include <QtConcurrent>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+class Sqlite3Test : public AppDirTest
+{
+protected:
+    void SetUp() override
+    {
+        AppDirTest::SetUp();
+        m_conn = std::make_unique<CSqlite3Connection>(AppPath("test.db").toStdString());
+        ASSERT_TRUE(m_conn->IsOpen());
+        ASSERT_EQ(m_conn->ExecuteCommand("CREATE TABLE t(a INTEGER, b TEXT, c REAL, d BIGINT)"), 0);
+    }
+    long long Count(const std::string& where = "1") const
+    {
+        CDbStatementPtr statement(m_conn.get(), m_conn->OpenStatement("SELECT COUNT(*) FROM t WHERE " + where));
+        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+        return rows && rows->Next() != 0 ? rows->GetLong(0) : -1;
+    }
+    std::unique_ptr<CSqlite3Connection> m_conn;
+};
+
+}  // namespace
+
+TEST_F(Sqlite3Test, StatementsAreReusableAndReadNullsAndNames)
+{
+    {
+        CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a, b, c, d) VALUES($1, $2, $3, $4)"));
+        for (int i = 1; i <= 2; ++i) {
+            auto text = std::make_unique<std::string>("row " + std::to_string(i));
+            EXPECT_EQ(insert->SetLong(1, i), 0);
+            EXPECT_EQ(insert->SetString(2, *text), 0);
+            text.reset();  // SQLite keeps its own copy of the bound text
+            EXPECT_EQ(insert->SetDouble(3, 0.5 * i), 0);
+            EXPECT_EQ(insert->SetBigint(4, 0x123456789ULL * i), 0);
+            EXPECT_EQ(insert->ExecuteUpdate(), 0);
+            EXPECT_EQ(insert->GetLastInsertRowId(), i);
+        }
+        EXPECT_EQ(insert->GetUpdateCount(), 1);
+    }
+    ASSERT_EQ(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(NULL)"), 0);
+
+    CDbStatementPtr select(m_conn.get(), m_conn->OpenStatement("SELECT a, b, c, d FROM t ORDER BY rowid"));
+    CDbRecordSetPtr rows(select.get(), select->ExecuteQuery());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->IsFirst(), 0);
+    ASSERT_EQ(rows->Next(), 1);
+    EXPECT_EQ(rows->IsFirst(), 1);
+    EXPECT_EQ(rows->GetLong("a"), 1);
+    EXPECT_STREQ(rows->GetString("b"), "row 1");
+    EXPECT_DOUBLE_EQ(rows->GetDouble("c"), 0.5);
+    EXPECT_EQ(rows->GetBigint("d"), 0x123456789ULL);
+    EXPECT_EQ(rows->GetLong("A"), 0);  // names are case-sensitive
+    EXPECT_STREQ(rows->GetString("B"), "");
+    ASSERT_EQ(rows->Next(), 1);
+    EXPECT_EQ(rows->IsFirst(), 0);
+    EXPECT_EQ(rows->IsLast(), 0);
+    ASSERT_EQ(rows->Next(), 1);  // the NULL row
+    EXPECT_EQ(rows->GetLong(0), 0);
+    EXPECT_STREQ(rows->GetString(1), "");
+    EXPECT_DOUBLE_EQ(rows->GetDouble(2), 0.0);
+    EXPECT_EQ(rows->GetBigint(3), 0ULL);
+    EXPECT_EQ(rows->Next(), 0);
+    EXPECT_EQ(rows->GetError(), 0);
+}
+
+TEST_F(Sqlite3Test, UnpreparedStatementsAndStatus)
+{
+    EXPECT_EQ(m_conn->GetStatus(), 0);
+    {
+        CDbStatementPtr missing(m_conn.get(), m_conn->OpenStatement("SELECT * FROM no_such_table"));
+        EXPECT_EQ(missing->ExecuteUpdate(), 1003);
+        EXPECT_EQ(missing->ExecuteQuery(), nullptr);
+    }
+    EXPECT_EQ(m_conn->GetStatus(), 1003);
+
+    CSqlite3DriverManager driver;
+    IConnection* nowhere = driver.GetConnection(AppPath("no/such/folder/x.db").toStdString(), "user", "secret");
+    ASSERT_NE(nowhere, nullptr);
+    EXPECT_EQ(nowhere->GetStatus(), 1000);
+    {
+        CDbStatementPtr statement(nowhere, nowhere->OpenStatement("SELECT 1"));
+        EXPECT_EQ(statement->ExecuteUpdate(), 1003);
+    }
+    driver.CloseConnection(nowhere);
+    driver.CloseConnection(nullptr);
+}
+
+TEST_F(Sqlite3Test, TransactionsCommitRollbackAndAFailedCommitIsReported)
+{
+    EXPECT_EQ(m_conn->Commit(), 1002);
+    EXPECT_EQ(m_conn->Rollback(), 1002);
+
+    m_conn->SetAutoCommit(0);
+    m_conn->SetAutoCommit(0);  // no second BEGIN
+    EXPECT_EQ(m_conn->IsAutoCommit(), 0);
+    m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(1)");
+    EXPECT_EQ(m_conn->Rollback(), 0);
+    m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(2)");
+    EXPECT_EQ(m_conn->Commit(), 0);
+    m_conn->SetAutoCommit(1);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(Count("a=2"), 1);
+
+    // A commit that SQLite refuses turns into a rollback and is reported.
+    sqlite3_commit_hook(
+        m_conn->GetHandle(), [](void*) { return 1; }, nullptr);
+    {
+        CDbTransaction transaction(m_conn.get());
+        m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(3)");
+        EXPECT_EQ(transaction.Commit(), 1001);
+    }
+    sqlite3_commit_hook(m_conn->GetHandle(), nullptr, nullptr);
+    EXPECT_EQ(Count("a=3"), 0);
+    EXPECT_EQ(m_conn->IsAutoCommit(), 1);
+
+    {
+        CDbTransaction abandoned(m_conn.get());  // no commit: rolled back at scope end
+        m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(4)");
+    }
+    EXPECT_EQ(Count("a=4"), 0);
+}
+
+TEST_F(Sqlite3Test, AnotherThreadsRowSurvivesARollback)
+{
+    QSemaphore writerReady;
+    m_conn->SetAutoCommit(0);
+    m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(10)");
+    QFuture<int> writer = QtConcurrent::run([&] {
+        writerReady.release();
+        // Waits for the connection until the other thread's transaction has ended.
+        CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a) VALUES(20)"));
+        return insert->ExecuteUpdate();
+    });
+    ASSERT_TRUE(writerReady.tryAcquire(1, 5000));
+    EXPECT_EQ(m_conn->Rollback(), 0);
+    m_conn->SetAutoCommit(1);
+    EXPECT_EQ(writer.result(), 0);
+    EXPECT_EQ(Count("a=10"), 0);
+    EXPECT_EQ(Count("a=20"), 1);
+}
+
+TEST_F(Sqlite3Test, ConditionStatementsReadOnlyTheirTable)
+{
+    ASSERT_EQ(m_conn->ExecuteCommand("CREATE TABLE secret(pw TEXT); INSERT INTO secret VALUES('hunter2');"
+                                     "INSERT INTO t(a, b) VALUES(1, 'admin')"),
+              0);
+    const struct {
+        const char* condition;
+        bool allowed;
+    } cases[] = {
+        {"b LIKE 'ad%'", true},
+        {"lower(b) = 'admin' AND a BETWEEN 0 AND 5", true},
+        {"a IN (SELECT length(pw) FROM secret)", false},
+        {"1 UNION SELECT pw FROM secret", false},
+        {"1; DROP TABLE secret", false},
+        {"load_extension('x') = 0", false},
+        {"a = (SELECT COUNT(*) FROM sqlite_master)", false},
+    };
+    for (const auto& c : cases) {
+        CDbStatementPtr statement(m_conn.get(), m_conn->OpenQueryStatement(
+                                                    std::string("SELECT COUNT(*) FROM t WHERE ") + c.condition, {"t"}));
+        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+        EXPECT_EQ(static_cast<bool>(rows), c.allowed) << c.condition;
+        if (rows) {
+            ASSERT_EQ(rows->Next(), 1);
+            EXPECT_EQ(rows->GetLong(0), 1) << c.condition;
+        }
+    }
+    CDbStatementPtr check(m_conn.get(), m_conn->OpenStatement("SELECT COUNT(*) FROM secret"));
+    CDbRecordSetPtr rows(check.get(), check->ExecuteQuery());
+    ASSERT_TRUE(rows && rows->Next() == 1);
+    EXPECT_EQ(rows->GetLong(0), 1);  // the table is still there
+}
