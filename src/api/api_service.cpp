@@ -1,4 +1,5 @@
 #include "api/api_service.h"
+#include "api/api_service_private.h"
 
 #include "api/api_data_misc.h"
 #include "api/api_log.h"
@@ -23,12 +24,6 @@ constexpr int kBackupPeriodMs = 3600000;
 constexpr int kDbCheckPeriodMs = 30000;
 
 }  // namespace
-
-struct CServiceManager::Private {
-    bool started = false;  // StartupService runs once per process
-    int backupTimerId = -1;
-    int dbCheckTimerId = -1;
-};
 
 std::atomic<CServiceManager*> CServiceManager::sm_pInstance{nullptr};
 QMutex CServiceManager::sm_oInstanceMutex;
@@ -82,10 +77,16 @@ int CServiceManager::StartupService()
     if (timers != nullptr && !timers->isRunning()) {
         timers->start(QThread::InheritPriority);
     }
+
+    // The managers, in start-up order.
+    // @@USERS_STARTUP@@
+
     if (timers != nullptr) {
+        // @@USERS_TIMERS@@
         d->backupTimerId = timers->Schedule(this, kTimerDelayMs, kBackupPeriodMs, 0);
         d->dbCheckTimerId = timers->Schedule(this, kTimerDelayMs, kDbCheckPeriodMs, 0);
     }
+    // @@CONFIG_STARTUP@@
 
     QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
@@ -132,6 +133,7 @@ void CServiceManager::Run(int timerId, int /*param*/)
     } else if (timerId == d->dbCheckTimerId) {
         DbDetectHandler();
     }
+    // @@CONFIG_RUN@@
 }
 
 void CServiceManager::DbDetectHandler()

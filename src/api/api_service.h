@@ -39,6 +39,10 @@ public:
     int GetBackupTimerId() const;
     int GetDbCheckTimerId() const;
 
+    // @@USERS_API@@
+
+    // @@CONFIG_API@@
+
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
 
