@@ -9,6 +9,7 @@
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/mc_manager.h"
+#include "mc/mc_sysconfig.h"
 
 #include <QThreadPool>
 
@@ -67,7 +68,10 @@ int CServiceManager::StartupService()
     if (d->started) {
         return 0;
     }
-    CLogThread::GetInstance()->StartLogThread();
+    CLogThread* logThread = CLogThread::GetInstance();
+    if (!logThread->isRunning()) {
+        logThread->StartLogThread();
+    }
 
     if (CDbDriverManager::DatabaseValid() != 0) {
         return 1;
@@ -79,14 +83,23 @@ int CServiceManager::StartupService()
     }
 
     // The managers, in start-up order.
-    // @@USERS_STARTUP@@
+    d->CreateUserManagers(timers);
 
     if (timers != nullptr) {
-        // @@USERS_TIMERS@@
+        d->ScheduleUserTimers(timers);
+        // A start-up after a clean-up replaces the timers of the first.
+        for (int* id : {&d->backupTimerId, &d->dbCheckTimerId}) {
+            if (*id != -1) {
+                timers->Cancel(*id);
+                *id = -1;
+            }
+        }
         d->backupTimerId = timers->Schedule(this, kTimerDelayMs, kBackupPeriodMs, 0);
         d->dbCheckTimerId = timers->Schedule(this, kTimerDelayMs, kDbCheckPeriodMs, 0);
     }
-    // @@CONFIG_STARTUP@@
+    if (CSysConfig* config = CSysConfig::GetInstance()) {
+        SetAutoSyncTime(config->GetSysConfigItem("AutoSyncTime"));
+    }
 
     QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
@@ -133,7 +146,10 @@ void CServiceManager::Run(int timerId, int /*param*/)
     } else if (timerId == d->dbCheckTimerId) {
         DbDetectHandler();
     }
-    // @@CONFIG_RUN@@
+    if (timerId == d->syncTimeTimerId) {
+        // The devices' clocks are set through the device manager, which this build does not hold.
+        VYM_DEBUG("time sync due: no device manager");
+    }
 }
 
 void CServiceManager::DbDetectHandler()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/common_export.h"
+#include "common/common_observer.h"
 #include "common/common_taskthread.h"
 
 #include <QMutex>
@@ -39,9 +40,61 @@ public:
     int GetBackupTimerId() const;
     int GetDbCheckTimerId() const;
 
-    // @@USERS_API@@
+    // Session: login and logout (the password as typed), the session user and its rights.
+    int SessionLogin(const char* user, const char* password, int relogin);
+    int SessionLogout();
+    // 1 when the session user holds the right for the resource (-1: any resource), else 0.
+    int SessionQueryUserPermission(int right, unsigned long long resource) const;
+    int SessionGetCurrentUsertype(int* level) const;
+    int SessionGetCurrentUsername(std::string& name) const;
 
-    // @@CONFIG_API@@
+    // Operation log: count the rows of a condition over tbl_log, then read them page by page.
+    int LogQueryElement(const char* condition, unsigned* count);
+    int LogGetElement(int offset, unsigned count, std::list<class CLogBean>& rows);
+
+    // Small settings.
+    int QueryCpuUtilization(int* out);
+    int ClearAutoLockCnt();
+    void GetSoftwareParam(class CSoftwareParam& param) const;
+    void SetIvaState(int state);
+    void GetIvaState(int& state);
+    void SetPriorityMode(int mode);
+    void GetPriorityMode(int& mode);
+    // Not supported by this release: 4.
+    int SetAutoRun(int autoRun);
+    int SetAutoWinLogon(int autoLogon, const char* user, const char* password) const;
+    int SetGpuMode(int gpuMode);
+
+    // Users and their rights. Passwords travel scrambled; listed users carry a placeholder.
+    int UserQueryElement(std::list<class CUserBean>& users) const;
+    int UserGetElement(int id, class CUserBean& user);
+    int UserAddElement(class CUserBean& user);
+    int UserModifyElement(class CUserBean& user);
+    int UserDelElement(int id);
+    int UserDelElements(std::list<int>& ids);
+    int UserGetPermission(int id, std::map<int, class CUserPermissionParam>& rights) const;
+
+    // Settings by configuration id (0 video, 1 audio, 2 snapshots, 3 recording, 100 start-up, 101
+    // serial port, 102 log keeping, 200 alarm, 201 time sync, 202 mail, 300 file folder, 900
+    // product customisation, 901 language); pParam points to the id's record (a std::string for
+    // 300 and 901). Read: 0, 2 null pParam, 1 unknown id.
+    int GetSysConfig(int type, void* pParam) const;
+    // Stores and saves the record: 0, 6 the file cannot be written, 2 null pParam or a mail
+    // password too long to keep (nothing changed), 1 an id that cannot be written.
+    int SetSysConfig(int type, void* pParam);
+    // Writes the defaults when the stored values differ: 0 already default, SetSysConfig's
+    // result, or 1 for an id that cannot be reset (900, 901, unknown).
+    int ResetSysConfig(int type);
+    // Observers of the alarm-sound switch, told after each successful save of id 200.
+    void AlarmSoundAttachEvent(IObserver<int>* observer);
+    void AlarmSoundDetachEvent(IObserver<int>* observer);
+    // Switches the periodic time sync of the devices (period "SyncTime" minutes, at least 5).
+    void SetAutoSyncTime(int enable);
+    // Id of the time-sync timer, -1 while the sync is off.
+    int GetSyncTimeTimerId() const;
+    // Puts the files staged by a configuration import in place of the live ones; must run
+    // before anything opens "Config.xml" or "zozo2.vi".
+    void TakeImportCfgEffect() const;
 
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;

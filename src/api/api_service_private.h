@@ -8,6 +8,18 @@ struct CServiceManager::Private {
     bool started = false;  // StartupService runs once per process
     int backupTimerId = -1;
     int dbCheckTimerId = -1;
-    // @@USERS_MEMBERS@@
-    // @@CONFIG_MEMBERS@@
+    // Users, sessions, the operation log and system information (api_service_users.cpp).
+    std::shared_ptr<class CUserManager> userManager;
+    std::shared_ptr<class CLogManager> logManager;
+    std::shared_ptr<class CSystemInfo> systemInfo;
+    int logTimerId = -1;
+    std::atomic<int> ivaState{1};
+    std::atomic<int> priorityMode{0};
+    std::atomic<int> autoLockCount{0};
+    void CreateUserManagers(CTaskThread* timers);
+    void ScheduleUserTimers(CTaskThread* timers);
+    std::atomic<int> syncTimeTimerId{-1};  // automatic device time sync, -1 while off
+    QMutex syncTimeMutex;                  // switching the time sync on and off
+    QRecursiveMutex configMutex;           // a configuration record is read or written whole
+    CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
 };

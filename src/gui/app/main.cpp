@@ -14,6 +14,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VYM_VERSION));
 
     CServiceManager* service = CServiceManager::GetInstance();
+    // A configuration imported by the previous run takes effect before anything reads it.
+    service->TakeImportCfgEffect();
     if (service->StartupService() != 0) {
         VYM_FATAL("service starup failed");
         return 1;

@@ -1,0 +1,515 @@
+// The facade's configuration operations: settings records by configuration id, the alarm-sound
+// subject, the automatic device time sync and the start-up hand-over of an imported configuration.
+
+#include "api/api_service.h"
+#include "api/api_service_private.h"
+
+#include "api/api_data_config.h"
+#include "api/api_log.h"
+#include "api/api_util.h"
+#include "common/common_taskthread.h"
+#include "mc/mc_customized.h"
+#include "mc/mc_dbmanager.h"
+#include "mc/mc_importcfg.h"
+#include "mc/mc_session.h"
+#include "mc/mc_sysconfig.h"
+
+#include <climits>
+#include <string>
+
+namespace {
+
+constexpr int kMinSyncPeriodMs = 300000;
+
+enum {
+    CFG_VIDEO = 0,
+    CFG_AUDIO = 1,
+    CFG_SNAPSHOT = 2,
+    CFG_RECORD = 3,
+    CFG_STARTUP = 100,
+    CFG_COMM = 101,
+    CFG_LOG = 102,
+    CFG_ALARM = 200,
+    CFG_SERVICE = 201,
+    CFG_EMAIL = 202,
+    CFG_FILE = 300,
+    CFG_CUSTOMIZED = 900,
+    CFG_LANGUAGE = 901,
+};
+
+// The operation-log message of each writable configuration id.
+bool MessageOf(int type, MURV_LOGMSG_E& message)
+{
+    switch (type) {
+        case CFG_VIDEO:
+            message = LOGMSG_CFG_VIDEO;
+            return true;
+        case CFG_AUDIO:
+            message = LOGMSG_CFG_AUDIO;
+            return true;
+        case CFG_SNAPSHOT:
+            message = LOGMSG_CFG_PICTURE;
+            return true;
+        case CFG_RECORD:
+            message = LOGMSG_CFG_RECORD;
+            return true;
+        case CFG_STARTUP:
+            message = LOGMSG_CFG_STARTUP;
+            return true;
+        case CFG_LOG:
+            message = LOGMSG_CFG_LOG;
+            return true;
+        case CFG_ALARM:
+            message = LOGMSG_CFG_ALARM;
+            return true;
+        case CFG_SERVICE:
+            message = LOGMSG_CFG_SERVICE;
+            return true;
+        case CFG_EMAIL:
+            message = LOGMSG_CFG_MAIL;
+            return true;
+        case CFG_FILE:
+            message = LOGMSG_CFG_FILE;
+            return true;
+        case CFG_LANGUAGE:
+            message = LOGMSG_CFG_LANGUAGE;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SetText(CSysConfig* config, const char* key, const std::string& value)
+{
+    config->SetSysConfigItem(key, value.c_str());
+}
+
+// Fills the record from the store's defaults as a reset puts them.
+std::string DefaultText(const CSysConfig* config, const char* key)
+{
+    std::string value;
+    config->GetSysConfigItemDefault(key, value);
+    return value;
+}
+
+std::string DefaultPassword(const CSysConfig* config, const char* key)
+{
+    std::string plain;
+    CCommonUtil::Decrypt(DefaultText(config, key), plain);
+    return plain;
+}
+
+}  // namespace
+
+int CServiceManager::GetSysConfig(int type, void* pParam) const
+{
+    if (pParam == nullptr) {
+        VYM_ERROR("invalid param, pParam is null");
+        return 2;
+    }
+    if (type == CFG_CUSTOMIZED) {
+        *static_cast<CCustomizedInfo*>(pParam) = *CCustomizedProduct::GetInstance();
+        return 0;
+    }
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config == nullptr) {
+        return 1;
+    }
+    // Whole records: a write of the same id on another thread is either before or after.
+    QMutexLocker lock(&d->configMutex);
+    switch (type) {
+        case CFG_VIDEO: {
+            auto* video = static_cast<CVideoParam*>(pParam);
+            video->m_nFluency = config->GetSysConfigItem("Fluency");
+            video->m_nRenderMode = config->GetSysConfigItem("RenderMode");
+            video->m_nVideoProto = config->GetSysConfigItem("VideoProto");
+            // GPU decoding is not offered: it is always reported off.
+            video->m_nStartGpu = 0;
+            video->m_nStartIva = config->GetSysConfigItem("StartIVA");
+            return 0;
+        }
+        case CFG_AUDIO: {
+            auto* audio = static_cast<CAudioParam*>(pParam);
+            audio->m_nEncodeFmt = config->GetSysConfigItem("AudioEncodeFmt");
+            audio->m_nSampleRate = config->GetSysConfigItem("AudioSampleRate");
+            return 0;
+        }
+        case CFG_SNAPSHOT: {
+            auto* snapshot = static_cast<CSnapshotParam*>(pParam);
+            snapshot->m_nSnapFmt = config->GetSysConfigItem("SnatchFmt");
+            config->GetSysConfigItem("SnatchPath", snapshot->m_strSnapPath);
+            return 0;
+        }
+        case CFG_RECORD: {
+            auto* record = static_cast<CRecordParam*>(pParam);
+            record->m_nRecordFmt = config->GetSysConfigItem("RecordFmt");
+            record->m_nDownloadFmt = config->GetSysConfigItem("DownloadFmt");
+            config->GetSysConfigItem("RecordPath", record->m_strRecordPath);
+            config->GetSysConfigItem("DownloadPath", record->m_strDownloadPath);
+            return 0;
+        }
+        case CFG_STARTUP: {
+            auto* startup = static_cast<CStartupParam*>(pParam);
+            startup->m_nAutoLogin = config->GetSysConfigItem("AutoReg");
+            startup->m_nRememberPassword = config->GetSysConfigItem("RememberPassword");
+            config->GetSysConfigItem("LoginUsername", startup->m_strLoginUser);
+            config->GetSysConfigItem("LoginPassword", startup->m_strLoginPassword);
+            startup->m_nAutoLoginSys = config->GetSysConfigItem("AutoLoginSys");
+            config->GetSysConfigItem("SysUserName", startup->m_strSysUser);
+            config->GetSysConfigItem("SysPassWord", startup->m_strSysPassword);
+            return 0;
+        }
+        case CFG_COMM:
+            return 0;
+        case CFG_LOG: {
+            auto* log = static_cast<CLogParam*>(pParam);
+            log->m_nOpLogKeepTime = config->GetSysConfigItem("OpLogKeepTime");
+            log->m_nAlarmKeepTime = config->GetSysConfigItem("AlarmKeepTime");
+            return 0;
+        }
+        case CFG_ALARM: {
+            auto* alarm = static_cast<CAlarmParam*>(pParam);
+            alarm->m_nOpenAlarm = config->GetSysConfigItem("OpenAlarm");
+            alarm->m_nAlarmDuration = config->GetSysConfigItem("AlarmDuration");
+            alarm->m_nAlarmRecordDur = config->GetSysConfigItem("AlarmRecordDur");
+            config->GetSysConfigItem("AlarmSoundFile", alarm->m_strAlarmSoundFile);
+            config->GetSysConfigItem("AlarmInputFile", alarm->m_strAlarmInputFile);
+            config->GetSysConfigItem("DeviceOffLineFile", alarm->m_strDeviceOffLineFile);
+            config->GetSysConfigItem("MaskDetectFile", alarm->m_strMaskDetectFile);
+            config->GetSysConfigItem("MotionDetectFile", alarm->m_strMotionDetectFile);
+            config->GetSysConfigItem("OtherAlarmFile", alarm->m_strOtherAlarmFile);
+            return 0;
+        }
+        case CFG_SERVICE: {
+            auto* service = static_cast<CServiceParam*>(pParam);
+            service->m_nAutoSyncTime = config->GetSysConfigItem("AutoSyncTime");
+            service->m_nSyncTime = config->GetSysConfigItem("SyncTime");
+            return 0;
+        }
+        case CFG_EMAIL: {
+            auto* mail = static_cast<CEmailParam*>(pParam);
+            config->GetSysConfigItem("SMTPServer", mail->m_strSmtpServer);
+            mail->m_nSmtpPort = config->GetSysConfigItem("SMTPPort");
+            mail->m_nEnableSsl = config->GetSysConfigItem("EnableSSL");
+            mail->m_nSmtpAuth = config->GetSysConfigItem("SMTPAuth");
+            config->GetSysConfigItem("SMTPUser", mail->m_strSmtpUser);
+            config->GetSysConfigItem("SMTPPsw", mail->m_strSmtpPassword);
+            config->GetSysConfigItem("MailSender", mail->m_strSender);
+            config->GetSysConfigItem("MailReceiver1", mail->m_strReceiver1);
+            config->GetSysConfigItem("MailReceiver2", mail->m_strReceiver2);
+            config->GetSysConfigItem("MailReceiver3", mail->m_strReceiver3);
+            return 0;
+        }
+        case CFG_FILE:
+            config->GetSysConfigItem("FileSavePath", *static_cast<std::string*>(pParam));
+            return 0;
+        case CFG_LANGUAGE:
+            config->GetSysConfigItem("Language", *static_cast<std::string*>(pParam));
+            return 0;
+        default:
+            VYM_WARN("invalid sysconfig type(%d)", type);
+            return 1;
+    }
+}
+
+int CServiceManager::SetSysConfig(int type, void* pParam)
+{
+    if (pParam == nullptr) {
+        VYM_ERROR("invalid param, pParam is null");
+        return 2;
+    }
+    if (type == CFG_COMM) {
+        return 0;
+    }
+    MURV_LOGMSG_E message = LOGMSG_CFG_VIDEO;
+    if (!MessageOf(type, message)) {
+        VYM_WARN("invalid sysconfig type(%d)", type);
+        return 1;
+    }
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config == nullptr) {
+        return 1;
+    }
+
+    {
+        QMutexLocker lock(&d->configMutex);
+        switch (type) {
+            case CFG_VIDEO: {
+                const auto* video = static_cast<const CVideoParam*>(pParam);
+                config->SetSysConfigItem("Fluency", video->m_nFluency);
+                config->SetSysConfigItem("RenderMode", video->m_nRenderMode);
+                config->SetSysConfigItem("VideoProto", video->m_nVideoProto);
+                config->SetSysConfigItem("StartGPU", video->m_nStartGpu);
+                config->SetSysConfigItem("StartIVA", video->m_nStartIva);
+                break;
+            }
+            case CFG_AUDIO: {
+                const auto* audio = static_cast<const CAudioParam*>(pParam);
+                config->SetSysConfigItem("AudioEncodeFmt", audio->m_nEncodeFmt);
+                config->SetSysConfigItem("AudioSampleRate", audio->m_nSampleRate);
+                break;
+            }
+            case CFG_SNAPSHOT: {
+                const auto* snapshot = static_cast<const CSnapshotParam*>(pParam);
+                config->SetSysConfigItem("SnatchFmt", snapshot->m_nSnapFmt);
+                SetText(config, "SnatchPath", snapshot->m_strSnapPath);
+                break;
+            }
+            case CFG_RECORD: {
+                const auto* record = static_cast<const CRecordParam*>(pParam);
+                config->SetSysConfigItem("RecordFmt", record->m_nRecordFmt);
+                config->SetSysConfigItem("DownloadFmt", record->m_nDownloadFmt);
+                SetText(config, "RecordPath", record->m_strRecordPath);
+                SetText(config, "DownloadPath", record->m_strDownloadPath);
+                break;
+            }
+            case CFG_STARTUP: {
+                const auto* startup = static_cast<const CStartupParam*>(pParam);
+                config->SetSysConfigItem("RememberPassword", startup->m_nRememberPassword);
+                SetText(config, "LoginUsername", startup->m_strLoginUser);
+                // The login is remembered only when the operator asked for it.
+                SetText(config, "LoginPassword",
+                        startup->m_nRememberPassword == 1 ? startup->m_strLoginPassword : std::string());
+                config->SetSysConfigItem("AutoReg", startup->m_nAutoLogin);
+                break;
+            }
+            case CFG_LOG: {
+                const auto* log = static_cast<const CLogParam*>(pParam);
+                config->SetSysConfigItem("OpLogKeepTime", log->m_nOpLogKeepTime);
+                config->SetSysConfigItem("AlarmKeepTime", log->m_nAlarmKeepTime);
+                break;
+            }
+            case CFG_ALARM: {
+                const auto* alarm = static_cast<const CAlarmParam*>(pParam);
+                config->SetSysConfigItem("OpenAlarm", alarm->m_nOpenAlarm);
+                config->SetSysConfigItem("AlarmDuration", alarm->m_nAlarmDuration);
+                config->SetSysConfigItem("AlarmRecordDur", alarm->m_nAlarmRecordDur);
+                SetText(config, "AlarmSoundFile", alarm->m_strAlarmSoundFile);
+                SetText(config, "AlarmInputFile", alarm->m_strAlarmInputFile);
+                SetText(config, "DeviceOffLineFile", alarm->m_strDeviceOffLineFile);
+                SetText(config, "MaskDetectFile", alarm->m_strMaskDetectFile);
+                SetText(config, "MotionDetectFile", alarm->m_strMotionDetectFile);
+                SetText(config, "OtherAlarmFile", alarm->m_strOtherAlarmFile);
+                break;
+            }
+            case CFG_SERVICE: {
+                const auto* service = static_cast<const CServiceParam*>(pParam);
+                config->SetSysConfigItem("AutoSyncTime", service->m_nAutoSyncTime);
+                config->SetSysConfigItem("SyncTime", service->m_nSyncTime);
+                break;
+            }
+            case CFG_EMAIL: {
+                const auto* mail = static_cast<const CEmailParam*>(pParam);
+                // A password the store cannot keep would be lost: refuse the whole record first.
+                if (!CSysConfig::CanStorePassword(mail->m_strSmtpPassword)) {
+                    VYM_ERROR("mail password too long, mail settings unchanged");
+                    return 2;
+                }
+                config->SetSysConfigItem("SMTPPort", mail->m_nSmtpPort);
+                config->SetSysConfigItem("EnableSSL", mail->m_nEnableSsl);
+                config->SetSysConfigItem("SMTPAuth", mail->m_nSmtpAuth);
+                SetText(config, "SMTPServer", mail->m_strSmtpServer);
+                SetText(config, "SMTPUser", mail->m_strSmtpUser);
+                SetText(config, "SMTPPsw", mail->m_strSmtpPassword);
+                SetText(config, "MailSender", mail->m_strSender);
+                SetText(config, "MailReceiver1", mail->m_strReceiver1);
+                SetText(config, "MailReceiver2", mail->m_strReceiver2);
+                SetText(config, "MailReceiver3", mail->m_strReceiver3);
+                break;
+            }
+            case CFG_FILE:
+                SetText(config, "FileSavePath", *static_cast<const std::string*>(pParam));
+                break;
+            case CFG_LANGUAGE:
+                SetText(config, "Language", *static_cast<const std::string*>(pParam));
+                break;
+            default:
+                break;
+        }
+    }
+    // The save, observers, the timer and the log rows run outside the record lock: the log rows
+    // take the database's lock, and a thread holding that one may be waiting to read settings.
+    const int result = config->SaveSysConfig();
+    if (result == 0 && type == CFG_ALARM) {
+        d->alarmSoundSubject.Notify(static_cast<const CAlarmParam*>(pParam)->m_nOpenAlarm);
+    }
+    if (result == 0 && type == CFG_SERVICE) {
+        SetAutoSyncTime(static_cast<const CServiceParam*>(pParam)->m_nAutoSyncTime);
+    }
+    CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_SYSCONFIG, CSession::GetCurrentUserName(), result, message,
+                      std::string(), std::string());
+    if (type == CFG_VIDEO) {
+        SetPriorityMode(static_cast<const CVideoParam*>(pParam)->m_nFluency);
+    }
+    return result;
+}
+
+int CServiceManager::ResetSysConfig(int type)
+{
+    if (type == CFG_COMM) {
+        return 0;
+    }
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config == nullptr) {
+        return 1;
+    }
+    // Compare the defaults with what is stored; write only when they differ.
+    switch (type) {
+        case CFG_VIDEO: {
+            CVideoParam defaults;
+            defaults.m_nFluency = config->GetSysConfigItemDefault("Fluency");
+            defaults.m_nRenderMode = config->GetSysConfigItemDefault("RenderMode");
+            defaults.m_nVideoProto = config->GetSysConfigItemDefault("VideoProto");
+            defaults.m_nStartGpu = config->GetSysConfigItemDefault("StartGPU");
+            defaults.m_nStartIva = config->GetSysConfigItemDefault("StartIVA");
+            CVideoParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_AUDIO: {
+            CAudioParam defaults;
+            defaults.m_nEncodeFmt = config->GetSysConfigItemDefault("AudioEncodeFmt");
+            defaults.m_nSampleRate = config->GetSysConfigItemDefault("AudioSampleRate");
+            CAudioParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_SNAPSHOT: {
+            CSnapshotParam defaults;
+            defaults.m_nSnapFmt = config->GetSysConfigItemDefault("SnatchFmt");
+            defaults.m_strSnapPath = DefaultText(config, "SnatchPath");
+            CSnapshotParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_RECORD: {
+            CRecordParam defaults;
+            defaults.m_nRecordFmt = config->GetSysConfigItemDefault("RecordFmt");
+            defaults.m_nDownloadFmt = config->GetSysConfigItemDefault("DownloadFmt");
+            defaults.m_strRecordPath = DefaultText(config, "RecordPath");
+            defaults.m_strDownloadPath = DefaultText(config, "DownloadPath");
+            CRecordParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_STARTUP: {
+            CStartupParam defaults;
+            defaults.m_nAutoLogin = config->GetSysConfigItemDefault("AutoReg");
+            defaults.m_nAutoLoginSys = config->GetSysConfigItemDefault("AutoLoginSys");
+            defaults.m_strSysUser = DefaultText(config, "SysUserName");
+            defaults.m_strSysPassword = DefaultPassword(config, "SysPassWord");
+            CStartupParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_LOG: {
+            CLogParam defaults;
+            defaults.m_nOpLogKeepTime = config->GetSysConfigItemDefault("OpLogKeepTime");
+            defaults.m_nAlarmKeepTime = config->GetSysConfigItemDefault("AlarmKeepTime");
+            CLogParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_ALARM: {
+            CAlarmParam defaults;
+            defaults.m_nOpenAlarm = config->GetSysConfigItemDefault("OpenAlarm");
+            defaults.m_nAlarmDuration = config->GetSysConfigItemDefault("AlarmDuration");
+            defaults.m_nAlarmRecordDur = config->GetSysConfigItemDefault("AlarmRecordDur");
+            defaults.m_strAlarmSoundFile = DefaultText(config, "AlarmSoundFile");
+            defaults.m_strAlarmInputFile = DefaultText(config, "AlarmInputFile");
+            defaults.m_strDeviceOffLineFile = DefaultText(config, "DeviceOffLineFile");
+            defaults.m_strMaskDetectFile = DefaultText(config, "MaskDetectFile");
+            defaults.m_strMotionDetectFile = DefaultText(config, "MotionDetectFile");
+            defaults.m_strOtherAlarmFile = DefaultText(config, "OtherAlarmFile");
+            CAlarmParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_SERVICE: {
+            CServiceParam defaults;
+            defaults.m_nAutoSyncTime = config->GetSysConfigItemDefault("AutoSyncTime");
+            defaults.m_nSyncTime = config->GetSysConfigItemDefault("SyncTime");
+            defaults.m_nReserved = 0;
+            CServiceParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_EMAIL: {
+            CEmailParam defaults;
+            defaults.m_nSmtpPort = config->GetSysConfigItemDefault("SMTPPort");
+            defaults.m_nEnableSsl = config->GetSysConfigItemDefault("EnableSSL");
+            defaults.m_nSmtpAuth = config->GetSysConfigItemDefault("SMTPAuth");
+            defaults.m_strSmtpServer = DefaultText(config, "SMTPServer");
+            defaults.m_strSmtpUser = DefaultText(config, "SMTPUser");
+            defaults.m_strSmtpPassword = DefaultPassword(config, "SMTPPsw");
+            defaults.m_strSender = DefaultText(config, "MailSender");
+            defaults.m_strReceiver1 = DefaultText(config, "MailReceiver1");
+            defaults.m_strReceiver2 = DefaultText(config, "MailReceiver2");
+            defaults.m_strReceiver3 = DefaultText(config, "MailReceiver3");
+            CEmailParam stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        case CFG_FILE: {
+            std::string defaults = DefaultText(config, "FileSavePath");
+            std::string stored;
+            GetSysConfig(type, &stored);
+            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+        }
+        default:
+            VYM_WARN("invalid sysconfig type(%d)", type);
+            return 1;
+    }
+}
+
+void CServiceManager::AlarmSoundAttachEvent(IObserver<int>* observer)
+{
+    d->alarmSoundSubject.Attach(observer);
+}
+
+void CServiceManager::AlarmSoundDetachEvent(IObserver<int>* observer)
+{
+    d->alarmSoundSubject.Detach(observer);
+}
+
+void CServiceManager::SetAutoSyncTime(int enable)
+{
+    CTaskThread* timers = CTaskThread::GetInstance();
+    if (timers == nullptr) {
+        return;
+    }
+    QMutexLocker lock(&d->syncTimeMutex);
+    if (enable != 0) {
+        if (d->syncTimeTimerId != -1) {
+            // A changed interval applies once the sync is switched off and on again.
+            return;
+        }
+        CSysConfig* config = CSysConfig::GetInstance();
+        const long long minutes = config != nullptr ? config->GetSysConfigItem("SyncTime") : 0;
+        long long period = minutes * 60 * 1000;
+        VYM_DEBUG("SetAutoSyncTime:%lld", period);
+        if (period < kMinSyncPeriodMs) {
+            period = kMinSyncPeriodMs;
+        }
+        const int periodMs = period > INT_MAX ? INT_MAX : static_cast<int>(period);
+        const int id = timers->Schedule(this, periodMs, periodMs, 0);
+        if (id == 0) {
+            VYM_ERROR("time sync timer cannot be scheduled");
+            return;
+        }
+        d->syncTimeTimerId = id;
+    } else if (d->syncTimeTimerId != -1) {
+        timers->Cancel(d->syncTimeTimerId);
+        d->syncTimeTimerId = -1;
+    }
+}
+
+int CServiceManager::GetSyncTimeTimerId() const
+{
+    return d->syncTimeTimerId;
+}
+
+void CServiceManager::TakeImportCfgEffect() const
+{
+    CImportCfg::TakeEffect();
+}
