@@ -2,24 +2,29 @@
 
 #include "common/common_export.h"
 
-// Information about the computer the service runs on. The processor load is not measured on
-// this platform: the query answers 0.
+#include <QMutex>
+
+// Information about the computer the service runs on: the processor load, measured between two
+// queries from the machine's cumulative processor times.
 class VYM_SVC_EXPORT CSystemInfo
 {
 public:
     CSystemInfo();
     virtual ~CSystemInfo();
 
-    // Resets the samples; 3, the system times are not available here.
+    // Takes the first sample: 0, or 3 when the platform reports no processor times.
     int Init();
-    // The processor load in percent: always 0. Callable on any thread.
+    // The processor load in percent (0 to 100) since the previous query; 0 where it is not
+    // measured. Callable on any thread.
     int QueryCpuUtilization() const;
 
     CSystemInfo(const CSystemInfo&) = delete;
     CSystemInfo& operator=(const CSystemInfo&) = delete;
 
 private:
-    double m_dIdleTime = 0.0;
-    double m_dKernelTime = 0.0;
-    double m_dUserTime = 0.0;
+    mutable QMutex m_oMutex;
+    mutable double m_dIdleTime = 0.0;
+    mutable double m_dKernelTime = 0.0;
+    mutable double m_dUserTime = 0.0;
+    mutable int m_nLastLoad = 0;
 };

@@ -164,11 +164,14 @@ TEST_F(UsersTest, SystemInformationAndSmallSettings)
 {
     ASSERT_NO_FATAL_FAILURE(RestartService());
     CSystemInfo info;
-    EXPECT_EQ(info.Init(), 3);
-    EXPECT_EQ(info.QueryCpuUtilization(), 0);
+    EXPECT_EQ(info.Init(), 0);  // Linux reports its processor times
+    const int load = info.QueryCpuUtilization();
+    EXPECT_GE(load, 0);
+    EXPECT_LE(load, 100);
     int cpu = -1;
     EXPECT_EQ(m_pService->QueryCpuUtilization(&cpu), 0);
-    EXPECT_EQ(cpu, 0);
+    EXPECT_GE(cpu, 0);
+    EXPECT_LE(cpu, 100);
     EXPECT_EQ(m_pService->QueryCpuUtilization(nullptr), 2);
 
     CSoftwareParam software;
