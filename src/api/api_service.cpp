@@ -82,7 +82,10 @@ int CServiceManager::StartupService()
         timers->start(QThread::InheritPriority);
     }
 
+    // @@DEVICE_SDKINIT@@
+
     // The managers, in start-up order.
+    // @@DEVICE_STARTUP@@
     d->CreateUserManagers(timers);
 
     if (timers != nullptr) {

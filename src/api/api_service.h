@@ -36,6 +36,8 @@ public:
     // Restores the database when the health check confirms it is damaged.
     void DbDetectHandler();
 
+    // @@DEVICE_API@@
+
     // Ids of the facade's timers, -1 while not scheduled.
     int GetBackupTimerId() const;
     int GetDbCheckTimerId() const;

@@ -8,6 +8,7 @@ struct CServiceManager::Private {
     bool started = false;  // StartupService runs once per process
     int backupTimerId = -1;
     int dbCheckTimerId = -1;
+    // @@DEVICE_MEMBERS@@
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;
