@@ -19,6 +19,15 @@
 
 namespace {
 
+// Writes a record's defaults back when they differ from what is stored.
+template <class T>
+int ResetTo(CServiceManager* service, int type, T& defaults)
+{
+    T stored;
+    service->GetSysConfig(type, &stored);
+    return stored == defaults ? 0 : service->SetSysConfig(type, &defaults);
+}
+
 constexpr int kMinSyncPeriodMs = 300000;
 
 enum {
@@ -362,25 +371,19 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_nVideoProto = config->GetSysConfigItemDefault("VideoProto");
             defaults.m_nStartGpu = config->GetSysConfigItemDefault("StartGPU");
             defaults.m_nStartIva = config->GetSysConfigItemDefault("StartIVA");
-            CVideoParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_AUDIO: {
             CAudioParam defaults;
             defaults.m_nEncodeFmt = config->GetSysConfigItemDefault("AudioEncodeFmt");
             defaults.m_nSampleRate = config->GetSysConfigItemDefault("AudioSampleRate");
-            CAudioParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_SNAPSHOT: {
             CSnapshotParam defaults;
             defaults.m_nSnapFmt = config->GetSysConfigItemDefault("SnatchFmt");
             defaults.m_strSnapPath = DefaultText(config, "SnatchPath");
-            CSnapshotParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_RECORD: {
             CRecordParam defaults;
@@ -388,9 +391,7 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_nDownloadFmt = config->GetSysConfigItemDefault("DownloadFmt");
             defaults.m_strRecordPath = DefaultText(config, "RecordPath");
             defaults.m_strDownloadPath = DefaultText(config, "DownloadPath");
-            CRecordParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_STARTUP: {
             CStartupParam defaults;
@@ -398,17 +399,13 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_nAutoLoginSys = config->GetSysConfigItemDefault("AutoLoginSys");
             defaults.m_strSysUser = DefaultText(config, "SysUserName");
             defaults.m_strSysPassword = DefaultPassword(config, "SysPassWord");
-            CStartupParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_LOG: {
             CLogParam defaults;
             defaults.m_nOpLogKeepTime = config->GetSysConfigItemDefault("OpLogKeepTime");
             defaults.m_nAlarmKeepTime = config->GetSysConfigItemDefault("AlarmKeepTime");
-            CLogParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_ALARM: {
             CAlarmParam defaults;
@@ -421,18 +418,14 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_strMaskDetectFile = DefaultText(config, "MaskDetectFile");
             defaults.m_strMotionDetectFile = DefaultText(config, "MotionDetectFile");
             defaults.m_strOtherAlarmFile = DefaultText(config, "OtherAlarmFile");
-            CAlarmParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_SERVICE: {
             CServiceParam defaults;
             defaults.m_nAutoSyncTime = config->GetSysConfigItemDefault("AutoSyncTime");
             defaults.m_nSyncTime = config->GetSysConfigItemDefault("SyncTime");
             defaults.m_nReserved = 0;
-            CServiceParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_EMAIL: {
             CEmailParam defaults;
@@ -446,15 +439,11 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_strReceiver1 = DefaultText(config, "MailReceiver1");
             defaults.m_strReceiver2 = DefaultText(config, "MailReceiver2");
             defaults.m_strReceiver3 = DefaultText(config, "MailReceiver3");
-            CEmailParam stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         case CFG_FILE: {
             std::string defaults = DefaultText(config, "FileSavePath");
-            std::string stored;
-            GetSysConfig(type, &stored);
-            return stored == defaults ? 0 : SetSysConfig(type, &defaults);
+            return ResetTo(this, type, defaults);
         }
         default:
             VYM_WARN("invalid sysconfig type(%d)", type);
