@@ -4,6 +4,10 @@
 #   vym_add_test_variant(NAME test_x_cet TARGET test_x LABEL util ENV TZ=CET-1CEST [ARGS ...])
 
 set(VYM_TEST_ENV "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen")
+if(VYM_SANITIZE STREQUAL "thread")
+  # Qt's own synchronisation is invisible to ThreadSanitizer; its reports there are suppressed.
+  list(APPEND VYM_TEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+endif()
 
 function(vym_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})

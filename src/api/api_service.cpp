@@ -8,8 +8,12 @@
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/mc_devmanager.h"
+#include "mc/mc_discovery.h"
 #include "mc/mc_manager.h"
+#include "mc/mc_playmanager.h"
 #include "mc/mc_sysconfig.h"
+#include "mc/mc_vodrelsdkutil.h"
 
 #include <QThreadPool>
 
@@ -82,11 +86,24 @@ int CServiceManager::StartupService()
         timers->start(QThread::InheritPriority);
     }
 
+    // The device SDK is the first SDK call of the process; without it no device can be reached.
+    const int sdkResult = CVodrelSdkUtil::GetInstance()->InitInstance();
+    if (sdkResult != 0) {
+        VYM_ERROR("VREL SDK InitInstance failed(retcode:%d)", sdkResult);
+        return 1;
+    }
     // @@DEVICE_SDKINIT@@
 
     // The managers, in start-up order.
+    // A start-up after a clean-up keeps the discovery manager of the first.
+    if (!d->discovery) {
+        d->discovery = std::make_shared<CDiscovery>();
+        g_Discovery = d->discovery.get();
+    }
+    d->CreateDevManager();
     // @@DEVICE_STARTUP@@
     d->CreateUserManagers(timers);
+    d->playManager = CPlayManager::GetInstance();
 
     if (timers != nullptr) {
         d->ScheduleUserTimers(timers);

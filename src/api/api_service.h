@@ -36,6 +36,20 @@ public:
     // Restores the database when the health check confirms it is damaged.
     void DbDetectHandler();
 
+    // LAN discovery: observers of the found devices (called on the SDK's threads), and probes
+    // of the whole network or of an IPv4 range in host byte order. The answers arrive later.
+    int DevOnvifAttachEvent(IObserver<class CDiscoveryBean>* observer);
+    int DevOnvifDetachEvent(IObserver<class CDiscoveryBean>* observer);
+    int DevOnvifDiscovery() const;
+    int DevOnvifDiscovery(unsigned int begin, unsigned int end) const;
+
+    // Observers of the device events (device states, channel lists, the device list): 0, 2 null,
+    // 7 already attached / 8 not attached, 8 before start-up.
+    int DevAttachEvent(IObserver<class CEventBean>* observer);
+    int DevDetachEvent(IObserver<class CEventBean>* observer);
+    // The play-manager singleton, null before start-up.
+    class CPlayManager* GetPlayManager() const;
+
     // @@DEVICE_API@@
 
     // Ids of the facade's timers, -1 while not scheduled.

@@ -8,6 +8,12 @@ struct CServiceManager::Private {
     bool started = false;  // StartupService runs once per process
     int backupTimerId = -1;
     int dbCheckTimerId = -1;
+    // LAN discovery (api_service_device.cpp); also reachable as g_Discovery.
+    std::shared_ptr<class CDiscovery> discovery;
+    // The device registry (created after the discovery manager) and the play-manager singleton.
+    std::shared_ptr<class CDevManager> devManager;
+    class CPlayManager* playManager = nullptr;
+    void CreateDevManager();
     // @@DEVICE_MEMBERS@@
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
