@@ -105,7 +105,10 @@ protected:
     void SetUp() override
     {
         AppDirTest::SetUp();
-        CLogThread::GetInstance()->StartLogThread();
+        // The log thread starts once per process: its start holds the caller for a second.
+        if (!CLogThread::GetInstance()->isRunning()) {
+            CLogThread::GetInstance()->StartLogThread();
+        }
         CDbDriverManager::ReleaseConnection();
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
         VSIM_Reset();
