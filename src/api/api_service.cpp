@@ -4,6 +4,7 @@
 #include "api/api_data_misc.h"
 #include "api/api_log.h"
 #include "common/common_log.h"
+#include "common/common_singleton.h"
 #include "common/common_taskthread.h"
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
@@ -39,17 +40,7 @@ CServiceManager::~CServiceManager() = default;
 
 CServiceManager* CServiceManager::GetInstance()
 {
-    CServiceManager* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new CServiceManager();
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] { return new CServiceManager(); });
 }
 
 void CServiceManager::SysLog(unsigned long pid, unsigned long tid, unsigned int level, const char* file,

@@ -3,6 +3,7 @@
 #include "api/api_log.h"
 #include "api/api_util.h"
 #include "common/common_event.h"
+#include "common/common_singleton.h"
 #include "common/common_utf8.h"
 
 #include <QCoreApplication>
@@ -23,25 +24,19 @@ CLogThread::~CLogThread() = default;
 
 CLogThread* CLogThread::GetInstance()
 {
-    CLogThread* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new (std::nothrow) CLogThread();
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] {
+        auto* instance = new (std::nothrow) CLogThread();
         if (instance == nullptr) {
-            return nullptr;
+            VYM_ERROR("new CLogThread failed");
+            return instance;
         }
-        // Records are written by the main thread's loop, whoever logs first.
+        // Its events are handled by the main thread's loop, whoever asks first.
         QCoreApplication* app = QCoreApplication::instance();
         if (app != nullptr && app->thread() != QThread::currentThread()) {
             instance->moveToThread(app->thread());
         }
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+        return instance;
+    });
 }
 
 void CLogThread::ExitInstance()

@@ -2,6 +2,7 @@
 
 #include "api/api_log.h"
 #include "common/common_event.h"
+#include "common/common_singleton.h"
 
 #include <QCoreApplication>
 #include <QTimerEvent>
@@ -21,26 +22,19 @@ CTaskThread::~CTaskThread() = default;
 
 CTaskThread* CTaskThread::GetInstance()
 {
-    CTaskThread* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new (std::nothrow) CTaskThread();
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] {
+        auto* instance = new (std::nothrow) CTaskThread();
         if (instance == nullptr) {
             VYM_ERROR("new CTaskThread failed");
-            return nullptr;
+            return instance;
         }
-        // Timers fire on the main thread whoever asks first.
+        // Its events are handled by the main thread's loop, whoever asks first.
         QCoreApplication* app = QCoreApplication::instance();
         if (app != nullptr && app->thread() != QThread::currentThread()) {
             instance->moveToThread(app->thread());
         }
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+        return instance;
+    });
 }
 
 int CTaskThread::Schedule(ITimerTask* task, int delay, int period, int param)

@@ -1,5 +1,7 @@
 #include "mc/mc_customized.h"
 
+#include "common/common_singleton.h"
+
 #include "api/api_log.h"
 #include "api/api_util.h"
 #include "common/common_properties.h"
@@ -34,17 +36,7 @@ QMutex CCustomizedProduct::sm_oInstanceMutex;
 
 CCustomizedProduct* CCustomizedProduct::GetInstance()
 {
-    CCustomizedProduct* instance = sm_pCustomInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pCustomInstance.load(std::memory_order_acquire);
-    if (instance == nullptr) {
-        instance = new CCustomizedProduct();
-        sm_pCustomInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    return CreateOnce(sm_pCustomInstance, sm_oInstanceMutex, [] { return new CCustomizedProduct(); });
 }
 
 void CCustomizedProduct::ReleaseInstance()

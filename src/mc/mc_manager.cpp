@@ -2,6 +2,7 @@
 
 #include "api/api_log.h"
 #include "api/api_util.h"
+#include "common/common_singleton.h"
 #include "db/db_scoped.h"
 #include "db/db_sqlite3connection.h"
 #include "mc/mc_dbcompat.h"
@@ -17,17 +18,7 @@ std::string CDbDriverManager::DatabasePath()
 
 CSqlite3Connection* CDbDriverManager::Connection()
 {
-    CSqlite3Connection* connection = sm_pDbConn.load(std::memory_order_acquire);
-    if (connection != nullptr) {
-        return connection;
-    }
-    QMutexLocker lock(&sm_oCreateMutex);
-    connection = sm_pDbConn.load(std::memory_order_relaxed);
-    if (connection == nullptr) {
-        connection = new CSqlite3Connection(DatabasePath());
-        sm_pDbConn.store(connection, std::memory_order_release);
-    }
-    return connection;
+    return CreateOnce(sm_pDbConn, sm_oCreateMutex, [] { return new CSqlite3Connection(DatabasePath()); });
 }
 
 IConnection* CDbDriverManager::GetConnection()

@@ -1,5 +1,7 @@
 #include "mc/mc_sysconfig.h"
 
+#include "common/common_singleton.h"
+
 #include "api/api_log.h"
 #include "api/api_util.h"
 #include "mc/mc_customized.h"
@@ -97,25 +99,14 @@ QMutex CSysConfig::sm_oInstanceMutex;
 
 CSysConfig* CSysConfig::GetInstance()
 {
-    CSysConfig* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance == nullptr) {
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, []() -> CSysConfig* {
         try {
-            instance = new CSysConfig();
+            return new CSysConfig();
         } catch (const std::exception&) {
-            instance = nullptr;
-        }
-        if (instance == nullptr) {
             VYM_ERROR("new CSysConfig failed");
             return nullptr;
         }
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    });
 }
 
 void CSysConfig::ExitInstance() const
