@@ -95,3 +95,11 @@ public:
     int m_nMail;  // 1 when the alarm sends a mail
     std::map<int, CAlarmLinkActBean> m_oLinkActMap;
 };
+
+// A camera's motion-detection configuration as the device keeps it: passed to and from the device
+// unchanged.
+struct tagWUx_AlarmMotionCfg {
+    static constexpr int SIZE = 868;
+    unsigned char byData[SIZE];
+};
+static_assert(sizeof(tagWUx_AlarmMotionCfg) == tagWUx_AlarmMotionCfg::SIZE, "motion configuration size");

@@ -92,6 +92,7 @@ int CServiceManager::StartupService()
         g_Discovery = d->discovery.get();
     }
     d->CreateDevManager();
+    d->CreateGroupManager();
     // @@DEVICE_STARTUP@@
     d->CreateUserManagers(timers);
     d->playManager = CPlayManager::GetInstance();

@@ -50,6 +50,11 @@ public:
     // The play-manager singleton, null before start-up.
     class CPlayManager* GetPlayManager() const;
 
+    // Observers of the camera groups' events (19 group list, 20 members): 0, 2 null, 7 already
+    // attached / 8 not attached.
+    int GroupAttachEvent(IObserver<class CEventBean>* observer);
+    int GroupDetachEvent(IObserver<class CEventBean>* observer);
+
     // @@DEVICE_API@@
 
     // Ids of the facade's timers, -1 while not scheduled.

@@ -14,6 +14,10 @@ struct CServiceManager::Private {
     std::shared_ptr<class CDevManager> devManager;
     class CPlayManager* playManager = nullptr;
     void CreateDevManager();
+    // The camera groups (api_service_groups.cpp), created after the device registry and
+    // following its device-list events.
+    std::shared_ptr<class CGroupManager> groupManager;
+    void CreateGroupManager();
     // @@DEVICE_MEMBERS@@
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;

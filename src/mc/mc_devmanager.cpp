@@ -6,12 +6,15 @@
 #include "db/db_scoped.h"
 #include "mc/mc_camdevice.h"
 #include "mc/mc_device.h"
+#include "mc/mc_ipcdevice.h"
 #include "mc/mc_unknowdevice.h"
 #include "mc/mc_voicemanager.h"
+#include "mc/mc_vodreldevice.h"
 #include "mc/mc_vodrelsdkutil.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -44,6 +47,13 @@ CDevManager::CDevManager() : m_pChannelMutex(std::make_unique<std::recursive_mut
     m_nMemoryId = kFirstMemoryId;
 }
 
+namespace {
+
+constexpr int kShutdownCollectMs = 5000;
+constexpr int kShutdownPollMs = 5;
+
+}  // namespace
+
 CDevManager::~CDevManager()
 {
     // The SDK report entries drop every report from here on.
@@ -69,6 +79,14 @@ CDevManager::~CDevManager()
         m_oGc.AddRefObject(entry.second);
     }
     m_oGc.Clear();
+    // A device may still be held for a moment by another device's login thread, which ends when
+    // that device is deleted: look again until all are gone, within a bound, so that no SDK
+    // login outlives the manager.
+    QDeadlineTimer deadline(kShutdownCollectMs);
+    while (m_oGc.Pending() != 0 && !deadline.hasExpired()) {
+        QThread::msleep(kShutdownPollMs);
+        m_oGc.Clear();
+    }
     const int held = m_oGc.Pending();
     if (held != 0) {
         VYM_WARN("%d device objects still held at shutdown", held);
@@ -95,17 +113,19 @@ void CDevManager::Initialize()
 CDevice* CDevManager::CreateDevice(int type)
 {
     switch (type) {
-        case 0:
-        case 48:
-        case 97:
-        case 98:
         case 49:
         case 99:
         case 112:
         case 113:
+            return new CVodrelCamera();
+        case 0:
+        case 48:
+        case 97:
+        case 98:
+            return new CVodrelDevice();
         case 96:
-            // Recorders, cameras and cloud devices are served by their own kinds only: without
-            // one, the row is refused rather than logged in as something it is not.
+            // Cloud devices are served by their own kind only: without it, the row is refused
+            // rather than logged in as something it is not.
             return nullptr;
         default:
             return new CUnknowDevice();

@@ -21,6 +21,25 @@ long long CPlayCtrl::GetCurrentStreamHandle() const
     return m_lStreamHandle.load();
 }
 
+void CPlayCtrl::SetCurrentStreamHandle(long long streamHandle)
+{
+    m_lStreamHandle = streamHandle;
+}
+
+int CPlayCtrl::GetPlayStatus(int* status) const
+{
+    const int playType = m_nPlayType.load();
+    if (status != nullptr) {
+        *status = playType;
+    }
+    return playType;
+}
+
+void CPlayCtrl::SetPlayStatus(int playType)
+{
+    m_nPlayType = playType;
+}
+
 int CPlayCtrl::GetOutputKind() const
 {
     return m_nOutputKind;

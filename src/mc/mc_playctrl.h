@@ -24,11 +24,17 @@ public:
     QRect GetContentsRect() const;
     // The SDK stream handle the pane plays, -1 while idle.
     long long GetCurrentStreamHandle() const;
+    void SetCurrentStreamHandle(long long streamHandle);
+    // The pane's play type (0 idle, 2 live, 4 playback of a recording on a device, ...): written
+    // to *status when given, and returned.
+    int GetPlayStatus(int* status) const;
+    void SetPlayStatus(int playType);
     int GetOutputKind() const;
 
 private:
     const int m_nOutputKind;
     std::atomic<long long> m_lStreamHandle{-1};
+    std::atomic<int> m_nPlayType{0};
     mutable std::mutex m_oRectMutex;  // guards m_oContentsRect
     QRect m_oContentsRect;
 };

@@ -5,6 +5,8 @@
 
 #include "api/api_service.h"
 #include "mc/mc_customized.h"
+#include "mc/mc_ipcdevice.h"
+#include "mc/mc_vodreldevice.h"
 #include "mc/mc_playmanager.h"
 #include "mc/mc_sysconfig.h"
 
@@ -60,8 +62,10 @@ TEST_F(DeviceRegistryTest, LoadsStoredDevicesButNotChannelRows)
 
     Manager();
     CDevManager::GetDevIdList(-1, ids);
-    // Channel rows never become objects of their own; recorders and cameras have no kind here.
-    EXPECT_EQ(ids, Ids({1, 4}));
+    // Channel rows never become objects of their own; a recorder and its camera do.
+    EXPECT_EQ(ids, Ids({1, 4, 5, 6}));
+    EXPECT_NE(dynamic_cast<CVodrelDevice*>(CDevManager::GetDevice(5).Get()), nullptr);
+    EXPECT_NE(dynamic_cast<CVodrelCamera*>(CDevManager::GetDevice(6).Get()), nullptr);
     EXPECT_NE(dynamic_cast<CUnknowDevice*>(CDevManager::GetDevice(4).Get()), nullptr);
     EXPECT_EQ(CDevManager::GetDevice(4)->GetName(), "dev4");
 }
@@ -116,20 +120,28 @@ TEST_F(DeviceRegistryTest, QueryElementReadsRowsAndFiltersOnlyTheDeviceTable)
 
 TEST_F(DeviceRegistryTest, FactoryCreatesOnlyTheKindsItHolds)
 {
+    enum Kind { None, Unknown, Recorder, Camera };
     const struct {
         int type;
-        int result;
-    } cases[] = {{-1, 0}, {5, 0},  {16, 0}, {32, 0}, {33, 0}, {64, 0},  {80, 0},  {0, 4},
-                 {48, 4}, {97, 4}, {98, 4}, {49, 4}, {99, 4}, {112, 4}, {113, 4}, {96, 4}};
+        Kind kind;
+    } cases[] = {{-1, Unknown}, {5, Unknown},  {16, Unknown},  {32, Unknown},  {33, Unknown},  {64, Unknown},
+                 {80, Unknown}, {0, Recorder}, {48, Recorder}, {97, Recorder}, {98, Recorder}, {49, Camera},
+                 {99, Camera},  {112, Camera}, {113, Camera},  {96, None}};
     int id = 100;
     for (const auto& c : cases) {
         CDeviceBean record = Quiet(++id, c.type);
-        EXPECT_EQ(Manager().AddMemElement(record), c.result) << c.type;
+        EXPECT_EQ(Manager().AddMemElement(record), c.kind == None ? 4 : 0) << c.type;
         const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
-        EXPECT_EQ(device ? 0 : 4, c.result) << c.type;
-        if (device) {
-            EXPECT_NE(dynamic_cast<CUnknowDevice*>(device.Get()), nullptr) << c.type;
+        ASSERT_EQ(device ? 1 : 0, c.kind == None ? 0 : 1) << c.type;
+        if (!device) {
+            continue;
         }
+        device->GetKeepAliveThread().wait();
+        const Kind made = dynamic_cast<CUnknowDevice*>(device.Get()) != nullptr   ? Unknown
+                          : dynamic_cast<CVodrelDevice*>(device.Get()) != nullptr ? Recorder
+                          : dynamic_cast<CVodrelCamera*>(device.Get()) != nullptr ? Camera
+                                                                                  : None;
+        EXPECT_EQ(made, c.kind) << c.type;
     }
 
     // One id, one object: the second registration changes nothing.
