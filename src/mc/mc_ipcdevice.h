@@ -180,6 +180,8 @@ public:
 protected:
     int PtzCruiseStart(int cruise);
     int PtzCruiseStop(int cruise);
+    int PtzCruiseCommand(int cruise, int trackCommand, int cruiseCommand, const char* trackFailure,
+                         const char* cruiseFailure);
     int RecordPtzCruiseTrackStart(int mode);
     int RecordPtzCruiseTrackStop();
 

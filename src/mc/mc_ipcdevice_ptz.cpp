@@ -310,36 +310,19 @@ int CVodrelCamera::GotoPtzCruise(int cruise, int start)
 
 int CVodrelCamera::PtzCruiseStart(int cruise)
 {
-    const std::shared_ptr<CLoginBlock> login = ActiveLogin();
-    CVodrelSdkUtil* sdk = CVodrelSdkUtil::GetInstance();
-    const int channel = CodeChannel();
-    int result = 0;
-    if (cruise == kTrackCruiseId) {
-        tagVODRELPtzTrackinfo track;
-        std::memset(&track, 0, sizeof(track));
-        result = sdk->VODREL_PTZGetTrackCruise(BlockOf(login), channel, &track);
-        if (result != 0) {
-            VYM_ERROR("devsdk GetTrackCruise fail(err:%d)", result);
-            return result;
-        }
-        track.szName[sizeof(track.szName) - 1] = '\0';
-        result = sdk->VODREL_PTZTrackCruise(BlockOf(login), channel, VODREL_TRACK_RUN, track.szName);
-        if (result != 0) {
-            VYM_ERROR("devsdk TrackCruise fail(err:%d)", result);
-        }
-        return result;
-    }
-    tagVODRELCruiseInfo info;
-    std::memset(&info, 0, sizeof(info));
-    info.nId = cruise;
-    result = sdk->VODREL_PTZCruise_Other(BlockOf(login), channel, VODREL_CRUISE_RUN, &info);
-    if (result != 0) {
-        VYM_ERROR("devsdk run cruise fail(err:%d)", result);
-    }
-    return result;
+    return PtzCruiseCommand(cruise, VODREL_TRACK_RUN, VODREL_CRUISE_RUN, "devsdk TrackCruise fail(err:%d)",
+                            "devsdk run cruise fail(err:%d)");
 }
 
 int CVodrelCamera::PtzCruiseStop(int cruise)
+{
+    return PtzCruiseCommand(cruise, VODREL_TRACK_STOP, VODREL_CRUISE_STOP, "devsdk trackcruisestop fail(err:%d)",
+                            "devsdk stop cruise fail(err:%d)");
+}
+
+// Runs or stops a cruise; the track's cruise id addresses the recorded track instead.
+int CVodrelCamera::PtzCruiseCommand(int cruise, int trackCommand, int cruiseCommand, const char* trackFailure,
+                                    const char* cruiseFailure)
 {
     const std::shared_ptr<CLoginBlock> login = ActiveLogin();
     CVodrelSdkUtil* sdk = CVodrelSdkUtil::GetInstance();
@@ -354,18 +337,18 @@ int CVodrelCamera::PtzCruiseStop(int cruise)
             return result;
         }
         track.szName[sizeof(track.szName) - 1] = '\0';
-        result = sdk->VODREL_PTZTrackCruise(BlockOf(login), channel, VODREL_TRACK_STOP, track.szName);
+        result = sdk->VODREL_PTZTrackCruise(BlockOf(login), channel, trackCommand, track.szName);
         if (result != 0) {
-            VYM_ERROR("devsdk trackcruisestop fail(err:%d)", result);
+            VYM_ERROR(trackFailure, result);
         }
         return result;
     }
     tagVODRELCruiseInfo info;
     std::memset(&info, 0, sizeof(info));
     info.nId = cruise;
-    result = sdk->VODREL_PTZCruise_Other(BlockOf(login), channel, VODREL_CRUISE_STOP, &info);
+    result = sdk->VODREL_PTZCruise_Other(BlockOf(login), channel, cruiseCommand, &info);
     if (result != 0) {
-        VYM_ERROR("devsdk stop cruise fail(err:%d)", result);
+        VYM_ERROR(cruiseFailure, result);
     }
     return result;
 }
