@@ -1,40 +1,170 @@
 #pragma once
 
+#include "api/api_data_event.h"
+#include "api/api_data_record.h"
+#include "api/api_data_user.h"
 #include "common/common_export.h"
+#include "common/common_observer.h"
+#include "common/common_types.h"
 
+#include <QByteArray>
+#include <QQueue>
 #include <QRect>
 
 #include <atomic>
+#include <list>
+#include <memory>
 #include <mutex>
+#include <string>
 
-// The controller of one video pane, known to the service by its window handle. It keeps what the
-// play manager hands it (the window's contents rectangle) and answers which SDK stream it plays.
+class IPlayer;
+class QRecursiveMutex;
+struct tagVODRELPictureData;
+
+// What a pane plays.
+enum tagMurvPlayType {
+    MURV_PLAY_IDLE = 0,
+    MURV_PLAY_LIVE_REQUESTED = 1,  // asked for, but the stream is not open; the replay worker retries
+    MURV_PLAY_LIVE = 2,
+    MURV_PLAY_LOCAL_RECORD = 3,
+    MURV_PLAY_REMOTE_RECORD = 4,
+    MURV_PLAY_FILE = 5,
+    MURV_PLAY_SEQUENCE = 6,
+};
+
+// One decoded I420 picture without row padding. The planes are implicitly shared byte arrays, so
+// copies hand the same buffers on.
+struct VYM_SVC_EXPORT VideoData {
+    int nValid = 0;  // 1 when the record holds a frame
+    int nWidth = 0;
+    int nHeight = 0;
+    QByteArray oY;  // height rows of width bytes
+    QByteArray oU;  // height / 2 rows of width / 2 bytes
+    QByteArray oV;  // height / 2 rows of width / 2 bytes
+};
+
+// Decoded-picture callback registered with the player: copies the picture into the queue of the
+// pane that plays the stream. The user data is not used.
+VYM_SVC_EXPORT void GetVideoDataHandler(void* playHandle, const tagVODRELPictureData* picture, void* userData);
+
+// The controller of one video pane, known to the service by its window handle: what the pane
+// plays, its start and stop, and the queue of decoded frames the program paints from.
 class VYM_SVC_EXPORT CPlayCtrl
 {
 public:
+    static constexpr int kMaxQueuedFrames = 10;
+
     // outputKind: 0 a screen window, 1 a decoder output.
     explicit CPlayCtrl(int outputKind);
+    // Does not stop playback: the owner stops the pane first.
     virtual ~CPlayCtrl();
 
     CPlayCtrl(const CPlayCtrl&) = delete;
     CPlayCtrl& operator=(const CPlayCtrl&) = delete;
 
+    // Live view of a camera (group id << 32 | device id). 0; 2026 without right 100; 8 camera or
+    // player missing; 4 stream-media-server cameras and decoder outputs; 5023 no stream address;
+    // else the camera's open result. A failed open leaves play type 1 for the replay worker.
+    int StartPlay(int groupId, int devId, void* window, int streamId);
+    // Stops whatever the pane plays and returns it to idle; 0, or 8 / 4 when it cannot.
+    int StopPlay(int reason);
+    // The stream a live start opens: the one asked for when the camera has it (compared as
+    // unsigned, so 255 and negative ids are out of range), else the last; 0 without streams.
+    static int BoundStreamId(int streamId, unsigned int streamCount);
+
+    // Frame queue: at most kMaxQueuedFrames, the oldest dropped first.
+    void EnqueueVideoData(const VideoData& frame);
+    // out.nValid 0 when nothing is queued (the rest of out stays), else the oldest frame.
+    void DequeueVideoData(VideoData& out);
+    void ClearVideoData();
+    int QueuedFrameCount() const;
+
+    // Stores the play type, keeps the playing flag and announces event 26 on sm_oEventSubject.
+    void SetPlayStatus(int playType);
+    void SetPlaying(int playing);
+    int IsPlaying() const;
+
+    static void AttachObserver(IObserver<CEventBean>* observer);
+    static void DetachObserver(IObserver<CEventBean>* observer);
+
+    // Pane state; no locks, a reader may see a value from just before a concurrent change.
+    int GetPlayStatus(int* status) const;  // also returned
+    int GetPlayType() const;
+    int GetCurrentDevId() const;
+    int GetCurrentGroupId() const;
+    int GetCurrentStreamId() const;
+    long long GetCurrentStreamHandle() const;
+    void SetCurrentStreamHandle(long long streamHandle);
+    bool CheckStreamHandle(long long streamHandle) const;
+    void* GetWindow() const;
+    void GetPauseStatus(int* status) const;
+    void SetSoundStatus(int sound);
+    int GetSoundStatus() const;
+    int SetLocalRecordStatus(int recording);
+    int GetLocalRecordStatus() const;
+    int GetCurrentIvaState() const;
+    int GetIvaState(int& state) const;
+    // 0 with (decoder group << 32) | decoder device; 1 with every bit set when there is none.
+    int GetDcChlId(unsigned long long& channelId) const;
+    int GetDcScreenIndex() const;
+    int GetOutputKind() const;
+    // True when the record section played has no playback address.
+    bool IsPlayFinished() const;
+    int GetLastPlayedTime() const;
+
     // The window's contents rectangle, as the program last gave it.
     void SetContentsRect(const QRect& rect);
     QRect GetContentsRect() const;
-    // The SDK stream handle the pane plays, -1 while idle.
-    long long GetCurrentStreamHandle() const;
-    void SetCurrentStreamHandle(long long streamHandle);
-    // The pane's play type (0 idle, 2 live, 4 playback of a recording on a device, ...): written
-    // to *status when given, and returned.
-    int GetPlayStatus(int* status) const;
-    void SetPlayStatus(int playType);
-    int GetOutputKind() const;
+
+    static CSubject<CEventBean> sm_oEventSubject;
 
 private:
+    // Ends a running local recording of the pane.
+    void StopLocalRecord();
+    // Zoom action 0 without a rectangle shows the whole picture again.
+    int DigitalZoom(int action, tagVyRect* rect);
+    void ResetPane();
+
+    unsigned int m_nRenderScale = 0;
+    unsigned int m_nPlaySpeed = 9;
+    CImageParaBean m_oImagePara;
+    std::atomic<int> m_bPlaying{0};
+    std::atomic<int> m_bPause{0};
+    int m_nLastResult = 0;
+    std::atomic<int> m_bSound{0};
+    int m_nZoomMode = -1;
+    int m_bOpticsZoom = 0;
+    int m_bDigitalZoom = 0;
+    tagVyRect m_oClientRect{};
+    tagVyRect m_oZoomRect{};
+    tagVyRect m_oReqZoomRect{};
+    int m_bZoomActive = 0;
+    int m_nLastPlayedTime = -1;
+    int m_nRecordBegin = -1;
+    int m_nRecordEnd = -1;
+    std::string m_strRecordFile;
+    std::string m_strSnapshotFile;
+    CRecordBean m_oCurRecord;
+    int m_nRecordKind = -1;
+    std::list<CRecordBean> m_lstRecord;
+    std::atomic<void*> m_hWnd{nullptr};
+    std::atomic<int> m_nStreamId{255};
+    int m_bManualStream = 0;
     const int m_nOutputKind;
-    std::atomic<long long> m_lStreamHandle{-1};
     std::atomic<int> m_nPlayType{0};
+    std::atomic<int> m_nDevId{-1};
+    std::atomic<int> m_nGroupId{-1};
+    int m_nSmsId = -1;
+    std::atomic<int> m_nIvaState{1};
+    std::atomic<long long> m_lStreamHandle{-1};
+    std::atomic<int> m_bLocalRecord{0};
+    int m_nDcId = -1;
+    int m_nDcChannel = -1;
+    int m_nDcScreen = 0;
+    IPlayer* m_pPlayer = nullptr;  // not owned
+    std::unique_ptr<QRecursiveMutex> m_pPlayMutex;
+    std::unique_ptr<QRecursiveMutex> m_pQueueMutex;
+    QQueue<VideoData> m_oFrameQueue;
     mutable std::mutex m_oRectMutex;  // guards m_oContentsRect
     QRect m_oContentsRect;
 };
