@@ -118,6 +118,8 @@ public:
 
     static CSubject<CEventBean> sm_oEventSubject;
 
+    // @@PLAYCTRL_EXTENSIONS@@
+
 private:
     // Ends a running local recording of the pane.
     void StopLocalRecord();
