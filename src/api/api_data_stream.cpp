@@ -23,3 +23,5 @@ CTvwallMediaStream::CTvwallMediaStream() : m_nStreamKind(0) {}
 CTvwallMediaStream::CTvwallMediaStream(const CTvwallMediaStream& other) = default;
 CTvwallMediaStream& CTvwallMediaStream::operator=(const CTvwallMediaStream& other) = default;
 CTvwallMediaStream::~CTvwallMediaStream() = default;
+
+CVideoAdjustParam::CVideoAdjustParam() : m_nValue{128, 128, 128, 128, 128, 0} {}

@@ -48,3 +48,13 @@ public:
     int m_nStreamKind;  // 1 a camera's live stream
     std::string m_strUrl;
 };
+
+// The picture adjustment handed to the player: contrast, brightness, hue, saturation, gamma and the
+// adjust switch, in that order.
+class VYM_SVC_EXPORT CVideoAdjustParam
+{
+public:
+    CVideoAdjustParam();
+
+    int m_nValue[6];
+};

@@ -117,6 +117,9 @@ CPlayCtrl::CPlayCtrl(int outputKind)
 
 CPlayCtrl::~CPlayCtrl()
 {
+    // The sequence thread steps into this pane: it ends before the pane's members go.
+    RetireSeqDisplay();
+    ReleaseSeqDisplays();
     m_hWnd = nullptr;
     m_pPlayer = nullptr;
 }
@@ -155,7 +158,8 @@ int CPlayCtrl::QueuedFrameCount() const
 int CPlayCtrl::StartPlay(int groupId, int devId, void* window, int streamId)
 {
     VYM_DEBUG("CPlayCtrl::StartPlay enter[hWnd:%p]", window);
-    QMutexLocker lock(m_pPlayMutex.get());
+    const CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
     if (CSession::QueryUserPermission(kRightLiveView, CameraKey(groupId, devId)) == 0) {
         VYM_DEBUG("CSession Error noprivilege!");
         return 2026;
@@ -244,7 +248,10 @@ int CPlayCtrl::StopPlay(int reason)
 {
     (void)reason;
     VYM_DEBUG("CPlayCtrl::StopPlay enter[hdl:%lld]", m_lStreamHandle.load());
-    QMutexLocker lock(m_pPlayMutex.get());
+    const CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
+    // Stopped once this thread holds no pane lock: a running step waits for that lock.
+    RetireSeqDisplay();
     const long long handle = m_lStreamHandle.load();
     VYM_DEBUG("call CPlayCtrl::StopPlay ulStreamHandle:%lld", handle);
 
@@ -417,25 +424,6 @@ void CPlayCtrl::ResetPane()
     m_nGroupId = -1;
     m_bOpticsZoom = 0;
     m_nStreamId = 255;
-}
-
-void CPlayCtrl::StopLocalRecord()
-{
-    if (m_pPlayer != nullptr) {
-        m_pPlayer->StopLocalRecord(m_lStreamHandle.load(), static_cast<unsigned int>(m_nPlayType.load()));
-    }
-    m_strRecordFile.clear();
-}
-
-int CPlayCtrl::DigitalZoom(int action, tagVyRect* rect)
-{
-    if (m_pPlayer == nullptr) {
-        return 8;
-    }
-    // Action 0 hands no rectangles: the player shows the whole picture.
-    tagVyRect* zoom = action == 0 ? nullptr : rect;
-    tagVyRect* client = action == 0 ? nullptr : &m_oClientRect;
-    return m_pPlayer->SetDigitalZoom(m_lStreamHandle.load(), m_hWnd.load(), zoom, client);
 }
 
 void CPlayCtrl::SetPlayStatus(int playType)

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 
+class CSingleSeqDisplay;
 class IPlayer;
 class QRecursiveMutex;
 struct tagVODRELPictureData;
@@ -118,13 +119,117 @@ public:
 
     static CSubject<CEventBean> sm_oEventSubject;
 
+    // Local recording and snapshots.
+public:
+    // Starts recording when the local-record flag is 0, stops it when it is 1; the flag toggles
+    // on success. 4 for panes that cannot record, else the result of the half called.
+    int LocalRecord();
+    // 0; 8 player or camera missing; 4 pane cannot record; else the player's refusal.
+    int StartLocalRecord();
+    // Stops the player's recording and gives the file its final name, sent with event 33.
+    int StopLocalRecord();
+    // Saves one picture of the pane under a name no other picture of that second has.
+    int SnapShot();
+    int GetSnapshotFileName(std::string& name) const;
+
+private:
+    // Container of the running recording, as read when it started.
+    int m_nRecordFormat = 1;
+
+public:
+    // Playback of recordings and local files.
+public:
+    // Record play of a camera's sections: play type 3 (recordings on this computer) or 4 (on the
+    // device). 0; 8 no section for the start time, device or player missing; else the open's code.
+    int StartPlay(int groupId, int devId, void* window, const CVideoRecordParam& param);
+    // Goes to a time of the playback, or (playNext != 0) on with the section after the current one.
+    int StartPlay(int time, int playNext);
+    // Plays one local media file: play type 5.
+    int StartPlay(void* window, const char* file);
+    // The section the time (or play-next) lands in and the player position there. 0 found, 1 not
+    // found or an unsupported record source. Called with the pane mutex held.
+    int GetReocrdTime(int time, int playNext, int& sameSection, unsigned& position, CRecordBean& section);
+    // 1 when the time lies inside a section (or beyond all of them), 0 when it falls in a gap.
+    int GetRecordByTime(int time);
+    // Hands the pane's picture parameters to the player.
+    int SetVideoPara();
+    // Length of what is played, in seconds; 0 without touching the out-value when the pane is idle.
+    int GetFileTime(unsigned* length);
+
+public:
+    // Sequence of a group's cameras in the pane, and stream change.
+public:
+    // Starts a sequence of the group's cameras in the pane (play type 6). 0, or the first step's
+    // result (the pane keeps the sequence so a later stop releases it).
+    int StartPlay(int groupId, void* window, int screenId, int streamType, int startIndex);
+    // One step of the sequence, forward when forward is not 0; 1 without a sequence, else 0.
+    int SwitchNext(int forward);
+    void SetSwitchInterval(int seconds);
+    int GetSwitchInterval();
+    int GetSeqGroupId();
+    int GetSeqCurrentCamera(unsigned long long& camera);
+    int GetCurrentSwitchDev() const;
+    void SetStreamDestination(int groupId, int devId, int screenIndex);
+    // Switches the pane to another stream of its camera (or the sequence's next cameras).
+    int ChangeStream(int streamType);
+
+private:
+    // Holds a pane mutex and counts the pane locks this thread holds.
+    class CPaneLockScope
+    {
+    public:
+        explicit CPaneLockScope(QRecursiveMutex* mutex);
+        ~CPaneLockScope();
+        CPaneLockScope(const CPaneLockScope&) = delete;
+        CPaneLockScope& operator=(const CPaneLockScope&) = delete;
+        static int HeldByThisThread();
+
+    private:
+        QRecursiveMutex* m_pMutex;
+    };
+
+    // Declared before a CPaneLockScope: releases retired sequences once that lock is gone.
+    struct CSeqRelease {
+        CPlayCtrl* pOwner;
+        ~CSeqRelease() { pOwner->ReleaseSeqDisplays(); }
+    };
+
+    std::shared_ptr<CSingleSeqDisplay> CurrentSeqDisplay() const;
+    // Takes the sequence out of the pane; call with the pane mutex held.
+    void RetireSeqDisplay();
+    // Stops and deletes retired sequences; does nothing while this thread holds a pane lock,
+    // since a sequence step waits for that lock.
+    void ReleaseSeqDisplays();
+
+    mutable std::mutex m_oSeqMutex;  // guards the two below
+    std::shared_ptr<CSingleSeqDisplay> m_pSeqDisplay;
+    std::list<std::shared_ptr<CSingleSeqDisplay>> m_lstRetiredSeq;
+
+public:
+    // Monitor starts driven by the service, digital zoom, pause and speed.
+public:
+    // Live view of a camera entering playType (2 multi-window, 6 sequence step); every outcome is
+    // announced as event 23. 0; 2026 no right; 8 camera or player missing; 2020 offline; 4 decoder
+    // output; 5023 no stream address; else the camera's open result.
+    int StartMonitor(int groupId, int devId, void* window, int playType, int streamId, int manualStream);
+    // Closes the pane's stream and empties the queue; leaves the play type. 0, 8 or 4.
+    int StopMonitor(int devId);
+    // Action 0 zooms to the requested rectangle; any other action, or no rectangle, shows the
+    // whole picture again.
+    int DigitalZoom(int action, const tagVyRect* rect);
+    // Toggles pause; a player's refusal is returned and leaves the pause state as it was.
+    int PausePlay();
+    int SpeedPlay(unsigned int speed);
+    int GetPlaySpeed(unsigned int* speed) const;
+    int TriggerEmergency() const;
+
+private:
+    int m_bZoomReset = 1;
+
+public:
     // @@PLAYCTRL_EXTENSIONS@@
 
 private:
-    // Ends a running local recording of the pane.
-    void StopLocalRecord();
-    // Zoom action 0 without a rectangle shows the whole picture again.
-    int DigitalZoom(int action, tagVyRect* rect);
     void ResetPane();
 
     unsigned int m_nRenderScale = 0;

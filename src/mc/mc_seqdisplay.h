@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/common_export.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class CPlayCtrl;
+class QRecursiveMutex;
+
+// A thread that cycles a list of cameras: every interval it takes one step forward, unless paused.
+// The kinds below say what a step does.
+class VYM_SVC_EXPORT CSeqDisplay : public QThread
+{
+public:
+    static constexpr int kDefaultInterval = 20;  // seconds
+    static constexpr int kCmdStop = 1;
+    static constexpr int kCmdNone = 2;
+    static constexpr int kCmdNext = 3;
+    static constexpr int kCmdPrev = 4;
+
+    CSeqDisplay();
+    ~CSeqDisplay() override;
+
+    CSeqDisplay(const CSeqDisplay&) = delete;
+    CSeqDisplay& operator=(const CSeqDisplay&) = delete;
+
+    // Seconds between two timer steps; below 1 is refused with 2.
+    virtual int SetInterval(int seconds);
+    virtual int GetInterval();
+    virtual int IsPausing();
+    // Toggles the pause; 0.
+    virtual int PlayPause();
+    // One step by hand; the timer restarts from it. The step's result.
+    virtual int PlayNext();
+    virtual int PlayPrev();
+    virtual int InitThread(void* param);
+    virtual int StartThread();
+    // Ends the thread and waits for it; never from the display's own thread.
+    virtual int StopThread();
+    // Asks the thread to end without waiting for it; safe under any lock.
+    void RequestStop();
+    // As RequestStop, and no later step opens a camera: the pane has left the sequence.
+    void Retire();
+    virtual int SeqDisplayControl(int command, int index) = 0;
+    virtual void NotifyResult(int result);
+
+protected:
+    void run() override;
+    int ManualStep(int command);
+
+    std::unique_ptr<QRecursiveMutex> m_pListMutex;
+    std::vector<unsigned long long> m_vecCamera;
+    int m_nCurIndex = 0;
+    std::atomic<int> m_nInterval{kDefaultInterval};
+    std::atomic<int> m_bPausing{0};
+    int m_nStreamType = 255;
+    std::atomic<int> m_nResult{0};
+    QMutex m_oWaitMutex;
+    QWaitCondition m_oWaitCond;
+    int m_bSkipWait = 0;  // guarded by m_oSkipMutex
+    QMutex m_oSkipMutex;
+    std::atomic<int> m_bStop{0};  // set under m_oWaitMutex
+    std::atomic<int> m_bRetired{0};
+};
+
+// The sequence of one pane: each step opens the next camera of the group the user may watch.
+class VYM_SVC_EXPORT CSingleSeqDisplay : public CSeqDisplay
+{
+public:
+    static constexpr int kRightLiveView = 100;
+
+    CSingleSeqDisplay(CPlayCtrl* playCtrl, int groupId, void* window, int screenId);
+    ~CSingleSeqDisplay() override;
+
+    // 1 stop, 2 nothing, 3 next (or the camera at index), 4 previous; 2 for other commands.
+    int SeqDisplayControl(int command, int index) override;
+    // Starts the cycle at the camera at index (-1 or outside the list: the first permitted one).
+    virtual int StartPlay(int streamType, int index);
+    virtual int StopPlay();
+    // Replays the current camera with the new stream type.
+    virtual int SetStreamType(int streamType);
+
+    int GetGroupId() const;
+    // 0 with the current camera; 1 when the list is empty or no step chose a camera.
+    int GetCurrentCamera(unsigned long long& camera) const;
+    int UpdatePlayList();
+    int SaveTvwallSeqInfo(int position) const;
+
+    // The layout code of a screen; screens outside 0 to 5 answer the default layout 2.
+    static int ScreenLayoutCode(int screenId);
+
+private:
+    int ChooseStreamType();
+
+    int m_bStarted = 0;
+    void* m_hWnd = nullptr;
+    int m_nGroupId = -1;
+    CPlayCtrl* m_pPlayCtrl = nullptr;  // not owned
+    int m_nScreenId = 0;
+};
