@@ -210,23 +210,36 @@ VODREL_API long long VODREL_FindFileBySmart(void* userHandle, const tagVODRELSma
     return OpenSearch(c, login, std::move(results));
 }
 
-VODREL_API int VODREL_FindNextFileByEventOrSmart(long long findHandle, tagVODRELEventFindData* data)
+// Copies the next entry of a search handle; false when the call is refused or the search has
+// ended (the failure is then recorded on the call). A copy: the handle may be closed meanwhile.
+static bool NextSearchEntry(Call& c, long long findHandle, const void* data, SearchEntry& entry)
 {
-    Call c("FindNextFileByEventOrSmart");
     if (!c.Ready()) {
-        return 0;
+        return false;
     }
     const std::shared_ptr<Handle> h = c.Media(findHandle, {Kind::Search});
     if (!h || !c.Faults(h->device.get(), h->id)) {
-        return 0;
+        return false;
     }
     if (data == nullptr) {
-        return c.Fail(VODREL_ERR_PARAMETER);
+        c.Fail(VODREL_ERR_PARAMETER);
+        return false;
     }
     if (h->next >= h->results.size()) {
-        return c.Fail(VODREL_ERR_FIND_END);
+        c.Fail(VODREL_ERR_FIND_END);
+        return false;
     }
-    const SearchEntry& s = h->results[h->next++];
+    entry = h->results[h->next++];
+    return true;
+}
+
+VODREL_API int VODREL_FindNextFileByEventOrSmart(long long findHandle, tagVODRELEventFindData* data)
+{
+    Call c("FindNextFileByEventOrSmart");
+    SearchEntry s;
+    if (!NextSearchEntry(c, findHandle, data, s)) {
+        return 0;
+    }
     std::memset(data, 0, sizeof(*data));
     data->nTypeCount = 1;
     data->nTypes[0] = s.event;
@@ -273,20 +286,10 @@ VODREL_API long long VODREL_FindFile(void* userHandle, const tagVODRELFindCond* 
 VODREL_API int VODREL_FindNextFile(long long findHandle, tagVODRELFindData* data)
 {
     Call c("FindNextFile");
-    if (!c.Ready()) {
+    SearchEntry s;
+    if (!NextSearchEntry(c, findHandle, data, s)) {
         return 0;
     }
-    const std::shared_ptr<Handle> h = c.Media(findHandle, {Kind::Search});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
-        return 0;
-    }
-    if (data == nullptr) {
-        return c.Fail(VODREL_ERR_PARAMETER);
-    }
-    if (h->next >= h->results.size()) {
-        return c.Fail(VODREL_ERR_FIND_END);
-    }
-    const SearchEntry& s = h->results[h->next++];
     std::memset(data, 0, sizeof(*data));
     CopyText(data->szFileName, sizeof(data->szFileName), s.name);
     data->llBegin = s.begin;
