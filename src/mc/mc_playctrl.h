@@ -227,6 +227,13 @@ private:
     int m_bZoomReset = 1;
 
 public:
+    // Synchronised playback of several panes.
+public:
+    // Moves the pane's record playback to the time and remembers it; 0 when playback was
+    // restarted there, 8 when the pane plays no recording or no section holds the time.
+    int SetPlayedTime(int time);
+
+public:
     // @@PLAYCTRL_EXTENSIONS@@
 
 private:
