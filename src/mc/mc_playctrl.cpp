@@ -1,6 +1,7 @@
 #include "mc/mc_playctrl.h"
 
 #include "api/api_data_device.h"
+#include "api/api_data_misc.h"
 #include "api/api_log.h"
 #include "mc/mc_camdevice.h"
 #include "mc/mc_dbmanager.h"
@@ -12,6 +13,7 @@
 #include "mc/mc_playmanager.h"
 #include "mc/mc_session.h"
 #include "mc/mc_sysconfig.h"
+#include "mc/mc_tvwalllink.h"
 
 #include "vodrel_sdk.h"
 
@@ -246,12 +248,14 @@ int CPlayCtrl::StartPlay(int groupId, int devId, void* window, int streamId)
 
 int CPlayCtrl::StopPlay(int reason)
 {
-    (void)reason;
     VYM_DEBUG("CPlayCtrl::StopPlay enter[hdl:%lld]", m_lStreamHandle.load());
     const CSeqRelease release{this};
     CPaneLockScope lock(m_pPlayMutex.get());
     // Stopped once this thread holds no pane lock: a running step waits for that lock.
     RetireSeqDisplay();
+    if (reason == 1 && m_nOutputKind == 1) {
+        ForgetTvwallSeqDisplay();
+    }
     const long long handle = m_lStreamHandle.load();
     VYM_DEBUG("call CPlayCtrl::StopPlay ulStreamHandle:%lld", handle);
 
@@ -557,6 +561,17 @@ int CPlayCtrl::GetDcChlId(unsigned long long& channelId) const
     }
     channelId = CameraKey(m_nDcId, m_nDcChannel);
     return 0;
+}
+
+void CPlayCtrl::ForgetTvwallSeqDisplay() const
+{
+    // The wall keeps its own sequence state per decoder screen; a closed pane must not leave it behind.
+    unsigned long long channel = 0;
+    GetDcChlId(channel);
+    CTvwallWndBean window;
+    if (CTvwallLink::TvwallGetTvwallWndByChlId(channel, window) == 0) {
+        CTvwallLink::TvwallCleanSeqDisplayInfo(window.m_nWndId, m_nDcScreen);
+    }
 }
 
 int CPlayCtrl::GetDcScreenIndex() const

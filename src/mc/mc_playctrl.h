@@ -233,6 +233,10 @@ public:
     // restarted there, 8 when the pane plays no recording or no section holds the time.
     int SetPlayedTime(int time);
 
+private:
+    // TV wall: clears the wall's sequence state of this decoder pane's screen.
+    void ForgetTvwallSeqDisplay() const;
+
 public:
     // @@PLAYCTRL_EXTENSIONS@@
 
