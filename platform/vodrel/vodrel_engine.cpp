@@ -1120,6 +1120,28 @@ StopVerdict CheckStop(Call& call, long long id, Kind kind, std::shared_ptr<Handl
     return StopVerdict::Refused;
 }
 
+int StopHandle(const char* function, long long id, Kind kind)
+{
+    Call c(function);
+    if (!c.Ready()) {
+        return 0;
+    }
+    std::shared_ptr<Handle> h;
+    switch (CheckStop(c, id, kind, h)) {
+        case StopVerdict::Refused:
+            return 0;
+        case StopVerdict::AfterLogout:
+            return 1;
+        case StopVerdict::Proceed:
+            break;
+    }
+    if (!c.Faults(h->device.get(), h->id)) {
+        return 0;
+    }
+    c.E().Close(h, CloseReason::Stopped, c.Lock());
+    return c.Ok();
+}
+
 long long Call::FailHandle(int error)
 {
     Fail(error);

@@ -306,6 +306,8 @@ private:
 // unknown, double and wrong-kind stops are counted.
 enum class StopVerdict { Proceed, AfterLogout, Refused };
 StopVerdict CheckStop(Call& call, long long id, Kind kind, std::shared_ptr<Handle>& out);
+// The whole stop of a handle of one kind: checks, faults, close; the call's answer (1 or 0).
+int StopHandle(const char* function, long long id, Kind kind);
 
 void SetLastError(int error);
 int LastError();

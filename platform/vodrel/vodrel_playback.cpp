@@ -126,28 +126,6 @@ bool NamedSpan(const tagVODRELPlayBackInfo& info, int& channel, long long& begin
     return end > begin;
 }
 
-int Stop(const char* function, long long handle, Kind kind)
-{
-    Call c(function);
-    if (!c.Ready()) {
-        return 0;
-    }
-    std::shared_ptr<Handle> h;
-    switch (CheckStop(c, handle, kind, h)) {
-        case StopVerdict::Refused:
-            return 0;
-        case StopVerdict::AfterLogout:
-            return 1;
-        case StopVerdict::Proceed:
-            break;
-    }
-    if (!c.Faults(h->device.get(), h->id)) {
-        return 0;
-    }
-    c.E().Close(h, CloseReason::Stopped, c.Lock());
-    return c.Ok();
-}
-
 }  // namespace
 
 extern "C" {
@@ -252,7 +230,7 @@ VODREL_API int VODREL_FindNextFileByEventOrSmart(long long findHandle, tagVODREL
 
 VODREL_API int VODREL_FindClose(long long findHandle)
 {
-    return Stop("FindClose", findHandle, Kind::Search);
+    return StopHandle("FindClose", findHandle, Kind::Search);
 }
 
 VODREL_API long long VODREL_FindFile(void* userHandle, const tagVODRELFindCond* condition)
@@ -351,7 +329,7 @@ VODREL_API long long VODREL_PlayBackByTime(void* userHandle, const tagVODRELPlay
 
 VODREL_API int VODREL_StopPlayBack(long long streamHandle)
 {
-    return Stop("StopPlayBack", streamHandle, Kind::Playback);
+    return StopHandle("StopPlayBack", streamHandle, Kind::Playback);
 }
 
 VODREL_API int VODREL_PlayBackControl(long long handle, int code, void* value)
@@ -482,7 +460,7 @@ VODREL_API long long VODREL_GetFileByName(void* userHandle, const tagVODRELPlayB
 
 VODREL_API int VODREL_StopGetFile(long long downloadHandle)
 {
-    return Stop("StopGetFile", downloadHandle, Kind::Download);
+    return StopHandle("StopGetFile", downloadHandle, Kind::Download);
 }
 
 VODREL_API long long VODREL_OpenMediaFile(const char* path)
@@ -552,7 +530,7 @@ VODREL_API int VODREL_StartPlayMediaFile(long long fileHandle, void* window)
 
 VODREL_API int VODREL_StopPlayMediaFile(long long fileHandle)
 {
-    return Stop("StopPlayMediaFile", fileHandle, Kind::File);
+    return StopHandle("StopPlayMediaFile", fileHandle, Kind::File);
 }
 
 VODREL_API int VODREL_GetMediaFileTime(long long fileHandle, int* seconds)

@@ -181,24 +181,7 @@ VODREL_API int VODREL_SetPictureFluency(long long streamHandle, int fluency)
 
 VODREL_API int VODREL_StopRealPlay(long long streamHandle)
 {
-    Call c("StopRealPlay");
-    if (!c.Ready()) {
-        return 0;
-    }
-    std::shared_ptr<Handle> h;
-    switch (CheckStop(c, streamHandle, Kind::Live, h)) {
-        case StopVerdict::Refused:
-            return 0;
-        case StopVerdict::AfterLogout:
-            return 1;
-        case StopVerdict::Proceed:
-            break;
-    }
-    if (!c.Faults(h->device.get(), h->id)) {
-        return 0;
-    }
-    c.E().Close(h, CloseReason::Stopped, c.Lock());
-    return c.Ok();
+    return StopHandle("StopRealPlay", streamHandle, Kind::Live);
 }
 
 VODREL_API int VODREL_MakeKeyFrame(void* userHandle, int channel, int streamIndex)
@@ -601,24 +584,7 @@ VODREL_API long long VODREL_StartVoiceCom(void* userHandle, int channel, VODREL_
 
 VODREL_API int VODREL_StopVoiceCom(long long talkHandle)
 {
-    Call c("StopVoiceCom");
-    if (!c.Ready()) {
-        return 0;
-    }
-    std::shared_ptr<Handle> h;
-    switch (CheckStop(c, talkHandle, Kind::Talk, h)) {
-        case StopVerdict::Refused:
-            return 0;
-        case StopVerdict::AfterLogout:
-            return 1;
-        case StopVerdict::Proceed:
-            break;
-    }
-    if (!c.Faults(h->device.get(), h->id)) {
-        return 0;
-    }
-    c.E().Close(h, CloseReason::Stopped, c.Lock());
-    return c.Ok();
+    return StopHandle("StopVoiceCom", talkHandle, Kind::Talk);
 }
 
 VODREL_API int VODREL_OpenMic(long long talkHandle)
