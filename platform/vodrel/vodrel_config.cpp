@@ -53,19 +53,6 @@ int WriteSize(int command)
     }
 }
 
-// The login and its device, checked; null with the error set.
-std::shared_ptr<Handle> OnlineLogin(Call& c, void* userHandle)
-{
-    if (!c.Ready()) {
-        return nullptr;
-    }
-    std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
-        return nullptr;
-    }
-    return login;
-}
-
 // "HH:MM:SS" with 24:00:00 as the end of the day.
 bool ValidPlanTime(const std::string& text)
 {

@@ -1120,6 +1120,18 @@ StopVerdict CheckStop(Call& call, long long id, Kind kind, std::shared_ptr<Handl
     return StopVerdict::Refused;
 }
 
+std::shared_ptr<Handle> OnlineLogin(Call& c, void* userHandle)
+{
+    if (!c.Ready()) {
+        return nullptr;
+    }
+    std::shared_ptr<Handle> login = c.Login(userHandle);
+    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+        return nullptr;
+    }
+    return login;
+}
+
 int StopHandle(const char* function, long long id, Kind kind)
 {
     Call c(function);

@@ -306,6 +306,9 @@ private:
 // unknown, double and wrong-kind stops are counted.
 enum class StopVerdict { Proceed, AfterLogout, Refused };
 StopVerdict CheckStop(Call& call, long long id, Kind kind, std::shared_ptr<Handle>& out);
+// The login a call names, when the call may run, the login passes its faults and its device is
+// online; null otherwise (the failure is recorded on the call).
+std::shared_ptr<Handle> OnlineLogin(Call& call, void* userHandle);
 // The whole stop of a handle of one kind: checks, faults, close; the call's answer (1 or 0).
 int StopHandle(const char* function, long long id, Kind kind);
 

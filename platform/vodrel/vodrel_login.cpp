@@ -252,11 +252,8 @@ VODREL_API int VODREL_Logout(void* userHandle)
 VODREL_API int VODREL_QueryVideoChlDetailList(void* userHandle, int* count, tagVODRELVideoChlDetailInfo* channels)
 {
     Call c("QueryVideoChlDetailList");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (count == nullptr || *count < 0 || (*count > 0 && channels == nullptr)) {
@@ -282,11 +279,8 @@ VODREL_API int VODREL_QueryVideoChlDetailList(void* userHandle, int* count, tagV
 VODREL_API int VODREL_Reboot(void* userHandle)
 {
     Call c("Reboot");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (!login->admin) {

@@ -133,11 +133,8 @@ extern "C" {
 VODREL_API long long VODREL_FindFileByEvent(void* userHandle, const tagVODRELEventFindCond* condition)
 {
     Call c("FindFileByEvent");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (condition == nullptr) {
@@ -160,11 +157,8 @@ VODREL_API long long VODREL_FindFileByEvent(void* userHandle, const tagVODRELEve
 VODREL_API long long VODREL_FindFileBySmart(void* userHandle, const tagVODRELSmartFindCond* condition)
 {
     Call c("FindFileBySmart");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (condition == nullptr) {
@@ -236,11 +230,8 @@ VODREL_API int VODREL_FindClose(long long findHandle)
 VODREL_API long long VODREL_FindFile(void* userHandle, const tagVODRELFindCond* condition)
 {
     Call c("FindFile");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (condition == nullptr) {
@@ -280,11 +271,8 @@ VODREL_API int VODREL_FindNextFile(long long findHandle, tagVODRELFindData* data
 VODREL_API long long VODREL_PlayBackByName(void* userHandle, const tagVODRELPlayBackInfo* info)
 {
     Call c("PlayBackByName");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (info == nullptr) {
@@ -306,11 +294,8 @@ VODREL_API long long VODREL_PlayBackByName(void* userHandle, const tagVODRELPlay
 VODREL_API long long VODREL_PlayBackByTime(void* userHandle, const tagVODRELPlayBackCondition* condition)
 {
     Call c("PlayBackByTime");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (condition == nullptr) {
@@ -410,11 +395,8 @@ VODREL_API long long VODREL_GetFileByTime(void* userHandle, const tagVODRELPlayB
                                           const char* path, int fileKind)
 {
     Call c("GetFileByTime");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (condition == nullptr) {
@@ -436,11 +418,8 @@ VODREL_API long long VODREL_GetFileByName(void* userHandle, const tagVODRELPlayB
                                           int fileKind)
 {
     Call c("GetFileByName");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (info == nullptr) {

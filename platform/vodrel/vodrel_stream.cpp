@@ -77,11 +77,8 @@ extern "C" {
 VODREL_API int VODREL_GetStreamUrl(void* userHandle, int channel, int streamId, char* url)
 {
     Call c("GetStreamUrl");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     Channel* ch = c.FindChannel(*login, channel);
@@ -109,11 +106,8 @@ VODREL_API long long VODREL_RealPlayByUrl(void* userHandle, const char* url, con
                                           VODREL_RealDataCallBack callback, void* userData)
 {
     Call c("RealPlayByUrl");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (url == nullptr || request == nullptr) {
@@ -139,11 +133,8 @@ VODREL_API long long VODREL_RealPlay(void* userHandle, const tagVODRELPriviewInf
                                      VODREL_RealDataCallBack callback, void* userData)
 {
     Call c("RealPlay");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     if (request == nullptr) {
@@ -187,11 +178,8 @@ VODREL_API int VODREL_StopRealPlay(long long streamHandle)
 VODREL_API int VODREL_MakeKeyFrame(void* userHandle, int channel, int streamIndex)
 {
     Call c("MakeKeyFrame");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     const Channel* ch = c.FindChannel(*login, channel);
@@ -557,11 +545,8 @@ VODREL_API long long VODREL_StartVoiceCom(void* userHandle, int channel, VODREL_
                                           void* userData)
 {
     Call c("StartVoiceCom");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> login = c.Login(userHandle);
-    if (!login || !c.Faults(login->device.get(), login->id) || !c.Online(*login->device)) {
+    const std::shared_ptr<Handle> login = OnlineLogin(c, userHandle);
+    if (!login) {
         return 0;
     }
     const Channel* ch = c.FindChannel(*login, channel);
