@@ -3,6 +3,16 @@
 // CAlarmTrapBean
 
 // The stream handle is compared and copied, so it starts at "no stream".
+CLinkLiveViewBean::CLinkLiveViewBean() : m_nGroupId(-1), m_nDevId(-1), m_nLiveWnd(-1) {}
+CLinkLiveViewBean::CLinkLiveViewBean(const CLinkLiveViewBean& other) = default;
+CLinkLiveViewBean& CLinkLiveViewBean::operator=(const CLinkLiveViewBean& other) = default;
+CLinkLiveViewBean::~CLinkLiveViewBean() = default;
+
+bool CLinkLiveViewBean::operator==(const CLinkLiveViewBean& other) const
+{
+    return m_nGroupId == other.m_nGroupId && m_nDevId == other.m_nDevId && m_nLiveWnd == other.m_nLiveWnd;
+}
+
 CAlarmTrapBean::CAlarmTrapBean() : m_llStreamHandle(0), m_nDevId(-1), m_nAlarmType(-1), m_nAlarmLevel(-1) {}
 CAlarmTrapBean::CAlarmTrapBean(const CAlarmTrapBean& other) = default;
 CAlarmTrapBean& CAlarmTrapBean::operator=(const CAlarmTrapBean& other) = default;

@@ -26,6 +26,22 @@ public:
     std::string m_strInputName;
 };
 
+// One alarm-linked live view: the camera (group and device) and the window or time it is shown in.
+class VYM_SVC_EXPORT CLinkLiveViewBean
+{
+public:
+    CLinkLiveViewBean();
+    CLinkLiveViewBean(const CLinkLiveViewBean& other);
+    CLinkLiveViewBean& operator=(const CLinkLiveViewBean& other);
+    ~CLinkLiveViewBean();
+
+    bool operator==(const CLinkLiveViewBean& other) const;
+
+    int m_nGroupId;
+    int m_nDevId;
+    int m_nLiveWnd;
+};
+
 // One alarm record: a row of tbl_alarm plus the device it came from.
 class VYM_SVC_EXPORT CAlarmBean
 {

@@ -1,6 +1,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
+#include "api/api_data_config.h"
 #include "api/api_data_misc.h"
 #include "api/api_log.h"
 #include "common/common_log.h"
@@ -9,6 +10,7 @@
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/mc_batchprocess.h"
 #include "mc/mc_devmanager.h"
 #include "mc/mc_discovery.h"
 #include "mc/mc_manager.h"
@@ -34,7 +36,10 @@ constexpr int kDbCheckPeriodMs = 30000;
 std::atomic<CServiceManager*> CServiceManager::sm_pInstance{nullptr};
 QMutex CServiceManager::sm_oInstanceMutex;
 
-CServiceManager::CServiceManager() : d(std::make_unique<Private>()) {}
+CServiceManager::CServiceManager() : d(std::make_unique<Private>())
+{
+    d->batchJobs = std::make_unique<CBatchJobs>();
+}
 
 CServiceManager::~CServiceManager() = default;
 
@@ -83,7 +88,14 @@ int CServiceManager::StartupService()
         VYM_ERROR("VREL SDK InitInstance failed(retcode:%d)", sdkResult);
         return 1;
     }
-    // @@DEVICE_SDKINIT@@
+    // Hardware decoding, when the video settings ask for it, must be on before any player opens.
+    CVideoParam video;
+    if (GetSysConfig(0, &video) == 0 && video.m_nStartGpu == 1) {
+        const int gpu = CVodrelSdkUtil::GetInstance()->VODREL_EnabledGPUDecode(1);
+        if (gpu != 0) {
+            VYM_WARN("hardware decoding not enabled(retcode:%d)", gpu);
+        }
+    }
 
     // The managers, in start-up order.
     // A start-up after a clean-up keeps the discovery manager of the first.
@@ -93,7 +105,8 @@ int CServiceManager::StartupService()
     }
     d->CreateDevManager();
     d->CreateGroupManager();
-    // @@DEVICE_STARTUP@@
+    // The facade passes the device events on to the program.
+    d->devManager->AttachEvent(this);
     d->CreateUserManagers(timers);
     d->playManager = CPlayManager::GetInstance();
 
@@ -123,6 +136,8 @@ int CServiceManager::StartupService()
 void CServiceManager::CleanupService()
 {
     VYM_DEBUG("call CServiceManager::CleanupService");
+    // A job waiting for its devices' reports ends its wait now.
+    d->batchJobs->StopAll();
     d->started = false;
 }
 
@@ -158,9 +173,8 @@ void CServiceManager::Run(int timerId, int /*param*/)
     } else if (timerId == d->dbCheckTimerId) {
         DbDetectHandler();
     }
-    if (timerId == d->syncTimeTimerId) {
-        // The devices' clocks are set through the device manager, which this build does not hold.
-        VYM_DEBUG("time sync due: no device manager");
+    if (timerId == d->syncTimeTimerId && d->devManager) {
+        d->devManager->SyncDeviceTime();
     }
 }
 

@@ -7,12 +7,18 @@
 #include <QMutex>
 
 #include <atomic>
+#include <list>
 #include <memory>
+#include <string>
 
 class CCustomSplitInfo;
+class CCameraInfo;
+class CDeviceBean;
+class CEventBean;
+class CStoreSrcBean;
 
 // The one object through which the program reaches every service.
-class VYM_SVC_EXPORT CServiceManager : public ITimerTask
+class VYM_SVC_EXPORT CServiceManager : public ITimerTask, public IObserver<CEventBean>
 {
 public:
     static CServiceManager* GetInstance();
@@ -55,7 +61,43 @@ public:
     int GroupAttachEvent(IObserver<class CEventBean>* observer);
     int GroupDetachEvent(IObserver<class CEventBean>* observer);
 
-    // @@DEVICE_API@@
+    // Service events: the device events the program follows (device states, the device list,
+    // alarm linkage reports), passed on in the order they happened. 0, 2 null, 7 already
+    // attached / 8 not attached.
+    int AttachServiceEvent(IObserver<CEventBean>* observer);
+    int DetachServiceEvent(IObserver<CEventBean>* observer);
+    // The facade's observer of the device manager's events (on the main thread): a recorder's
+    // channel list (25) is imported into groups on a worker; the others are passed on.
+    void Update(const CEventBean& bean) override;
+
+    // Devices: whether a found device is stored already (7, else 0), the display name of a found
+    // device (mode 1) or of a recorder channel (mode 0).
+    int DevCheckExist(CDeviceBean& record) const;
+    std::string MakeupDevCamName(int mode, const char* first, const char* second) const;
+    // Where a camera records: the manager's result; storageId is left as given when nobody keeps
+    // its recordings.
+    int CameraQueryStorageResource(int cameraId, int& storageId, CStoreSrcBean& source) const;
+    // Maintenance of listed devices. The four file jobs run on threads of their own and answer 0
+    // at once; their results go to the log.
+    int DevExportDiagnose(const std::list<int>& ids, const char* folder) const;
+    int DevUpgradeSystem(const std::list<int>& ids, const char* file) const;
+    int DevImportFont(const std::list<int>& ids, int font) const;
+    int DevImportBrand(const std::list<int>& ids, const char* first, const char* second) const;
+    int DevRebootSystem(const std::list<int>& ids) const;
+    int DevSyncZoneTime(const std::list<int>& ids, int zone, int dst) const;
+    // 2 for a server text that is no dotted IPv4 address, else 0.
+    int DevSyncNtpTime(const std::list<int>& ids, int enable, const char* server) const;
+    int DevSyncTime(int id) const;
+
+    // Recorder channels into groups: every listed camera (a device code, or a recorder's camera
+    // code "id#channel") joins the group; channels that are no device yet are added first.
+    // 0, 8 when a camera code names no device, or the group manager's result.
+    int GroupImportCamera(int groupId, std::list<CCameraInfo>& cameras);
+    // The channel import of one recorder after its channel list was reported.
+    void AsyncImportGroupCamera(int recorderId);
+    // Remembers the group a newly added recorder's channels go to (-1: none chosen), and forgets it.
+    void SetPendingImport(int recorderId, int groupId);
+    void ErasePendingImport(int recorderId);
 
     // Ids of the facade's timers, -1 while not scheduled.
     int GetBackupTimerId() const;
@@ -130,3 +172,7 @@ private:
     static std::atomic<CServiceManager*> sm_pInstance;
     static QMutex sm_oInstanceMutex;
 };
+
+// The worker of the channel import: takes a heap copy of the triggering event (type 25, the
+// recorder's id in the object id), imports, and frees the copy. 0, or 2 for a null argument.
+VYM_SVC_EXPORT unsigned int ImportGroupCameraEntry(void* event);

@@ -3,8 +3,14 @@
 
 #include "api/api_data_device.h"
 #include "api/api_log.h"
+#include "mc/mc_batchprocess.h"
 #include "mc/mc_devmanager.h"
 #include "mc/mc_discovery.h"
+
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <cstring>
 
 // ------------------------------------------------------------------ LAN discovery
 
@@ -77,4 +83,134 @@ int CServiceManager::DevDetachEvent(IObserver<CEventBean>* observer)
 CPlayManager* CServiceManager::GetPlayManager() const
 {
     return d->playManager;
+}
+
+// ------------------------------------------------------------------ service events
+
+int CServiceManager::AttachServiceEvent(IObserver<CEventBean>* observer)
+{
+    return d->serviceEvents.Attach(observer);
+}
+
+int CServiceManager::DetachServiceEvent(IObserver<CEventBean>* observer)
+{
+    return d->serviceEvents.Detach(observer);
+}
+
+void CServiceManager::Update(const CEventBean& bean)
+{
+    if (bean.m_nType == 25) {
+        // A recorder's channel list: imported into groups on a worker; the program is not told.
+        QtConcurrent::run(QThreadPool::globalInstance(), ImportGroupCameraEntry,
+                          static_cast<void*>(new CEventBean(bean)));
+        return;
+    }
+    d->serviceEvents.Notify(bean);
+}
+
+// ------------------------------------------------------------------ devices
+
+int CServiceManager::DevCheckExist(CDeviceBean& record) const
+{
+    return CDevManager::CheckElementExist(record.m_strSerialNo.c_str(), record.m_strIp.c_str());
+}
+
+std::string CServiceManager::MakeupDevCamName(int mode, const char* first, const char* second) const
+{
+    return CDevManager::MakeupDevCamName(mode, first, second);
+}
+
+int CServiceManager::CameraQueryStorageResource(int cameraId, int& storageId, CStoreSrcBean& source) const
+{
+    if (!d->devManager) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    return d->devManager->QueryStorageResource(cameraId, &storageId, source);
+}
+
+namespace {
+
+// Starts a maintenance job of the given kind over a copy of the caller's list; the job owns its
+// task record and parameters from here on.
+template <class Job, class Param>
+int StartBatchJob(CBatchJobs& jobs, int taskType, std::unique_ptr<Param> param)
+{
+    auto task = std::make_unique<tagWux_TaskParam>();
+    std::memset(task.get(), 0, sizeof(tagWux_TaskParam));
+    task->nTaskType = taskType;
+    task->pTaskParam = param.release();
+    jobs.Start(std::make_unique<Job>(task.release()));
+    return 0;
+}
+
+}  // namespace
+
+int CServiceManager::DevExportDiagnose(const std::list<int>& ids, const char* folder) const
+{
+    auto param = std::make_unique<CDevPathTaskParam>();
+    param->m_oDevIdList = ids;
+    param->m_strPath = folder != nullptr ? folder : "";
+    return StartBatchJob<CBatchDiagnose>(*d->batchJobs, 0, std::move(param));
+}
+
+int CServiceManager::DevUpgradeSystem(const std::list<int>& ids, const char* file) const
+{
+    auto param = std::make_unique<CDevPathTaskParam>();
+    param->m_oDevIdList = ids;
+    param->m_strPath = file != nullptr ? file : "";
+    return StartBatchJob<CBatchUpgrade>(*d->batchJobs, 1, std::move(param));
+}
+
+int CServiceManager::DevImportBrand(const std::list<int>& ids, const char* first, const char* second) const
+{
+    auto param = std::make_unique<CDevBrandTaskParam>();
+    param->m_oDevIdList = ids;
+    param->m_strFirst = first != nullptr ? first : "";
+    param->m_strSecond = second != nullptr ? second : "";
+    return StartBatchJob<CBatchBrandLoad>(*d->batchJobs, 2, std::move(param));
+}
+
+int CServiceManager::DevImportFont(const std::list<int>& ids, int font) const
+{
+    auto param = std::make_unique<CDevFontTaskParam>();
+    param->m_oDevIdList = ids;
+    param->m_nFont = font;
+    return StartBatchJob<CBatchFontLoad>(*d->batchJobs, 3, std::move(param));
+}
+
+int CServiceManager::DevRebootSystem(const std::list<int>& ids) const
+{
+    if (!d->devManager) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    return d->devManager->RebootSystem(ids);
+}
+
+int CServiceManager::DevSyncZoneTime(const std::list<int>& ids, int zone, int dst) const
+{
+    if (!d->devManager) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    return d->devManager->SyncZoneTime(ids, zone, dst);
+}
+
+int CServiceManager::DevSyncNtpTime(const std::list<int>& ids, int enable, const char* server) const
+{
+    if (!d->devManager) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    return d->devManager->SyncNtpTime(ids, enable, server);
+}
+
+int CServiceManager::DevSyncTime(int id) const
+{
+    if (!d->devManager) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    return d->devManager->SyncTime(id);
 }

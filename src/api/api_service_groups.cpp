@@ -1,10 +1,22 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
+#include "api/api_data_device.h"
 #include "api/api_data_event.h"
+#include "api/api_data_user.h"
 #include "api/api_log.h"
+#include "common/common_ref.h"
+#include "mc/mc_devcamerabean.h"
+#include "mc/mc_device.h"
 #include "mc/mc_devmanager.h"
 #include "mc/mc_groupmanager.h"
+#include "mc/mc_vodreldevice.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 
 // ------------------------------------------------------------------ camera groups
 
@@ -28,4 +40,260 @@ int CServiceManager::GroupAttachEvent(IObserver<CEventBean>* observer)
 int CServiceManager::GroupDetachEvent(IObserver<CEventBean>* observer)
 {
     return CGroupManager::DetachObserver(observer);
+}
+
+// ------------------------------------------------------------------ camera import
+
+namespace {
+
+bool IsFirstRecorderFamily(int type)
+{
+    return type == 0 || type == 97;
+}
+
+bool IsSecondRecorderFamily(int type)
+{
+    return type == 48 || type == 98;
+}
+
+bool IsReachable(int state)
+{
+    return state == DEV_STATE_ONLINE || state == DEV_STATE_SERVER_MODE;
+}
+
+// The import lock of one recorder. Every login and every channel refresh of a recorder starts an
+// import of its own on the pool, and the program may import the same channels meanwhile: without
+// an order, two of them could both find a channel missing and both add it (the duplicate check
+// of the registry does not cover the cloud channel kinds), or both take the same pending entry.
+// Recursive, because a recorder's import holds it across the camera import that takes it again.
+std::shared_ptr<std::recursive_mutex> RecorderImportLock(int recorderId)
+{
+    static std::mutex registryMutex;
+    static std::map<int, std::shared_ptr<std::recursive_mutex>> locks;
+    std::lock_guard<std::mutex> guard(registryMutex);
+    std::shared_ptr<std::recursive_mutex>& lock = locks[recorderId];
+    if (!lock) {
+        lock = std::make_shared<std::recursive_mutex>();
+    }
+    return lock;
+}
+
+// The member a found device stands for: a top-level device with sub-devices is shown through
+// its first sub-device (the lowest id), any other device through itself.
+int MemberIdOf(const CDevManager& devices, const CRefAutoPtr<CDevice>& device)
+{
+    const int id = device->GetDevId();
+    if (device->GetParentId() == -1) {
+        std::list<int> subDevices;
+        devices.GetSubDevList(id, subDevices);
+        if (!subDevices.empty()) {
+            return subDevices.front();
+        }
+    }
+    return id;
+}
+
+}  // namespace
+
+void CServiceManager::SetPendingImport(int recorderId, int groupId)
+{
+    std::lock_guard<std::mutex> lock(d->pendingImportMutex);
+    d->pendingImport[recorderId] = groupId;
+}
+
+void CServiceManager::ErasePendingImport(int recorderId)
+{
+    std::lock_guard<std::mutex> lock(d->pendingImportMutex);
+    d->pendingImport.erase(recorderId);
+}
+
+int CServiceManager::GroupImportCamera(int groupId, std::list<CCameraInfo>& cameras)
+{
+    VYM_DEBUG("call CServiceManager::GroupImportCamera[groupid:%d count:%d]", groupId,
+              static_cast<int>(cameras.size()));
+    // Held for the whole call: a start-up on another thread may replace the managers meanwhile.
+    const std::shared_ptr<CGroupManager> groups = d->groupManager;
+    const std::shared_ptr<CDevManager> devices = d->devManager;
+    if (!groups || !devices) {
+        VYM_ERROR("group manager not started");
+        return 8;
+    }
+    IManager<CDeviceBean>& deviceTable = *devices;
+
+    std::list<CResourceBean> members;
+    // Every recorder named in the list is asked for its channels once per call.
+    std::map<int, std::list<CDevCameraBean>> channelCache;
+
+    for (const CCameraInfo& camera : cameras) {
+        const CRefAutoPtr<CDevice> found = CDevManager::GetDevice(camera.m_strCode.c_str());
+        if (found) {
+            members.emplace_back(MemberIdOf(*devices, found), camera.m_strName);
+            continue;
+        }
+
+        // A recorder channel that is no device yet: "<recorder id>#<channel>".
+        const int recorderId = CDevice::GetDevIdByCamCode(camera.m_strCode);
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(recorderId);
+        if (!device) {
+            VYM_ERROR("device(id:%d) not found", recorderId);
+            return 8;
+        }
+        const int type = device->GetDevType();
+        if (!IsFirstRecorderFamily(type) && !IsSecondRecorderFamily(type)) {
+            continue;
+        }
+        if (!IsReachable(device->GetState())) {
+            continue;
+        }
+
+        // The look-up and the adds of this recorder's channels form one step, so that an import of
+        // the same recorder on another thread cannot add the channel in between.
+        const std::shared_ptr<std::recursive_mutex> importLock = RecorderImportLock(recorderId);
+        std::lock_guard<std::recursive_mutex> serial(*importLock);
+        const CRefAutoPtr<CDevice> addedMeanwhile = CDevManager::GetDevice(camera.m_strCode.c_str());
+        if (addedMeanwhile) {
+            members.emplace_back(MemberIdOf(*devices, addedMeanwhile), camera.m_strName);
+            continue;
+        }
+
+        auto cached = channelCache.find(recorderId);
+        if (cached == channelCache.end()) {
+            auto* recorder = dynamic_cast<CVodrelDevice*>(device.Get());
+            if (recorder == nullptr) {
+                VYM_ERROR("ptr is null");
+                continue;
+            }
+            std::list<CDevCameraBean> channels;
+            const int result = recorder->QueryCameraList(channels, 0);
+            if (result != 0) {
+                VYM_ERROR("QueryCameraList failed(errorcode:%d)", result);
+                continue;
+            }
+            cached = channelCache.emplace(recorderId, std::move(channels)).first;
+        }
+
+        for (const CDevCameraBean& channel : cached->second) {
+            if (channel.m_strCamCode != camera.m_strCode) {
+                continue;
+            }
+            CDeviceBean record;
+            record.m_nDevType = type == 98 ? 99 : channel.m_nDevType;
+            record.m_nParentId = recorderId;
+            // Channels of the first family carry their recorder's name, the others the caller's.
+            record.m_strName = IsSecondRecorderFamily(type) ? camera.m_strName : device->GetName();
+            record.m_strDevCode = channel.m_strCamCode;
+            record.m_strIp = channel.m_strIp;
+            record.m_nState = DEV_STATE_CAMERA_OFFLINE;
+            if (type == 98) {
+                record.m_strRegCode = device->GetRegCode() + "#" + CDevice::GetCamCode(channel.m_strCamCode);
+            }
+            if (deviceTable.AddElement(record) == 0) {
+                members.emplace_back(record.m_nDevId, record.m_strName);
+            }
+        }
+    }
+    return groups->ImportGroupDevice(groupId, members);
+}
+
+void CServiceManager::AsyncImportGroupCamera(int recorderId)
+{
+    VYM_DEBUG("call CServiceManager::AsyncImportGroupCamera[devid:%d]", recorderId);
+    const std::shared_ptr<CGroupManager> groups = d->groupManager;
+    if (!groups) {
+        VYM_ERROR("group manager not started");
+        return;
+    }
+    // Runs of one recorder follow each other: a run that overlaps the first import after the
+    // recorder was added then sees the pending entry already taken, as a later run would.
+    const std::shared_ptr<std::recursive_mutex> importLock = RecorderImportLock(recorderId);
+    std::lock_guard<std::recursive_mutex> serial(*importLock);
+
+    int target = -1;
+    bool pending = false;
+    {
+        std::lock_guard<std::mutex> lock(d->pendingImportMutex);
+        const auto entry = d->pendingImport.find(recorderId);
+        if (entry != d->pendingImport.end()) {
+            target = entry->second;
+            pending = true;
+        }
+    }
+    if (target == -1) {
+        int bound = -1;
+        CGroupManager::FindGroup(recorderId, bound);
+        if (pending) {
+            // Added again without a chosen group: the group it was bound to before is let go.
+            if (bound != -1) {
+                groups->UpdateGroupDevId(bound, -1);
+            }
+        } else {
+            target = bound;
+        }
+    }
+
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(recorderId);
+    if (!device) {
+        VYM_ERROR("device(id:%d) not found", recorderId);
+        return;
+    }
+    const int type = device->GetDevType();
+    if (!IsFirstRecorderFamily(type) && !IsSecondRecorderFamily(type)) {
+        VYM_WARN("invalid device type(%d)", type);
+        return;
+    }
+    // The first family is imported once, right after it was added.
+    if (IsFirstRecorderFamily(type) && !pending) {
+        return;
+    }
+    auto* recorder = dynamic_cast<CVodrelDevice*>(device.Get());
+    if (recorder == nullptr) {
+        VYM_ERROR("ptr is null");
+        return;
+    }
+    // A failed query leaves the list empty: the pending entry is consumed all the same.
+    std::list<CDevCameraBean> channels;
+    recorder->QueryCameraList(channels, 0);
+    const std::string prefix = type == 98 ? device->GetName() : device->GetIp();
+    std::list<CCameraInfo> cameras;
+    for (const CDevCameraBean& channel : channels) {
+        CCameraInfo camera;
+        camera.m_strCode = channel.m_strCamCode;
+        camera.m_strName = CDevManager::MakeupDevCamName(0, prefix.c_str(), channel.m_strCamName.c_str());
+        cameras.push_back(camera);
+    }
+
+    if (target == -1) {
+        if (IsFirstRecorderFamily(type)) {
+            // The group the database creates with its schema.
+            target = 0;
+        } else {
+            CGroupBean group;
+            group.m_strName = device->GetName();
+            group.m_nDevId = recorderId;
+            if (groups->AddElement(group) == 0) {
+                target = group.m_nGroupId;
+            } else {
+                // A group of that name exists already (and is now bound to the recorder).
+                CGroupBean named;
+                if (groups->GetGroup(group.m_strName, named) == 0) {
+                    target = named.m_nGroupId;
+                }
+            }
+        }
+    }
+
+    GroupImportCamera(target, cameras);
+    ErasePendingImport(recorderId);
+}
+
+unsigned int ImportGroupCameraEntry(void* event)
+{
+    if (event == nullptr) {
+        VYM_ERROR("invalid param");
+        return 2;
+    }
+    // The copy belongs to this worker.
+    const std::unique_ptr<CEventBean> bean(static_cast<CEventBean*>(event));
+    CServiceManager::GetInstance()->AsyncImportGroupCamera(static_cast<int>(bean->m_llObjectId));
+    return 0;
 }

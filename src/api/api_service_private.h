@@ -4,6 +4,11 @@
 
 #include "api/api_service.h"
 
+#include "common/common_observer.h"
+
+#include <map>
+#include <mutex>
+
 struct CServiceManager::Private {
     bool started = false;  // StartupService runs once per process
     int backupTimerId = -1;
@@ -18,7 +23,14 @@ struct CServiceManager::Private {
     // following its device-list events.
     std::shared_ptr<class CGroupManager> groupManager;
     void CreateGroupManager();
-    // @@DEVICE_MEMBERS@@
+    // Service events passed on to the program (api_service_device.cpp).
+    CSubject<CEventBean> serviceEvents;
+    // Device maintenance jobs; finished ones are freed at the next start and at clean-up.
+    std::unique_ptr<class CBatchJobs> batchJobs;
+    // Recorders whose channels are still to be imported, with the group chosen for them (-1:
+    // none); guarded by pendingImportMutex alone (api_service_groups.cpp).
+    std::map<int, int> pendingImport;
+    std::mutex pendingImportMutex;
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;

@@ -497,6 +497,104 @@ int CDbM2M1B8::InnerDo() const
                      "ALTER TABLE tbl_alarmlink ADD COLUMN fl_inputswitch_name VARCHAR(64) NOT NULL DEFAULT('');");
 }
 
+int CDbM2M1B9::Do()
+{
+    const int result = CDbM2M1B8::Do();
+    return result != DB_OK ? result : Step("2.1.9", InnerDo());
+}
+
+int CDbM2M1B9::UnDo()
+{
+    return CDbM2M1B8::UnDo();
+}
+
+namespace {
+
+// Bits of the database header's user version: the forms of stored data that a step has converted,
+// recorded in the same transaction as the conversion itself.
+constexpr int kFormDevicePasswordsScrambled = 0x1;
+
+// Writes the version row (inserted when the table has none).
+int WriteVersion(IConnection* connection, const char* version)
+{
+    unsigned long long rows = 0;
+    {
+        CDbStatementPtr count(connection, connection->OpenStatement("SELECT COUNT(*) FROM tbl_version"));
+        CDbRecordSetPtr result(count.get(), count->ExecuteQuery());
+        if (!result || result->Next() == 0) {
+            return DB_ERR_COMMAND;
+        }
+        rows = result->GetBigint(0);
+    }
+    CDbStatementPtr statement(connection,
+                              connection->OpenStatement(rows == 0 ? "INSERT INTO tbl_version(fl_db_version) VALUES($1)"
+                                                                  : "UPDATE tbl_version SET fl_db_version=$1"));
+    statement->SetString(1, version);
+    return statement->ExecuteUpdate() == DB_OK ? DB_OK : DB_ERR_COMMAND;
+}
+
+}  // namespace
+
+// Scrambles the device passwords that older versions kept in clear. The rows and the mark that
+// records the change are written in one transaction, so a password is never scrambled twice.
+int CDbM2M1B9::InnerDo() const
+{
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbTransaction transaction(connection);
+    int forms = 0;
+    {
+        CDbStatementPtr pragma(connection, connection->OpenStatement("PRAGMA user_version"));
+        CDbRecordSetPtr rows(pragma.get(), pragma->ExecuteQuery());
+        if (!rows || rows->Next() == 0) {
+            return DB_ERR_COMMAND;
+        }
+        forms = rows->GetLong(0);
+    }
+    if ((forms & kFormDevicePasswordsScrambled) != 0) {
+        return DB_OK;
+    }
+    std::map<int, std::string> passwords;
+    {
+        CDbStatementPtr select(connection,
+                               connection->OpenStatement("SELECT fl_dev_id, fl_dev_loginpswd FROM tbl_device"));
+        CDbRecordSetPtr rows(select.get(), select->ExecuteQuery());
+        if (!rows) {
+            return DB_ERR_COMMAND;
+        }
+        while (rows->Next() != 0) {
+            passwords[rows->GetLong(0)] = rows->GetString(1);
+        }
+        if (rows->GetError() != DB_OK) {
+            return rows->GetError();
+        }
+    }
+    for (const auto& entry : passwords) {
+        std::string scrambled;
+        std::string back;
+        if (CCommonUtil::Encrypt(entry.second, scrambled) != 0 || CCommonUtil::Decrypt(scrambled, back) != 0 ||
+            back != entry.second) {
+            // Such a password could never be used to log in; it is not kept in clear either.
+            VYM_ERROR("device(id:%d) password cannot be kept: cleared", entry.first);
+            CCommonUtil::Encrypt(std::string(), scrambled);
+        }
+        CDbStatementPtr update(
+            connection, connection->OpenStatement("UPDATE tbl_device SET fl_dev_loginpswd=$1 WHERE fl_dev_id=$2"));
+        update->SetString(1, scrambled);
+        update->SetLong(2, entry.first);
+        if (update->ExecuteUpdate() != DB_OK) {
+            return DB_ERR_COMMAND;
+        }
+    }
+    if (Run(connection, "PRAGMA user_version=" + std::to_string(forms | kFormDevicePasswordsScrambled)) != DB_OK) {
+        return DB_ERR_COMMAND;
+    }
+    return transaction.Commit();
+}
+
 CDbCompatible::CDbCompatible() = default;
 
 CDbCompatible::~CDbCompatible() = default;
@@ -551,7 +649,7 @@ int CDbCompatible::DoCompatible()
     if (m_nDirection == 0) {
         return DB_OK;
     }
-    m_pCompatible = std::make_unique<CDbM2M1B8>();
+    m_pCompatible = std::make_unique<CDbM2M1B9>();
     if (m_nDirection > 0) {
         m_nChainResult = m_pCompatible->Do();
         return m_nChainResult;
@@ -572,21 +670,10 @@ int CDbCompatible::UpdateDbVersion() const
         VYM_ERROR("database upgrade failed(err:%d): version left unchanged", m_nChainResult);
         return m_nChainResult;
     }
-    unsigned count = 0;
-    const int counted = GetTableCount("tbl_version", count, nullptr);
-    if (counted != DB_OK) {
-        VYM_ERROR("GetTableCount fail!");
-        return counted;
-    }
     IConnection* connection = GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection failed");
         return DB_ERR_NO_DATABASE;
     }
-    CDbStatementPtr statement(connection,
-                              connection->OpenStatement(count == 0 ? "INSERT INTO tbl_version(fl_db_version) "
-                                                                     "VALUES($1)"
-                                                                   : "UPDATE tbl_version SET fl_db_version=$1"));
-    statement->SetString(1, CDbSchema::DB_VERSION);
-    return statement->ExecuteUpdate() == DB_OK ? DB_OK : DB_ERR_COMMAND;
+    return WriteVersion(connection, CDbSchema::DB_VERSION);
 }

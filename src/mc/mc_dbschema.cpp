@@ -5,7 +5,7 @@
 
 #include <set>
 
-const char* const CDbSchema::DB_VERSION = "2.1.8";
+const char* const CDbSchema::DB_VERSION = "2.1.9";
 
 const char* const CDbSchema::CREATE_TVWALLSCREEN =
     "CREATE TABLE IF NOT EXISTS tbl_tvwallscreen(fl_tvwscreenparam_id INTEGER PRIMARY KEY, fl_tvwall_id INTEGER, "

@@ -45,6 +45,20 @@ void CDevice::ReLogin()
     m_oKeepAlive.StartThread();
 }
 
+void CDevice::RequestReLogin()
+{
+    std::unique_lock<std::mutex> lock(m_oReLoginMutex, std::try_to_lock);
+    if (!lock.owns_lock() || IsDestroying() != 0) {
+        return;
+    }
+    if (m_oKeepAlive.IsKeepAliveRunning() != 0) {
+        m_oKeepAlive.ReLogin();
+        return;
+    }
+    m_oKeepAlive.InitThread(this);
+    m_oKeepAlive.StartThread();
+}
+
 void CDevice::PreDestroy()
 {
     m_bDestroying = 1;

@@ -52,8 +52,13 @@ public:
     virtual void AutoLogin(CDevice* device, int wait);
     virtual IPlayer* GetPlayer() = 0;
     virtual QString GetRemoteUrl(int kind) = 0;
-    // Restarts the login-retry thread: stopped (waiting for it) and started again.
+    // Restarts the login-retry thread: stopped (waiting for the attempt in progress) and started
+    // again, so that the next attempt uses the record as it is now.
     virtual void ReLogin();
+    // The same without waiting, for the main thread: a running thread is told to try again at
+    // once, a finished one is started anew. Nothing happens while a restart is under way or the
+    // device is going away.
+    void RequestReLogin();
     // Marks the device as going away (no more logins, no more state reports) and logs it out.
     virtual void PreDestroy();
 

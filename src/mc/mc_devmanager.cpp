@@ -6,6 +6,7 @@
 #include "db/db_scoped.h"
 #include "mc/mc_camdevice.h"
 #include "mc/mc_device.h"
+#include "mc/mc_devreport.h"
 #include "mc/mc_ipcdevice.h"
 #include "mc/mc_unknowdevice.h"
 #include "mc/mc_voicemanager.h"
@@ -22,6 +23,8 @@
 
 std::map<int, CDevice*> CDevManager::sm_oDevMap;
 std::shared_mutex CDevManager::sm_oRwLock;
+int CDevManager::m_lDevCount = 0;
+int CDevManager::m_lCloudCount = 0;
 
 namespace {
 
@@ -41,7 +44,15 @@ IObserver<CEventBean>* AsObserver(CDevManager* manager)
 
 CDevManager::CDevManager() : m_pChannelMutex(std::make_unique<std::recursive_mutex>())
 {
+    {
+        std::lock_guard<std::recursive_mutex> lock(*m_pChannelMutex);
+        m_lDevCount = 0;
+        m_lCloudCount = 0;
+    }
     Initialize();
+    // From here on the SDK's reports reach the devices.
+    gfnVodrelExceptionMessCallback = _VodrelExceptionMessCallback;
+    gfnVodrelAlarmMessCallBack = _VodrelAlarmMessCallBack;
     VYM_DEBUG("devmanager initialized");
     std::lock_guard<std::mutex> lock(m_oCounterMutex);
     m_nMemoryId = kFirstMemoryId;
@@ -174,64 +185,6 @@ int CDevManager::TakeOutDevice(int id, CDevice* replacement)
     return 0;
 }
 
-int CDevManager::QueryElement(const char* where, std::list<CDeviceBean>* out)
-{
-    VYM_DEBUG("call CDevManager::QueryElement");
-    if (out != nullptr) {
-        out->clear();
-    }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
-    }
-    std::string sql = "SELECT * FROM tbl_device";
-    const bool filtered = where != nullptr && where[0] != '\0';
-    if (filtered) {
-        sql += " WHERE ";
-        sql += where;
-    }
-    // A caller's condition may only read the device table.
-    CDbStatementPtr statement(
-        connection, filtered ? connection->OpenQueryStatement(sql, {"tbl_device"}) : connection->OpenStatement(sql));
-    if (statement.get() == nullptr) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
-    }
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    if (!rows) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
-    }
-    std::list<CDeviceBean> result;
-    while (rows->Next() != 0) {
-        CDeviceBean record;
-        record.m_nDevId = rows->GetLong("fl_dev_id");
-        record.m_nParentId = rows->GetLong("fl_dev_pid");
-        record.m_nPort = rows->GetLong("fl_dev_port");
-        record.m_nDevType = rows->GetLong("fl_dev_type");
-        record.m_strName = rows->GetString("fl_dev_name");
-        record.m_strIp = rows->GetString("fl_dev_ip");
-        record.m_strDevCode = rows->GetString("fl_dev_code");
-        record.m_strUser = rows->GetString("fl_dev_loginuser");
-        record.m_strPswd = rows->GetString("fl_dev_loginpswd");
-        const int type = record.m_nDevType;
-        if ((type == 0 || type == 32 || type == 48 || type == -1) && record.m_nPort == 0) {
-            record.m_nPort = 80;
-        }
-        result.push_back(record);
-    }
-    // A partial list would leave devices out of the registry without a word.
-    if (rows->GetError() != DB_OK) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
-    }
-    if (out != nullptr) {
-        out->swap(result);
-    }
-    return DB_OK;
-}
-
 CRefAutoPtr<CDevice> CDevManager::GetDevice(int id)
 {
     std::shared_lock<std::shared_mutex> lock(sm_oRwLock);
@@ -248,6 +201,21 @@ CRefAutoPtr<CDevice> CDevManager::GetDevice(void* handleBlock)
     std::shared_lock<std::shared_mutex> lock(sm_oRwLock);
     for (const auto& entry : sm_oDevMap) {
         if (entry.second->Check(handleBlock) != 0) {
+            return CRefAutoPtr<CDevice>(entry.second);
+        }
+    }
+    return CRefAutoPtr<CDevice>();
+}
+
+CRefAutoPtr<CDevice> CDevManager::GetRecorder(void* handleBlock)
+{
+    if (handleBlock == nullptr) {
+        VYM_ERROR("invalid param");
+        return CRefAutoPtr<CDevice>();
+    }
+    std::shared_lock<std::shared_mutex> lock(sm_oRwLock);
+    for (const auto& entry : sm_oDevMap) {
+        if (dynamic_cast<CVodrelDevice*>(entry.second) != nullptr && entry.second->Check(handleBlock) != 0) {
             return CRefAutoPtr<CDevice>(entry.second);
         }
     }
@@ -468,10 +436,4 @@ int CDevManager::AttachEvent(IObserver<CEventBean>* observer)
 int CDevManager::DetachEvent(IObserver<CEventBean>* observer)
 {
     return m_oEventSubject.Detach(observer);
-}
-
-void CDevManager::OnEvent(const CEventBean& bean)
-{
-    VYM_DEBUG("call CDevManager::Update[type:%d src:%d]", bean.m_nType, static_cast<int>(bean.m_llObjectId));
-    m_oEventSubject.Notify(bean);
 }

@@ -472,6 +472,7 @@ int CVodrelCamera::OnEventReport(int type, void* report)
         VYM_INFO("camera(id:%d) report(%d) calls for a new login", GetDevId(),
                  condition == 1 ? kDeviceException : condition);
     }
-    ReLogin();
+    // Called on the main thread too: the new login must not hold it up.
+    RequestReLogin();
     return 0;
 }

@@ -39,6 +39,10 @@ protected:
     {
         EXPECT_EQ(QueryText("SELECT fl_user_password FROM tbl_user WHERE fl_user_name='admin'"), m_scrambled);
         EXPECT_EQ(QueryText("SELECT fl_dev_name || '/' || fl_dev_serialnum FROM tbl_device"), "door cam/SN001");
+        // Device passwords of older releases were kept in clear; they are scrambled once.
+        std::string device;
+        CCommonUtil::Encrypt("ABCD", device);
+        EXPECT_EQ(QueryText("SELECT fl_dev_loginpswd FROM tbl_device"), device);
         EXPECT_EQ(QueryText("SELECT fl_view_name || '/' || fl_view_stream FROM tbl_view WHERE fl_view_id=6"),
                   "front door/");
         EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_plantemplate"), 10);
@@ -76,7 +80,7 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheCurrentOneTwice)
         CDbDriverManager::ReleaseConnection();
 
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
-        EXPECT_EQ(Version(), "2.1.8");
+        EXPECT_EQ(Version(), "2.1.9");
         EXPECT_EQ(Schema(), m_freshSchema);
         ExpectDataKept();
 
@@ -106,7 +110,7 @@ TEST_F(UpgradeTest, AFailedStepKeepsTheOldVersionAndStartUpGoesOn)
     ASSERT_EQ(Exec("DROP TRIGGER refuse"), 0);
     CDbDriverManager::ReleaseConnection();
     ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);  // the next start completes the upgrade
-    EXPECT_EQ(Version(), "2.1.8");
+    EXPECT_EQ(Version(), "2.1.9");
     EXPECT_EQ(Schema(), m_freshSchema);
     ExpectDataKept();
 }
@@ -116,7 +120,7 @@ TEST_F(UpgradeTest, NewerAndUnreadableVersions)
     const struct {
         const char* stored;
         const char* after;
-    } cases[] = {{"2.2.0", "2.2.0"}, {"3.0.0", "3.0.0"}, {"2.1.10", "2.1.10"}, {"", "2.1.8"}, {"garbage", "2.1.8"}};
+    } cases[] = {{"2.2.0", "2.2.0"}, {"3.0.0", "3.0.0"}, {"2.1.10", "2.1.10"}, {"", "2.1.9"}, {"garbage", "2.1.9"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
@@ -125,7 +129,7 @@ TEST_F(UpgradeTest, NewerAndUnreadableVersions)
         CDbDriverManager::ReleaseConnection();
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
         EXPECT_EQ(Version(), c.after);
-        if (std::string(c.after) != "2.1.8") {
+        if (std::string(c.after) != "2.1.9") {
             EXPECT_EQ(ContentSignature(), content);  // a newer database is left alone
         }
     }

@@ -31,6 +31,13 @@ std::list<int> Ids(std::initializer_list<int> ids)
     return std::list<int>(ids);
 }
 
+// The device of the id is a recorder object holding a login (the kind an unknown device learns).
+bool LoggedInRecorder(int id)
+{
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+    return dynamic_cast<CVodrelDevice*>(device.Get()) != nullptr && device->GetLoginHandle() != nullptr;
+}
+
 int IdOf(const CRefAutoPtr<CDevice>& device)
 {
     return device ? device->GetDevId() : -1;
@@ -144,14 +151,15 @@ TEST_F(DeviceRegistryTest, FactoryCreatesOnlyTheKindsItHolds)
         EXPECT_EQ(made, c.kind) << c.type;
     }
 
-    // One id, one object: the second registration changes nothing.
+    // One id, one object: the second registration changes nothing. (Logged in, the device of
+    // unknown kind is replaced by one of the kind it learned.)
     CDeviceBean first = MakeDevice(7, -1, kDevIpcAddress);
     ASSERT_EQ(Manager().AddMemElement(first), 0);
-    CDevice* registered = CDevManager::GetDevice(7).Get();
-    ASSERT_TRUE(WaitUntil([&] { return registered->GetLoginHandle() != nullptr; }));
+    ASSERT_TRUE(WaitUntil([] { return LoggedInRecorder(7); }));
+    const CRefAutoPtr<CDevice> registered = CDevManager::GetDevice(7);
     CDeviceBean second = MakeDevice(7, -1, kDevPtzAddress);
     EXPECT_EQ(Manager().AddMemElement(second), 7);
-    EXPECT_EQ(CDevManager::GetDevice(7).Get(), registered);
+    EXPECT_EQ(CDevManager::GetDevice(7).Get(), registered.Get());
     EXPECT_EQ(registered->GetIp(), kDevIpcAddress);
     EXPECT_EQ(VSIM_GetDeviceLogins("ptz1"), 0);
 }
@@ -287,8 +295,8 @@ TEST_F(DeviceRegistryTest, TakeOutKeepsAHeldDeviceUntilItsLastReference)
     AddQuiet(Quiet(2, -1));
     AddQuiet(Quiet(3, -1));
     {
+        ASSERT_TRUE(WaitUntil([] { return LoggedInRecorder(1); }));
         const CRefAutoPtr<CDevice> held = CDevManager::GetDevice(1);
-        ASSERT_TRUE(WaitUntil([&] { return held->GetLoginHandle() != nullptr; }));
         EXPECT_EQ(Manager().TakeOutDevice(1), 0);
         EXPECT_EQ(Manager().TakeOutDevice(1), 8);
         EXPECT_FALSE(CDevManager::GetDevice(1));
@@ -390,9 +398,13 @@ TEST_F(DeviceRegistryTest, RelaysDeviceEventsToItsObservers)
     CDeviceBean absent = MakeDevice(2, -1, kDevAbsentAddress);
     ASSERT_EQ(Manager().AddMemElement(online), 0);
     ASSERT_EQ(Manager().AddMemElement(absent), 0);
-    // Relayed on this thread, by its event loop.
-    ASSERT_TRUE(WaitUntil([&] { return log.OfType(32).size() == 1 && log.OfType(0).size() == 1; }));
-    EXPECT_EQ(log.OfType(0), std::vector<std::string>{"2:5000"});
+    // Relayed on this thread, by its event loop. The device that learned its kind is replaced by
+    // one of that kind instead of being announced.
+    ASSERT_TRUE(WaitUntil([&] {
+        return dynamic_cast<CVodrelDevice*>(CDevManager::GetDevice(1).Get()) != nullptr && log.OfType(0).size() >= 1;
+    }));
+    EXPECT_EQ(log.OfType(0).front(), "2:5000");
+    EXPECT_TRUE(log.OfType(32).empty());
     EXPECT_EQ(CDevManager::GetDevice(1)->GetDevType(), 48);
     EXPECT_EQ(Manager().DetachEvent(&log), 0);
     EXPECT_EQ(Manager().DetachEvent(&log), 8);

@@ -6,6 +6,7 @@
 
 #include "api/api_data_device.h"
 #include "api/api_data_event.h"
+#include "api/api_util.h"
 #include "common/common_log.h"
 #include "common/common_observer.h"
 #include "db/db_interfaces.h"
@@ -163,7 +164,10 @@ protected:
         statement->SetLong(6, record.m_nPort);
         statement->SetString(7, record.m_strDevCode);
         statement->SetString(8, record.m_strUser);
-        statement->SetString(9, record.m_strPswd);
+        // Stored as the service stores it: scrambled.
+        std::string scrambled;
+        CCommonUtil::Encrypt(record.m_strPswd, scrambled);
+        statement->SetString(9, scrambled);
         return statement->ExecuteUpdate();
     }
 

@@ -7,7 +7,10 @@
 #include "test_device_manager_env.h"
 
 #include "api/api_data_alarm.h"
+#include "api/api_service.h"
 #include "api/api_util.h"
+#include "mc/mc_customized.h"
+#include "mc/mc_sysconfig.h"
 #include "mc/mc_alarmhandle.h"
 #include "mc/mc_ddnsclient.h"
 #include "mc/mc_loginblock.h"
@@ -176,6 +179,35 @@ protected:
     }
 
     static int Logins(const char* key) { return VSIM_GetDeviceLogins(key); }
+
+    // The facade started over the rows stored so far; the clean-up first makes the start-up build
+    // fresh managers.
+    static void StartService()
+    {
+        CSysConfig::ReleaseInstance();
+        CCustomizedProduct::ReleaseInstance();
+        CServiceManager::GetInstance()->CleanupService();
+        ASSERT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
+    }
+
+    // The facade keeps its managers after a clean-up: a start-up over empty device and group
+    // tables takes its devices out again, and with them their logins.
+    static void StopService()
+    {
+        // Workers of the service (channel imports, reports) finish first.
+        QThreadPool::globalInstance()->waitForDone();
+        IConnection* connection = CDbDriverManager::GetConnection();
+        for (const char* sql : {"DELETE FROM tbl_device", "DELETE FROM tbl_devgroup", "DELETE FROM tbl_group"}) {
+            CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+            statement->ExecuteUpdate();
+        }
+        CServiceManager* service = CServiceManager::GetInstance();
+        service->CleanupService();
+        EXPECT_EQ(service->StartupService(), 0);
+        service->CleanupService();
+        CSysConfig::ReleaseInstance();
+        CCustomizedProduct::ReleaseInstance();
+    }
 
     static std::string Journal()
     {
