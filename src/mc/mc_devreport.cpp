@@ -201,7 +201,26 @@ void CDevReportDispatcher::Post(void* key, std::function<void()> job)
         Drain(key);
         return;
     }
-    pool->start([this, key]() { Drain(key); });
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_oStarting.push_back(key);
+    }
+    pool->start(&CDevReportDispatcher::DrainNext);
+}
+
+void CDevReportDispatcher::DrainNext()
+{
+    CDevReportDispatcher& dispatcher = Instance();
+    void* key = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(dispatcher.m_oMutex);
+        if (dispatcher.m_oStarting.empty()) {
+            return;
+        }
+        key = dispatcher.m_oStarting.front();
+        dispatcher.m_oStarting.pop_front();
+    }
+    dispatcher.Drain(key);
 }
 
 int CDevReportDispatcher::IsIdle() const

@@ -64,11 +64,16 @@ public:
 private:
     // Only the process-wide instance exists: a dispatcher must outlive every drain it started.
     CDevReportDispatcher() = default;
+    // A pool task: takes the next key whose drain was asked for and drains it.
+    static void DrainNext();
     void Drain(void* key);
 
-    mutable std::mutex m_oMutex;  // guards m_oQueues
+    mutable std::mutex m_oMutex;  // guards m_oQueues and m_oStarting
     // A key is present exactly while its drain task is queued or running.
     std::unordered_map<void*, std::deque<std::function<void()>>> m_oQueues;
+    // Keys whose drain task was started but has not taken its key yet. The pool task carries no
+    // data of its own: everything it needs passes through this lock.
+    std::deque<void*> m_oStarting;
 };
 
 // Installed by the device manager in gfnVodrelExceptionMessCallback / gfnVodrelAlarmMessCallBack.

@@ -76,7 +76,7 @@ CVodrelDevice::~CVodrelDevice()
     // The login thread goes first, so that no login completes behind the logout below.
     StopKeepAlive();
     {
-        QMutexLocker lock(&m_oChannelMutex);
+        std::lock_guard<std::mutex> lock(m_oChannelMutex);
         m_oCameraList.clear();
     }
     Logout();
@@ -378,7 +378,7 @@ int CVodrelDevice::QueryChannelNum(int& count)
 int CVodrelDevice::QueryCameraList(std::list<CDevCameraBean>& cameras, int refresh)
 {
     {
-        QMutexLocker lock(&m_oChannelMutex);
+        std::lock_guard<std::mutex> lock(m_oChannelMutex);
         if (refresh == 0 && !m_oCameraList.empty()) {
             cameras = m_oCameraList;
             return 0;
@@ -428,7 +428,7 @@ int CVodrelDevice::QueryCameraList(std::list<CDevCameraBean>& cameras, int refre
         read.push_back(camera);
     }
     {
-        QMutexLocker lock(&m_oChannelMutex);
+        std::lock_guard<std::mutex> lock(m_oChannelMutex);
         m_oCameraList = read;
     }
     cameras.splice(cameras.end(), read);

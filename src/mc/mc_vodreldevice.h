@@ -178,7 +178,7 @@ private:
     long long m_llReserved = -1;
     std::atomic<int> m_nOnlineReport{1};  // 1: the next online report raises the online alarm
     QMutex m_oLoginMutex;                 // serialises Logout
-    mutable QMutex m_oChannelMutex;       // guards m_oCameraList
+    mutable std::mutex m_oChannelMutex;   // guards m_oCameraList (a standard mutex: race checkers see it)
     std::list<CDevCameraBean> m_oCameraList;
     mutable std::mutex m_oBlockMutex;  // guards m_pLoginBlock
     std::shared_ptr<CLoginBlock> m_pLoginBlock;

@@ -470,7 +470,7 @@ void CVodrelDevice::OnEventReport(unsigned int type, void* data)
         return;
     }
     {
-        QMutexLocker lock(&m_oChannelMutex);
+        std::lock_guard<std::mutex> lock(m_oChannelMutex);
         const auto entry = std::find_if(m_oCameraList.begin(), m_oCameraList.end(),
                                         [&code](const CDevCameraBean& bean) { return bean.m_strCamCode == code; });
         if (entry != m_oCameraList.end()) {

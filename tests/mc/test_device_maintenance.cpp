@@ -220,13 +220,16 @@ TEST_F(DeviceMaintenanceTest, DeleteListStopsAtTheFirstFailureAndFreesChannelsFo
         ASSERT_EQ(Table().AddElement(record), 0);
         ids.push_back(record.m_nDevId);
     }
-    // The third waits for channels: the first deletion lets it try again at once.
-    CDevManager::GetDevice(ids[2])->SetState(DEV_STATE_NO_CHANNELS);
-    const long long before = LoginCalls();
+    // The third waits for channels: the first deletion lets it try again at once, well before its
+    // next attempt is due (3 s after its first failure).
+    const CRefAutoPtr<CDevice> waiting = CDevManager::GetDevice(ids[2]);
+    ASSERT_TRUE(WaitUntil([&] { return waiting->GetLoginFailCount() > 0; }));
+    waiting->SetState(DEV_STATE_NO_CHANNELS);
+    const int failures = waiting->GetLoginFailCount();
     EXPECT_EQ(Table().DelElements({ids[0], 99, ids[1]}), 8);
     EXPECT_FALSE(CDevManager::GetDevice(ids[0]));
     EXPECT_TRUE(CDevManager::GetDevice(ids[1]));
-    EXPECT_TRUE(WaitUntil([&] { return LoginCalls() > before; }));
+    EXPECT_TRUE(WaitUntil([&] { return waiting->GetLoginFailCount() > failures; }, 1500));
 
     // The floor at 0 applies before the change.
     EXPECT_EQ(Manager().ChangeDevChannelNum(2, 0), 0);

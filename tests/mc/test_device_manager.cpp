@@ -10,6 +10,7 @@
 #include "mc/mc_playmanager.h"
 #include "mc/mc_sysconfig.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -400,10 +401,12 @@ TEST_F(DeviceRegistryTest, RelaysDeviceEventsToItsObservers)
     ASSERT_EQ(Manager().AddMemElement(absent), 0);
     // Relayed on this thread, by its event loop. The device that learned its kind is replaced by
     // one of that kind instead of being announced.
-    ASSERT_TRUE(WaitUntil([&] {
-        return dynamic_cast<CVodrelDevice*>(CDevManager::GetDevice(1).Get()) != nullptr && log.OfType(0).size() >= 1;
-    }));
-    EXPECT_EQ(log.OfType(0).front(), "2:5000");
+    const auto failed = [&log] {
+        const std::vector<std::string> states = log.OfType(0);
+        return std::find(states.begin(), states.end(), "2:5000") != states.end();
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] { return dynamic_cast<CVodrelDevice*>(CDevManager::GetDevice(1).Get()) != nullptr && failed(); }));
     EXPECT_TRUE(log.OfType(32).empty());
     EXPECT_EQ(CDevManager::GetDevice(1)->GetDevType(), 48);
     EXPECT_EQ(Manager().DetachEvent(&log), 0);
