@@ -1132,6 +1132,18 @@ std::shared_ptr<Handle> OnlineLogin(Call& c, void* userHandle)
     return login;
 }
 
+std::shared_ptr<Handle> ReadyMedia(Call& c, long long id, std::initializer_list<Kind> kinds)
+{
+    if (!c.Ready()) {
+        return nullptr;
+    }
+    std::shared_ptr<Handle> h = c.Media(id, kinds);
+    if (!h || !c.Faults(h->device.get(), h->id)) {
+        return nullptr;
+    }
+    return h;
+}
+
 int StopHandle(const char* function, long long id, Kind kind)
 {
     Call c(function);

@@ -309,6 +309,9 @@ StopVerdict CheckStop(Call& call, long long id, Kind kind, std::shared_ptr<Handl
 // The login a call names, when the call may run, the login passes its faults and its device is
 // online; null otherwise (the failure is recorded on the call).
 std::shared_ptr<Handle> OnlineLogin(Call& call, void* userHandle);
+// A handle of one of the kinds, when the call may run and the handle passes its faults; null
+// otherwise (the failure is recorded on the call).
+std::shared_ptr<Handle> ReadyMedia(Call& call, long long id, std::initializer_list<Kind> kinds);
 // The whole stop of a handle of one kind: checks, faults, close; the call's answer (1 or 0).
 int StopHandle(const char* function, long long id, Kind kind);
 

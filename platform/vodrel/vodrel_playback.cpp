@@ -186,11 +186,8 @@ VODREL_API long long VODREL_FindFileBySmart(void* userHandle, const tagVODRELSma
 // ended (the failure is then recorded on the call). A copy: the handle may be closed meanwhile.
 static bool NextSearchEntry(Call& c, long long findHandle, const void* data, SearchEntry& entry)
 {
-    if (!c.Ready()) {
-        return false;
-    }
-    const std::shared_ptr<Handle> h = c.Media(findHandle, {Kind::Search});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, findHandle, {Kind::Search});
+    if (!h) {
         return false;
     }
     if (data == nullptr) {

@@ -155,11 +155,8 @@ VODREL_API long long VODREL_RealPlay(void* userHandle, const tagVODRELPriviewInf
 VODREL_API int VODREL_SetPictureFluency(long long streamHandle, int fluency)
 {
     Call c("SetPictureFluency");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     c.Detail(Fmt("fluency=%d", fluency));
@@ -197,11 +194,8 @@ VODREL_API int VODREL_MakeKeyFrame(void* userHandle, int channel, int streamInde
 VODREL_API int VODREL_GetLostPacketRate(long long streamHandle, unsigned int* received, unsigned int* lost)
 {
     Call c("GetLostPacketRate");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     if (received == nullptr || lost == nullptr) {
@@ -216,11 +210,8 @@ VODREL_API int VODREL_GetLostPacketRate(long long streamHandle, unsigned int* re
 VODREL_API int VODREL_GetBitRate(long long streamHandle, int* bitsPerSecond)
 {
     Call c("GetBitRate");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     if (bitsPerSecond == nullptr) {
@@ -237,11 +228,8 @@ VODREL_API int VODREL_GetBitRate(long long streamHandle, int* bitsPerSecond)
 VODREL_API int VODREL_GetFrameRate(long long streamHandle, int* framesPerSecond)
 {
     Call c("GetFrameRate");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     if (framesPerSecond == nullptr) {
@@ -254,11 +242,8 @@ VODREL_API int VODREL_GetFrameRate(long long streamHandle, int* framesPerSecond)
 VODREL_API int VODREL_ResetLostPacketRate(long long streamHandle)
 {
     Call c("ResetLostPacketRate");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     h->received = 0;
@@ -269,11 +254,8 @@ VODREL_API int VODREL_ResetLostPacketRate(long long streamHandle)
 VODREL_API int VODREL_GetVideoEncodeFmt(long long streamHandle, int* format)
 {
     Call c("GetVideoEncodeFmt");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     if (format == nullptr) {
@@ -286,11 +268,8 @@ VODREL_API int VODREL_GetVideoEncodeFmt(long long streamHandle, int* format)
 VODREL_API int VODREL_GetResolution(long long streamHandle, int* width, int* height)
 {
     Call c("GetResolution");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     if (width == nullptr || height == nullptr) {
@@ -305,11 +284,8 @@ VODREL_API int VODREL_GetResolution(long long streamHandle, int* width, int* hei
 VODREL_API int VODREL_SaveRealData(long long streamHandle, const char* pathWithoutExtension, int mediaFormat)
 {
     Call c("SaveRealData");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, {Kind::Live});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, {Kind::Live});
+    if (!h) {
         return 0;
     }
     if (pathWithoutExtension == nullptr || *pathWithoutExtension == '\0' ||
@@ -354,11 +330,8 @@ VODREL_API int VODREL_SaveRealData(long long streamHandle, const char* pathWitho
 VODREL_API int VODREL_StopSaveRealData(long long streamHandle)
 {
     Call c("StopSaveRealData");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, {Kind::Live});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, {Kind::Live});
+    if (!h) {
         return 0;
     }
     if (!h->saving) {
@@ -372,11 +345,8 @@ VODREL_API int VODREL_StopSaveRealData(long long streamHandle)
 VODREL_API int VODREL_CapturePicture(long long playHandle, const char* path, unsigned int pictureFormat)
 {
     Call c("CapturePicture");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(playHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, playHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     if (path == nullptr || *path == '\0') {
@@ -408,11 +378,8 @@ VODREL_API int VODREL_CapturePicture(long long playHandle, const char* path, uns
 VODREL_API int VODREL_SetDigitalZoom(long long streamHandle, void* window, const tagVODRELRect* rect)
 {
     Call c("SetDigitalZoom");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     if (rect == nullptr || !ValidZoom(*rect)) {
@@ -426,11 +393,8 @@ VODREL_API int VODREL_SetDigitalZoom(long long streamHandle, void* window, const
 VODREL_API int VODREL_SetRenderScale(long long streamHandle, int scale)
 {
     Call c("SetRenderScale");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     c.Detail(Fmt("scale=%d", scale));
@@ -444,11 +408,8 @@ VODREL_API int VODREL_SetRenderScale(long long streamHandle, int scale)
 VODREL_API int VODREL_SetPlayDisplayCB(long long playHandle, VODREL_DisplayCallBack callback, void* userData)
 {
     Call c("SetPlayDisplayCB");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(playHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, playHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     h->displayCb = callback;
@@ -461,11 +422,8 @@ VODREL_API int VODREL_SetPlayDecodeVideoCB(long long playHandle, VODREL_DecodeVi
                                            void* userData)
 {
     Call c("SetPlayDecodeVideoCB");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(playHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, playHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     // Pictures are always I420; the format argument is recorded only.
@@ -479,11 +437,8 @@ VODREL_API int VODREL_SetPlayDecodeVideoCB(long long playHandle, VODREL_DecodeVi
 VODREL_API int VODREL_SetIVAEnable(long long streamHandle, int enable)
 {
     Call c("SetIVAEnable");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(streamHandle, kStreamKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, streamHandle, kStreamKinds);
+    if (!h) {
         return 0;
     }
     h->iva = enable != 0 ? 1 : 0;
@@ -494,11 +449,8 @@ VODREL_API int VODREL_SetIVAEnable(long long streamHandle, int enable)
 VODREL_API int VODREL_OpenSound(long long playHandle)
 {
     Call c("OpenSound");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(playHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, playHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     const Channel* ch = h->device ? h->device->FindChannel(h->channel) : nullptr;
@@ -512,11 +464,8 @@ VODREL_API int VODREL_OpenSound(long long playHandle)
 VODREL_API int VODREL_CloseSound(long long playHandle)
 {
     Call c("CloseSound");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(playHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, playHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     h->soundOpen = false;
@@ -526,11 +475,8 @@ VODREL_API int VODREL_CloseSound(long long playHandle)
 VODREL_API int VODREL_SoundVolumeControl(long long playHandle, unsigned int volume)
 {
     Call c("SoundVolumeControl");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(playHandle, kPlayKinds);
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, playHandle, kPlayKinds);
+    if (!h) {
         return 0;
     }
     c.Detail(Fmt("volume=%u", volume));
@@ -575,11 +521,8 @@ VODREL_API int VODREL_StopVoiceCom(long long talkHandle)
 VODREL_API int VODREL_OpenMic(long long talkHandle)
 {
     Call c("OpenMic");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(talkHandle, {Kind::Talk});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, talkHandle, {Kind::Talk});
+    if (!h) {
         return 0;
     }
     h->micOpen = true;
@@ -589,11 +532,8 @@ VODREL_API int VODREL_OpenMic(long long talkHandle)
 VODREL_API int VODREL_CloseMic(long long talkHandle)
 {
     Call c("CloseMic");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(talkHandle, {Kind::Talk});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, talkHandle, {Kind::Talk});
+    if (!h) {
         return 0;
     }
     h->micOpen = false;
@@ -603,11 +543,8 @@ VODREL_API int VODREL_CloseMic(long long talkHandle)
 VODREL_API int VODREL_MicVolumeControl(long long talkHandle, int volume)
 {
     Call c("MicVolumeControl");
-    if (!c.Ready()) {
-        return 0;
-    }
-    const std::shared_ptr<Handle> h = c.Media(talkHandle, {Kind::Talk});
-    if (!h || !c.Faults(h->device.get(), h->id)) {
+    const std::shared_ptr<Handle> h = ReadyMedia(c, talkHandle, {Kind::Talk});
+    if (!h) {
         return 0;
     }
     c.Detail(Fmt("volume=%d", volume));

@@ -1,7 +1,6 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_config.h"
 #include "api/api_data_misc.h"
 #include "api/api_log.h"
 #include "common/common_log.h"
@@ -87,14 +86,6 @@ int CServiceManager::StartupService()
     if (sdkResult != 0) {
         VYM_ERROR("VREL SDK InitInstance failed(retcode:%d)", sdkResult);
         return 1;
-    }
-    // Hardware decoding, when the video settings ask for it, must be on before any player opens.
-    CVideoParam video;
-    if (GetSysConfig(0, &video) == 0 && video.m_nStartGpu == 1) {
-        const int gpu = CVodrelSdkUtil::GetInstance()->VODREL_EnabledGPUDecode(1);
-        if (gpu != 0) {
-            VYM_WARN("hardware decoding not enabled(retcode:%d)", gpu);
-        }
     }
 
     // The managers, in start-up order.

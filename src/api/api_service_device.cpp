@@ -12,6 +12,22 @@
 
 #include <cstring>
 
+namespace {
+
+// The registry's answer, or 8 before start-up. The registry is held for the call: a start-up on
+// another thread may replace it meanwhile.
+template <class Call>
+int OnDevices(std::shared_ptr<CDevManager> devices, Call call)
+{
+    if (!devices) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    return call(*devices);
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ LAN discovery
 
 int CServiceManager::DevOnvifAttachEvent(IObserver<CDiscoveryBean>* observer)
@@ -64,20 +80,12 @@ void CServiceManager::Private::CreateDevManager()
 
 int CServiceManager::DevAttachEvent(IObserver<CEventBean>* observer)
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->AttachEvent(observer);
+    return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.AttachEvent(observer); });
 }
 
 int CServiceManager::DevDetachEvent(IObserver<CEventBean>* observer)
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->DetachEvent(observer);
+    return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.DetachEvent(observer); });
 }
 
 CPlayManager* CServiceManager::GetPlayManager() const
@@ -122,11 +130,8 @@ std::string CServiceManager::MakeupDevCamName(int mode, const char* first, const
 
 int CServiceManager::CameraQueryStorageResource(int cameraId, int& storageId, CStoreSrcBean& source) const
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->QueryStorageResource(cameraId, &storageId, source);
+    return OnDevices(d->devManager,
+                     [&](CDevManager& devices) { return devices.QueryStorageResource(cameraId, &storageId, source); });
 }
 
 namespace {
@@ -181,36 +186,20 @@ int CServiceManager::DevImportFont(const std::list<int>& ids, int font) const
 
 int CServiceManager::DevRebootSystem(const std::list<int>& ids) const
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->RebootSystem(ids);
+    return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.RebootSystem(ids); });
 }
 
 int CServiceManager::DevSyncZoneTime(const std::list<int>& ids, int zone, int dst) const
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->SyncZoneTime(ids, zone, dst);
+    return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.SyncZoneTime(ids, zone, dst); });
 }
 
 int CServiceManager::DevSyncNtpTime(const std::list<int>& ids, int enable, const char* server) const
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->SyncNtpTime(ids, enable, server);
+    return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.SyncNtpTime(ids, enable, server); });
 }
 
 int CServiceManager::DevSyncTime(int id) const
 {
-    if (!d->devManager) {
-        VYM_ERROR("device manager not started");
-        return 8;
-    }
-    return d->devManager->SyncTime(id);
+    return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.SyncTime(id); });
 }

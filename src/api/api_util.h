@@ -108,6 +108,9 @@ public:
     // non-zero code of the scrambler with out left as it was.
     static int Encrypt(const std::string& plain, std::string& scrambled);
     static int Decrypt(const std::string& scrambled, std::string& plain);
+    // Encrypt for a password that is to be kept: 2 (out unchanged) when the scrambled text would
+    // not give the same password back (too long, or with control characters).
+    static int EncryptForStorage(const std::string& plain, std::string& scrambled);
     // MD5 of the zero-terminated UTF-8 text taken as Latin-1, 32 lower-case hex digits. The
     // length is not used.
     static std::string MD5CalcHex(void* data, unsigned int length);

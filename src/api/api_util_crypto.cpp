@@ -123,6 +123,17 @@ int CCommonUtil::Decrypt(const std::string& scrambled, std::string& plain)
     return 0;
 }
 
+int CCommonUtil::EncryptForStorage(const std::string& plain, std::string& scrambled)
+{
+    std::string candidate;
+    std::string back;
+    if (Encrypt(plain, candidate) != 0 || Decrypt(candidate, back) != 0 || back != plain) {
+        return 2;
+    }
+    scrambled = candidate;
+    return 0;
+}
+
 std::string CCommonUtil::MD5CalcHex(void* data, unsigned int /*length*/)
 {
     if (data == nullptr) {

@@ -574,9 +574,7 @@ int CDbM2M1B9::InnerDo() const
     }
     for (const auto& entry : passwords) {
         std::string scrambled;
-        std::string back;
-        if (CCommonUtil::Encrypt(entry.second, scrambled) != 0 || CCommonUtil::Decrypt(scrambled, back) != 0 ||
-            back != entry.second) {
+        if (CCommonUtil::EncryptForStorage(entry.second, scrambled) != 0) {
             // Such a password could never be used to log in; it is not kept in clear either.
             VYM_ERROR("device(id:%d) password cannot be kept: cleared", entry.first);
             CCommonUtil::Encrypt(std::string(), scrambled);

@@ -278,9 +278,8 @@ void CDevManager::GetSubDevList(int parentId, std::list<CDeviceBean>& records) c
     }
     std::shared_lock<std::shared_mutex> lock(sm_oRwLock);
     for (const auto& entry : sm_oDevMap) {
-        const CDeviceBean record = entry.second->GetDevInfo();
-        if (record.m_nParentId == parentId) {
-            records.push_back(record);
+        if (entry.second->GetParentId() == parentId) {
+            records.push_back(entry.second->GetDevInfo());
         }
     }
 }

@@ -71,19 +71,6 @@ bool IsDuplicate(const CDeviceBean& r, const CDeviceBean& d)
     return d.m_strName == r.m_strName || (d.m_strIp == r.m_strIp && d.m_nPort == r.m_nPort);
 }
 
-// The stored form of a device password. Refused (2) when the scrambled text would not give the
-// same password back: too long, or with control characters.
-int ScramblePassword(const std::string& plain, std::string& stored)
-{
-    std::string scrambled;
-    std::string back;
-    if (CCommonUtil::Encrypt(plain, scrambled) != 0 || CCommonUtil::Decrypt(scrambled, back) != 0 || back != plain) {
-        return 2;
-    }
-    stored = scrambled;
-    return 0;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ duplicate checks and names
@@ -188,7 +175,7 @@ int CDevManager::AddElement(CDeviceBean& record)
     VYM_DEBUG("call CDevManager::AddElement[devname:%s, devip:%s]", record.m_strName.c_str(), record.m_strIp.c_str());
     const bool stored = !IsMemoryOnlyKind(record.m_nDevType);
     std::string password;
-    if (stored && ScramblePassword(record.m_strPswd, password) != 0) {
+    if (stored && CCommonUtil::EncryptForStorage(record.m_strPswd, password) != 0) {
         VYM_ERROR("device password cannot be stored(devname:%s)", record.m_strName.c_str());
         return 2;
     }
@@ -442,7 +429,7 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
 {
     VYM_DEBUG("call CDevManager::ModifyElement[id:%d]", id);
     std::string password;
-    if (ScramblePassword(record.m_strPswd, password) != 0) {
+    if (CCommonUtil::EncryptForStorage(record.m_strPswd, password) != 0) {
         if (!IsMemoryOnlyKind(record.m_nDevType)) {
             VYM_ERROR("device password cannot be stored(id:%d)", id);
             return 2;

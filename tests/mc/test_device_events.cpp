@@ -15,14 +15,6 @@ namespace {
 // A parent id no device has: the device's login thread ends before any login.
 constexpr int kNoParent = 999999;
 
-std::string QueryText(const std::string& sql)
-{
-    IConnection* connection = CDbDriverManager::GetConnection();
-    CDbStatementPtr statement(connection, connection->OpenStatement(sql));
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    return rows && rows->Next() != 0 ? std::string(rows->GetString(0)) : std::string("<none>");
-}
-
 // Keeps copies of the records events 9 and 10 point to, taken during the notification.
 class LinkageLog : public IObserver<CEventBean>
 {

@@ -19,26 +19,6 @@ CDeviceBean Record(int type, const std::string& name, const std::string& address
     return record;
 }
 
-int Exec(const std::string& sql)
-{
-    IConnection* connection = CDbDriverManager::GetConnection();
-    CDbStatementPtr statement(connection, connection->OpenStatement(sql));
-    return statement->ExecuteUpdate();
-}
-
-std::string QueryText(const std::string& sql)
-{
-    IConnection* connection = CDbDriverManager::GetConnection();
-    CDbStatementPtr statement(connection, connection->OpenStatement(sql));
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    return rows && rows->Next() != 0 ? std::string(rows->GetString(0)) : std::string("<none>");
-}
-
-int QueryInt(const std::string& sql)
-{
-    return std::atoi(QueryText(sql).c_str());
-}
-
 }  // namespace
 
 class DeviceMaintenanceTest : public RecorderTest

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -170,6 +171,24 @@ protected:
         statement->SetString(9, scrambled);
         return statement->ExecuteUpdate();
     }
+
+    static int Exec(const std::string& sql)
+    {
+        IConnection* connection = CDbDriverManager::GetConnection();
+        CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+        return statement->ExecuteUpdate();
+    }
+
+    // The first column of the first row, "<none>" when there is none.
+    static std::string QueryText(const std::string& sql)
+    {
+        IConnection* connection = CDbDriverManager::GetConnection();
+        CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+        return rows && rows->Next() != 0 ? std::string(rows->GetString(0)) : std::string("<none>");
+    }
+
+    static int QueryInt(const std::string& sql) { return std::atoi(QueryText(sql).c_str()); }
 
     static long long LoginCalls() { return VSIM_GetCallCount("Login_All"); }
 

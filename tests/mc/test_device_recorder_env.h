@@ -196,10 +196,8 @@ protected:
     {
         // Workers of the service (channel imports, reports) finish first.
         QThreadPool::globalInstance()->waitForDone();
-        IConnection* connection = CDbDriverManager::GetConnection();
         for (const char* sql : {"DELETE FROM tbl_device", "DELETE FROM tbl_devgroup", "DELETE FROM tbl_group"}) {
-            CDbStatementPtr statement(connection, connection->OpenStatement(sql));
-            statement->ExecuteUpdate();
+            Exec(sql);
         }
         CServiceManager* service = CServiceManager::GetInstance();
         service->CleanupService();
