@@ -1,11 +1,11 @@
 // Live play of 64 simulated streams through the play controls: frames taken out of the panes'
 // queues per second of process CPU time, and CPU time per frame.
 
-#include "mc/mc_playctrl.h"
-#include "mc/mc_playmanager.h"
-#include "mc/mc_session.h"
-#include "test_device_camera_env.h"
-#include "test_groups_env.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
+#include "mc/users/mc_session.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
 
 #include <QFile>
 

@@ -9,13 +9,13 @@
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
-#include "mc/mc_batchprocess.h"
-#include "mc/mc_devmanager.h"
-#include "mc/mc_discovery.h"
-#include "mc/mc_manager.h"
-#include "mc/mc_playmanager.h"
-#include "mc/mc_sysconfig.h"
-#include "mc/mc_vodrelsdkutil.h"
+#include "mc/device/mc_batchprocess.h"
+#include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_discovery.h"
+#include "mc/db/mc_manager.h"
+#include "mc/play/mc_playmanager.h"
+#include "mc/users/mc_sysconfig.h"
+#include "mc/device/mc_vodrelsdkutil.h"
 
 #include <QThreadPool>
 

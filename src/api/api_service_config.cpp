@@ -8,11 +8,11 @@
 #include "api/api_log.h"
 #include "api/api_util.h"
 #include "common/common_taskthread.h"
-#include "mc/mc_customized.h"
-#include "mc/mc_dbmanager.h"
-#include "mc/mc_importcfg.h"
-#include "mc/mc_session.h"
-#include "mc/mc_sysconfig.h"
+#include "mc/users/mc_customized.h"
+#include "mc/db/mc_dbmanager.h"
+#include "mc/users/mc_importcfg.h"
+#include "mc/users/mc_session.h"
+#include "mc/users/mc_sysconfig.h"
 
 #include <climits>
 #include <string>

@@ -3,9 +3,9 @@
 
 #include "api/api_data_device.h"
 #include "api/api_log.h"
-#include "mc/mc_batchprocess.h"
-#include "mc/mc_devmanager.h"
-#include "mc/mc_discovery.h"
+#include "mc/device/mc_batchprocess.h"
+#include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_discovery.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>

@@ -6,11 +6,11 @@
 #include "api/api_data_user.h"
 #include "api/api_log.h"
 #include "common/common_ref.h"
-#include "mc/mc_devcamerabean.h"
-#include "mc/mc_device.h"
-#include "mc/mc_devmanager.h"
-#include "mc/mc_groupmanager.h"
-#include "mc/mc_vodreldevice.h"
+#include "mc/device/mc_devcamerabean.h"
+#include "mc/device/mc_device.h"
+#include "mc/device/mc_devmanager.h"
+#include "mc/groups/mc_groupmanager.h"
+#include "mc/device/mc_vodreldevice.h"
 
 #include <list>
 #include <map>

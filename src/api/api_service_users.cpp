@@ -7,12 +7,12 @@
 #include "api/api_data_tables.h"
 #include "api/api_data_user.h"
 #include "api/api_log.h"
-#include "mc/mc_login.h"
-#include "mc/mc_logmanager.h"
-#include "mc/mc_session.h"
-#include "mc/mc_sysconfig.h"
-#include "mc/mc_sysinfo.h"
-#include "mc/mc_usermanager.h"
+#include "mc/users/mc_login.h"
+#include "mc/users/mc_logmanager.h"
+#include "mc/users/mc_session.h"
+#include "mc/users/mc_sysconfig.h"
+#include "mc/users/mc_sysinfo.h"
+#include "mc/users/mc_usermanager.h"
 
 namespace {
 

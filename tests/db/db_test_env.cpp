@@ -3,7 +3,7 @@
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "db/db_sqlite3connection.h"
-#include "mc/mc_manager.h"
+#include "mc/db/mc_manager.h"
 
 #include <QFile>
 

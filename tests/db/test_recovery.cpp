@@ -1,6 +1,6 @@
 #include "db/db_interfaces.h"
 #include "db_test_env.h"
-#include "mc/mc_manager.h"
+#include "mc/db/mc_manager.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "api/api_util.h"
 #include "common/common_passwordhash.h"
 #include "db_test_env.h"
-#include "mc/mc_dbschema.h"
-#include "mc/mc_manager.h"
+#include "mc/db/mc_dbschema.h"
+#include "mc/db/mc_manager.h"
 
 #include <QSettings>
 

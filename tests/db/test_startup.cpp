@@ -1,6 +1,6 @@
 #include "api/api_service.h"
 #include "db_test_env.h"
-#include "mc/mc_manager.h"
+#include "mc/db/mc_manager.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,0 +1,9 @@
+#include "mc/cloud/mc_ddnsdevbean.h"
+
+CDdnsDevBean::CDdnsDevBean()
+    : m_bShared(0), m_bOnline(0), m_lValidUntil(-1), m_strDevUser("admin"), m_lLoginMode(WUX_LOGIN_NAT1)
+{}
+
+CDdnsDevBean::CDdnsDevBean(const CDdnsDevBean& other) = default;
+CDdnsDevBean& CDdnsDevBean::operator=(const CDdnsDevBean& other) = default;
+CDdnsDevBean::~CDdnsDevBean() = default;

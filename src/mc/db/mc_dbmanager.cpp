@@ -1,0 +1,204 @@
+#include "mc/db/mc_dbmanager.h"
+
+#include "api/api_log.h"
+#include "api/api_util.h"
+#include "db/db_interfaces.h"
+#include "db/db_scoped.h"
+#include "mc/db/mc_dbschema.h"
+#include "mc/db/mc_manager.h"
+
+namespace {
+
+constexpr std::size_t kDeleteBatch = 50;
+
+}  // namespace
+
+CDbManager::~CDbManager() = default;
+
+IConnection* CDbManager::GetConnection()
+{
+    return CDbDriverManager::GetConnection();
+}
+
+bool CDbManager::CheckNames(const char* table, const char* column)
+{
+    if (table == nullptr || !CDbSchema::IsKnownTable(table)) {
+        VYM_ERROR("invalid table name(%s)", table != nullptr ? table : "null");
+        return false;
+    }
+    if (column != nullptr && !CDbSchema::IsKnownColumn(column)) {
+        VYM_ERROR("invalid column name(%s)", column);
+        return false;
+    }
+    return true;
+}
+
+int CDbManager::GetTableMaxRowId(const char* table, int& id)
+{
+    if (!CheckNames(table)) {
+        return DB_ERR_COMMAND;
+    }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr statement(connection, connection->OpenStatement(std::string("SELECT MAX(ROWID) FROM ") + table));
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    if (!rows) {
+        VYM_ERROR("ExecuteQuery failed");
+        return DB_ERR_COMMAND;
+    }
+    if (rows->Next() == 0) {
+        return rows->GetError() != DB_OK ? rows->GetError() : DB_ERR_STATEMENT;
+    }
+    id = rows->GetLong(0);
+    return DB_OK;
+}
+
+int CDbManager::DbLog(tagWux_DbLogType type, tagWux_DbLogModule module, const std::string& user, int result,
+                      MURV_LOGMSG_E message, const std::string& deviceName, const std::string& parameter)
+{
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr statement(
+        connection,
+        connection->OpenStatement("INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time, fl_log_user, "
+                                  "fl_log_result, fl_log_str, fl_log_devname, fl_log_param)   VALUES($1, $2, "
+                                  "DATETIME('NOW'), $3, $4, $5, $6, $7)"));
+    statement->SetLong(1, type);
+    statement->SetLong(2, module);
+    statement->SetString(3, user);
+    statement->SetLong(4, result);
+    statement->SetLong(5, message);
+    statement->SetString(6, deviceName);
+    statement->SetString(7, parameter);
+    const int written = statement->ExecuteUpdate();
+    if (written != DB_OK) {
+        VYM_ERROR("ExecuteUpdate failed");
+    }
+    return written;
+}
+
+int CDbManager::GetTableCount(const char* table, unsigned& count, const char* condition) const
+{
+    if (!CheckNames(table)) {
+        return DB_ERR_COMMAND;
+    }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    std::string sql = std::string("SELECT COUNT(*) FROM ") + table;
+    if (condition != nullptr) {
+        sql += " WHERE ";
+        sql += condition;
+    }
+    CDbStatementPtr statement(connection, connection->OpenQueryStatement(sql, {table}));
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    if (!rows) {
+        VYM_ERROR("ExecuteQuery failed");
+        return DB_ERR_COMMAND;
+    }
+    if (rows->Next() == 0) {
+        return rows->GetError() != DB_OK ? rows->GetError() : 8;
+    }
+    count = static_cast<unsigned>(rows->GetLong(0));
+    return DB_OK;
+}
+
+int CDbManager::CheckDataExist(const char* table, const char* column, int value) const
+{
+    if (!CheckNames(table, column)) {
+        return DB_ERR_COMMAND;
+    }
+    const std::string condition = std::string(column) + " = " + std::to_string(value);
+    unsigned count = 0;
+    const int result = GetTableCount(table, count, condition.c_str());
+    if (result != DB_OK) {
+        return result;
+    }
+    return count > 0 ? 1 : 0;
+}
+
+int CDbManager::DeleteFromTable(const char* table, const char* keyColumn, int id) const
+{
+    if (!CheckNames(table, keyColumn)) {
+        return DB_ERR_COMMAND;
+    }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr statement(
+        connection, connection->OpenStatement(std::string("DELETE FROM ") + table + " WHERE " + keyColumn + "=$1"));
+    statement->SetLong(1, id);
+    const int result = statement->ExecuteUpdate();
+    if (result != DB_OK) {
+        VYM_ERROR("ExecuteUpdate failed");
+    }
+    return result;
+}
+
+int CDbManager::DeleteFromTable(const char* table, const char* keyColumn, const std::list<int>& ids) const
+{
+    if (ids.empty()) {
+        VYM_WARN("DeleteFormTable id's count is 0");
+        return DB_OK;
+    }
+    if (ids.size() == 1) {
+        return DeleteFromTable(table, keyColumn, ids.front());
+    }
+    if (!CheckNames(table, keyColumn)) {
+        return DB_ERR_COMMAND;
+    }
+    auto it = ids.begin();
+    while (it != ids.end()) {
+        std::string joined;
+        for (std::size_t n = 0; n < kDeleteBatch && it != ids.end(); ++n, ++it) {
+            if (!joined.empty()) {
+                joined += ',';
+            }
+            joined += std::to_string(*it);
+        }
+        IConnection* connection = GetConnection();
+        if (connection == nullptr) {
+            VYM_ERROR("GetConnection failed");
+            return DB_ERR_NO_DATABASE;
+        }
+        CDbStatementPtr statement(connection, connection->OpenStatement(std::string("DELETE FROM ") + table +
+                                                                        " WHERE " + keyColumn + " IN(" + joined + ")"));
+        const int result = statement->ExecuteUpdate();
+        if (result != DB_OK) {
+            VYM_ERROR("ExecuteUpdate failed");
+            return result;
+        }
+    }
+    return DB_OK;
+}
+
+int CDbManager::DeleteBeforeTime(const char* table, const char* timeColumn, int t) const
+{
+    if (!CheckNames(table, timeColumn)) {
+        return DB_ERR_COMMAND;
+    }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr statement(
+        connection, connection->OpenStatement(std::string("DELETE FROM ") + table + " WHERE " + timeColumn + "<$1"));
+    // Rows hold UTC texts: compare with the UTC text of the moment.
+    statement->SetString(1, CCommonUtil::GetSystemTimeString(t));
+    const int result = statement->ExecuteUpdate();
+    if (result != DB_OK) {
+        VYM_ERROR("ExecuteUpdate failed");
+    }
+    return result;
+}

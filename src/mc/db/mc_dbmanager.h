@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/common_export.h"
+#include "mc/db/mc_logcodes.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+class IConnection;
+class IStatement;
+
+// Base of the table managers: the shared connection, counts, deletes and the operation-log writer.
+// Table and column names must belong to the schema; values are always bound.
+class VYM_SVC_EXPORT CDbManager
+{
+public:
+    virtual ~CDbManager();
+
+    static IConnection* GetConnection();
+    // 0 with the largest row id of the table in id (0 for an empty table), or a result code.
+    static int GetTableMaxRowId(const char* table, int& id);
+    // Appends one operation-log row; best effort, callers go on whatever it returns.
+    static int DbLog(tagWux_DbLogType type, tagWux_DbLogModule module, const std::string& user, int result,
+                     MURV_LOGMSG_E message, const std::string& deviceName, const std::string& parameter);
+
+    // Rows of the table matching the condition (a filter on that table alone; null: every row).
+    int GetTableCount(const char* table, unsigned& count, const char* condition) const;
+    // 1 when a row's column equals the value, 0 when none does, else a result code.
+    int CheckDataExist(const char* table, const char* column, int value) const;
+    int DeleteFromTable(const char* table, const char* keyColumn, int id) const;
+    int DeleteFromTable(const char* table, const char* keyColumn, const std::list<int>& ids) const;
+    // Deletes the rows whose time text (UTC, "yyyy-MM-dd HH:mm:ss") is before t (seconds; 0 now).
+    int DeleteBeforeTime(const char* table, const char* timeColumn, int t) const;
+
+protected:
+    // Logs and refuses a table or column name that is not part of the schema.
+    static bool CheckNames(const char* table, const char* column = nullptr);
+};

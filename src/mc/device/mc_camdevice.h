@@ -1,0 +1,46 @@
+#pragma once
+
+#include "api/api_data_stream.h"
+#include "api/api_data_user.h"
+#include "common/common_export.h"
+#include "mc/device/mc_device.h"
+#include "mc/device/mc_icamera.h"
+
+#include <QRecursiveMutex>
+
+#include <map>
+#include <memory>
+#include <string>
+
+// The camera kinds' common part: the camera interface first, the device second. What the members
+// mean is up to the camera kinds; only SwitchStream is answered here.
+class VYM_SVC_EXPORT CCamDevice : public ICamera, public CDevice
+{
+public:
+    static constexpr int kStreamCount = 3;
+
+    CCamDevice();
+    ~CCamDevice() override;
+
+    // The pane's current stream: always the main stream here. 0.
+    int SwitchStream(void* window, int* stream) override;
+
+    int GetPtzSpeed() const;
+    void SetPtzSpeed(int speed);
+
+protected:
+    int m_nUnused = 0;
+    int m_nOfflineParam = -1;  // second parameter of the offline state event
+    std::atomic<int> m_nPtzSpeed{6};
+    int m_nPtzAutoStep = 0;
+    CIpcCruiseStatus m_oCruiseStatus;
+    int m_nMaxStreamCount = 0;
+    CStreamBean m_oStreamInfo[kStreamCount];  // one description per stream index
+    int m_bPtzSupported = 1;
+    int m_nReserved = 0;
+    int m_bNewGuard = 0;
+    std::map<int, std::string> m_oStreamUrlMap;  // stream id -> address the device gave
+    int m_bStreamInfoValid = 0;
+    std::unique_ptr<QRecursiveMutex> m_pStreamMutex;  // guards m_oStreamMap
+    std::map<long long, void*> m_oStreamMap;          // open stream handle -> its window
+};

@@ -1,4 +1,0 @@
-#include "mc/mc_recdevice.h"
-
-CRecDevice::CRecDevice() = default;
-CRecDevice::~CRecDevice() = default;

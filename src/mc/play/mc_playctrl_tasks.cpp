@@ -1,0 +1,22 @@
+// Pane operations used by the multi-pane tasks.
+
+#include "api/api_log.h"
+#include "mc/play/mc_playctrl.h"
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+int CPlayCtrl::SetPlayedTime(int time)
+{
+    QMutexLocker lock(m_pPlayMutex.get());
+    const int playType = m_nPlayType.load();
+    if (playType != MURV_PLAY_LOCAL_RECORD && playType != MURV_PLAY_REMOTE_RECORD) {
+        VYM_WARN("SetPlayedTime refused(type:%d devid:%d)", playType, m_nDevId.load());
+        return 8;
+    }
+    const int result = StartPlay(time, 0);
+    if (result == 0) {
+        m_nLastPlayedTime = time;
+    }
+    return result;
+}

@@ -1,0 +1,183 @@
+#include "mc/play/mc_playmanager.h"
+
+#include "api/api_log.h"
+#include "mc/play/mc_multiplay.h"
+#include "mc/play/mc_playctrl.h"
+
+std::atomic<CPlayManager*> CPlayManager::sm_pInstance{nullptr};
+std::mutex CPlayManager::sm_oInstanceMutex;
+
+CPlayManager::CPlayManager() : m_pMutex(std::make_unique<std::recursive_mutex>()) {}
+
+// Never run while the process lives: the instance is kept to the end. It leaves the play
+// controls and multi-window plays it does not own alone.
+CPlayManager::~CPlayManager() = default;
+
+CPlayManager* CPlayManager::GetInstance()
+{
+    CPlayManager* instance = sm_pInstance.load(std::memory_order_acquire);
+    if (instance != nullptr) {
+        return instance;
+    }
+    std::lock_guard<std::mutex> lock(sm_oInstanceMutex);
+    instance = sm_pInstance.load(std::memory_order_relaxed);
+    if (instance == nullptr) {
+        instance = new CPlayManager();
+        sm_pInstance.store(instance, std::memory_order_release);
+    }
+    return instance;
+}
+
+void CPlayManager::AttachPlayCtrl(void* window, CPlayCtrl* playCtrl)
+{
+    VYM_DEBUG("CPlayManager::AttachPlayCtrl %p:%p", window, static_cast<void*>(playCtrl));
+    {
+        std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+        m_mapPlayCtrl[window] = playCtrl;
+    }
+    DeliverContentsRect(window);
+}
+
+void CPlayManager::DetachPlayCtrl(void* window)
+{
+    VYM_DEBUG("CPlayManager::DetachPlayCtrl %p", window);
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    m_mapPlayCtrl.erase(window);
+    m_mapContentsRect.erase(window);
+}
+
+CPlayCtrl* CPlayManager::GetPlayCtrl(void* window)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    const auto it = m_mapPlayCtrl.find(window);
+    return it != m_mapPlayCtrl.end() ? it->second : nullptr;
+}
+
+CPlayCtrl* CPlayManager::GetPlayCtrl(long long streamHandle)
+{
+    // The panes are asked outside the lock; play controls are never deleted, so the copied
+    // pointers stay valid.
+    std::vector<CPlayCtrl*> panes;
+    {
+        std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+        panes.reserve(m_mapPlayCtrl.size());
+        for (const auto& entry : m_mapPlayCtrl) {
+            if (entry.second != nullptr) {
+                panes.push_back(entry.second);
+            }
+        }
+    }
+    for (CPlayCtrl* pane : panes) {
+        if (pane->GetCurrentStreamHandle() == streamHandle) {
+            return pane;
+        }
+    }
+    return nullptr;
+}
+
+CPlayCtrl* CPlayManager::GetOrCreatePlayCtrl(void* window)
+{
+    if (CPlayCtrl* existing = GetPlayCtrl(window)) {
+        return existing;
+    }
+    auto created = std::make_unique<CPlayCtrl>(0);
+    CPlayCtrl* bound = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+        CPlayCtrl*& slot = m_mapPlayCtrl[window];
+        if (slot == nullptr) {
+            slot = created.get();
+            m_oCreated.push_back(std::move(created));
+        }
+        bound = slot;
+    }
+    // Only the caller whose control was bound passes the rectangle; a loser's control was never
+    // seen by anyone and goes with created.
+    if (created == nullptr) {
+        VYM_DEBUG("CPlayManager::AttachPlayCtrl %p:%p", window, static_cast<void*>(bound));
+        DeliverContentsRect(window);
+    }
+    return bound;
+}
+
+void CPlayManager::AttachMultiPlay(int screenId, CMultiPlay* multiPlay)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    m_mapMultiPlay[screenId] = multiPlay;
+}
+
+CMultiPlay* CPlayManager::DetachMultiPlay(int screenId)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    CMultiPlay* found = GetMultiPlay(screenId);
+    m_mapMultiPlay.erase(screenId);
+    return found;
+}
+
+CMultiPlay* CPlayManager::GetMultiPlay(int screenId)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    const auto it = m_mapMultiPlay.find(screenId);
+    return it != m_mapMultiPlay.end() ? it->second : nullptr;
+}
+
+CMultiPlay* CPlayManager::GetMultiPlay(void* window)
+{
+    // The check stays under the lock: a detached multi-window play is deleted by its caller.
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    for (const auto& entry : m_mapMultiPlay) {
+        if (entry.second != nullptr && entry.second->CheckPlayWnd(window) != 0) {
+            return entry.second;
+        }
+    }
+    return nullptr;
+}
+
+int CPlayManager::GetMultiplayScreenId(void* window, int* screenId)
+{
+    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+    for (const auto& entry : m_mapMultiPlay) {
+        if (entry.second != nullptr && entry.second->CheckPlayWnd(window) != 0) {
+            if (screenId != nullptr) {
+                *screenId = entry.first;
+            }
+            return 0;
+        }
+    }
+    return 8;
+}
+
+void CPlayManager::SetContentsRectMap(void* window, const QRect& rect)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+        m_mapContentsRect[window] = rect;
+    }
+    DeliverContentsRect(window);
+}
+
+void CPlayManager::DeliverContentsRect(void* window)
+{
+    bool delivered = false;
+    QRect last;
+    for (;;) {
+        CPlayCtrl* pane = nullptr;
+        QRect rect;
+        {
+            std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+            const auto bound = m_mapPlayCtrl.find(window);
+            const auto stored = m_mapContentsRect.find(window);
+            if (bound == m_mapPlayCtrl.end() || bound->second == nullptr || stored == m_mapContentsRect.end()) {
+                return;
+            }
+            if (delivered && stored->second == last) {
+                return;
+            }
+            pane = bound->second;
+            rect = stored->second;
+        }
+        pane->SetContentsRect(rect);
+        delivered = true;
+        last = rect;
+    }
+}

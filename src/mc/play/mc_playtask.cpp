@@ -1,0 +1,396 @@
+#include "mc/play/mc_playtask.h"
+
+#include "common/common_event.h"
+
+#include "api/api_data_event.h"
+#include "api/api_log.h"
+#include "mc/device/mc_camdevice.h"
+#include "mc/device/mc_devmanager.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
+
+#include <QCoreApplication>
+#include <QFuture>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <mutex>
+#include <utility>
+
+namespace {
+
+constexpr int kPaneSyncedEvent = 35;
+
+int LowId(unsigned long long key)
+{
+    return static_cast<int>(static_cast<unsigned int>(key & 0xFFFFFFFFULL));
+}
+
+int HighId(unsigned long long key)
+{
+    return static_cast<int>(static_cast<unsigned int>(key >> 32));
+}
+
+// Starts live view in one pane: the camera must still exist; the window gets a play control
+// when it has none. The outcome reaches the program through the monitor's own event.
+void StartPane(const CPlayParam& param)
+{
+    const int devId = LowId(param.m_ullCameraKey);
+    CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
+    if (dynamic_cast<CCamDevice*>(device.Get()) == nullptr) {
+        VYM_ERROR("device(id:%d) not found", devId);
+        return;
+    }
+    CPlayManager* manager = CPlayManager::GetInstance();
+    CPlayCtrl* pane = manager->GetPlayCtrl(param.m_hWnd);
+    if (pane == nullptr) {
+        pane = new CPlayCtrl(0);
+        manager->AttachPlayCtrl(param.m_hWnd, pane);
+    }
+    if (pane->StartMonitor(HighId(param.m_ullCameraKey), devId, param.m_hWnd, param.m_nPlayType, param.m_nStreamId,
+                           param.m_bManualStream) != 0) {
+        VYM_ERROR("StartMonitor failed");
+    }
+}
+
+std::mutex& SearchFunctionMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+CMTSearchRecTaskThread::SearchFunction& SearchFunctionSlot()
+{
+    static CMTSearchRecTaskThread::SearchFunction function;
+    return function;
+}
+
+}  // namespace
+
+CPlayParam::CPlayParam(unsigned long long cameraKey, void* window, int playType, int streamId, int manualStream)
+    : m_ullCameraKey(cameraKey),
+      m_hWnd(window),
+      m_nPlayType(playType),
+      m_nStreamId(streamId),
+      m_bManualStream(manualStream)
+{}
+
+CRecoverPlayParam::CRecoverPlayParam(unsigned long long cameraKey, void* window, int playType, int streamId,
+                                     int manualStream, int ivaState)
+    : m_ullCameraKey(cameraKey),
+      m_hWnd(window),
+      m_nPlayType(playType),
+      m_nStreamId(streamId),
+      m_bManualStream(manualStream),
+      m_nIvaState(ivaState)
+{}
+
+// ---- live start of a list of panes
+
+CMTPlayTaskThread::CMTPlayTaskThread(int streamId) : m_nStreamId(streamId) {}
+
+CMTPlayTaskThread::~CMTPlayTaskThread() = default;
+
+void CMTPlayTaskThread::SetStartList(const CPlayParam& param)
+{
+    m_lstParam.push_back(param);
+}
+
+void CMTPlayTaskThread::run()
+{
+    for (const CPlayParam& param : m_lstParam) {
+        (new CMTPlayThread(param, m_nStreamId, 0))->StartTask();
+    }
+    m_lstParam.clear();
+}
+
+CMTPlayThread::CMTPlayThread(const CPlayParam& param, int streamId, int reserved)
+    : m_oParam(param), m_nStreamId(streamId), m_nReserved(reserved)
+{}
+
+CMTPlayThread::~CMTPlayThread() = default;
+
+void CMTPlayThread::run()
+{
+    VYM_INFO("CQPlayStartTaskThread::DoRealplay camid:%d, hwnd:%p", LowId(m_oParam.m_ullCameraKey), m_oParam.m_hWnd);
+    StartPane(m_oParam);
+}
+
+// ---- stop of a list of panes
+
+int StopPlayThread(void* window)
+{
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(window);
+    if (pane != nullptr) {
+        pane->StopPlay(1);
+    }
+    return 0;
+}
+
+CMTStopTaskThread::CMTStopTaskThread() = default;
+
+CMTStopTaskThread::~CMTStopTaskThread() = default;
+
+void CMTStopTaskThread::SetStopList(void* window)
+{
+    m_lstWindow.push_back(window);
+}
+
+void CMTStopTaskThread::run()
+{
+    if (m_lstWindow.empty()) {
+        return;
+    }
+    std::list<QFuture<int>> futures;
+    for (void* window : m_lstWindow) {
+        futures.push_back(QtConcurrent::run(StopPlayThread, window));
+    }
+    for (QFuture<int>& future : futures) {
+        future.waitForFinished();
+    }
+    m_lstWindow.clear();
+}
+
+// ---- stream change of a list of panes
+
+CMTChangeTaskThread::CMTChangeTaskThread(int streamId) : m_nStreamId(streamId) {}
+
+CMTChangeTaskThread::~CMTChangeTaskThread() = default;
+
+void CMTChangeTaskThread::SetChangeList(void* window)
+{
+    m_lstWindow.push_back(window);
+}
+
+void CMTChangeTaskThread::run()
+{
+    for (void* window : m_lstWindow) {
+        (new CMTChangeThread(window, m_nStreamId))->StartTask();
+    }
+    m_lstWindow.clear();
+}
+
+CMTChangeThread::CMTChangeThread(void* window, int streamId) : m_hWnd(window), m_nStreamId(streamId) {}
+
+CMTChangeThread::~CMTChangeThread() = default;
+
+void CMTChangeThread::run()
+{
+    VYM_INFO("CMTStopThread::run hwnd:%p", m_hWnd);
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(m_hWnd);
+    if (pane != nullptr) {
+        pane->ChangeStream(m_nStreamId);
+    }
+}
+
+// ---- restore of saved live panes
+
+CRecoverPlayTaskThread::CRecoverPlayTaskThread() = default;
+
+CRecoverPlayTaskThread::~CRecoverPlayTaskThread() = default;
+
+void CRecoverPlayTaskThread::SetStartList(const CRecoverPlayParam& param)
+{
+    m_lstParam.push_back(param);
+}
+
+void CRecoverPlayTaskThread::run()
+{
+    for (const CRecoverPlayParam& entry : m_lstParam) {
+        const CPlayParam param(entry.m_ullCameraKey, entry.m_hWnd, entry.m_nPlayType, entry.m_nStreamId,
+                               entry.m_bManualStream);
+        (new CMTPlayThread(param, entry.m_nStreamId, entry.m_bManualStream))->StartTask();
+    }
+    m_lstParam.clear();
+}
+
+// ---- synchronised playback
+
+CSyncTimeTaskThread::CSyncTimeTaskThread() = default;
+
+CSyncTimeTaskThread::~CSyncTimeTaskThread() = default;
+
+void CSyncTimeTaskThread::SetStartList(CSyncTime entry)
+{
+    m_lstSync.push_back(entry);
+}
+
+void CSyncTimeTaskThread::run()
+{
+    for (const CSyncTime& entry : m_lstSync) {
+        (new CSyncTimeThread(entry.m_hWnd, entry.m_nTime, entry.m_nMode))->StartTask();
+    }
+    m_lstSync.clear();
+}
+
+CSyncTimeThread::CSyncTimeThread(void* const& window, const int& time, const int& mode)
+    : m_hWnd(window), m_nTime(time), m_nMode(mode)
+{}
+
+CSyncTimeThread::~CSyncTimeThread() = default;
+
+void CSyncTimeThread::run()
+{
+    VYM_INFO("CSyncTimeThread::run hwnd:%p", m_hWnd);
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(m_hWnd);
+    if (pane == nullptr) {
+        return;
+    }
+    int paused = 0;
+    pane->GetPauseStatus(&paused);
+    int result = 0;
+    if (m_nMode == 0) {
+        if (paused != 0) {
+            return;
+        }
+        result = pane->PausePlay();
+    } else {
+        if (paused != 0) {
+            pane->PausePlay();
+        }
+        result = pane->SetPlayedTime(m_nTime);
+    }
+    if (result == 0) {
+        CDevice::sm_oPlayerSubject.Notify(CEventBean(kPaneSyncedEvent, reinterpret_cast<qintptr>(m_hWnd), 0, -1, -1));
+    }
+}
+
+// ---- record search of several cameras
+
+int SearchRecThread(void* parameter)
+{
+    if (parameter != nullptr) {
+        CMTSearchRecTaskThread::SearchRemote(*static_cast<const CSearchRecParam*>(parameter));
+    }
+    return 0;
+}
+
+CMTSearchRecTaskThread::CMTSearchRecTaskThread(const std::list<unsigned long long>& cameraKeys, int begin, int end,
+                                               unsigned int recordType)
+    : m_lstCameraKey(cameraKeys), m_nBegin(begin), m_nEnd(end), m_nRecordType(recordType)
+{}
+
+CMTSearchRecTaskThread::~CMTSearchRecTaskThread() = default;
+
+void CMTSearchRecTaskThread::SetSearchFunction(SearchFunction function)
+{
+    std::lock_guard<std::mutex> lock(SearchFunctionMutex());
+    SearchFunctionSlot() = std::move(function);
+}
+
+int CMTSearchRecTaskThread::SearchRemote(const CSearchRecParam& param)
+{
+    SearchFunction function;
+    {
+        std::lock_guard<std::mutex> lock(SearchFunctionMutex());
+        function = SearchFunctionSlot();
+    }
+    if (!function) {
+        VYM_ERROR("record search unavailable(camid:%d)", LowId(param.m_ullCameraKey));
+        return 8;
+    }
+    return function(param.m_ullCameraKey, param.m_nBegin, param.m_nEnd, param.m_nRecordType);
+}
+
+void CMTSearchRecTaskThread::run()
+{
+    // Every camera is searched; the parameter array holds one batch, which must finish before
+    // its entries are filled again.
+    auto it = m_lstCameraKey.begin();
+    while (it != m_lstCameraKey.end()) {
+        std::list<QFuture<int>> futures;
+        for (int slot = 0; slot < kBatch && it != m_lstCameraKey.end(); ++slot, ++it) {
+            CSearchRecParam& param = m_aParam[static_cast<size_t>(slot)];
+            param.m_ullCameraKey = *it;
+            param.m_nBegin = m_nBegin;
+            param.m_nEnd = m_nEnd;
+            param.m_nRecordType = m_nRecordType;
+            futures.push_back(QtConcurrent::run(SearchRecThread, static_cast<void*>(&param)));
+        }
+        for (QFuture<int>& future : futures) {
+            future.waitForFinished();
+        }
+    }
+}
+
+// ---- request-driven pane starts and stops
+
+CPlayTaskThread::CPlayTaskThread() = default;
+
+CPlayTaskThread::~CPlayTaskThread() = default;
+
+void CPlayTaskThread::StartPlay(const CPlayParam& param)
+{
+    VYM_INFO("CPlayTaskThread::StartPlay");
+    if (QCoreApplication::instance() == nullptr) {
+        VYM_ERROR("CPlayTaskThread::StartPlay post failed");
+        return;
+    }
+    // The copy belongs to the event and goes with it.
+    QCoreApplication::postEvent(this, new CPayloadEvent<CPlayParam>(static_cast<QEvent::Type>(kStartPlayEvent),
+                                                                    std::make_unique<CPlayParam>(param)));
+}
+
+void CPlayTaskThread::StopPlay(void* window)
+{
+    VYM_INFO("CPlayTaskThread::StopPlay");
+    if (QCoreApplication::instance() == nullptr) {
+        VYM_ERROR("CPlayTaskThread::StopPlay post failed");
+        return;
+    }
+    QCoreApplication::postEvent(this, new CCommonEvent(static_cast<QEvent::Type>(kStopPlayEvent), 0,
+                                                       static_cast<long long>(reinterpret_cast<quintptr>(window))));
+}
+
+bool CPlayTaskThread::event(QEvent* e)
+{
+    if (e->type() == static_cast<QEvent::Type>(kStartPlayEvent)) {
+        const CPlayParam* param = EventPayload<CPlayParam>(e);
+        if (param != nullptr) {
+            DoRealplay(*param);
+        }
+        return true;
+    }
+    if (e->type() == static_cast<QEvent::Type>(kStopPlayEvent)) {
+        DoStopPlay(EventPayload<void>(e));
+        return true;
+    }
+    return QThread::event(e);
+}
+
+void CPlayTaskThread::DoRealplay(const CPlayParam& param)
+{
+    VYM_INFO("CPlayTaskThread::DoRealplay camid:%d, hwnd:%p", LowId(param.m_ullCameraKey), param.m_hWnd);
+    StartPane(param);
+}
+
+void CPlayTaskThread::DoStopPlay(void* window)
+{
+    VYM_INFO("CPlayTaskThread::DoStopPlay hwnd:%p", window);
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(window);
+    if (pane == nullptr) {
+        return;
+    }
+    if (pane->StopMonitor(pane->GetCurrentDevId()) != 0) {
+        VYM_ERROR("StopMonitor failed");
+    }
+}
+
+void CPlayTaskThread::Wake()
+{
+    QMutexLocker lock(&m_oMutex);
+    m_bWoken = true;
+    m_oCondition.wakeAll();
+}
+
+void CPlayTaskThread::run()
+{
+    VYM_INFO("play task thread running");
+    QMutexLocker lock(&m_oMutex);
+    while (!m_bWoken) {
+        m_oCondition.wait(&m_oMutex);
+    }
+    m_bWoken = false;
+    VYM_INFO("play task thread exit normally");
+}

@@ -1,0 +1,354 @@
+#include "mc/play/mc_seqdisplay.h"
+
+#include "api/api_data_device.h"
+#include "api/api_data_event.h"
+#include "api/api_log.h"
+#include "api/api_util.h"
+#include "mc/device/mc_device.h"
+#include "mc/groups/mc_groupmanager.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/users/mc_session.h"
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+#include <algorithm>
+#include <cstdint>
+#include <list>
+
+namespace {
+
+constexpr int kEventEmptyGroup = 28;
+constexpr int kDefaultLayout = 2;
+constexpr int kPlayTypeSequence = 6;
+constexpr int kAutoStream = 255;
+constexpr int kSubStream = 1;
+
+bool MayWatch(unsigned long long camera)
+{
+    return CSession::QueryUserPermission(CSingleSeqDisplay::kRightLiveView, camera) != 0;
+}
+
+}  // namespace
+
+CSeqDisplay::CSeqDisplay() : m_pListMutex(std::make_unique<QRecursiveMutex>()) {}
+
+CSeqDisplay::~CSeqDisplay() = default;
+
+int CSeqDisplay::SetInterval(int seconds)
+{
+    // A zero or negative interval would make the thread spin.
+    if (seconds < 1) {
+        VYM_WARN("invalid interval(%d)", seconds);
+        return 2;
+    }
+    m_nInterval = seconds;
+    return 0;
+}
+
+int CSeqDisplay::GetInterval()
+{
+    return m_nInterval.load();
+}
+
+int CSeqDisplay::IsPausing()
+{
+    return m_bPausing.load();
+}
+
+int CSeqDisplay::PlayPause()
+{
+    m_bPausing = m_bPausing.load() == 0 ? 1 : 0;
+    return 0;
+}
+
+int CSeqDisplay::PlayNext()
+{
+    return ManualStep(kCmdNext);
+}
+
+int CSeqDisplay::PlayPrev()
+{
+    return ManualStep(kCmdPrev);
+}
+
+int CSeqDisplay::ManualStep(int command)
+{
+    SeqDisplayControl(command, -1);
+    {
+        QMutexLocker skipLock(&m_oSkipMutex);
+        m_bSkipWait = 1;
+    }
+    QMutexLocker waitLock(&m_oWaitMutex);
+    m_oWaitCond.wakeAll();
+    return m_nResult.load();
+}
+
+int CSeqDisplay::InitThread(void* /*param*/)
+{
+    return 0;
+}
+
+int CSeqDisplay::StartThread()
+{
+    start(QThread::InheritPriority);
+    return 0;
+}
+
+void CSeqDisplay::RequestStop()
+{
+    // Under the wait mutex, so the thread cannot miss the request between its test and its wait.
+    QMutexLocker waitLock(&m_oWaitMutex);
+    m_bStop = 1;
+    m_oWaitCond.wakeAll();
+}
+
+void CSeqDisplay::Retire()
+{
+    m_bRetired = 1;
+    RequestStop();
+}
+
+int CSeqDisplay::StopThread()
+{
+    RequestStop();
+    wait();
+    return 0;
+}
+
+void CSeqDisplay::NotifyResult(int result)
+{
+    m_nResult = result;
+}
+
+void CSeqDisplay::run()
+{
+    VYM_INFO("sequence display thread running");
+    for (;;) {
+        {
+            QMutexLocker skipLock(&m_oSkipMutex);
+            if (m_bSkipWait != 0) {
+                m_bSkipWait = 0;
+                continue;
+            }
+        }
+        bool timedOut = false;
+        {
+            QMutexLocker waitLock(&m_oWaitMutex);
+            if (m_bStop != 0) {
+                break;
+            }
+            const unsigned long waitMs = static_cast<unsigned long>(m_nInterval.load()) * 1000UL;
+            timedOut = !m_oWaitCond.wait(&m_oWaitMutex, waitMs);
+            if (m_bStop != 0) {
+                break;
+            }
+        }
+        if (!timedOut || m_bPausing.load() != 0) {
+            continue;
+        }
+        SeqDisplayControl(kCmdNext, -1);
+    }
+    VYM_INFO("sequence display thread exit normally");
+}
+
+CSingleSeqDisplay::CSingleSeqDisplay(CPlayCtrl* playCtrl, int groupId, void* window, int screenId)
+    : m_hWnd(window), m_nGroupId(groupId), m_pPlayCtrl(playCtrl), m_nScreenId(screenId)
+{}
+
+CSingleSeqDisplay::~CSingleSeqDisplay()
+{
+    if (m_bStarted == 1) {
+        StopThread();
+    } else if (isRunning()) {
+        StopThread();
+    }
+    QMutexLocker lock(m_pListMutex.get());
+    m_vecCamera.clear();
+    m_hWnd = nullptr;
+}
+
+int CSingleSeqDisplay::StartPlay(int streamType, int index)
+{
+    VYM_DEBUG("CSingleSeqDisplay::StartPlay");
+    if (m_bStarted == 1) {
+        StopThread();
+    }
+    InitThread(nullptr);
+    StartThread();
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        m_nCurIndex = -1;
+    }
+    m_nStreamType = streamType;
+    const int result = SeqDisplayControl(kCmdNext, index);
+    if (result != 0) {
+        VYM_ERROR("SeqDisplayControl failed");
+    }
+    m_bStarted = 1;
+    return result;
+}
+
+int CSingleSeqDisplay::StopPlay()
+{
+    if (m_bStarted == 1) {
+        SeqDisplayControl(kCmdStop, -1);
+        StopThread();
+        m_bStarted = 0;
+    }
+    return 0;
+}
+
+int CSingleSeqDisplay::SetStreamType(int streamType)
+{
+    m_nStreamType = streamType;
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        const int count = static_cast<int>(m_vecCamera.size());
+        // An empty list keeps the position; the step reports the empty group.
+        if (count > 0) {
+            const int current = ((m_nCurIndex % count) + count) % count;
+            m_nCurIndex = (current - 1 + count) % count;
+        }
+    }
+    return SeqDisplayControl(kCmdNext, -1);
+}
+
+int CSingleSeqDisplay::GetGroupId() const
+{
+    return m_nGroupId;
+}
+
+int CSingleSeqDisplay::GetCurrentCamera(unsigned long long& camera) const
+{
+    QMutexLocker lock(m_pListMutex.get());
+    if (m_nCurIndex < 0 || m_nCurIndex >= static_cast<int>(m_vecCamera.size())) {
+        return 1;
+    }
+    camera = m_vecCamera[static_cast<size_t>(m_nCurIndex)];
+    return 0;
+}
+
+int CSingleSeqDisplay::UpdatePlayList()
+{
+    // The group's cameras sorted by name, as the facade lists them.
+    std::list<CCameraBean> cameras;
+    CGroupManager::QueryGroupDeviceList(m_nGroupId, cameras);
+    cameras.sort([](const CCameraBean& a, const CCameraBean& b) { return a.m_strName < b.m_strName; });
+
+    QMutexLocker lock(m_pListMutex.get());
+    m_vecCamera.clear();
+    for (const CCameraBean& camera : cameras) {
+        m_vecCamera.push_back(camera.m_ullCameraId);
+    }
+    return 0;
+}
+
+int CSingleSeqDisplay::SaveTvwallSeqInfo(int /*position*/) const
+{
+    if (m_pPlayCtrl == nullptr) {
+        return 1;
+    }
+    unsigned long long channel = 0;
+    m_pPlayCtrl->GetDcChlId(channel);
+    // No TV-wall window serves a decoder channel in this system.
+    return 4;
+}
+
+int CSingleSeqDisplay::ScreenLayoutCode(int screenId)
+{
+    // The service keeps no per-screen layouts: every screen shows the default layout.
+    (void)screenId;
+    return kDefaultLayout;
+}
+
+int CSingleSeqDisplay::ChooseStreamType()
+{
+    const bool decoderOutput = m_pPlayCtrl != nullptr && m_pPlayCtrl->GetOutputKind() == 1;
+    if (!decoderOutput && m_nStreamType == kAutoStream) {
+        int stream = kAutoStream;
+        CCommonUtil::SwitchStreamId(ScreenLayoutCode(m_nScreenId), stream);
+        m_nStreamType = stream;
+    }
+    if (m_nStreamType == kAutoStream) {
+        m_nStreamType = kSubStream;
+    }
+    return m_nStreamType;
+}
+
+int CSingleSeqDisplay::SeqDisplayControl(int command, int index)
+{
+    if (command == kCmdNone) {
+        return 0;
+    }
+    if (command != kCmdStop && command != kCmdNext && command != kCmdPrev) {
+        VYM_WARN("invalid command type(%d)", command);
+        return 2;
+    }
+    const int streamType = ChooseStreamType();
+    int result = 0;
+    bool chosen = false;
+    unsigned long long camera = 0;
+    int position = -1;
+
+    if (command == kCmdNext || command == kCmdPrev) {
+        // A display being retired opens no further camera.
+        if (m_bRetired.load() != 0) {
+            NotifyResult(0);
+            return 0;
+        }
+        UpdatePlayList();
+        QMutexLocker lock(m_pListMutex.get());
+        const int count = static_cast<int>(m_vecCamera.size());
+        if (count == 0) {
+            lock.unlock();
+            const auto window = static_cast<long long>(reinterpret_cast<std::intptr_t>(m_hWnd));
+            CDevice::sm_oPlayerSubject.Notify(CEventBean(kEventEmptyGroup, window, 0, -1, -1));
+            NotifyResult(0);
+            return 0;
+        }
+        if (command == kCmdNext && index >= 0 && index < count) {
+            m_nCurIndex = index;
+            if (MayWatch(m_vecCamera[static_cast<size_t>(index)])) {
+                chosen = true;
+            } else {
+                m_nCurIndex = 0;
+            }
+        } else if (m_nCurIndex >= count) {
+            m_nCurIndex %= count;
+        }
+        const int before = m_nCurIndex;
+        for (int attempt = 0; !chosen && attempt < count; ++attempt) {
+            m_nCurIndex = command == kCmdNext ? (m_nCurIndex + 1) % count : (m_nCurIndex + count - 1) % count;
+            chosen = MayWatch(m_vecCamera[static_cast<size_t>(m_nCurIndex)]);
+        }
+        if (chosen) {
+            camera = m_vecCamera[static_cast<size_t>(m_nCurIndex)];
+            position = m_nCurIndex;
+        } else {
+            // No camera may be watched: the position stays where the step found it.
+            m_nCurIndex = before;
+        }
+    }
+
+    if (chosen && m_pPlayCtrl != nullptr) {
+        const int groupId = static_cast<int>(camera >> 32);
+        const int devId = static_cast<int>(camera & 0xFFFFFFFFULL);
+        VYM_DEBUG("CSingleSeqDisplay::SeqDisplayControl camid:%d, hwnd:%p", devId, m_hWnd);
+        result = m_pPlayCtrl->StartMonitor(groupId, devId, m_hWnd, kPlayTypeSequence, streamType, 0);
+        if (result != 0) {
+            VYM_ERROR("StartMonitor failed");
+        }
+    }
+    if (command == kCmdStop && m_pPlayCtrl != nullptr) {
+        result = m_pPlayCtrl->StopMonitor(m_pPlayCtrl->GetCurrentDevId());
+        if (result != 0) {
+            VYM_ERROR("StopMonitor failed");
+        }
+    }
+    if (chosen && m_pPlayCtrl != nullptr && m_pPlayCtrl->GetOutputKind() == 1) {
+        SaveTvwallSeqInfo(position);
+    }
+    NotifyResult(result);
+    return result;
+}

@@ -1,0 +1,150 @@
+#include "mc/users/mc_logmanager.h"
+
+#include "api/api_log.h"
+#include "api/api_util.h"
+#include "db/db_interfaces.h"
+#include "db/db_scoped.h"
+#include "mc/users/mc_sysconfig.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr int kKeepSeconds[] = {
+    864000,   // 0: ten days
+    2592000,  // 1: thirty days
+    5184000,  // 2: sixty days
+};
+constexpr int kKeepForever = 3;
+
+}  // namespace
+
+CLogManager::CLogManager() = default;
+
+CLogManager::~CLogManager() = default;
+
+int CLogManager::Query(const char* condition, unsigned* count)
+{
+    if (condition == nullptr || count == nullptr) {
+        VYM_ERROR("invalid param");
+        return 2;
+    }
+    std::string current;
+    {
+        QMutexLocker lock(&m_oMutex);
+        m_strCondition = condition;
+        current = m_strCondition;
+    }
+    unsigned rows = 0;
+    const int result = GetTableCount("tbl_log", rows, current.empty() ? nullptr : current.c_str());
+    if (result != 0) {
+        VYM_ERROR("GetTableCount fail!");
+        return result;
+    }
+    *count = rows;
+    return 0;
+}
+
+std::string CLogManager::SelectText(bool paged, int offset, unsigned count) const
+{
+    std::string sql = "SELECT * FROM tbl_log ";
+    {
+        QMutexLocker lock(&m_oMutex);
+        if (!m_strCondition.empty()) {
+            sql += " WHERE ";
+            sql += m_strCondition;
+        }
+    }
+    // The row id breaks ties between rows of the same second, so pages neither repeat nor skip.
+    sql += " ORDER BY fl_log_time DESC, fl_log_id DESC";
+    if (paged && count > 0) {
+        sql += " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(offset);
+    }
+    return sql;
+}
+
+int CLogManager::GetItems(int offset, unsigned count, std::list<CLogBean>& result)
+{
+    const int code = QueryElement(SelectText(true, offset, count).c_str(), &result);
+    if (code != 0) {
+        VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
+    }
+    return code;
+}
+
+int CLogManager::GetAllQueryResult(std::list<CLogBean>& result) const
+{
+    const int code = QueryElement(SelectText(false, 0, 0).c_str(), &result);
+    if (code != 0) {
+        return code;
+    }
+    if (result.empty()) {
+        VYM_WARN("logExport query fail!");
+        return 8;
+    }
+    return 0;
+}
+
+int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) const
+{
+    if (result == nullptr) {
+        VYM_ERROR("QueryElement == NULL");
+        return 2;
+    }
+    result->clear();
+    if (sql == nullptr) {
+        VYM_ERROR("invalid param");
+        return 2;
+    }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection faild");
+        return DB_ERR_NO_DATABASE;
+    }
+    // The text carries a caller's condition: it may only read the operation log.
+    CDbStatementPtr statement(connection, connection->OpenQueryStatement(sql, {"tbl_log"}));
+    if (statement.get() == nullptr) {
+        VYM_ERROR("OpenStatement failed");
+        return DB_ERR_STATEMENT;
+    }
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    if (!rows) {
+        VYM_ERROR("ExecuteQuery failed");
+        return DB_ERR_STATEMENT;
+    }
+    while (rows->Next() != 0) {
+        CLogBean row;
+        row.m_nLogId = rows->GetLong("fl_log_id");
+        row.m_nLogType = rows->GetLong("fl_log_type");
+        row.m_nLogModule = rows->GetLong("fl_log_module");
+        row.m_nResult = rows->GetLong("fl_log_result");
+        row.m_strTime = CCommonUtil::AscSysTime2LocalTime(rows->GetString("fl_log_time"));
+        row.m_strUser = rows->GetString("fl_log_user");
+        row.m_nMsgCode = rows->GetLong("fl_log_str");
+        row.m_strDevName = rows->GetString("fl_log_devname");
+        row.m_strParam = rows->GetString("fl_log_param");
+        result->push_back(row);
+    }
+    return 0;
+}
+
+void CLogManager::Run(int /*timerId*/, int /*param*/)
+{
+    VYM_DEBUG("call CLogManager::Run");
+    const long long now = QDateTime::currentSecsSinceEpoch();
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config == nullptr) {
+        VYM_ERROR("op log keep time error! %ld", -1L);
+        return;
+    }
+    const int keep = config->GetSysConfigItem("OpLogKeepTime");
+    if (keep < 0 || keep > kKeepForever) {
+        VYM_ERROR("op log keep time error! %ld", static_cast<long>(keep));
+        return;
+    }
+    if (keep == kKeepForever) {
+        return;
+    }
+    // Rows hold UTC texts; the database layer compares with the UTC text of the boundary.
+    DeleteBeforeTime("tbl_log", "fl_log_time", static_cast<int>(now - kKeepSeconds[keep]));
+}

@@ -1,0 +1,297 @@
+// A pane cycling through the cameras of a group, and stream change.
+
+#include "mc/device/mc_device.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
+#include "mc/play/mc_seqdisplay.h"
+#include "mc/users/mc_session.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGroup = 1;
+constexpr int kEmptyGroup = 2;
+constexpr int kCams[] = {10, 11, 12};
+constexpr auto kBound = std::chrono::seconds(10);
+
+unsigned long long Key(int group, int dev)
+{
+    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
+}
+
+// Records the camera a pane shows each time it enters the sequence play type, and lets a test
+// wait (bounded) for a number of such steps.
+class StepLog : public IObserver<CEventBean>
+{
+public:
+    void Watch(CPlayCtrl* pane, void* window)
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_pPane = pane;
+        m_pWindow = window;
+    }
+    void Update(const CEventBean& event) override
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        if (m_pPane != nullptr && event.m_nType == 26 && event.m_llParam1 == 6 &&
+            event.m_llObjectId == reinterpret_cast<qintptr>(m_pWindow)) {
+            // A step may announce the play type more than once; a camera counts once.
+            const int devId = m_pPane->GetCurrentDevId();
+            if (devId != -1 && (m_oDevIds.empty() || m_oDevIds.back() != devId)) {
+                m_oDevIds.push_back(devId);
+                m_oCond.notify_all();
+            }
+        }
+    }
+    bool WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        return m_oCond.wait_for(lock, kBound, [&] { return m_oDevIds.size() >= count; });
+    }
+    std::vector<int> DevIds() const
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return m_oDevIds;
+    }
+
+private:
+    mutable std::mutex m_oMutex;
+    std::condition_variable m_oCond;
+    CPlayCtrl* m_pPane = nullptr;
+    void* m_pWindow = nullptr;
+    std::vector<int> m_oDevIds;
+};
+
+class SeqPlayTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        InsertGroup(kGroup, "Hall");
+        InsertGroup(kEmptyGroup, "Empty");
+        // Channel 3 of the stand-in is offline.
+        const int channels[] = {1, 2, 4};
+        for (int i = 0; i < 3; ++i) {
+            LoggedInCamera(channels[i], kCams[i]);
+            ASSERT_EQ(InsertRow(MakeDevice(kCams[i], 49, kCamNvrAddress, kCamNvrId)), 0);
+            InsertMember(kGroup, kCams[i], "cam" + std::to_string(i));
+        }
+        TestGroupManager::ClearCache();
+        m_pGroups = std::make_unique<TestGroupManager>();
+        CPlayCtrl::AttachObserver(&m_oSteps);
+        CPlayCtrl::AttachObserver(&m_oPaneEvents);
+        CDevice::sm_oPlayerSubject.Attach(&m_oPlayerEvents);
+        Viewer({kCams[0], kCams[1], kCams[2]});
+    }
+
+    void TearDown() override
+    {
+        for (void* window : m_oWindows) {
+            CPlayManager::GetInstance()->DetachPlayCtrl(window);
+        }
+        CDevice::sm_oPlayerSubject.Detach(&m_oPlayerEvents);
+        CPlayCtrl::DetachObserver(&m_oPaneEvents);
+        CPlayCtrl::DetachObserver(&m_oSteps);
+        CSession::ClearCurrentUser();
+        m_pGroups.reset();
+        TestGroupManager::ClearCache();
+        CameraTest::TearDown();
+    }
+
+    // An operator who may view the listed cameras of the group.
+    static void Viewer(const std::vector<int>& devIds)
+    {
+        CUserBean user;
+        user.m_nUserId = 40;
+        user.m_strName = "viewer";
+        user.m_nLevel = 2;
+        CUserPermissionParam live(100);
+        for (int id : devIds) {
+            live.m_oResourceList.push_back(Key(kGroup, id));
+        }
+        user.m_oPermissionMap[100] = live;
+        CSession::SetCurrentUser(user);
+    }
+
+    CPlayCtrl* Pane(int n)
+    {
+        m_oWindows.push_back(Window(n));
+        CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Window(n));
+        m_oSteps.Watch(pane, Window(n));
+        return pane;
+    }
+
+    unsigned long long Current(CPlayCtrl* pane)
+    {
+        unsigned long long camera = 0;
+        EXPECT_EQ(pane->GetSeqCurrentCamera(camera), 0);
+        return camera;
+    }
+
+    size_t CountOf(int type) const
+    {
+        size_t count = 0;
+        for (const CEventBean& event : m_oPaneEvents.Events()) {
+            count += event.m_nType == type ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<TestGroupManager> m_pGroups;
+    StepLog m_oSteps;
+    EventLog m_oPaneEvents;
+    EventLog m_oPlayerEvents;
+    std::vector<void*> m_oWindows;
+};
+
+}  // namespace
+
+TEST_F(SeqPlayTest, TheTimerMovesToTheNextCameraAndManualStepsRestartIt)
+{
+    CPlayCtrl* pane = Pane(1);
+    ASSERT_EQ(pane->StartPlay(kGroup, Window(1), 0, 0, -1), 0);
+    EXPECT_EQ(pane->GetPlayType(), 6);
+    EXPECT_EQ(Current(pane), Key(kGroup, kCams[0]));
+    EXPECT_EQ(pane->GetSeqGroupId(), kGroup);
+
+    // The first wait is the default 20 s; the manual step restarts it with the new interval.
+    pane->SetSwitchInterval(1);
+    EXPECT_EQ(pane->GetSwitchInterval(), 1);
+    EXPECT_EQ(pane->SwitchNext(1), 0);
+    ASSERT_TRUE(m_oSteps.WaitFor(3));
+    pane->SetSwitchInterval(20);
+    EXPECT_EQ(m_oSteps.DevIds(), (std::vector<int>{kCams[0], kCams[1], kCams[2]}));
+    EXPECT_GE(CountOf(23), 1u);
+
+    // Back one, then a stream change on the last camera replays that camera.
+    EXPECT_EQ(pane->SwitchNext(0), 0);
+    EXPECT_EQ(Current(pane), Key(kGroup, kCams[1]));
+    EXPECT_EQ(pane->SwitchNext(1), 0);
+    EXPECT_EQ(pane->ChangeStream(1), 0);
+    EXPECT_EQ(Current(pane), Key(kGroup, kCams[2]));
+    EXPECT_EQ(pane->GetCurrentStreamId(), 1);
+    EXPECT_EQ(pane->StopPlay(1), 0);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+}
+
+TEST_F(SeqPlayTest, StopDuringTheWaitReturnsAtOnce)
+{
+    CPlayCtrl* pane = Pane(2);
+    ASSERT_EQ(pane->StartPlay(kGroup, Window(2), 0, 0, -1), 0);
+    auto stop = std::async(std::launch::async, [pane] { return pane->StopPlay(1); });
+    ASSERT_EQ(stop.wait_for(kBound), std::future_status::ready);
+    EXPECT_EQ(stop.get(), 0);
+    EXPECT_EQ(pane->GetPlayType(), 0);
+    EXPECT_EQ(pane->SwitchNext(1), 1);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+
+    // A bare display stopped while its thread waits a full interval.
+    CSingleSeqDisplay display(nullptr, kGroup, Window(2), 0);
+    display.StartThread();
+    auto end = std::async(std::launch::async, [&display] { return display.StopThread(); });
+    ASSERT_EQ(end.wait_for(kBound), std::future_status::ready);
+    EXPECT_TRUE(display.isFinished());
+}
+
+TEST_F(SeqPlayTest, IntervalsBelowOneSecondAreRefused)
+{
+    CSingleSeqDisplay display(nullptr, kGroup, Window(3), 0);
+    struct Case {
+        int seconds;
+        int result;
+        int interval;
+    };
+    for (const Case& c : {Case{0, 2, 20}, Case{-5, 2, 20}, Case{1, 0, 1}, Case{300, 0, 300}}) {
+        EXPECT_EQ(display.SetInterval(c.seconds), c.result) << c.seconds;
+        EXPECT_EQ(display.GetInterval(), c.interval) << c.seconds;
+    }
+    EXPECT_EQ(display.SeqDisplayControl(9, -1), 2);
+    EXPECT_EQ(display.SeqDisplayControl(2, -1), 0);
+
+    // A pane without a sequence.
+    CPlayCtrl* pane = Pane(3);
+    EXPECT_EQ(pane->GetSwitchInterval(), 20);
+    pane->SetSwitchInterval(5);
+    EXPECT_EQ(pane->GetSwitchInterval(), 20);
+    EXPECT_EQ(pane->SwitchNext(0), 1);
+    EXPECT_EQ(CountOf(23), 0u);
+    unsigned long long camera = 7;
+    EXPECT_EQ(pane->GetSeqCurrentCamera(camera), 1);
+    EXPECT_EQ(camera, 7u);
+    EXPECT_EQ(pane->ChangeStream(1), 8);
+}
+
+TEST_F(SeqPlayTest, StepsLandOnlyOnPermittedCameras)
+{
+    Viewer({kCams[1]});
+    CPlayCtrl* pane = Pane(4);
+    ASSERT_EQ(pane->StartPlay(kGroup, Window(4), 0, 0, -1), 0);
+    EXPECT_EQ(Current(pane), Key(kGroup, kCams[1]));
+    for (int forward : {1, 0, 0}) {
+        EXPECT_EQ(pane->SwitchNext(forward), 0);
+        EXPECT_EQ(Current(pane), Key(kGroup, kCams[1])) << forward;
+    }
+    EXPECT_EQ(pane->StopPlay(1), 0);
+
+    // Nobody may watch any camera: nothing plays.
+    Viewer({});
+    ASSERT_EQ(pane->StartPlay(kGroup, Window(4), 0, 0, -1), 0);
+    EXPECT_EQ(pane->SwitchNext(1), 0);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+    unsigned long long camera = 0;
+    EXPECT_EQ(pane->GetSeqCurrentCamera(camera), 1);
+    EXPECT_EQ(pane->StopPlay(1), 0);
+}
+
+TEST_F(SeqPlayTest, AnEmptyGroupIsReportedAndKeepsThePosition)
+{
+    CSingleSeqDisplay display(nullptr, kEmptyGroup, Window(5), 0);
+    EXPECT_EQ(display.SetStreamType(1), 0);
+    EXPECT_EQ(display.SeqDisplayControl(3, -1), 0);
+    unsigned long long camera = 0;
+    EXPECT_EQ(display.GetCurrentCamera(camera), 1);
+    size_t reports = 0;
+    for (const CEventBean& event : m_oPlayerEvents.Events()) {
+        if (event.m_nType == 28) {
+            EXPECT_EQ(event.m_llObjectId, reinterpret_cast<qintptr>(Window(5)));
+            EXPECT_EQ(event.m_llParam1, 0);
+            ++reports;
+        }
+    }
+    EXPECT_EQ(reports, 2u);
+}
+
+TEST_F(SeqPlayTest, StartingLiveViewStopsARunningSequenceWithoutDeadlock)
+{
+    CPlayCtrl* pane = Pane(6);
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(pane->StartPlay(kGroup, Window(6), 0, 0, -1), 0);
+        const size_t seen = m_oSteps.DevIds().size();
+        pane->SetSwitchInterval(1);
+        // The manual step on one thread, the timer on the sequence's, live start on a third.
+        auto steps = std::async(std::launch::async, [pane] { return pane->SwitchNext(1); });
+        ASSERT_TRUE(m_oSteps.WaitFor(seen + 2));
+        auto live = std::async(std::launch::async, [pane] { return pane->StartPlay(kGroup, kCams[0], Window(6), 0); });
+        ASSERT_EQ(live.wait_for(kBound), std::future_status::ready) << round;
+        ASSERT_EQ(steps.wait_for(kBound), std::future_status::ready) << round;
+        EXPECT_EQ(live.get(), 0);
+        EXPECT_EQ(pane->GetPlayType(), 2);
+        EXPECT_EQ(pane->SwitchNext(1), 1);
+    }
+    EXPECT_EQ(pane->StopPlay(1), 0);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+}

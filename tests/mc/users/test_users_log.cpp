@@ -1,0 +1,198 @@
+#include "test_users_env.h"
+
+#include "api/api_data_device.h"
+#include "api/api_data_tables.h"
+#include "mc/users/mc_logmanager.h"
+#include "mc/users/mc_sysinfo.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::vector<int> Ids(const std::list<CLogBean>& rows)
+{
+    std::vector<int> ids;
+    for (const CLogBean& row : rows) {
+        ids.push_back(row.m_nLogId);
+    }
+    return ids;
+}
+
+std::string LocalText(const QDateTime& utc)
+{
+    return utc.toLocalTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
+}
+
+}  // namespace
+
+TEST_F(UsersTest, OperationLogPagesAreNewestFirstAndNeverRepeatRowsOfTheSameSecond)
+{
+    ASSERT_EQ(Exec("DELETE FROM tbl_log"), 0);
+    // 25 rows on three seconds, ids not in time order.
+    std::vector<std::pair<std::string, int>> expected;
+    for (int id = 1; id <= 25; ++id) {
+        const std::string time = "2024-03-0" + std::to_string(1 + id % 3) + " 10:00:00";
+        ASSERT_EQ(
+            Exec("INSERT INTO tbl_log(fl_log_id, fl_log_type, fl_log_module, fl_log_time, fl_log_user, "
+                 "fl_log_result, fl_log_str, fl_log_devname, fl_log_param) VALUES(" +
+                 std::to_string(id) + ", 2, 1, '" + time + "', 'u" + std::to_string(id % 2) + "', 0, 3, 'dev', 'p')"),
+            0);
+        expected.emplace_back(time, id);
+    }
+    std::sort(expected.rbegin(), expected.rend());
+    std::vector<int> newestFirst;
+    for (const auto& row : expected) {
+        newestFirst.push_back(row.second);
+    }
+
+    unsigned count = 0;
+    ASSERT_EQ(m_pService->LogQueryElement("", &count), 0);
+    EXPECT_EQ(count, 25u);
+    std::vector<int> paged;
+    std::list<CLogBean> page;
+    for (int offset = 0; offset < 30; offset += 10) {
+        ASSERT_EQ(m_pService->LogGetElement(offset, 10, page), 0);
+        const std::vector<int> ids = Ids(page);
+        paged.insert(paged.end(), ids.begin(), ids.end());
+    }
+    EXPECT_EQ(paged, newestFirst);
+    ASSERT_EQ(m_pService->LogGetElement(20, 10, page), 0);
+    EXPECT_EQ(Ids(page), std::vector<int>(newestFirst.begin() + 20, newestFirst.end()));
+    ASSERT_EQ(m_pService->LogGetElement(7, 0, page), 0);  // count 0: every row
+    EXPECT_EQ(Ids(page), newestFirst);
+
+    // Stored UTC texts come out in local time.
+    const CLogBean& oldest = page.back();
+    EXPECT_EQ(oldest.m_strTime, LocalText(QDateTime(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC)));
+    EXPECT_EQ(oldest.m_strUser, "u1");
+    EXPECT_EQ(oldest.m_nLogType, 2);
+    EXPECT_EQ(oldest.m_nLogModule, 1);
+    EXPECT_EQ(oldest.m_nMsgCode, 3);
+    EXPECT_EQ(oldest.m_strDevName, "dev");
+    EXPECT_EQ(oldest.m_strParam, "p");
+
+    ASSERT_EQ(m_pService->LogQueryElement("fl_log_user = 'u0'", &count), 0);
+    EXPECT_EQ(count, 12u);
+    ASSERT_EQ(m_pService->LogGetElement(0, 5, page), 0);
+    EXPECT_EQ(page.size(), 5u);
+    ASSERT_EQ(m_pService->LogQueryElement("fl_log_id > 100", &count), 0);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(m_pService->LogGetElement(0, 10, page), 0);
+    EXPECT_TRUE(page.empty());
+}
+
+TEST_F(UsersTest, OperationLogConditionsMayOnlyReadTheLog)
+{
+    const struct {
+        const char* condition;
+        int countResult;
+    } cases[] = {
+        {"fl_log_id >", 1001},
+        {"fl_log_user IN (SELECT fl_user_password FROM tbl_user)", 1001},
+        {"1=1; DELETE FROM tbl_log", 1001},
+    };
+    const long long rows = static_cast<long long>(LogRows().size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        unsigned count = 77;
+        EXPECT_EQ(m_pService->LogQueryElement(c.condition, &count), c.countResult);
+        EXPECT_EQ(count, 77u);
+        std::list<CLogBean> page(1);
+        EXPECT_EQ(m_pService->LogGetElement(0, 10, page), 1003);
+        EXPECT_TRUE(page.empty());
+    }
+    EXPECT_EQ(static_cast<long long>(LogRows().size()), rows);
+    EXPECT_EQ(m_pService->LogQueryElement(nullptr, nullptr), 2);
+    CLogManager manager;
+    EXPECT_EQ(manager.QueryElement("SELECT * FROM tbl_log", nullptr), 2);
+    std::list<CLogBean> all;
+    ASSERT_EQ(manager.Query("fl_log_id < 0", nullptr), 2);
+    unsigned count = 0;
+    ASSERT_EQ(manager.Query("fl_log_id < 0", &count), 0);
+    EXPECT_EQ(manager.GetAllQueryResult(all), 8);
+}
+
+TEST_F(UsersTest, ALoggedLoginReadsBackInLocalTime)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    ASSERT_EQ(LoginAdmin(), 0);
+    const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+    unsigned count = 0;
+    ASSERT_EQ(m_pService->LogQueryElement("fl_log_str = 0", &count), 0);
+    ASSERT_EQ(count, 1u);
+    std::list<CLogBean> rows;
+    ASSERT_EQ(m_pService->LogGetElement(0, 1, rows), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_GE(rows.front().m_strTime, LocalText(before));
+    EXPECT_LE(rows.front().m_strTime, LocalText(after));
+    EXPECT_EQ(rows.front().m_strUser, "admin");
+}
+
+TEST_F(UsersTest, RetentionKeepsRowsByTheConfiguredCodeAgainstUtcTimes)
+{
+    constexpr int kDay = 86400;
+    constexpr int kHour = 3600;
+    // Ages around each boundary, an hour either side: a local-time boundary would be off by the
+    // zone's eight hours and misjudge them.
+    const int ages[] = {5 * kDay,          10 * kDay - kHour, 10 * kDay + kHour, 30 * kDay - kHour,
+                        30 * kDay + kHour, 60 * kDay - kHour, 60 * kDay + kHour};
+    const struct {
+        int code;
+        std::size_t kept;
+    } cases[] = {{0, 2}, {1, 4}, {2, 6}, {3, 7}, {4, 7}, {-1, 7}};
+
+    CLogManager manager;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ASSERT_EQ(Exec("DELETE FROM tbl_log"), 0);
+        const int now = static_cast<int>(QDateTime::currentSecsSinceEpoch());
+        for (int age : ages) {
+            ASSERT_EQ(Exec("INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time) VALUES(1, 6, '" +
+                           CCommonUtil::GetSystemTimeString(now - age) + "')"),
+                      0);
+        }
+        CSysConfig::GetInstance()->SetSysConfigItem("OpLogKeepTime", c.code);
+        manager.Run(0, 0);
+        EXPECT_EQ(LogRows().size(), c.kept);
+    }
+}
+
+TEST_F(UsersTest, SystemInformationAndSmallSettings)
+{
+    ASSERT_NO_FATAL_FAILURE(RestartService());
+    CSystemInfo info;
+    EXPECT_EQ(info.Init(), 0);  // Linux reports its processor times
+    const int load = info.QueryCpuUtilization();
+    EXPECT_GE(load, 0);
+    EXPECT_LE(load, 100);
+    int cpu = -1;
+    EXPECT_EQ(m_pService->QueryCpuUtilization(&cpu), 0);
+    EXPECT_GE(cpu, 0);
+    EXPECT_LE(cpu, 100);
+    EXPECT_EQ(m_pService->QueryCpuUtilization(nullptr), 2);
+
+    CSoftwareParam software;
+    m_pService->GetSoftwareParam(software);
+    EXPECT_EQ(software.m_nMaxDirectChannels, 256);
+    EXPECT_EQ(software.m_nMaxCloudChannels, 128);
+    EXPECT_EQ(m_pService->SetAutoRun(1), 4);
+    EXPECT_EQ(m_pService->SetAutoWinLogon(1, "u", "p"), 4);
+    EXPECT_EQ(m_pService->SetGpuMode(1), 4);
+    EXPECT_EQ(m_pService->ClearAutoLockCnt(), 0);
+
+    // Start-up takes both from the stored video settings: no "StartIVA" yet, "Fluency" 1.
+    int value = -1;
+    m_pService->GetIvaState(value);
+    EXPECT_EQ(value, 0);
+    m_pService->GetPriorityMode(value);
+    EXPECT_EQ(value, 1);
+    m_pService->SetIvaState(1);
+    m_pService->SetPriorityMode(3);
+    m_pService->GetIvaState(value);
+    EXPECT_EQ(value, 1);
+    m_pService->GetPriorityMode(value);
+    EXPECT_EQ(value, 3);
+}
