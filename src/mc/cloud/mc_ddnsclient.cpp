@@ -1,6 +1,7 @@
 #include "mc/cloud/mc_ddnsclient.h"
 
 #include "api/api_log.h"
+#include "common/common_singleton.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 
@@ -23,17 +24,7 @@ CDdnsClient::~CDdnsClient() = default;
 
 CDdnsClient* CDdnsClient::GetInstance()
 {
-    CDdnsClient* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new CDdnsClient();
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] { return new CDdnsClient(); });
 }
 
 int CDdnsClient::GetDeviceInfo(const std::string& name, CDdnsDevBean& bean)

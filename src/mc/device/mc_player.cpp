@@ -2,6 +2,7 @@
 
 #include "api/api_data_device.h"
 #include "api/api_log.h"
+#include "common/common_singleton.h"
 #include "common/common_charset.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 
@@ -56,17 +57,7 @@ extern "C" void VodrelPlayerDrawCallback(void* playHandle, void* frame, void* us
 
 CVodrelPlayer* CVodrelPlayer::GetInstance()
 {
-    CVodrelPlayer* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new CVodrelPlayer();
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] { return new CVodrelPlayer(); });
 }
 
 void CVodrelPlayer::Update(const CEventBean& event)

@@ -1,6 +1,7 @@
 #include "mc/device/mc_vodrelsdkutil.h"
 
 #include "api/api_log.h"
+#include "common/common_singleton.h"
 #include "api/api_util.h"
 #include "common/common_charset.h"
 
@@ -64,17 +65,7 @@ void* AsPointer(long long handle)
 
 CVodrelSdkUtil* CVodrelSdkUtil::GetInstance()
 {
-    CVodrelSdkUtil* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    QMutexLocker lock(&sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new CVodrelSdkUtil();
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] { return new CVodrelSdkUtil(); });
 }
 
 int CVodrelSdkUtil::InitInstance()

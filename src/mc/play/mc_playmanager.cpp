@@ -1,6 +1,7 @@
 #include "mc/play/mc_playmanager.h"
 
 #include "api/api_log.h"
+#include "common/common_singleton.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
 
@@ -15,17 +16,7 @@ CPlayManager::~CPlayManager() = default;
 
 CPlayManager* CPlayManager::GetInstance()
 {
-    CPlayManager* instance = sm_pInstance.load(std::memory_order_acquire);
-    if (instance != nullptr) {
-        return instance;
-    }
-    std::lock_guard<std::mutex> lock(sm_oInstanceMutex);
-    instance = sm_pInstance.load(std::memory_order_relaxed);
-    if (instance == nullptr) {
-        instance = new CPlayManager();
-        sm_pInstance.store(instance, std::memory_order_release);
-    }
-    return instance;
+    return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] { return new CPlayManager(); });
 }
 
 void CPlayManager::AttachPlayCtrl(void* window, CPlayCtrl* playCtrl)
