@@ -252,3 +252,46 @@ TEST_F(Sqlite3Test, NestedTransactionsEndOnlyWithTheOutermost)
         EXPECT_EQ(CommittedCount(), c.stored);
     }
 }
+
+TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnection)
+{
+    ASSERT_EQ(m_conn->ExecuteCommand("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                                     "INSERT INTO t(a) SELECT i FROM n"),
+              0);
+    QSemaphore queryHoldsConnection;
+    QSemaphore queryEnded;
+    int next = -1;
+    int error = -1;
+    QFuture<void> query = QtConcurrent::run([&] {
+        // Allowed by the authorizer, but about 10^12 row combinations.
+        CDbStatementPtr statement(
+            m_conn.get(),
+            m_conn->OpenQueryStatement("SELECT COUNT(*) FROM t x, t y, t z WHERE x.a + y.a + z.a < 0", {"t"}));
+        queryHoldsConnection.release();
+        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+        if (rows) {
+            next = rows->Next();
+            error = rows->GetError();
+        }
+        queryEnded.release();
+    });
+    ASSERT_TRUE(queryHoldsConnection.tryAcquire(1, 5000));
+    QSemaphore otherRan;
+    QFuture<int> other = QtConcurrent::run([&] {
+        CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a) VALUES(-1)"));
+        const int result = insert->ExecuteUpdate();
+        otherRan.release();
+        return result;
+    });
+    const bool ended = queryEnded.tryAcquire(1, 30000);
+    if (!ended) {
+        sqlite3_interrupt(m_conn->GetHandle());  // let the thread finish before the test fails
+    }
+    query.waitForFinished();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(error, 1003);
+    ASSERT_TRUE(otherRan.tryAcquire(1, 10000));
+    EXPECT_EQ(other.result(), 0);
+    EXPECT_EQ(Count("a=-1"), 1);
+}
