@@ -52,6 +52,13 @@ public:
     // For texts that carry a caller's condition: prepared under an authorizer that allows one
     // SELECT reading only the given tables and the functions filters use.
     virtual IStatement* OpenQueryStatement(const std::string& sql, const std::vector<std::string>& readableTables) = 0;
+    // Scoped transactions (CDbTransaction) nest: an inner one joins the outermost, which alone
+    // begins and ends the transaction, and the calling thread holds the connection's lock until
+    // the outermost ends. An inner one that ends without commit makes the whole roll back.
+    virtual int BeginTransaction() = 0;
+    // 0; 1001 when the commit failed or a part was rolled back (all is rolled back then); 1002
+    // when none is open.
+    virtual int EndTransaction(int commit) = 0;
 };
 
 class IStatement

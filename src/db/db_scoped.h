@@ -49,40 +49,39 @@ private:
     IRecordSet* m_pRs;
 };
 
-// Begins a transaction; it is rolled back unless Commit succeeded. Auto-commit is on again after
-// either.
+// A transaction for one scope; it is rolled back unless Commit succeeded. Inside another one on
+// the same thread it joins the outer one: only the outermost commits, and a part that is not
+// committed makes the whole roll back.
 class CDbTransaction
 {
 public:
     explicit CDbTransaction(IConnection* connection) : m_pConn(connection)
     {
         if (m_pConn != nullptr) {
-            m_pConn->SetAutoCommit(0);
+            m_pConn->BeginTransaction();
         }
     }
     ~CDbTransaction()
     {
         if (m_pConn != nullptr && !m_bFinished) {
-            m_pConn->Rollback();
-            m_pConn->SetAutoCommit(1);
+            m_pConn->EndTransaction(0);
         }
     }
     CDbTransaction(const CDbTransaction&) = delete;
     CDbTransaction& operator=(const CDbTransaction&) = delete;
 
-    // 0, or 1001 when the commit failed (the transaction is then rolled back).
+    // 0, or 1001 when the commit failed or a part was rolled back (the whole is then rolled back),
+    // 1002 when this one has ended already.
     int Commit()
     {
         if (m_pConn == nullptr) {
             return DB_ERR_NO_DATABASE;
         }
-        const int result = m_pConn->Commit();
-        if (result != DB_OK) {
-            m_pConn->Rollback();
+        if (m_bFinished) {
+            return DB_ERR_AUTOCOMMIT;
         }
-        m_pConn->SetAutoCommit(1);
         m_bFinished = true;
-        return result;
+        return m_pConn->EndTransaction(1);
     }
 
 private:

@@ -169,6 +169,12 @@ void CSqlite3Connection::SetAutoCommit(int autoCommit)
         m_oMutex.unlock();
         return;
     }
+    if (m_nTxDepth > 0) {
+        // Only the outermost scoped transaction may end it; ending it here would also free the lock.
+        VYM_ERROR("auto-commit cannot change inside a scoped transaction");
+        m_oMutex.unlock();
+        return;
+    }
     m_nAutoCommit = wanted;
     if (wanted == 0) {
         ExecuteCommand("BEGIN DEFERRED;");
@@ -213,6 +219,59 @@ int CSqlite3Connection::Rollback()
         ExecuteCommand("BEGIN DEFERRED;");
     }
     return result == DB_OK ? DB_OK : DB_ERR_COMMAND;
+}
+
+int CSqlite3Connection::BeginTransaction()
+{
+    m_oMutex.lock();  // kept until the matching EndTransaction
+    if (++m_nTxDepth > 1) {
+        return DB_OK;
+    }
+    m_bTxRollbackOnly = false;
+    m_bTxJoined = m_nAutoCommit == 0;
+    if (m_bTxJoined) {
+        return DB_OK;
+    }
+    m_nAutoCommit = 0;
+    const int begun = ExecuteCommand("BEGIN DEFERRED;");
+    if (begun != DB_OK) {
+        m_bTxRollbackOnly = true;
+    }
+    return begun;
+}
+
+int CSqlite3Connection::EndTransaction(int commit)
+{
+    QMutexLocker lock(&m_oMutex);
+    if (m_nTxDepth == 0) {
+        return DB_ERR_AUTOCOMMIT;
+    }
+    int result = DB_OK;
+    if (commit == 0) {
+        m_bTxRollbackOnly = true;
+    } else if (m_bTxRollbackOnly) {
+        result = DB_ERR_COMMAND;
+    }
+    if (--m_nTxDepth == 0) {
+        if (m_bTxJoined) {
+            // The transaction belongs to SetAutoCommit(0) and stays open; Rollback begins anew.
+            if (m_bTxRollbackOnly) {
+                Rollback();
+            }
+        } else {
+            if (!m_bTxRollbackOnly && ExecuteCommand("COMMIT;") != DB_OK) {
+                result = DB_ERR_COMMAND;
+            }
+            if (m_pDb != nullptr && sqlite3_get_autocommit(m_pDb) == 0) {
+                ExecuteCommand("ROLLBACK;");
+            }
+            m_nAutoCommit = 1;
+        }
+        m_bTxRollbackOnly = false;
+        m_bTxJoined = false;
+    }
+    m_oMutex.unlock();  // the lock taken by BeginTransaction
+    return result;
 }
 
 IStatement* CSqlite3Connection::NewStatement(const std::string& sql, const std::vector<std::string>* readableTables)

@@ -33,6 +33,8 @@ public:
     IStatement* OpenStatement(const std::string& sql) override;
     IStatement* OpenQueryStatement(const std::string& sql, const std::vector<std::string>& readableTables) override;
     void CloseStatement(IStatement* statement) override;
+    int BeginTransaction() override;
+    int EndTransaction(int commit) override;
     // Copies the database to "<file>.backup" through a checked temporary copy; 0, or 1000/1001.
     int Backup() override;
     // Replaces a damaged database by a good backup; the damaged files are kept aside. 0, or 1000
@@ -57,6 +59,11 @@ private:
 
     sqlite3* m_pDb = nullptr;
     int m_nAutoCommit = 1;
+    // Scoped transactions: nesting depth, whether a part asked for rollback, and whether the
+    // outermost joined a transaction opened by SetAutoCommit(0), which then stays open.
+    int m_nTxDepth = 0;
+    bool m_bTxRollbackOnly = false;
+    bool m_bTxJoined = false;
     std::string m_strFileName;
     QRecursiveMutex m_oMutex;
     bool m_bRecoveryFailureLogged = false;

@@ -1,10 +1,12 @@
 #include "db/db_sqlite3recordset.h"
 
 #include "api/api_log.h"
+#include "db/db_sqlite3workbudget.h"
 
 #include <sqlite3.h>
 
-CSqlite3RecordSet::CSqlite3RecordSet(sqlite3* db, sqlite3_stmt* statement) : m_pDb(db), m_pStmt(statement)
+CSqlite3RecordSet::CSqlite3RecordSet(sqlite3* db, sqlite3_stmt* statement, CSqlite3WorkBudget* budget)
+    : m_pDb(db), m_pStmt(statement), m_pBudget(budget)
 {
     if (m_pDb == nullptr || m_pStmt == nullptr) {
         VYM_ERROR("invalid param");
@@ -20,7 +22,7 @@ int CSqlite3RecordSet::Next()
     if (m_pStmt == nullptr) {
         return 0;
     }
-    const int result = sqlite3_step(m_pStmt);
+    const int result = m_pBudget != nullptr ? m_pBudget->Step(m_pStmt) : sqlite3_step(m_pStmt);
     if (result == SQLITE_ROW) {
         ++m_nRowIndex;
         return 1;

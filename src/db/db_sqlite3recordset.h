@@ -5,6 +5,7 @@
 
 #include <string>
 
+class CSqlite3WorkBudget;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -12,7 +13,8 @@ struct sqlite3_stmt;
 class VYM_SVC_EXPORT CSqlite3RecordSet : public IRecordSet
 {
 public:
-    CSqlite3RecordSet(sqlite3* db, sqlite3_stmt* statement);
+    // With a budget, every step stays within it (not owned).
+    CSqlite3RecordSet(sqlite3* db, sqlite3_stmt* statement, CSqlite3WorkBudget* budget = nullptr);
     ~CSqlite3RecordSet() override;
 
     CSqlite3RecordSet(const CSqlite3RecordSet&) = delete;
@@ -41,6 +43,7 @@ private:
 
     sqlite3* m_pDb;
     sqlite3_stmt* m_pStmt;
+    CSqlite3WorkBudget* m_pBudget;
     int m_nRowIndex = -1;
     int m_nError = 0;
 };

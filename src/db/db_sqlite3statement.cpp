@@ -2,6 +2,7 @@
 
 #include "api/api_log.h"
 #include "db/db_sqlite3recordset.h"
+#include "db/db_sqlite3workbudget.h"
 
 #include <QRecursiveMutex>
 
@@ -73,6 +74,9 @@ CSqlite3Statement::CSqlite3Statement(sqlite3* db, const std::string& sql, QRecur
         return;
     }
     Prepare(readableTables);
+    if (readableTables != nullptr) {
+        m_pBudget = std::make_unique<CSqlite3WorkBudget>(m_pDb);
+    }
 }
 
 void CSqlite3Statement::Prepare(const std::vector<std::string>* readableTables)
@@ -115,7 +119,10 @@ int CSqlite3Statement::ExecuteUpdate()
         VYM_ERROR("db statment not ready");
         return DB_ERR_STATEMENT;
     }
-    const int result = sqlite3_step(m_pStmt);
+    if (m_pBudget != nullptr) {
+        m_pBudget->Reset();
+    }
+    const int result = m_pBudget != nullptr ? m_pBudget->Step(m_pStmt) : sqlite3_step(m_pStmt);
     if (result == SQLITE_DONE) {
         sqlite3_reset(m_pStmt);
         return DB_OK;
@@ -132,7 +139,10 @@ IRecordSet* CSqlite3Statement::ExecuteQuery()
         return nullptr;
     }
     sqlite3_reset(m_pStmt);  // a query run again starts from its first row
-    return new CSqlite3RecordSet(m_pDb, m_pStmt);
+    if (m_pBudget != nullptr) {
+        m_pBudget->Reset();
+    }
+    return new CSqlite3RecordSet(m_pDb, m_pStmt, m_pBudget.get());
 }
 
 void CSqlite3Statement::CloseRecordset(IRecordSet* recordSet)

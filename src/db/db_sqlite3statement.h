@@ -3,9 +3,11 @@
 #include "common/common_export.h"
 #include "db/db_interfaces.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class CSqlite3WorkBudget;
 class QRecursiveMutex;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -16,7 +18,7 @@ class VYM_SVC_EXPORT CSqlite3Statement : public IStatement
 {
 public:
     // With readableTables, the text is prepared under an authorizer that allows one SELECT reading
-    // only those tables.
+    // only those tables, and each run is held to a work budget.
     CSqlite3Statement(sqlite3* db, const std::string& sql, QRecursiveMutex* lock,
                       const std::vector<std::string>* readableTables = nullptr);
     ~CSqlite3Statement() override;
@@ -44,4 +46,5 @@ private:
     sqlite3_stmt* m_pStmt = nullptr;
     std::string m_strSql;
     QRecursiveMutex* m_pLock;
+    std::unique_ptr<CSqlite3WorkBudget> m_pBudget;
 };

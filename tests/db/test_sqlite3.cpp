@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -27,6 +28,35 @@ protected:
         CDbStatementPtr statement(m_conn.get(), m_conn->OpenStatement("SELECT COUNT(*) FROM t WHERE " + where));
         CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
         return rows && rows->Next() != 0 ? rows->GetLong(0) : -1;
+    }
+    // Rows of t as another process would see them: only what is committed.
+    long long CommittedCount() const
+    {
+        sqlite3* reader = nullptr;
+        long long count = -1;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_open_v2(m_conn->GetFileName().c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(reader, "SELECT COUNT(*) FROM t", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int64(statement, 0);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(reader);
+        return count;
+    }
+    // Whether a thread other than this one could take the connection's lock now. (A pool task
+    // waited for with result() may run on the waiting thread, so this one has a thread of its own.)
+    bool FreeForAnotherThread()
+    {
+        bool free = false;
+        std::thread other([&] {
+            free = m_conn->GetMutex()->tryLock();
+            if (free) {
+                m_conn->GetMutex()->unlock();
+            }
+        });
+        other.join();
+        return free;
     }
     std::unique_ptr<CSqlite3Connection> m_conn;
 };
@@ -182,4 +212,86 @@ TEST_F(Sqlite3Test, ConditionStatementsReadOnlyTheirTable)
     CDbRecordSetPtr rows(check.get(), check->ExecuteQuery());
     ASSERT_TRUE(rows && rows->Next() == 1);
     EXPECT_EQ(rows->GetLong(0), 1);  // the table is still there
+}
+
+TEST_F(Sqlite3Test, NestedTransactionsEndOnlyWithTheOutermost)
+{
+    const struct {
+        bool innerCommits;
+        bool outerCommits;
+        int outerResult;
+        long long stored;
+    } cases[] = {
+        {true, true, 0, 2},
+        {false, true, 1001, 0},  // an inner part that failed spoils the whole
+        {true, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.innerCommits) + "/" + std::to_string(c.outerCommits));
+        ASSERT_EQ(m_conn->ExecuteCommand("DELETE FROM t"), 0);
+        {
+            CDbTransaction outer(m_conn.get());
+            ASSERT_EQ(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(1)"), 0);
+            {
+                CDbTransaction inner(m_conn.get());
+                ASSERT_EQ(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(2)"), 0);
+                if (c.innerCommits) {
+                    EXPECT_EQ(inner.Commit(), 0);
+                }
+            }
+            // Until the outermost ends nothing is stored and no other thread gets the connection.
+            EXPECT_EQ(m_conn->IsAutoCommit(), 0);
+            EXPECT_EQ(CommittedCount(), 0);
+            EXPECT_FALSE(FreeForAnotherThread());
+            if (c.outerCommits) {
+                EXPECT_EQ(outer.Commit(), c.outerResult);
+            }
+        }
+        EXPECT_EQ(m_conn->IsAutoCommit(), 1);
+        EXPECT_TRUE(FreeForAnotherThread());
+        EXPECT_EQ(CommittedCount(), c.stored);
+    }
+}
+
+TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnection)
+{
+    ASSERT_EQ(m_conn->ExecuteCommand("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                                     "INSERT INTO t(a) SELECT i FROM n"),
+              0);
+    QSemaphore queryHoldsConnection;
+    QSemaphore queryEnded;
+    int next = -1;
+    int error = -1;
+    QFuture<void> query = QtConcurrent::run([&] {
+        // Allowed by the authorizer, but about 10^12 row combinations.
+        CDbStatementPtr statement(
+            m_conn.get(),
+            m_conn->OpenQueryStatement("SELECT COUNT(*) FROM t x, t y, t z WHERE x.a + y.a + z.a < 0", {"t"}));
+        queryHoldsConnection.release();
+        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+        if (rows) {
+            next = rows->Next();
+            error = rows->GetError();
+        }
+        queryEnded.release();
+    });
+    ASSERT_TRUE(queryHoldsConnection.tryAcquire(1, 5000));
+    QSemaphore otherRan;
+    QFuture<int> other = QtConcurrent::run([&] {
+        CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a) VALUES(-1)"));
+        const int result = insert->ExecuteUpdate();
+        otherRan.release();
+        return result;
+    });
+    const bool ended = queryEnded.tryAcquire(1, 30000);
+    if (!ended) {
+        sqlite3_interrupt(m_conn->GetHandle());  // let the thread finish before the test fails
+    }
+    query.waitForFinished();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(error, 1003);
+    ASSERT_TRUE(otherRan.tryAcquire(1, 10000));
+    EXPECT_EQ(other.result(), 0);
+    EXPECT_EQ(Count("a=-1"), 1);
 }

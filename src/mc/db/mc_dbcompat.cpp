@@ -19,16 +19,22 @@ int Run(IConnection* connection, const std::string& sql)
     return statement->ExecuteUpdate();
 }
 
-bool HasColumn(IConnection* connection, const char* table, const char* column)
+// 0 with found set, or the reader's code when the table's columns could not be read.
+int HasColumn(IConnection* connection, const char* table, const char* column, bool& found)
 {
+    found = false;
     CDbStatementPtr statement(connection, connection->OpenStatement(std::string("PRAGMA table_info(") + table + ")"));
     CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    while (rows && rows->Next() != 0) {
+    if (!rows) {
+        return DB_ERR_STATEMENT;
+    }
+    while (rows->Next() != 0) {
         if (std::string(rows->GetString("name")) == column) {
-            return true;
+            found = true;
+            return DB_OK;
         }
     }
-    return false;
+    return rows->GetError();
 }
 
 // Adds a column that an older database lacks; a database that has it is left alone.
@@ -39,8 +45,10 @@ int AddColumn(const char* table, const char* column, const char* alter)
         VYM_ERROR("GetConnection failed");
         return DB_ERR_NO_DATABASE;
     }
-    if (HasColumn(connection, table, column)) {
-        return DB_OK;
+    bool found = false;
+    const int read = HasColumn(connection, table, column, found);
+    if (read != DB_OK || found) {
+        return read;
     }
     const int result = Run(connection, alter);
     if (result != DB_OK) {
@@ -611,17 +619,29 @@ unsigned int CDbCompatible::PackVersion(const char* text)
 
 unsigned int CDbCompatible::GetDbVersion() const
 {
+    unsigned int version = 0;
+    ReadDbVersion(version);
+    return version;
+}
+
+int CDbCompatible::ReadDbVersion(unsigned int& version) const
+{
+    version = 0;
     IConnection* connection = GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection failed");
-        return 0;
+        return DB_ERR_NO_DATABASE;
     }
     CDbStatementPtr select(connection, connection->OpenStatement("SELECT * from tbl_version"));
     CDbRecordSetPtr rows(select.get(), select->ExecuteQuery());
-    if (!rows || rows->Next() == 0) {
-        return 0;
+    if (!rows) {
+        return DB_OK;  // no version table: the oldest form
     }
-    return PackVersion(rows->GetString("fl_db_version"));
+    if (rows->Next() == 0) {
+        return rows->GetError();
+    }
+    version = PackVersion(rows->GetString("fl_db_version"));
+    return DB_OK;
 }
 
 int CDbCompatible::CompareVersion() const
@@ -643,6 +663,14 @@ int CDbCompatible::CompareVersion() const
 
 int CDbCompatible::DoCompatible()
 {
+    // A version that could not be read is no reason to run steps meant for older databases.
+    unsigned int stored = 0;
+    const int read = ReadDbVersion(stored);
+    if (read != DB_OK) {
+        VYM_ERROR("database version unreadable(err:%d): no upgrade", read);
+        m_nDirection = 0;
+        return read;
+    }
     m_nDirection = CompareVersion();
     if (m_nDirection == 0) {
         return DB_OK;

@@ -74,6 +74,9 @@ public:
     static unsigned int PackVersion(const char* text);
 
 private:
+    // 0 with the version (0 without a table or row), or the reader's code when the read failed.
+    int ReadDbVersion(unsigned int& version) const;
+
     std::unique_ptr<IDBCompatible> m_pCompatible;
     int m_nDirection = 0;
     int m_nChainResult = 0;

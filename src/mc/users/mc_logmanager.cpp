@@ -125,6 +125,12 @@ int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) cons
         row.m_strParam = rows->GetString("fl_log_param");
         result->push_back(row);
     }
+    // A step that failed ends the loop like the last row: a cut page is no answer.
+    if (rows->GetError() != DB_OK) {
+        VYM_ERROR("ExecuteQuery failed");
+        result->clear();
+        return rows->GetError();
+    }
     return 0;
 }
 

@@ -115,6 +115,31 @@ TEST_F(UsersTest, OperationLogConditionsMayOnlyReadTheLog)
     EXPECT_EQ(manager.GetAllQueryResult(all), 8);
 }
 
+TEST_F(UsersTest, AFailedLogReadIsReportedInsteadOfACutPage)
+{
+    ASSERT_EQ(Exec("DELETE FROM tbl_log"), 0);
+    for (int id = 1; id <= 5; ++id) {
+        ASSERT_EQ(Exec("INSERT INTO tbl_log(fl_log_id, fl_log_type, fl_log_module, fl_log_time) VALUES(" +
+                       std::to_string(id) + ", 1, 6, '2024-03-01 10:00:00')"),
+                  0);
+    }
+    // abs() of the smallest integer fails while the rows are read: the walk stops at the third.
+    const std::string failsFromThird = "CASE WHEN fl_log_id > 2 THEN abs(-9223372036854775807 - 1) ELSE 1 END";
+    CLogManager manager;
+    std::list<CLogBean> rows(1);
+    EXPECT_EQ(
+        manager.QueryElement(("SELECT * FROM tbl_log WHERE " + failsFromThird + " ORDER BY fl_log_id").c_str(), &rows),
+        1003);
+    EXPECT_TRUE(rows.empty());
+
+    unsigned count = 77;
+    EXPECT_EQ(m_pService->LogQueryElement(failsFromThird.c_str(), &count), 1003);
+    EXPECT_EQ(count, 77u);
+    rows.resize(1);
+    EXPECT_EQ(m_pService->LogGetElement(0, 10, rows), 1003);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(UsersTest, ALoggedLoginReadsBackInLocalTime)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
