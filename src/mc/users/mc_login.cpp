@@ -78,7 +78,8 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
         statement->SetString(1, user);
         CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
         if (!rows) {
-            return 8;
+            VYM_ERROR("ExecuteQuery failed");
+            return DB_ERR_STATEMENT;
         }
         while (rows->Next() != 0) {
             StoredUser stored;
@@ -87,6 +88,11 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
             stored.name = rows->GetString("fl_user_name");
             stored.password = rows->GetString("fl_user_password");
             candidates.push_back(stored);
+        }
+        // A failed step ends the loop like the last row: no candidate must not read as no user.
+        if (rows->GetError() != DB_OK) {
+            VYM_ERROR("reading tbl_user failed");
+            return rows->GetError();
         }
     }
 

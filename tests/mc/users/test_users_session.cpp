@@ -148,3 +148,28 @@ TEST_F(UsersTest, RightChecksFollowTheSessionLevel)
         EXPECT_EQ(m_pService->SessionQueryUserPermission(cases[n].right, cases[n].resource), cases[n].expected);
     }
 }
+
+TEST_F(UsersTest, AFailedReadOfTheUserTableIsReportedNotTakenForAWrongPassword)
+{
+    // Damage the user table's page under the open connection; the changed file counter makes the
+    // connection drop its cached pages, so the next read of the table fails.
+    const int root = std::stoi(Text("SELECT rootpage FROM sqlite_master WHERE name='tbl_user'"));
+    const int pageSize = std::stoi(Text("PRAGMA page_size"));
+    {
+        QFile file(AppPath("zozo2.vi"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(static_cast<qint64>(root - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(pageSize, '\xff')), pageSize);
+        ASSERT_TRUE(file.seek(24));
+        QByteArray counter = file.read(4);
+        counter[3] = static_cast<char>(counter[3] + 1);
+        ASSERT_TRUE(file.seek(24));
+        ASSERT_EQ(file.write(counter), 4);
+    }
+
+    CUserBean bean;
+    EXPECT_EQ(CLogin().Authenticate("admin", AdminPassword().c_str(), bean), DB_ERR_STATEMENT);
+    EXPECT_EQ(bean.m_nUserId, CUserBean().m_nUserId);
+    EXPECT_EQ(m_pService->SessionLogin("admin", AdminPassword().c_str(), 0), DB_ERR_STATEMENT);
+    EXPECT_EQ(CSession::GetCurrentUserId(), -1);
+}
