@@ -8,6 +8,7 @@
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_usermanager.h"
 
+#include <QByteArray>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -19,6 +20,16 @@ std::atomic<int> CLogin::sm_bLogined{0};
 namespace {
 
 constexpr int kReloginPauseMs = 1000;
+
+// A well-formed hash that no password matches, checked when no stored hash was: a refused login
+// then costs one key derivation whether or not the name exists.
+const std::string& DummyHash()
+{
+    static const std::string hash = std::string(CPasswordHash::PREFIX) + std::to_string(CPasswordHash::ITERATIONS) +
+                                    "$" + QByteArray(16, '\x5a').toBase64().toStdString() + "$" +
+                                    QByteArray(32, '\0').toBase64().toStdString();
+    return hash;
+}
 
 struct StoredUser {
     int id = -1;
@@ -103,8 +114,10 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
     bool scrambledReady = false;
     const StoredUser* match = nullptr;
     bool legacy = false;
+    bool hashChecked = false;
     for (const StoredUser& stored : candidates) {
         if (CPasswordHash::IsHash(stored.password)) {
+            hashChecked = true;
             if (CPasswordHash::Verify(plain, stored.password)) {
                 match = &stored;
                 break;
@@ -123,6 +136,10 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
             legacy = true;
             break;
         }
+    }
+
+    if (match == nullptr && !hashChecked) {
+        CPasswordHash::Verify(plain, DummyHash());
     }
 
     int result = 8;

@@ -173,3 +173,22 @@ TEST_F(UsersTest, AFailedReadOfTheUserTableIsReportedNotTakenForAWrongPassword)
     EXPECT_EQ(m_pService->SessionLogin("admin", AdminPassword().c_str(), 0), DB_ERR_STATEMENT);
     EXPECT_EQ(CSession::GetCurrentUserId(), -1);
 }
+
+TEST_F(UsersTest, EveryRefusedLoginDerivesOneKeySoTimingShowsNoNames)
+{
+    // A row still in the older scrambled form is checked without a key of its own.
+    ASSERT_EQ(Exec("INSERT INTO tbl_user(fl_user_name, fl_user_password, fl_user_level) VALUES('legacy', '" +
+                   Scrambled("pw-legacy") + "', 1)"),
+              0);
+    const struct {
+        const char* name;
+        const char* password;
+    } cases[] = {{"admin", "wrong"}, {"nobody", "wrong"}, {"", ""}, {"legacy", "wrong"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUserBean bean;
+        const unsigned long long before = CPasswordHash::DerivedKeys();
+        EXPECT_EQ(CLogin().Authenticate(c.name, c.password, bean), 8);
+        EXPECT_EQ(CPasswordHash::DerivedKeys() - before, 1u);
+    }
+}
