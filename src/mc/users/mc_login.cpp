@@ -12,7 +12,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::atomic<int> CLogin::sm_bLogined{0};
@@ -144,10 +146,16 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
 
     int result = 8;
     if (match != nullptr) {
+        // Rights that cannot be read fail the login rather than open a session without them.
+        std::map<int, CUserPermissionParam> rights;
+        if (CUserManager::QueryUserPermission(match->id, rights) != 0) {
+            VYM_ERROR("reading the rights of user(%s) failed", match->name.c_str());
+            return DB_ERR_STATEMENT;
+        }
         out.m_nUserId = match->id;
         out.m_nLevel = match->level;
         out.m_strName = match->name;
-        CUserManager::QueryUserPermission(match->id, out.m_oPermissionMap);
+        out.m_oPermissionMap = std::move(rights);
         if (legacy) {
             StoreAsHash(connection, *match, plain);
         }

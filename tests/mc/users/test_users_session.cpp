@@ -149,29 +149,38 @@ TEST_F(UsersTest, RightChecksFollowTheSessionLevel)
     }
 }
 
-TEST_F(UsersTest, AFailedReadOfTheUserTableIsReportedNotTakenForAWrongPassword)
+TEST_F(UsersTest, AFailedReadOfTheUserTablesIsReportedNotTakenForAWrongPassword)
 {
-    // Damage the user table's page under the open connection; the changed file counter makes the
-    // connection drop its cached pages, so the next read of the table fails.
-    const int root = std::stoi(Text("SELECT rootpage FROM sqlite_master WHERE name='tbl_user'"));
     const int pageSize = std::stoi(Text("PRAGMA page_size"));
-    {
+    // Puts bytes in place of a table's root page under the open connection and answers the bytes
+    // it held; the changed file counter makes the connection drop its cached pages.
+    const auto swapRootPage = [this, pageSize](const std::string& table, const QByteArray& bytes) {
+        const int root = std::stoi(Text("SELECT rootpage FROM sqlite_master WHERE name='" + table + "'"));
         QFile file(AppPath("zozo2.vi"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(static_cast<qint64>(root - 1) * pageSize));
-        ASSERT_EQ(file.write(QByteArray(pageSize, '\xff')), pageSize);
-        ASSERT_TRUE(file.seek(24));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 at = static_cast<qint64>(root - 1) * pageSize;
+        file.seek(at);
+        const QByteArray old = file.read(pageSize);
+        file.seek(at);
+        EXPECT_EQ(file.write(bytes), pageSize);
+        file.seek(24);
         QByteArray counter = file.read(4);
         counter[3] = static_cast<char>(counter[3] + 1);
-        ASSERT_TRUE(file.seek(24));
-        ASSERT_EQ(file.write(counter), 4);
+        file.seek(24);
+        EXPECT_EQ(file.write(counter), 4);
+        return old;
+    };
+    for (const char* table : {"tbl_user", "tbl_userpermission"}) {
+        SCOPED_TRACE(table);
+        const QByteArray kept = swapRootPage(table, QByteArray(pageSize, '\xff'));
+        CUserBean bean;
+        EXPECT_EQ(CLogin().Authenticate("admin", AdminPassword().c_str(), bean), DB_ERR_STATEMENT);
+        EXPECT_EQ(bean.m_nUserId, CUserBean().m_nUserId);
+        EXPECT_EQ(m_pService->SessionLogin("admin", AdminPassword().c_str(), 0), DB_ERR_STATEMENT);
+        EXPECT_EQ(CSession::GetCurrentUserId(), -1);
+        swapRootPage(table, kept);
     }
-
-    CUserBean bean;
-    EXPECT_EQ(CLogin().Authenticate("admin", AdminPassword().c_str(), bean), DB_ERR_STATEMENT);
-    EXPECT_EQ(bean.m_nUserId, CUserBean().m_nUserId);
-    EXPECT_EQ(m_pService->SessionLogin("admin", AdminPassword().c_str(), 0), DB_ERR_STATEMENT);
-    EXPECT_EQ(CSession::GetCurrentUserId(), -1);
+    EXPECT_EQ(LoginAdmin(), 0);
 }
 
 TEST_F(UsersTest, EveryRefusedLoginDerivesOneKeySoTimingShowsNoNames)
