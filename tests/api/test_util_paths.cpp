@@ -106,10 +106,10 @@ TEST(UtilSanitize, NamesBecomeOneSafeComponent)
 
 TEST_F(UtilPathTest, LongNamesAreCutToOneCreatableComponent)
 {
-    const auto times = [](const std::string& piece, int count) {
+    const auto times = [](const std::string& unit, int count) {
         std::string text;
         for (int i = 0; i < count; ++i) {
-            text += piece;
+            text += unit;
         }
         return text;
     };

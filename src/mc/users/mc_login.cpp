@@ -102,7 +102,7 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
             stored.password = rows->GetString("fl_user_password");
             candidates.push_back(stored);
         }
-        // A failed step ends the loop like the last row: no candidate must not read as no user.
+        // A failed step ends the loop as the last row does; it is no "unknown name".
         if (rows->GetError() != DB_OK) {
             VYM_ERROR("reading tbl_user failed");
             return rows->GetError();
