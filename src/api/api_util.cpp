@@ -18,6 +18,8 @@ constexpr std::size_t kPathBytes = 259;
 
 // What a name that sanitises to nothing becomes.
 constexpr const char kUnnamedFile[] = "unnamed";
+constexpr std::size_t kMaxComponentBytes = 255;
+constexpr std::size_t kMaxExtensionBytes = 16;  // the dot included
 
 bool IsControlByte(unsigned char c)
 {
@@ -138,6 +140,18 @@ std::string CCommonUtil::SanitizeFileName(const std::string& name)
         } else {
             safe.push_back(static_cast<char>(c));
         }
+    }
+    // A file system takes at most 255 bytes in one component. The cut keeps a short final
+    // extension and never splits a UTF-8 sequence.
+    if (safe.size() > kMaxComponentBytes) {
+        const std::size_t dot = safe.rfind('.');
+        const bool hasExtension = dot != std::string::npos && dot > 0 && safe.size() - dot <= kMaxExtensionBytes;
+        const std::string extension = hasExtension ? safe.substr(dot) : std::string();
+        std::size_t cut = kMaxComponentBytes - extension.size();
+        while (cut > 0 && (static_cast<unsigned char>(safe[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        safe = safe.substr(0, cut) + extension;
     }
     // Runs of two or more dots could climb out of the folder: none survives.
     for (std::size_t i = 0; i + 1 < safe.size(); ++i) {

@@ -74,7 +74,8 @@ public:
     // extension: name, name(1), name(2), ... The name is sanitised first.
     static std::string GenSameFileName(const std::string& directory, const std::string& name);
     // Turns any text (camera name, device address, user name) into one safe file-name
-    // component: separators, control characters and ".." runs become "_"; empty gives "unnamed".
+    // component: separators, control characters and ".." runs become "_"; empty gives "unnamed";
+    // a name over 255 bytes is cut at a UTF-8 boundary, keeping a final extension of up to 16.
     static std::string SanitizeFileName(const std::string& name);
     // folder + "/" + the sanitised name, checked to lie directly inside folder; empty if not.
     static std::string JoinSafePath(const std::string& folder, const std::string& name);

@@ -1,10 +1,13 @@
 #include "common/common_passwordhash.h"
 
+#include "api/api_log.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cstring>
 
 #ifndef VYM_DEFAULT_ADMIN_PASSWORD
@@ -17,9 +20,16 @@ namespace {
 
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
+// A stored count outside this range is no hash we made: far too weak, or a way to make every
+// login attempt hang.
+constexpr int kMinIterations = 1000;
+constexpr int kMaxIterations = 1000000;
+
+std::atomic<unsigned long long> g_derivedKeys{0};
 
 QByteArray DeriveKey(const std::string& password, const QByteArray& salt, int iterations)
 {
+    ++g_derivedKeys;
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
                                               QByteArray(password.data(), static_cast<int>(password.size())), salt,
                                               iterations, kKeyBytes);
@@ -66,7 +76,9 @@ bool CPasswordHash::Verify(const std::string& password, const std::string& store
     }
     bool ok = false;
     const int iterations = parts[0].toInt(&ok);
-    if (!ok || iterations < 1 || iterations > 10000000) {
+    if (!ok || iterations < kMinIterations || iterations > kMaxIterations) {
+        VYM_ERROR("stored password hash refused: iteration count %s outside %d..%d", parts[0].constData(),
+                  kMinIterations, kMaxIterations);
         return false;
     }
     const QByteArray salt = QByteArray::fromBase64(parts[1]);
@@ -75,6 +87,11 @@ bool CPasswordHash::Verify(const std::string& password, const std::string& store
         return false;
     }
     return SameBytes(DeriveKey(password, salt, iterations), key);
+}
+
+unsigned long long CPasswordHash::DerivedKeys()
+{
+    return g_derivedKeys.load();
 }
 
 std::string CPasswordHash::InitialAdminPassword()

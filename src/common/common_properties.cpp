@@ -14,6 +14,15 @@
 
 namespace {
 
+// How a CR is written inside a CDATA section.
+const char kCdataCr[] = "&#x0D;";
+
+bool StartsAt(const QByteArray& raw, int at, const char* token)
+{
+    const int size = static_cast<int>(std::strlen(token));
+    return at + size <= raw.size() && std::memcmp(raw.constData() + at, token, static_cast<std::size_t>(size)) == 0;
+}
+
 bool IsNameStart(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
@@ -110,7 +119,17 @@ std::string FlatXml(const std::map<std::string, std::string>& entries)
         out += '>';
         if (IsAllWhiteSpace(entry.second)) {
             // The parser drops a text of white space alone, but keeps a CDATA section as it is.
-            out += "<![CDATA[" + entry.second + "]]>";
+            // A file load folds a CR into a line feed, so a CR goes in as a reference that the
+            // loader reads back in CDATA only.
+            out += "<![CDATA[";
+            for (char c : entry.second) {
+                if (c == '\r') {
+                    out += kCdataCr;
+                } else {
+                    out += c;
+                }
+            }
+            out += "]]>";
         } else {
             AppendText(entry.second, out);
         }
@@ -119,7 +138,8 @@ std::string FlatXml(const std::map<std::string, std::string>& entries)
     return out + "</root>\n";
 }
 
-// The file as TinyXML's own file loader would see it, less a UTF-8 byte-order mark.
+// The file as TinyXML's own file loader would see it, less a UTF-8 byte-order mark, and with the
+// CR references that the writer puts into CDATA sections turned back into CRs.
 bool ReadXmlFile(const char* fileName, std::string& text)
 {
     QFile file(QString::fromUtf8(fileName));
@@ -130,13 +150,24 @@ bool ReadXmlFile(const char* fileName, std::string& text)
     int start = raw.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     text.clear();
     text.reserve(static_cast<std::size_t>(raw.size()));
+    const char* closing = nullptr;  // the end of the comment or CDATA section we are in
     for (int i = start; i < raw.size(); ++i) {
         const char c = raw[i];
+        if (closing == nullptr && StartsAt(raw, i, "<!--")) {
+            closing = "-->";
+        } else if (closing == nullptr && StartsAt(raw, i, "<![CDATA[")) {
+            closing = "]]>";
+        } else if (closing != nullptr && StartsAt(raw, i, closing)) {
+            closing = nullptr;
+        }
         if (c == '\r') {
             text += '\n';
             if (i + 1 < raw.size() && raw[i + 1] == '\n') {
                 ++i;
             }
+        } else if (closing != nullptr && closing[0] == ']' && StartsAt(raw, i, kCdataCr)) {
+            text += '\r';
+            i += static_cast<int>(std::strlen(kCdataCr)) - 1;
         } else {
             text += c;
         }

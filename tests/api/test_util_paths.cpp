@@ -104,6 +104,42 @@ TEST(UtilSanitize, NamesBecomeOneSafeComponent)
     }
 }
 
+TEST_F(UtilPathTest, LongNamesAreCutToOneCreatableComponent)
+{
+    const auto times = [](const std::string& unit, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += unit;
+        }
+        return text;
+    };
+    const std::string e = "\xC3\xA9";        // two bytes
+    const std::string han = "\xE5\x89\x8D";  // three bytes
+    const struct {
+        std::string name;
+        std::string safe;
+    } cases[] = {
+        {times("a", 255), times("a", 255)},
+        {times("a", 300), times("a", 255)},
+        {times("a", 300) + ".jpg", times("a", 251) + ".jpg"},
+        {times(e, 150), times(e, 127)},
+        {times(e, 150) + ".mp4", times(e, 125) + ".mp4"},
+        {times(han, 100), times(han, 85)},
+        {times(han, 100) + ".avi", times(han, 83) + ".avi"},
+        // A dot far from the end opens no extension.
+        {"a." + times("b", 300), "a." + times("b", 253)},
+        // A run of dots left by the cut is no way up either.
+        {times("a", 250) + times(".", 5) + ".jpg", times("a", 250) + "__jpg"},
+    };
+    for (const auto& c : cases) {
+        const std::string safe = CCommonUtil::SanitizeFileName(c.name);
+        EXPECT_EQ(safe, c.safe) << c.name.size();
+        EXPECT_EQ(QString::fromUtf8(safe.c_str()).toUtf8().toStdString(), safe) << c.name.size();
+        QFile file(QString::fromStdString(CCommonUtil::JoinSafePath(m_oAppDir.path().toStdString(), c.name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << c.name.size();
+    }
+}
+
 TEST(UtilSanitize, JoinAddsTheSeparatorOnlyWhenMissing)
 {
     EXPECT_EQ(CCommonUtil::JoinSafePath("/base", "x"), "/base/x");

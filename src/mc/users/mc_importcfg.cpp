@@ -86,6 +86,13 @@ int CImportCfg::ReplaceWithStaged(const std::string& live, bool (*isSound)(const
         return REJECTED;
     }
 
+    // The staged file carries the mode the import gave it; the live file is owner-only before it
+    // is in place.
+    if (!QFile::setPermissions(Q(staged), QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        VYM_ERROR("%s cannot be made owner-only: it waits for the next start", staged.c_str());
+        return RENAME_FAILED;
+    }
+
     std::string aside;
     if (QFile::exists(Q(live))) {
         aside = FreeName(live, ".replaced-");

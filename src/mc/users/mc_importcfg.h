@@ -15,7 +15,7 @@ public:
     enum {
         REPLACED = 0,
         REJECTED = 2,       // the staged file is damaged: it is set aside, the live file is kept
-        RENAME_FAILED = 6,  // a rename failed: the live file is kept, the staged one stays
+        RENAME_FAILED = 6,  // a rename or mode change failed: the live file is kept, the staged one stays
         NOTHING_STAGED = 8,
     };
 

@@ -8,10 +8,13 @@
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_usermanager.h"
 
+#include <QByteArray>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 std::atomic<int> CLogin::sm_bLogined{0};
@@ -19,6 +22,16 @@ std::atomic<int> CLogin::sm_bLogined{0};
 namespace {
 
 constexpr int kReloginPauseMs = 1000;
+
+// A well-formed hash that no password matches, checked when no stored hash was: a refused login
+// then costs one key derivation whether or not the name exists.
+const std::string& DummyHash()
+{
+    static const std::string hash = std::string(CPasswordHash::PREFIX) + std::to_string(CPasswordHash::ITERATIONS) +
+                                    "$" + QByteArray(16, '\x5a').toBase64().toStdString() + "$" +
+                                    QByteArray(32, '\0').toBase64().toStdString();
+    return hash;
+}
 
 struct StoredUser {
     int id = -1;
@@ -78,7 +91,8 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
         statement->SetString(1, user);
         CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
         if (!rows) {
-            return 8;
+            VYM_ERROR("ExecuteQuery failed");
+            return DB_ERR_STATEMENT;
         }
         while (rows->Next() != 0) {
             StoredUser stored;
@@ -87,6 +101,11 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
             stored.name = rows->GetString("fl_user_name");
             stored.password = rows->GetString("fl_user_password");
             candidates.push_back(stored);
+        }
+        // A failed step ends the loop as the last row does; it is no "unknown name".
+        if (rows->GetError() != DB_OK) {
+            VYM_ERROR("reading tbl_user failed");
+            return rows->GetError();
         }
     }
 
@@ -97,8 +116,10 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
     bool scrambledReady = false;
     const StoredUser* match = nullptr;
     bool legacy = false;
+    bool hashChecked = false;
     for (const StoredUser& stored : candidates) {
         if (CPasswordHash::IsHash(stored.password)) {
+            hashChecked = true;
             if (CPasswordHash::Verify(plain, stored.password)) {
                 match = &stored;
                 break;
@@ -119,12 +140,22 @@ int CLogin::Authenticate(const char* user, const char* password, CUserBean& out)
         }
     }
 
+    if (match == nullptr && !hashChecked) {
+        CPasswordHash::Verify(plain, DummyHash());
+    }
+
     int result = 8;
     if (match != nullptr) {
+        // Rights that cannot be read fail the login rather than open a session without them.
+        std::map<int, CUserPermissionParam> rights;
+        if (CUserManager::QueryUserPermission(match->id, rights) != 0) {
+            VYM_ERROR("reading the rights of user(%s) failed", match->name.c_str());
+            return DB_ERR_STATEMENT;
+        }
         out.m_nUserId = match->id;
         out.m_nLevel = match->level;
         out.m_strName = match->name;
-        CUserManager::QueryUserPermission(match->id, out.m_oPermissionMap);
+        out.m_oPermissionMap = std::move(rights);
         if (legacy) {
             StoreAsHash(connection, *match, plain);
         }

@@ -16,9 +16,9 @@ public:
     ~CLogin() override;
 
     // 0 with id, name, level and rights in user; 8 no such user with that password, 2 a null
-    // text, 1000 no database connection, 1003 the statement cannot be run. Names and passwords
-    // compare case-sensitively. A row that still holds the older scrambled form is checked that
-    // way and stored as a hash after the check.
+    // text, 1000 no database connection, 1003 the statement cannot be run, or the user's row or
+    // rights cannot be read. Names and passwords compare case-sensitively. A row that still holds
+    // the older scrambled form is checked that way and stored as a hash after the check.
     int Authenticate(const char* user, const char* password, CUserBean& out) const;
 
     // The result of Authenticate; on success the user becomes the session user. relogin 0 (the

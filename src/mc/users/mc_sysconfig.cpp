@@ -87,6 +87,11 @@ const struct {
     {"MotionDetectFile", "motion_detect.wav"},   {"OtherAlarmFile", "other_alarm.wav"},
 };
 
+bool SystemRename(const std::string& from, const std::string& to)
+{
+    return QFile::rename(QString::fromStdString(from), QString::fromStdString(to));
+}
+
 bool IsPasswordKey(const char* key)
 {
     return std::strcmp(key, "SysPassWord") == 0 || std::strcmp(key, "SMTPPsw") == 0;
@@ -95,6 +100,7 @@ bool IsPasswordKey(const char* key)
 }  // namespace
 
 std::atomic<CSysConfig*> CSysConfig::sm_pInstance{nullptr};
+std::atomic<CSysConfig::RenameFn> CSysConfig::sm_pRename{&SystemRename};
 QMutex CSysConfig::sm_oInstanceMutex;
 
 CSysConfig* CSysConfig::GetInstance()
@@ -133,6 +139,11 @@ CSysConfig::CSysConfig() : m_strFileName(CCommonUtil::GetModulePath() + kFileNam
 
 CSysConfig::~CSysConfig() = default;
 
+CSysConfig::RenameFn CSysConfig::SetRenameFunction(RenameFn rename)
+{
+    return sm_pRename.exchange(rename != nullptr ? rename : &SystemRename);
+}
+
 bool CSysConfig::KeepUnreadableFile()
 {
     const QString live = QString::fromStdString(m_strFileName);
@@ -141,7 +152,7 @@ bool CSysConfig::KeepUnreadableFile()
     for (int n = 1; QFile::exists(kept); ++n) {
         kept = live + QStringLiteral(".damaged-") + stamp + QStringLiteral("-") + QString::number(n);
     }
-    if (!QFile::rename(live, kept)) {
+    if (!sm_pRename.load()(m_strFileName, kept.toStdString())) {
         VYM_ERROR("%s cannot be read and cannot be set aside: it is left unchanged and settings are not saved",
                   m_strFileName.c_str());
         return false;

@@ -50,6 +50,11 @@ public:
     // True when the text can be stored in a password key.
     static bool CanStorePassword(const std::string& plain);
 
+    // The rename that sets an unreadable file aside: true when it was moved. SetRenameFunction
+    // replaces it (nullptr restores the system's) and returns the one it replaced; tests only.
+    typedef bool (*RenameFn)(const std::string& from, const std::string& to);
+    static RenameFn SetRenameFunction(RenameFn rename);
+
     CSysConfig(const CSysConfig&) = delete;
     CSysConfig& operator=(const CSysConfig&) = delete;
 
@@ -68,5 +73,6 @@ private:
     std::recursive_mutex m_oMutex;  // a standard mutex, so that race checkers see it
 
     static std::atomic<CSysConfig*> sm_pInstance;
+    static std::atomic<RenameFn> sm_pRename;
     static QMutex sm_oInstanceMutex;
 };

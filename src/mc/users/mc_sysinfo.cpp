@@ -3,7 +3,10 @@
 #include "api/api_log.h"
 #include "mc/users/mc_systimes.h"
 
+#include <algorithm>
 #include <cmath>
+
+std::atomic<int> CSystemInfo::sm_nFixedLoad{-1};
 
 CSystemInfo::CSystemInfo()
 {
@@ -26,8 +29,17 @@ int CSystemInfo::Init()
     return 0;
 }
 
+void CSystemInfo::SetFixedLoad(int percent)
+{
+    sm_nFixedLoad.store(percent < 0 ? -1 : std::min(percent, 100));
+}
+
 int CSystemInfo::QueryCpuUtilization() const
 {
+    const int fixed = sm_nFixedLoad.load();
+    if (fixed >= 0) {
+        return fixed;
+    }
     double idle = 0.0;
     double kernel = 0.0;
     double user = 0.0;

@@ -4,6 +4,8 @@
 
 #include <QMutex>
 
+#include <atomic>
+
 // Information about the computer the service runs on: the processor load, measured between two
 // queries from the machine's cumulative processor times.
 class VYM_SVC_EXPORT CSystemInfo
@@ -17,6 +19,9 @@ public:
     // The processor load in percent (0 to 100) since the previous query; 0 where it is not
     // measured. Callable on any thread.
     int QueryCpuUtilization() const;
+    // Makes every query answer percent (clamped to 0..100) instead of measuring; a negative value
+    // measures again. Lets tests drive what callers do with the load, whatever the machine's.
+    static void SetFixedLoad(int percent);
 
     CSystemInfo(const CSystemInfo&) = delete;
     CSystemInfo& operator=(const CSystemInfo&) = delete;
@@ -27,4 +32,6 @@ private:
     mutable double m_dKernelTime = 0.0;
     mutable double m_dUserTime = 0.0;
     mutable int m_nLastLoad = 0;
+
+    static std::atomic<int> sm_nFixedLoad;
 };

@@ -55,11 +55,18 @@ TEST_F(ImportConfigTest, ASoundPairReplacesTheLiveFilesWhichAreKeptAside)
     StageGoodDatabase();
     StageGoodXml();
     const QByteArray stagedDb = ReadFileBytes(AppPath("zozo2.vi.cfg"));
+    // Staged files come with whatever mode the import gave them; live files are owner-only.
+    const QFileDevice::Permissions readable =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(AppPath("zozo2.vi.cfg"), readable));
+    ASSERT_TRUE(QFile::setPermissions(AppPath("Config.xml.cfg"), readable));
 
     CServiceManager::GetInstance()->TakeImportCfgEffect();
 
     EXPECT_TRUE(Entries(".", "*.cfg").isEmpty());
     EXPECT_EQ(ReadFileBytes(AppPath("zozo2.vi")), stagedDb);
+    EXPECT_EQ(FileMode(AppPath("zozo2.vi")), 0600);
+    EXPECT_EQ(FileMode(AppPath("Config.xml")), 0600);
     EXPECT_EQ(CSysConfig::GetInstance()->GetSysConfigItem("SyncTime"), 77);
 
     const QStringList keptDb = Entries(".", "zozo2.vi.replaced-*");

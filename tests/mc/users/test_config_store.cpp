@@ -265,6 +265,25 @@ TEST_F(ConfigTest, AnUnreadableFileIsKeptAsideBeforeDefaultsReplaceIt)
     EXPECT_EQ(Entries(".", "Config.xml.damaged-*").size(), 1);
 }
 
+TEST_F(ConfigTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten)
+{
+    const QByteArray damaged = "<root><SyncTime>7</Sync";
+    WriteFile("Config.xml", damaged);
+    const CSysConfig::RenameFn previous =
+        CSysConfig::SetRenameFunction([](const std::string&, const std::string&) { return false; });
+    CSysConfig* store = Restart();
+    CSysConfig::SetRenameFunction(previous);
+
+    // Defaults serve in memory; no save reaches the file, whatever changes.
+    EXPECT_EQ(store->GetSysConfigItem("SyncTime"), 480);
+    EXPECT_EQ(store->SaveSysConfig(), 6);
+    ASSERT_EQ(store->SetSysConfigItem("SyncTime", 9), 0);
+    EXPECT_EQ(store->SaveSysConfig(), 6);
+    EXPECT_EQ(store->GetSysConfigItem("SyncTime"), 9);
+    EXPECT_EQ(ReadFileBytes(AppPath("Config.xml")), damaged);
+    EXPECT_EQ(Entries(".", "Config.xml*"), QStringList{"Config.xml"});
+}
+
 TEST_F(ConfigTest, AFailedSaveKeepsTheValuesInMemoryForTheNextSave)
 {
     CSysConfig* store = CSysConfig::GetInstance();

@@ -10,6 +10,7 @@
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "mc/users/mc_sysinfo.h"
 #include "support/vym_test_env.h"
 
 #include <list>
@@ -71,6 +72,7 @@ protected:
 
     void TearDown() override
     {
+        CSystemInfo::SetFixedLoad(-1);
         CSession::ClearCurrentUser();
         CSysConfig::ReleaseInstance();
         CCustomizedProduct::ReleaseInstance();

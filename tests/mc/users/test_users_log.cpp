@@ -185,6 +185,23 @@ TEST_F(UsersTest, RetentionKeepsRowsByTheConfiguredCodeAgainstUtcTimes)
     }
 }
 
+TEST_F(UsersTest, AFixedProcessorLoadIsWhatTheServiceAnswers)
+{
+    // The program refuses a local recording above 85: both sides of the limit, whatever the
+    // machine's own load.
+    for (int load : {85, 86, 0, 100}) {
+        CSystemInfo::SetFixedLoad(load);
+        int cpu = -1;
+        EXPECT_EQ(m_pService->QueryCpuUtilization(&cpu), 0);
+        EXPECT_EQ(cpu, load);
+    }
+    CSystemInfo::SetFixedLoad(-1);
+    int cpu = -1;
+    EXPECT_EQ(m_pService->QueryCpuUtilization(&cpu), 0);
+    EXPECT_GE(cpu, 0);
+    EXPECT_LE(cpu, 100);
+}
+
 TEST_F(UsersTest, SystemInformationAndSmallSettings)
 {
     ASSERT_NO_FATAL_FAILURE(RestartService());

@@ -2,6 +2,7 @@
 
 #include "mc/users/mc_usermanager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -250,6 +251,17 @@ TEST_F(UsersTest, ChangesAreRefusedByRightLevelAndOwnership)
             CSession::ClearCurrentUser();
         }
         const std::string state = UserState();
+        // What an allowed change may touch: the user rows, and the rights of its target only.
+        const auto userRows = [] { return Rows("SELECT fl_user_name, fl_user_level FROM tbl_user ORDER BY 1", 2); };
+        const int targetId = c.target != nullptr ? byName.at(c.target).m_nUserId : -1;
+        const auto otherRights = [targetId] {
+            return Rows("SELECT * FROM tbl_userpermission WHERE fl_user_id<>" + std::to_string(targetId) +
+                            " ORDER BY 1, 2, 3, 4",
+                        4);
+        };
+        std::vector<std::string> expectedUsers = userRows();
+        const std::vector<std::string> rightsBefore = otherRights();
+        const std::size_t logBefore = LogRows().size();
 
         int result = -1;
         CUserBean self = c.caller != nullptr ? byName.at(c.caller) : CUserBean();
@@ -291,9 +303,35 @@ TEST_F(UsersTest, ChangesAreRefusedByRightLevelAndOwnership)
         EXPECT_EQ(result, c.expected);
         if (c.expected != 0) {
             EXPECT_EQ(UserState(), state);
-        } else {
-            EXPECT_NE(UserState(), state);
+            continue;
         }
+        const std::string targetRow =
+            c.target != nullptr ? std::string(c.target) + "|" + std::to_string(byName.at(c.target).m_nLevel) : "";
+        const auto targetAt = std::find(expectedUsers.begin(), expectedUsers.end(), targetRow);
+        switch (c.change) {
+            case Change::Add:
+                expectedUsers.push_back("new|" + std::to_string(c.level));
+                std::sort(expectedUsers.begin(), expectedUsers.end());
+                EXPECT_TRUE(CPasswordHash::Verify("pw", StoredPassword("new")));
+                break;
+            case Change::ModifyLevel:
+                ASSERT_NE(targetAt, expectedUsers.end());
+                *targetAt = std::string(c.target) + "|" + std::to_string(c.level);
+                break;
+            case Change::SelfPassword:
+                EXPECT_TRUE(CPasswordHash::Verify("changed", StoredPassword(c.caller)));
+                break;
+            case Change::Delete:
+                ASSERT_NE(targetAt, expectedUsers.end());
+                expectedUsers.erase(targetAt);
+                EXPECT_TRUE(RightRows(targetId).empty());
+                break;
+            default:
+                ADD_FAILURE() << "no allowed case of this change";
+        }
+        EXPECT_EQ(userRows(), expectedUsers);
+        EXPECT_EQ(otherRights(), rightsBefore);
+        EXPECT_EQ(LogRows().size(), logBefore + 1);
     }
 }
 

@@ -148,3 +148,56 @@ TEST_F(UsersTest, RightChecksFollowTheSessionLevel)
         EXPECT_EQ(m_pService->SessionQueryUserPermission(cases[n].right, cases[n].resource), cases[n].expected);
     }
 }
+
+TEST_F(UsersTest, AFailedReadOfTheUserTablesIsReportedNotTakenForAWrongPassword)
+{
+    const int pageSize = std::stoi(Text("PRAGMA page_size"));
+    // Puts bytes in place of a table's root page under the open connection and answers the bytes
+    // it held; the changed file counter makes the connection drop its cached pages.
+    const auto swapRootPage = [this, pageSize](const std::string& table, const QByteArray& bytes) {
+        const int root = std::stoi(Text("SELECT rootpage FROM sqlite_master WHERE name='" + table + "'"));
+        QFile file(AppPath("zozo2.vi"));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 at = static_cast<qint64>(root - 1) * pageSize;
+        file.seek(at);
+        const QByteArray old = file.read(pageSize);
+        file.seek(at);
+        EXPECT_EQ(file.write(bytes), pageSize);
+        file.seek(24);
+        QByteArray counter = file.read(4);
+        counter[3] = static_cast<char>(counter[3] + 1);
+        file.seek(24);
+        EXPECT_EQ(file.write(counter), 4);
+        return old;
+    };
+    for (const char* table : {"tbl_user", "tbl_userpermission"}) {
+        SCOPED_TRACE(table);
+        const QByteArray kept = swapRootPage(table, QByteArray(pageSize, '\xff'));
+        CUserBean bean;
+        EXPECT_EQ(CLogin().Authenticate("admin", AdminPassword().c_str(), bean), DB_ERR_STATEMENT);
+        EXPECT_EQ(bean.m_nUserId, CUserBean().m_nUserId);
+        EXPECT_EQ(m_pService->SessionLogin("admin", AdminPassword().c_str(), 0), DB_ERR_STATEMENT);
+        EXPECT_EQ(CSession::GetCurrentUserId(), -1);
+        swapRootPage(table, kept);
+    }
+    EXPECT_EQ(LoginAdmin(), 0);
+}
+
+TEST_F(UsersTest, EveryRefusedLoginDerivesOneKeySoTimingShowsNoNames)
+{
+    // A row still in the older scrambled form is checked without a key of its own.
+    ASSERT_EQ(Exec("INSERT INTO tbl_user(fl_user_name, fl_user_password, fl_user_level) VALUES('legacy', '" +
+                   Scrambled("pw-legacy") + "', 1)"),
+              0);
+    const struct {
+        const char* name;
+        const char* password;
+    } cases[] = {{"admin", "wrong"}, {"nobody", "wrong"}, {"", ""}, {"legacy", "wrong"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CUserBean bean;
+        const unsigned long long before = CPasswordHash::DerivedKeys();
+        EXPECT_EQ(CLogin().Authenticate(c.name, c.password, bean), 8);
+        EXPECT_EQ(CPasswordHash::DerivedKeys() - before, 1u);
+    }
+}
