@@ -91,6 +91,12 @@ int CVodrelCamera::FindStream(long long handle, std::shared_ptr<CLoginBlock>* lo
     return 1;
 }
 
+int CVodrelCamera::IsStreamOpen(long long handle)
+{
+    std::shared_ptr<CLoginBlock> login;
+    return FindStream(handle, &login) != 0 && !ClosedWithLogin(login) ? 1 : 0;
+}
+
 void CVodrelCamera::EraseStream(long long handle)
 {
     QMutexLocker lock(m_pStreamMutex.get());
