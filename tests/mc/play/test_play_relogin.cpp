@@ -52,7 +52,9 @@ protected:
     {
         QThreadPool::globalInstance()->waitForDone();
         for (int i = 0; i < kCams; ++i) {
-            CPlayManager::GetInstance()->GetPlayCtrl(Window(70 + i))->StopPlay(1);
+            if (CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(Window(70 + i))) {
+                pane->StopPlay(1);
+            }
             CPlayManager::GetInstance()->DetachPlayCtrl(Window(70 + i));
         }
         CSession::ClearCurrentUser();
@@ -108,4 +110,26 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
         EXPECT_GT(panes[i]->QueuedFrameCount(), 0);
     }
     Manager().DetachEvent(&managerEvents);
+}
+
+TEST_F(PlayReloginTest, CameraLogoutLeavesTheLivePaneWaitingWithoutAStream)
+{
+    LoggedInCamera(1, kFirstCam);
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Window(70));
+    ASSERT_EQ(pane->StartPlay(kGroup, kFirstCam, Window(70), 0), 0);
+    ASSERT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
+
+    // Registered without the registry's relay: nothing logs the camera in again.
+    const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(kFirstCam);
+    ASSERT_EQ(camera->Logout(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return pane->GetPlayType() == MURV_PLAY_LIVE_REQUESTED; }));
+    EXPECT_EQ(pane->GetCurrentStreamHandle(), -1);
+    EXPECT_EQ(pane->GetCurrentDevId(), kFirstCam);
+    EXPECT_TRUE(Consistent(pane));
+
+    EXPECT_EQ(pane->StopPlay(1), 0);
+    const VSIM_Stats stats = Stats();
+    EXPECT_EQ(stats.nLiveOpen, 0);
+    EXPECT_EQ(stats.nDoubleStops, 0);
+    EXPECT_EQ(stats.nBadHandleCalls, 0);
 }
