@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kRightLiveView = 100;
 constexpr int kEventPlayStatus = 26;
+// Stream-off reason of a camera that was deleted.
+constexpr int kCameraDeleted = 2034;
 constexpr int kRecordSourceDevice = 1;
 constexpr int kRecordSourceVodrel = 4;
 
@@ -264,8 +266,9 @@ int CPlayCtrl::StartPlay(int groupId, int devId, void* window, int streamId)
     return 0;
 }
 
-int CPlayCtrl::OnStreamOff(long long streamHandle)
+int CPlayCtrl::OnStreamOff(long long streamHandle, int reason)
 {
+    const CSeqRelease release{this};
     CPaneLockScope lock(m_pPlayMutex.get());
     if (m_nPlayType.load() != MURV_PLAY_LIVE || m_lStreamHandle.load() != streamHandle) {
         return 8;
@@ -275,6 +278,10 @@ int CPlayCtrl::OnStreamOff(long long streamHandle)
     m_lStreamHandle = -1;
     ClearVideoData();
     SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
+    if (reason == kCameraDeleted) {
+        // Without a stream the stop closes nothing and only returns the pane to idle.
+        StopPlay(1);
+    }
     return 0;
 }
 

@@ -69,9 +69,10 @@ public:
     int StartPlay(int groupId, int devId, void* window, int streamId);
     // Stops whatever the pane plays and returns it to idle; 0, or 8 / 4 when it cannot.
     int StopPlay(int reason);
-    // The device closed this stream (its camera logged out): a live pane that still plays it
-    // keeps its camera and goes to play type 1 without a stream. 0 when the pane changed, else 8.
-    int OnStreamOff(long long streamHandle);
+    // The device closed this stream: a live pane that still plays it goes to play type 1 without
+    // a stream, keeping its camera; for a camera that was deleted (2034) it stops. 0 when the
+    // pane changed, else 8.
+    int OnStreamOff(long long streamHandle, int reason);
     // Opens the live stream again of a pane in play type 1, or of a live pane whose camera no
     // longer holds its stream, when its camera is the given device. 0 when a start was made and
     // succeeded, 8 when the pane is not such a pane, else the start's result.

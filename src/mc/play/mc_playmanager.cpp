@@ -24,7 +24,9 @@ public:
             return;
         }
         const long long handle = event.m_llObjectId;
-        QThreadPool::globalInstance()->start([handle] { CPlayManager::GetInstance()->OnStreamOff(handle); });
+        const int reason = static_cast<int>(event.m_llParam1);
+        QThreadPool::globalInstance()->start(
+            [handle, reason] { CPlayManager::GetInstance()->OnStreamOff(handle, reason); });
     }
 };
 
@@ -82,11 +84,11 @@ std::vector<CPlayCtrl*> CPlayManager::BoundOwnedPanes() const
     return panes;
 }
 
-void CPlayManager::OnStreamOff(long long streamHandle)
+void CPlayManager::OnStreamOff(long long streamHandle, int reason)
 {
     for (CPlayCtrl* pane : BoundOwnedPanes()) {
         if (pane->GetCurrentStreamHandle() == streamHandle) {
-            pane->OnStreamOff(streamHandle);
+            pane->OnStreamOff(streamHandle, reason);
         }
     }
 }

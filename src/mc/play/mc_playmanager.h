@@ -59,7 +59,7 @@ public:
     // panes that lost their stream. The manager's stream-off reports are observed from creation.
     IObserver<CEventBean>* GetDeviceObserver() const;
     // On a pool thread: the bound panes this manager made that play the stream lose it.
-    void OnStreamOff(long long streamHandle);
+    void OnStreamOff(long long streamHandle, int reason);
     // On a pool thread: the bound panes this manager made that show the camera reopen its stream.
     void ReplayLive(int devId);
 

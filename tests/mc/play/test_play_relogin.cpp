@@ -8,6 +8,7 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,21 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
     }
 
     // Event 25 logs the channels in again; every stream they had is closed by that logout.
-    ASSERT_TRUE(WaitUntil([&] { return !managerEvents.OfType(25).empty(); }, 10000));
+    // Every camera announces its login again after the channel list was ready.
+    const auto reloggedIn = [&] {
+        const std::vector<CEventBean> events = managerEvents.Events();
+        std::vector<bool> online(kCams, false);
+        bool listed = false;
+        for (const CEventBean& event : events) {
+            listed = listed || event.m_nType == 25;
+            const long long cam = event.m_llObjectId - kFirstCam;
+            if (listed && event.m_nType == 0 && event.m_llParam1 == 0 && cam >= 0 && cam < kCams) {
+                online[static_cast<size_t>(cam)] = true;
+            }
+        }
+        return std::find(online.begin(), online.end(), false) == online.end();
+    };
+    ASSERT_TRUE(WaitUntil(reloggedIn, 10000));
     const auto allLive = [&] {
         for (CPlayCtrl* pane : panes) {
             if (!Consistent(pane) || pane->GetPlayType() != MURV_PLAY_LIVE) {
@@ -112,24 +127,44 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
     Manager().DetachEvent(&managerEvents);
 }
 
-TEST_F(PlayReloginTest, CameraLogoutLeavesTheLivePaneWaitingWithoutAStream)
+TEST_F(PlayReloginTest, LostStreamsLeaveTheLivePaneWithoutAStream)
 {
-    LoggedInCamera(1, kFirstCam);
-    CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Window(70));
-    ASSERT_EQ(pane->StartPlay(kGroup, kFirstCam, Window(70), 0), 0);
-    ASSERT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
+    // Registered without the registry's relay: nothing logs the cameras in again.
+    struct Case {
+        const char* name;
+        bool deleted;  // taken out of the registry, else only logged out
+        int playType;
+        int devId;
+    };
+    const Case cases[] = {
+        {"logout: waits for its camera", false, MURV_PLAY_LIVE_REQUESTED, kFirstCam},
+        {"deleted: stops", true, MURV_PLAY_IDLE, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggedInCamera(1, kFirstCam);
+        CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Window(70));
+        ASSERT_EQ(pane->StartPlay(kGroup, kFirstCam, Window(70), 0), 0);
+        ASSERT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
 
-    // Registered without the registry's relay: nothing logs the camera in again.
-    const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(kFirstCam);
-    ASSERT_EQ(camera->Logout(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return pane->GetPlayType() == MURV_PLAY_LIVE_REQUESTED; }));
-    EXPECT_EQ(pane->GetCurrentStreamHandle(), -1);
-    EXPECT_EQ(pane->GetCurrentDevId(), kFirstCam);
-    EXPECT_TRUE(Consistent(pane));
+        if (c.deleted) {
+            ASSERT_EQ(Manager().TakeOutDevice(kFirstCam), 0);
+        } else {
+            ASSERT_EQ(CDevManager::GetDevice(kFirstCam)->Logout(), 0);
+        }
+        EXPECT_TRUE(WaitUntil([&] { return pane->GetPlayType() == c.playType; }));
+        EXPECT_EQ(pane->GetCurrentStreamHandle(), -1);
+        EXPECT_EQ(pane->GetCurrentDevId(), c.devId);
+        EXPECT_TRUE(Consistent(pane));
 
-    EXPECT_EQ(pane->StopPlay(1), 0);
-    const VSIM_Stats stats = Stats();
-    EXPECT_EQ(stats.nLiveOpen, 0);
-    EXPECT_EQ(stats.nDoubleStops, 0);
-    EXPECT_EQ(stats.nBadHandleCalls, 0);
+        EXPECT_EQ(pane->StopPlay(1), 0);
+        const VSIM_Stats stats = Stats();
+        EXPECT_EQ(stats.nLiveOpen, 0);
+        EXPECT_EQ(stats.nDoubleStops, 0);
+        EXPECT_EQ(stats.nBadHandleCalls, 0);
+        QThreadPool::globalInstance()->waitForDone();
+        if (!c.deleted) {
+            ASSERT_EQ(Manager().TakeOutDevice(kFirstCam), 0);
+        }
+    }
 }
