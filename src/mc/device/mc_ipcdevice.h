@@ -145,6 +145,10 @@ public:
     int StopRealplay(long long handle, int erase);
     int StopMediaStream(long long handle, int erase);
     int StopVodStream(long long handle, int erase);
+    // 1 while the stream is in the open stream map and its login is still open, else 0.
+    int IsStreamOpen(long long handle);
+    // Playback of a section by its playback address: not supported by this camera, 4.
+    int StartRecordStream(const CRecordBean& record, unsigned int protocol, void* window, long long* handle);
     // Recordings of a channel are searched and downloaded through its recorder: 4.
     int SearchRemoteRecord(int begin, int end, int type, int channel, unsigned int stream,
                            std::list<CRecordBean>& records);

@@ -91,6 +91,12 @@ int CVodrelCamera::FindStream(long long handle, std::shared_ptr<CLoginBlock>* lo
     return 1;
 }
 
+int CVodrelCamera::IsStreamOpen(long long handle)
+{
+    std::shared_ptr<CLoginBlock> login;
+    return FindStream(handle, &login) != 0 && !ClosedWithLogin(login) ? 1 : 0;
+}
+
 void CVodrelCamera::EraseStream(long long handle)
 {
     QMutexLocker lock(m_pStreamMutex.get());
@@ -297,6 +303,12 @@ int CVodrelCamera::StartVodStreamEx(const CRecordBean& /*record*/, const char* /
     return kResultNotSupported;
 }
 
+int CVodrelCamera::StartRecordStream(const CRecordBean& /*record*/, unsigned int /*protocol*/, void* /*window*/,
+                                     long long* /*handle*/)
+{
+    return kResultNotSupported;
+}
+
 int CVodrelCamera::StopVodStream(long long handle)
 {
     return StopVodStream(handle, 1);
@@ -335,9 +347,11 @@ int CVodrelCamera::StartDownload(int begin, int end, char* path)
     request.llEnd = end;
     request.nProtocol = 1;
     const std::shared_ptr<CLoginBlock> login = ActiveLogin();
-    // No download handle is asked for: the wrapper refuses such a download rather than leave a
-    // transfer nobody can stop. Recordings of a channel are downloaded through the recorder.
-    const int result = CVodrelSdkUtil::GetInstance()->VODREL_GetFileByName(BlockOf(login), &request, path, 0, nullptr);
+    // The caller gets no download handle; the transfer ends with the recorder's login. Recordings
+    // of a channel are downloaded through the recorder.
+    long long download = 0;
+    const int result =
+        CVodrelSdkUtil::GetInstance()->VODREL_GetFileByName(BlockOf(login), &request, path, 0, &download);
     if (result != 0) {
         VYM_DEBUG("VodrelSdkUtil::VODREL_GetFileByName Failed(retcode:%d) in CVodrelDevice::StartDownload", result);
         return result;

@@ -86,21 +86,36 @@ void CVodrelPlayer::Update(const CEventBean& event)
 int CVodrelPlayer::OpenFileStream(const char* path, long long* handle)
 {
     const std::string utf8Path = ToUtf8Path(path);
-    return Sdk()->VODREL_OpenMediaFile(utf8Path.c_str(), handle);
+    const int result = Sdk()->VODREL_OpenMediaFile(utf8Path.c_str(), handle);
+    if (result == 0 && handle != nullptr) {
+        QMutexLocker lock(&m_oMutex);
+        m_setFileHandles.insert(*handle);
+    }
+    return result;
 }
 
 int CVodrelPlayer::CloseFileStream(long long handle)
 {
+    {
+        QMutexLocker lock(&m_oMutex);
+        m_setFileHandles.erase(handle);
+    }
     return Sdk()->VODREL_StopPlayMediaFile(handle);
 }
 
 int CVodrelPlayer::StartPlay(void* window, long long handle)
 {
-    // The pane plays this stream in the window from now on, whatever the SDK says of a file
-    // start (a playback stream is not a file); StopPlay then knows the window.
+    // The pane plays this stream in the window from now on; StopPlay then knows the window.
+    bool isFile = false;
     {
         QMutexLocker lock(&m_oMutex);
         m_mapWndHandle[window] = handle;
+        isFile = m_setFileHandles.count(handle) != 0;
+    }
+    // The SDK's file start takes file-play handles only: a device playback or live stream plays
+    // from its open and would be named there as a bad handle.
+    if (!isFile) {
+        return 4;
     }
     return Sdk()->VODREL_StartPlayMediaFile(handle, window);
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 
 class CStreamStatBean;
 class CVideoAdjustParam;
@@ -83,8 +84,8 @@ public:
 
     int OpenFileStream(const char* path, long long* handle) override;
     int CloseFileStream(long long handle) override;
-    // Records the window with its stream (also when the SDK refuses a file start), so StopPlay
-    // of that window is known.
+    // Records the window with its stream, so StopPlay of that window is known. Only a file this
+    // player opened is started in the SDK; any other stream plays already and gets 4.
     int StartPlay(void* window, long long handle) override;
     // Forgets the window: 0, or 8 for a window StartPlay never named. No SDK call.
     int StopPlay(void* window) override;
@@ -145,6 +146,8 @@ protected:
 
 private:
     std::map<void*, long long> m_mapWndHandle;
+    // File-play handles from OpenFileStream until CloseFileStream.
+    std::set<long long> m_setFileHandles;
     // Written by SetDrawVideoCallback, read on SDK threads by DoDraw.
     std::atomic<VyPlayerDrawFn> m_pfnDrawCallback{nullptr};
     std::atomic<int> m_nDrawUser{0};

@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kRightLiveView = 100;
 constexpr int kEventPlayStatus = 26;
+// Stream-off reason of a camera that was deleted.
+constexpr int kCameraDeleted = 2034;
 constexpr int kRecordSourceDevice = 1;
 constexpr int kRecordSourceVodrel = 4;
 
@@ -63,6 +65,16 @@ void WriteOperationLog(int result, MURV_LOGMSG_E message, const std::string& dev
 CRefAutoPtr<CDevice> FindDevice(int devId)
 {
     return CDevManager::GetDevice(devId);
+}
+
+// Whether the camera still holds the stream open; kinds without an open stream map are trusted.
+bool StreamOpenAt(CCamDevice* camera, long long handle)
+{
+    auto* vodrel = dynamic_cast<CVodrelCamera*>(camera);
+    if (vodrel == nullptr) {
+        return camera != nullptr;
+    }
+    return handle != -1 && vodrel->IsStreamOpen(handle) != 0;
 }
 
 }  // namespace
@@ -240,10 +252,60 @@ int CPlayCtrl::StartPlay(int groupId, int devId, void* window, int streamId)
     m_pPlayer->SetRenderScale(window, m_nRenderScale);
 
     m_nStreamId = stream;
+    // A camera logout that ran while the stream opened has closed it already; the stream-off
+    // report may have missed this pane, which had not stored the handle yet.
+    if (!StreamOpenAt(camera, m_lStreamHandle.load())) {
+        VYM_ERROR("device(%d:%s) stream closed while it opened", devId, deviceName.c_str());
+        m_lStreamHandle = -1;
+        SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
+        return DEV_STATE_OFFLINE;
+    }
     SetPlayStatus(MURV_PLAY_LIVE);
     VYM_DEBUG("StartPlay(devid:%d) succeed", devId);
     VYM_DEBUG("CPlayCtrl::StartPlay leave[hWnd:%p]", window);
     return 0;
+}
+
+int CPlayCtrl::OnStreamOff(long long streamHandle, int reason)
+{
+    const CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
+    if (m_nPlayType.load() != MURV_PLAY_LIVE || m_lStreamHandle.load() != streamHandle) {
+        return 8;
+    }
+    VYM_INFO("stream off, pane disconnected(Stmhdl:%lld devid:%d)", streamHandle, m_nDevId.load());
+    // The stream is gone with the camera's login: nothing is left to stop later.
+    m_lStreamHandle = -1;
+    ClearVideoData();
+    SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
+    if (reason == kCameraDeleted) {
+        // Without a stream the stop closes nothing and only returns the pane to idle.
+        StopPlay(1);
+    }
+    return 0;
+}
+
+int CPlayCtrl::ReplayLive(int devId)
+{
+    const CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
+    if (m_nDevId.load() != devId || m_nOutputKind != 0) {
+        return 8;
+    }
+    const int playType = m_nPlayType.load();
+    if (playType == MURV_PLAY_LIVE) {
+        CRefAutoPtr<CDevice> device = FindDevice(devId);
+        if (StreamOpenAt(dynamic_cast<CCamDevice*>(device.Get()), m_lStreamHandle.load())) {
+            return 8;
+        }
+        // Its stream closed and the report has not reached the pane yet.
+        m_lStreamHandle = -1;
+        SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
+    } else if (playType != MURV_PLAY_LIVE_REQUESTED) {
+        return 8;
+    }
+    VYM_INFO("replay stream(DevId:%d)", devId);
+    return StartPlay(m_nGroupId.load(), devId, m_hWnd.load(), m_nStreamId.load());
 }
 
 int CPlayCtrl::StopPlay(int reason)

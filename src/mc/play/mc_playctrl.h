@@ -69,6 +69,14 @@ public:
     int StartPlay(int groupId, int devId, void* window, int streamId);
     // Stops whatever the pane plays and returns it to idle; 0, or 8 / 4 when it cannot.
     int StopPlay(int reason);
+    // The device closed this stream: a live pane that still plays it goes to play type 1 without
+    // a stream, keeping its camera; for a camera that was deleted (2034) it stops. 0 when the
+    // pane changed, else 8.
+    int OnStreamOff(long long streamHandle, int reason);
+    // Opens the live stream again of a pane in play type 1, or of a live pane whose camera no
+    // longer holds its stream, when its camera is the given device. 0 when a start was made and
+    // succeeded, 8 when the pane is not such a pane, else the start's result.
+    int ReplayLive(int devId);
     // The stream a live start opens: the one asked for when the camera has it (compared as
     // unsigned, so 255 and negative ids are out of range), else the last; 0 without streams.
     static int BoundStreamId(int streamId, unsigned int streamCount);

@@ -262,8 +262,8 @@ int CPlayCtrl::StartPlay(int time, int playNext)
                 return 4;
             }
             if (source == kSourceDevice) {
-                // The camera opens no stream by a section's playback address in this release.
-                result = 4;
+                result = camera->StartRecordStream(section, static_cast<unsigned int>(protocol), window, &handle);
+                m_lStreamHandle = handle;
             } else {
                 result = camera->StartVodStream(section, static_cast<unsigned int>(protocol), window, &handle);
                 if (result != 0) {

@@ -407,6 +407,23 @@ TEST_F(CameraTest, StatusConfigurationAndUnsupportedOperations)
     EXPECT_EQ(CVodrelCamera::GetResolution(11), 0);
 }
 
+TEST_F(CameraTest, ChannelDownloadReachesTheDeviceAndRecordStreamsAreNotSupported)
+{
+    CVodrelCamera* camera = LoggedInCamera(1);
+    const long long now = VSIM_Now() / 1000;
+    std::string path = AppPath("channel.vsr").toStdString();
+    // The request carries no recording name, which the device answers with "no such file".
+    EXPECT_EQ(camera->StartDownload(static_cast<int>(now - 600), static_cast<int>(now - 300), &path[0]), 5009);
+    EXPECT_EQ(VSIM_GetCallCount("GetFileByName"), 1);
+
+    const long long opened = VSIM_GetCallCount("PlayBackByName");
+    long long handle = 77;
+    EXPECT_EQ(camera->StartRecordStream(Recording(1), VODREL_PROTOCOL_TCP, Window(1), &handle), 4);
+    EXPECT_EQ(handle, 77);
+    EXPECT_EQ(VSIM_GetCallCount("PlayBackByName"), opened);
+    EXPECT_EQ(Stats().nPlaybackOpen, 0);
+}
+
 TEST_F(CameraTest, TalkOpensOnTheChannelAndCloses)
 {
     CVodrelCamera* camera = LoggedInCamera(1);

@@ -200,7 +200,9 @@ TEST_F(DevicePlayerTest, StartPlayRecordsTheWindowForStopPlay)
     EXPECT_EQ(Player()->CloseFileStream(fileHandle), 0);
 
     // A stream that is no file is still bound to its window.
+    const long long fileStarts = VSIM_GetCallCount("StartPlayMediaFile");
     EXPECT_NE(Player()->StartPlay(Window(0x22), m_llLive), 0);
+    EXPECT_EQ(VSIM_GetCallCount("StartPlayMediaFile"), fileStarts) << "the SDK's file start takes files only";
     EXPECT_EQ(Player()->StopPlay(Window(0x22)), 0);
     EXPECT_EQ(Player()->StopPlay(Window(0x23)), 8);
 }

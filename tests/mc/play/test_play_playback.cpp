@@ -133,14 +133,13 @@ TEST_F(PlaybackTest, DeviceRecordingsPlayAsOneStreamThatLaterTimesOnlySeek)
     EXPECT_EQ(VSIM_GetCallCount("PlayBackByName"), 1);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbl_log WHERE fl_log_str = 45"), 1);
 
-    // The player's window binding also offers the stream to the SDK's file start, which refuses a
-    // playback handle; the stop itself names only open handles.
-    const int badBefore = Stats().nBadHandleCalls;
+    // Neither the start, the seek nor the stop names a handle of another kind.
     EXPECT_EQ(pane->StopPlay(1), 0);
     const VSIM_Stats stats = Stats();
     EXPECT_EQ(stats.nPlaybackOpen, 0);
     EXPECT_EQ(stats.nDoubleStops, 0);
-    EXPECT_EQ(stats.nBadHandleCalls, badBefore);
+    EXPECT_EQ(stats.nBadHandleCalls, 0);
+    EXPECT_EQ(VSIM_GetCallCount("StartPlayMediaFile"), 0);
     EXPECT_EQ(VSIM_GetCallCount("StopPlayBack"), 1);
     EXPECT_TRUE(pane->IsPlayFinished());
 }
