@@ -180,6 +180,10 @@ public:
     void SetStreamDestination(int groupId, int devId, int screenIndex);
     // Switches the pane to another stream of its camera (or the sequence's next cameras).
     int ChangeStream(int streamType);
+    // A sequence step's monitor start and stop: done under the pane mutex only while the display
+    // is still the pane's own and not retired, else nothing happens and the answer is 0.
+    int StartSeqStep(const CSingleSeqDisplay* display, int groupId, int devId, void* window, int streamId);
+    int StopSeqStep(const CSingleSeqDisplay* display);
 
 private:
     // Holds a pane mutex and counts the pane locks this thread holds.
@@ -203,6 +207,8 @@ private:
     };
 
     std::shared_ptr<CSingleSeqDisplay> CurrentSeqDisplay() const;
+    // True when the display is the pane's running sequence; call with the pane mutex held.
+    bool OwnsSeqDisplay(const CSingleSeqDisplay* display) const;
     // Takes the sequence out of the pane; call with the pane mutex held.
     void RetireSeqDisplay();
     // Stops and deletes retired sequences; does nothing while this thread holds a pane lock,

@@ -46,6 +46,32 @@ std::shared_ptr<CSingleSeqDisplay> CPlayCtrl::CurrentSeqDisplay() const
     return m_pSeqDisplay;
 }
 
+bool CPlayCtrl::OwnsSeqDisplay(const CSingleSeqDisplay* display) const
+{
+    std::lock_guard<std::mutex> lock(m_oSeqMutex);
+    return display != nullptr && m_pSeqDisplay.get() == display && display->IsRetired() == 0;
+}
+
+int CPlayCtrl::StartSeqStep(const CSingleSeqDisplay* display, int groupId, int devId, void* window, int streamId)
+{
+    CPaneLockScope lock(m_pPlayMutex.get());
+    // A live start or a stop may have taken the pane since the step chose its camera.
+    if (!OwnsSeqDisplay(display)) {
+        VYM_DEBUG("stale sequence step dropped(devid:%d)", devId);
+        return 0;
+    }
+    return StartMonitor(groupId, devId, window, MURV_PLAY_SEQUENCE, streamId, 0);
+}
+
+int CPlayCtrl::StopSeqStep(const CSingleSeqDisplay* display)
+{
+    CPaneLockScope lock(m_pPlayMutex.get());
+    if (!OwnsSeqDisplay(display)) {
+        return 0;
+    }
+    return StopMonitor(m_nDevId.load());
+}
+
 void CPlayCtrl::RetireSeqDisplay()
 {
     std::lock_guard<std::mutex> lock(m_oSeqMutex);

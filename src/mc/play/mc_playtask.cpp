@@ -42,12 +42,8 @@ void StartPane(const CPlayParam& param)
         VYM_ERROR("device(id:%d) not found", devId);
         return;
     }
-    CPlayManager* manager = CPlayManager::GetInstance();
-    CPlayCtrl* pane = manager->GetPlayCtrl(param.m_hWnd);
-    if (pane == nullptr) {
-        pane = new CPlayCtrl(0);
-        manager->AttachPlayCtrl(param.m_hWnd, pane);
-    }
+    // One atomic get-or-create: two starts of a new window must not bind two panes.
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(param.m_hWnd);
     if (pane->StartMonitor(HighId(param.m_ullCameraKey), devId, param.m_hWnd, param.m_nPlayType, param.m_nStreamId,
                            param.m_bManualStream) != 0) {
         VYM_ERROR("StartMonitor failed");

@@ -13,20 +13,56 @@
 #include <QRecursiveMutex>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <list>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace {
 
 constexpr int kEventEmptyGroup = 28;
 constexpr int kDefaultLayout = 2;
-constexpr int kPlayTypeSequence = 6;
 constexpr int kAutoStream = 255;
 constexpr int kSubStream = 1;
 
 bool MayWatch(unsigned long long camera)
 {
     return CSession::QueryUserPermission(CSingleSeqDisplay::kRightLiveView, camera) != 0;
+}
+
+std::atomic<int> g_nManualClock{0};
+std::atomic<long long> g_llManualNowMs{0};
+
+long long SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+long long ClockMs()
+{
+    return g_nManualClock.load() != 0 ? g_llManualNowMs.load() : SteadyMs();
+}
+
+// The running timers, so a clock change can wake them; and the step hook.
+std::mutex& TimerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<CSeqDisplay*>& RunningTimers()
+{
+    static std::set<CSeqDisplay*> timers;
+    return timers;
+}
+
+std::function<void()>& StepHook()
+{
+    static std::function<void()> hook;
+    return hook;
 }
 
 }  // namespace
@@ -78,6 +114,7 @@ int CSeqDisplay::ManualStep(int command)
     {
         QMutexLocker skipLock(&m_oSkipMutex);
         m_bSkipWait = 1;
+        m_llWaitFrom = ClockMs();
     }
     QMutexLocker waitLock(&m_oWaitMutex);
     m_oWaitCond.wakeAll();
@@ -91,6 +128,10 @@ int CSeqDisplay::InitThread(void* /*param*/)
 
 int CSeqDisplay::StartThread()
 {
+    {
+        QMutexLocker skipLock(&m_oSkipMutex);
+        m_llWaitFrom = ClockMs();
+    }
     start(QThread::InheritPriority);
     return 0;
 }
@@ -121,9 +162,87 @@ void CSeqDisplay::NotifyResult(int result)
     m_nResult = result;
 }
 
+int CSeqDisplay::IsRetired() const
+{
+    return m_bRetired.load();
+}
+
+int CSeqDisplay::SetManualClock(int manual)
+{
+    g_llManualNowMs = SteadyMs();
+    g_nManualClock = manual != 0 ? 1 : 0;
+    return AdvanceClock(0);
+}
+
+int CSeqDisplay::AdvanceClock(int ms)
+{
+    g_llManualNowMs += std::max(ms, 0);
+    // The time moves before the wake, under each timer's wait mutex, so no timer misses it.
+    std::lock_guard<std::mutex> lock(TimerMutex());
+    for (CSeqDisplay* timer : RunningTimers()) {
+        QMutexLocker waitLock(&timer->m_oWaitMutex);
+        timer->m_oWaitCond.wakeAll();
+    }
+    return 0;
+}
+
+int CSeqDisplay::SetStepHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> lock(TimerMutex());
+    StepHook() = std::move(hook);
+    return 0;
+}
+
+void CSeqDisplay::BeforeStepStart()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(TimerMutex());
+        hook = StepHook();
+    }
+    if (hook) {
+        hook();
+    }
+}
+
+bool CSeqDisplay::WaitInterval(int seconds)
+{
+    QMutexLocker waitLock(&m_oWaitMutex);
+    long long deadline = 0;
+    {
+        QMutexLocker skipLock(&m_oSkipMutex);
+        deadline = m_llWaitFrom + static_cast<long long>(seconds) * 1000LL;
+    }
+    for (;;) {
+        if (m_bStop.load() != 0) {
+            return false;
+        }
+        {
+            QMutexLocker skipLock(&m_oSkipMutex);
+            if (m_bSkipWait != 0) {
+                return false;
+            }
+        }
+        const long long now = ClockMs();
+        if (now >= deadline) {
+            return true;
+        }
+        // A manual clock wakes its timers when it moves.
+        if (g_nManualClock.load() != 0) {
+            m_oWaitCond.wait(&m_oWaitMutex);
+        } else {
+            m_oWaitCond.wait(&m_oWaitMutex, static_cast<unsigned long>(deadline - now));
+        }
+    }
+}
+
 void CSeqDisplay::run()
 {
     VYM_INFO("sequence display thread running");
+    {
+        std::lock_guard<std::mutex> lock(TimerMutex());
+        RunningTimers().insert(this);
+    }
     for (;;) {
         {
             QMutexLocker skipLock(&m_oSkipMutex);
@@ -132,22 +251,22 @@ void CSeqDisplay::run()
                 continue;
             }
         }
-        bool timedOut = false;
-        {
-            QMutexLocker waitLock(&m_oWaitMutex);
-            if (m_bStop != 0) {
-                break;
-            }
-            const unsigned long waitMs = static_cast<unsigned long>(m_nInterval.load()) * 1000UL;
-            timedOut = !m_oWaitCond.wait(&m_oWaitMutex, waitMs);
-            if (m_bStop != 0) {
-                break;
-            }
+        const bool due = WaitInterval(m_nInterval.load());
+        if (m_bStop.load() != 0) {
+            break;
         }
-        if (!timedOut || m_bPausing.load() != 0) {
+        if (!due) {
             continue;
         }
-        SeqDisplayControl(kCmdNext, -1);
+        if (m_bPausing.load() == 0) {
+            SeqDisplayControl(kCmdNext, -1);
+        }
+        QMutexLocker skipLock(&m_oSkipMutex);
+        m_llWaitFrom = ClockMs();
+    }
+    {
+        std::lock_guard<std::mutex> lock(TimerMutex());
+        RunningTimers().erase(this);
     }
     VYM_INFO("sequence display thread exit normally");
 }
@@ -292,7 +411,7 @@ int CSingleSeqDisplay::SeqDisplayControl(int command, int index)
     int position = -1;
 
     if (command == kCmdNext || command == kCmdPrev) {
-        // A display being retired opens no further camera.
+        // A display being retired opens no further camera; the pane checks again under its lock.
         if (m_bRetired.load() != 0) {
             NotifyResult(0);
             return 0;
@@ -335,13 +454,14 @@ int CSingleSeqDisplay::SeqDisplayControl(int command, int index)
         const int groupId = static_cast<int>(camera >> 32);
         const int devId = static_cast<int>(camera & 0xFFFFFFFFULL);
         VYM_DEBUG("CSingleSeqDisplay::SeqDisplayControl camid:%d, hwnd:%p", devId, m_hWnd);
-        result = m_pPlayCtrl->StartMonitor(groupId, devId, m_hWnd, kPlayTypeSequence, streamType, 0);
+        BeforeStepStart();
+        result = m_pPlayCtrl->StartSeqStep(this, groupId, devId, m_hWnd, streamType);
         if (result != 0) {
             VYM_ERROR("StartMonitor failed");
         }
     }
     if (command == kCmdStop && m_pPlayCtrl != nullptr) {
-        result = m_pPlayCtrl->StopMonitor(m_pPlayCtrl->GetCurrentDevId());
+        result = m_pPlayCtrl->StopSeqStep(this);
         if (result != 0) {
             VYM_ERROR("StopMonitor failed");
         }

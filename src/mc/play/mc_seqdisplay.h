@@ -7,6 +7,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,10 +50,23 @@ public:
     void Retire();
     virtual int SeqDisplayControl(int command, int index) = 0;
     virtual void NotifyResult(int result);
+    int IsRetired() const;
+
+    // The clock the timers' waits follow: the steady clock, or, once set manual, a clock that
+    // stands still until AdvanceClock moves it (and wakes every waiting timer). For tests; 0.
+    static int SetManualClock(int manual);
+    static int AdvanceClock(int ms);
+    // Called by every step after it chose its camera and before it starts it; for tests; 0.
+    static int SetStepHook(std::function<void()> hook);
 
 protected:
     void run() override;
     int ManualStep(int command);
+    // Runs the step hook, if any.
+    static void BeforeStepStart();
+    // True once the interval since the last step or start has passed on the clock; false when a
+    // manual step or a stop ends the wait.
+    bool WaitInterval(int seconds);
 
     std::unique_ptr<QRecursiveMutex> m_pListMutex;
     std::vector<unsigned long long> m_vecCamera;
@@ -63,7 +77,8 @@ protected:
     std::atomic<int> m_nResult{0};
     QMutex m_oWaitMutex;
     QWaitCondition m_oWaitCond;
-    int m_bSkipWait = 0;  // guarded by m_oSkipMutex
+    int m_bSkipWait = 0;         // guarded by m_oSkipMutex
+    long long m_llWaitFrom = 0;  // clock time the next wait counts from; guarded by m_oSkipMutex
     QMutex m_oSkipMutex;
     std::atomic<int> m_bStop{0};  // set under m_oWaitMutex
     std::atomic<int> m_bRetired{0};

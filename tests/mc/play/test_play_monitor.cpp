@@ -216,27 +216,37 @@ TEST_F(PlayCtrlMonitorTest, PauseAndSpeed)
 
     CPlayCtrl* pane = Pane(93);
     ASSERT_EQ(pane->StartMonitor(kGroup, kCamId, Window(93), 2, 0, 1), 0);
-    EXPECT_EQ(pane->PausePlay(), 4);  // live view does not pause
-
-    // As a record play of the live stream, which the player cannot pause: its refusal is the
-    // answer and the pane still shows it running.
-    pane->SetPlayStatus(4);
+    const long long controls = VSIM_GetCallCount("PlayBackControl");
     int paused = -1;
-    const int refused = pane->PausePlay();
-    EXPECT_NE(refused, 0);
+
+    // Live view does not pause: refused before the device is asked, and the pane keeps running.
+    EXPECT_EQ(pane->PausePlay(), 4);
     pane->GetPauseStatus(&paused);
     EXPECT_EQ(paused, 0);
+    EXPECT_EQ(pane->IsPlaying(), 1);
+    EXPECT_EQ(pane->GetPlayType(), 2);
+    EXPECT_EQ(VSIM_GetCallCount("PlayBackControl"), controls);
 
-    // A speed the player refuses is still kept for the next resume.
+    // A live stream takes no speed: the device's refusal (not supported, 4) is the answer, and
+    // the code is still kept for the next resume.
     struct Case {
         unsigned speed;
     };
     const Case cases[] = {{13}, {9}, {5}};
     for (const Case& c : cases) {
-        pane->SpeedPlay(c.speed);
+        EXPECT_EQ(pane->SpeedPlay(c.speed), 4) << c.speed;
         unsigned speed = 0;
         EXPECT_EQ(pane->GetPlaySpeed(&speed), 0);
         EXPECT_EQ(speed, c.speed);
     }
+    EXPECT_EQ(VSIM_GetCallCount("PlayBackControl"), controls + 3);
+
+    // As a record play of the live stream, which the device cannot pause: its refusal is the
+    // answer and the pane still shows it running.
+    pane->SetPlayStatus(4);
+    EXPECT_EQ(pane->PausePlay(), 4);
+    pane->GetPauseStatus(&paused);
+    EXPECT_EQ(paused, 0);
+    EXPECT_EQ(VSIM_GetCallCount("PlayBackControl"), controls + 4);
     EXPECT_EQ(pane->TriggerEmergency(), 0);
 }

@@ -8,11 +8,13 @@
 #include "mc/device/test_device_camera_env.h"
 #include "mc/groups/test_groups_env.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,82 @@ private:
     std::vector<int> m_oDevIds;
 };
 
+// Holds the first step that reaches its start, once armed, until released.
+class StepGate
+{
+public:
+    void Arm()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_bArmed = true;
+        m_bHeld = false;
+        m_bReleased = false;
+    }
+    void Hold()
+    {
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        if (!m_bArmed) {
+            return;
+        }
+        m_bArmed = false;
+        m_bHeld = true;
+        m_oCond.notify_all();
+        m_oCond.wait_for(lock, kBound, [&] { return m_bReleased; });
+    }
+    bool WaitHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        return m_oCond.wait_for(lock, kBound, [&] { return m_bHeld; });
+    }
+    void Release()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_bReleased = true;
+        m_oCond.notify_all();
+    }
+
+private:
+    std::mutex m_oMutex;
+    std::condition_variable m_oCond;
+    bool m_bArmed = false;
+    bool m_bHeld = false;
+    bool m_bReleased = false;
+};
+
+// Lets a test wait (bounded) until a window's pane announces a play type.
+class PlayTypeWatch : public IObserver<CEventBean>
+{
+public:
+    void Update(const CEventBean& event) override
+    {
+        if (event.m_nType != 26) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_oSeen.push_back({event.m_llObjectId, event.m_llParam1});
+        m_oCond.notify_all();
+    }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_oSeen.clear();
+    }
+    bool WaitFor(void* window, int type)
+    {
+        const auto id = static_cast<long long>(reinterpret_cast<qintptr>(window));
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        return m_oCond.wait_for(lock, kBound, [&] {
+            return std::find(m_oSeen.begin(), m_oSeen.end(), std::make_pair(id, static_cast<long long>(type))) !=
+                   m_oSeen.end();
+        });
+    }
+
+private:
+    std::mutex m_oMutex;
+    std::condition_variable m_oCond;
+    std::vector<std::pair<long long, long long>> m_oSeen;
+};
+
 class SeqPlayTest : public CameraTest
 {
 protected:
@@ -94,6 +172,8 @@ protected:
         m_pGroups = std::make_unique<TestGroupManager>();
         CPlayCtrl::AttachObserver(&m_oSteps);
         CPlayCtrl::AttachObserver(&m_oPaneEvents);
+        CPlayCtrl::AttachObserver(&m_oTypes);
+        CSeqDisplay::SetStepHook([this] { m_oGate.Hold(); });
         CDevice::sm_oPlayerSubject.Attach(&m_oPlayerEvents);
         Viewer({kCams[0], kCams[1], kCams[2]});
     }
@@ -103,7 +183,11 @@ protected:
         for (void* window : m_oWindows) {
             CPlayManager::GetInstance()->DetachPlayCtrl(window);
         }
+        m_oGate.Release();
+        CSeqDisplay::SetStepHook(nullptr);
+        CSeqDisplay::SetManualClock(0);
         CDevice::sm_oPlayerSubject.Detach(&m_oPlayerEvents);
+        CPlayCtrl::DetachObserver(&m_oTypes);
         CPlayCtrl::DetachObserver(&m_oPaneEvents);
         CPlayCtrl::DetachObserver(&m_oSteps);
         CSession::ClearCurrentUser();
@@ -152,6 +236,8 @@ protected:
     }
 
     std::unique_ptr<TestGroupManager> m_pGroups;
+    StepGate m_oGate;
+    PlayTypeWatch m_oTypes;
     StepLog m_oSteps;
     EventLog m_oPaneEvents;
     EventLog m_oPlayerEvents;
@@ -162,6 +248,7 @@ protected:
 
 TEST_F(SeqPlayTest, TheTimerMovesToTheNextCameraAndManualStepsRestartIt)
 {
+    CSeqDisplay::SetManualClock(1);
     CPlayCtrl* pane = Pane(1);
     ASSERT_EQ(pane->StartPlay(kGroup, Window(1), 0, 0, -1), 0);
     EXPECT_EQ(pane->GetPlayType(), 6);
@@ -172,6 +259,7 @@ TEST_F(SeqPlayTest, TheTimerMovesToTheNextCameraAndManualStepsRestartIt)
     pane->SetSwitchInterval(1);
     EXPECT_EQ(pane->GetSwitchInterval(), 1);
     EXPECT_EQ(pane->SwitchNext(1), 0);
+    CSeqDisplay::AdvanceClock(1000);
     ASSERT_TRUE(m_oSteps.WaitFor(3));
     pane->SetSwitchInterval(20);
     EXPECT_EQ(m_oSteps.DevIds(), (std::vector<int>{kCams[0], kCams[1], kCams[2]}));
@@ -277,21 +365,141 @@ TEST_F(SeqPlayTest, AnEmptyGroupIsReportedAndKeepsThePosition)
 
 TEST_F(SeqPlayTest, StartingLiveViewStopsARunningSequenceWithoutDeadlock)
 {
+    CSeqDisplay::SetManualClock(1);
     CPlayCtrl* pane = Pane(6);
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(pane->StartPlay(kGroup, Window(6), 0, 0, -1), 0);
         const size_t seen = m_oSteps.DevIds().size();
         pane->SetSwitchInterval(1);
-        // The manual step on one thread, the timer on the sequence's, live start on a third.
+        // The manual step restarts the wait, which then ends on the clock.
         auto steps = std::async(std::launch::async, [pane] { return pane->SwitchNext(1); });
+        ASSERT_EQ(steps.wait_for(kBound), std::future_status::ready) << round;
+        CSeqDisplay::AdvanceClock(1000);
         ASSERT_TRUE(m_oSteps.WaitFor(seen + 2));
+        // Manual steps on one thread, the timer on the sequence's, live start on a third.
+        steps = std::async(std::launch::async, [pane] { return pane->SwitchNext(1); });
+        auto timer = std::async(std::launch::async, [] {
+            for (int i = 0; i < 5; ++i) {
+                CSeqDisplay::AdvanceClock(1000);
+            }
+        });
         auto live = std::async(std::launch::async, [pane] { return pane->StartPlay(kGroup, kCams[0], Window(6), 0); });
         ASSERT_EQ(live.wait_for(kBound), std::future_status::ready) << round;
         ASSERT_EQ(steps.wait_for(kBound), std::future_status::ready) << round;
+        ASSERT_EQ(timer.wait_for(kBound), std::future_status::ready) << round;
         EXPECT_EQ(live.get(), 0);
         EXPECT_EQ(pane->GetPlayType(), 2);
         EXPECT_EQ(pane->SwitchNext(1), 1);
     }
     EXPECT_EQ(pane->StopPlay(1), 0);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+}
+
+TEST_F(SeqPlayTest, AStepHeldBeforeItsStartDoesNothingOnceTheSequenceLeftThePane)
+{
+    CSeqDisplay::SetManualClock(1);
+    struct Case {
+        bool timerStep;  // else a manual step
+        bool liveStart;  // else a stop
+        int type;
+        int devId;
+        int liveOpen;
+    };
+    const Case cases[] = {
+        {false, true, 2, kCams[0], 1},
+        {false, false, 0, -1, 0},
+        {true, true, 2, kCams[0], 1},
+        {true, false, 0, -1, 0},
+    };
+    int n = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        CPlayCtrl* pane = Pane(n);
+        ASSERT_EQ(pane->StartPlay(kGroup, Window(n), 0, 0, -1), 0);
+        ASSERT_EQ(pane->GetCurrentDevId(), kCams[0]);
+        m_oTypes.Clear();
+        m_oGate.Arm();
+        std::future<int> step;
+        if (c.timerStep) {
+            CSeqDisplay::AdvanceClock(CSeqDisplay::kDefaultInterval * 1000);
+        } else {
+            step = std::async(std::launch::async, [pane] { return pane->SwitchNext(1); });
+        }
+        ASSERT_TRUE(m_oGate.WaitHeld());
+
+        // The timer's own thread is held, and the pane waits for it once it has left the lock.
+        auto action = std::async(std::launch::async, [pane, &c, n] {
+            return c.liveStart ? pane->StartPlay(kGroup, kCams[0], Window(n), 0) : pane->StopPlay(1);
+        });
+        ASSERT_TRUE(m_oTypes.WaitFor(Window(n), c.type));
+        m_oGate.Release();
+        ASSERT_EQ(action.wait_for(kBound), std::future_status::ready);
+        EXPECT_EQ(action.get(), 0);
+        if (step.valid()) {
+            ASSERT_EQ(step.wait_for(kBound), std::future_status::ready);
+            EXPECT_EQ(step.get(), 0);
+        }
+        EXPECT_EQ(pane->GetPlayType(), c.type);
+        EXPECT_EQ(pane->GetCurrentDevId(), c.devId);
+        EXPECT_EQ(Stats().nLiveOpen, c.liveOpen);
+        EXPECT_EQ(pane->SwitchNext(1), 1);
+        EXPECT_EQ(pane->StopPlay(1), 0);
+        EXPECT_EQ(Stats().nLiveOpen, 0);
+        ++n;
+    }
+}
+
+TEST_F(SeqPlayTest, TheTimerFollowsTheManualClock)
+{
+    CSeqDisplay::SetManualClock(1);
+    CPlayCtrl* pane = Pane(30);
+    ASSERT_EQ(pane->StartPlay(kGroup, Window(30), 0, 0, -1), 0);
+    ASSERT_TRUE(m_oSteps.WaitFor(1));
+    pane->SetSwitchInterval(5);
+    // The interval read by the running wait is the old one; a manual step restarts it with 5 s.
+    ASSERT_EQ(pane->SwitchNext(1), 0);
+    ASSERT_TRUE(m_oSteps.WaitFor(2));
+    CSeqDisplay::AdvanceClock(4999);
+    CSeqDisplay::AdvanceClock(1);
+    ASSERT_TRUE(m_oSteps.WaitFor(3));
+    EXPECT_EQ(m_oSteps.DevIds(), (std::vector<int>{kCams[0], kCams[1], kCams[2]}));
+
+    // Paused: the clock moves on without a step; a manual step still works.
+    EXPECT_EQ(pane->PausePlay(), 0);
+    CSeqDisplay::AdvanceClock(60000);
+    EXPECT_EQ(pane->SwitchNext(1), 0);
+    EXPECT_EQ(m_oSteps.DevIds(), (std::vector<int>{kCams[0], kCams[1], kCams[2], kCams[0]}));
+    EXPECT_EQ(pane->StopPlay(1), 0);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+}
+
+TEST_F(SeqPlayTest, StepsRacingLiveStartsAndStopsNeverLeaveAStraySequence)
+{
+    CSeqDisplay::SetManualClock(1);
+    CPlayCtrl* pane = Pane(40);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const bool live = round % 2 == 0;
+        ASSERT_EQ(pane->StartPlay(kGroup, Window(40), 0, 0, -1), 0);
+        pane->SetSwitchInterval(1);
+        auto manual = std::async(std::launch::async, [pane] {
+            for (int i = 0; i < 3; ++i) {
+                pane->SwitchNext(i % 2);
+            }
+        });
+        auto timer = std::async(std::launch::async, [] {
+            for (int i = 0; i < 3; ++i) {
+                CSeqDisplay::AdvanceClock(1000);
+            }
+        });
+        const int result = live ? pane->StartPlay(kGroup, kCams[1], Window(40), 0) : pane->StopPlay(1);
+        ASSERT_EQ(manual.wait_for(kBound), std::future_status::ready);
+        ASSERT_EQ(timer.wait_for(kBound), std::future_status::ready);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(pane->GetPlayType(), live ? 2 : 0);
+        EXPECT_EQ(pane->GetCurrentDevId(), live ? kCams[1] : -1);
+        EXPECT_EQ(Stats().nLiveOpen, live ? 1 : 0);
+        ASSERT_EQ(pane->StopPlay(1), 0);
+    }
     EXPECT_EQ(Stats().nLiveOpen, 0);
 }

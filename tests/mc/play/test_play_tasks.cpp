@@ -13,13 +13,15 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@ constexpr int kGroup = 1;
 constexpr int kCamId = 10;
 constexpr int kGoneId = 66;  // no device row
 constexpr int kPoolWaitMs = 10000;
+constexpr int kPanes = 64;  // a screen's panes
 
 unsigned long long Key(int group, int dev)
 {
@@ -65,7 +68,7 @@ protected:
     void TearDown() override
     {
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
-        for (int n = 0; n < 64; ++n) {
+        for (int n = 0; n <= kPanes; ++n) {
             CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(Window(n));
             if (pane != nullptr) {
                 pane->StopPlay(1);
@@ -137,18 +140,48 @@ TEST_F(PlayTaskTest, StartListSkipsCamerasThatNoLongerExistAndStartsTheOthers)
 {
     LoggedInCamera(1, kCamId);
     auto* task = new CMTPlayTaskThread(0);
-    task->SetStartList(CPlayParam(Key(kGroup, kCamId), Window(1), 2, 0, 1));
-    task->SetStartList(CPlayParam(Key(kGroup, kGoneId), Window(2), 2, 0, 1));
-    task->SetStartList(CPlayParam(Key(kGroup, kCamId), Window(3), 2, 0, 1));
+    task->SetStartList(CPlayParam(Key(kGroup, kGoneId), Window(kPanes), 2, 0, 1));
+    for (int n = 0; n < kPanes; ++n) {
+        task->SetStartList(CPlayParam(Key(kGroup, kCamId), Window(n), 2, 0, 1));
+    }
     task->StartTask();
     WaitForPool();
 
-    for (int n : {1, 3}) {
+    for (int n = 0; n < kPanes; ++n) {
         ASSERT_NE(PaneOf(n), nullptr) << n;
         EXPECT_EQ(PaneOf(n)->GetPlayType(), 2) << n;
         EXPECT_EQ(PaneOf(n)->GetCurrentDevId(), kCamId) << n;
+        EXPECT_NE(PaneOf(n)->GetCurrentStreamHandle(), -1) << n;
     }
-    EXPECT_EQ(PaneOf(2), nullptr);  // no pane is made for a missing camera
+    EXPECT_EQ(Stats().nLiveOpen, kPanes);
+    EXPECT_EQ(PaneOf(kPanes), nullptr);  // no pane is made for a missing camera
+}
+
+TEST_F(PlayTaskTest, TwoStartsOfOneNewWindowShareOnePaneAndOneStream)
+{
+    LoggedInCamera(1, kCamId);
+    // Half a screen, so a stray second stream per window still fits the device's stream limit.
+    const int windows = kPanes / 2;
+    for (int n = 0; n < windows; ++n) {
+        // Both starts leave the barrier together, so both find the window without a pane.
+        std::atomic<int> waiting{0};
+        const auto start = [&waiting, n] {
+            CMTPlayThread task(CPlayParam(Key(kGroup, kCamId), Window(n), 2, 0, 1), 0, 0);
+            ++waiting;
+            while (waiting.load() < 2) {
+                std::this_thread::yield();
+            }
+            task.run();
+        };
+        std::thread first(start);
+        std::thread second(start);
+        first.join();
+        second.join();
+        ASSERT_NE(PaneOf(n), nullptr) << n;
+        EXPECT_EQ(PaneOf(n)->GetPlayType(), 2) << n;
+    }
+    // A second pane bound and then replaced would keep its stream open.
+    EXPECT_EQ(Stats().nLiveOpen, windows);
 }
 
 TEST_F(PlayTaskTest, RestoreStartsOnlyTheListedPanesWithoutTheOverlayState)
@@ -168,23 +201,24 @@ TEST_F(PlayTaskTest, RestoreStartsOnlyTheListedPanesWithoutTheOverlayState)
 TEST_F(PlayTaskTest, StopListReturnsFromWaitOnlyWhenEveryPaneIsStopped)
 {
     LoggedInCamera(1, kCamId);
-    const int playing[] = {0, 31, 63};
-    for (int n : playing) {
+    for (int n = 0; n < kPanes; ++n) {
         CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Window(n));
-        ASSERT_EQ(pane->StartMonitor(kGroup, kCamId, Window(n), 2, 0, 1), 0);
+        ASSERT_EQ(pane->StartMonitor(kGroup, kCamId, Window(n), 2, 0, 1), 0) << n;
     }
+    ASSERT_EQ(Stats().nLiveOpen, kPanes);
     CMTStopTaskThread task;
-    for (int n = 0; n < 64; ++n) {
-        task.SetStopList(Window(n));  // most windows have no pane: skipped
+    for (int n = 0; n <= kPanes; ++n) {
+        task.SetStopList(Window(n));  // the last window has no pane: skipped
     }
     task.start();
     ASSERT_TRUE(task.wait(kPoolWaitMs));
 
-    for (int n : playing) {
+    for (int n = 0; n < kPanes; ++n) {
         EXPECT_EQ(PaneOf(n)->GetPlayType(), 0) << n;
         EXPECT_EQ(PaneOf(n)->GetCurrentStreamHandle(), -1) << n;
     }
-    EXPECT_EQ(PaneOf(1), nullptr);
+    EXPECT_EQ(Stats().nLiveOpen, 0);
+    EXPECT_EQ(PaneOf(kPanes), nullptr);
 }
 
 TEST_F(PlayTaskTest, StreamChangeSwitchesPanesAndSkipsWindowsWithoutOne)
