@@ -12,11 +12,13 @@
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
+#include "mc/groups/mc_groupmanager.h"
 #include "mc/db/mc_manager.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_sysconfig.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 
+#include <QDeadlineTimer>
 #include <QThreadPool>
 
 #include <cstdarg>
@@ -96,8 +98,10 @@ int CServiceManager::StartupService()
     }
     d->CreateDevManager();
     d->CreateGroupManager();
-    // The facade passes the device events on to the program.
+    // The facade passes the device events on to the program; the group manager, whose members
+    // follow deleted and renamed devices, hears them after it.
     d->devManager->AttachEvent(this);
+    d->devManager->AttachEvent(d->groupManager.get());
     d->CreateUserManagers(timers);
     d->playManager = CPlayManager::GetInstance();
 

@@ -401,3 +401,25 @@ TEST_F(GroupFacadeTest, StartUpLoadsGroupsThatFollowDeviceEvents)
     EXPECT_EQ(service->GroupDetachEvent(&log), 0);
     EXPECT_EQ(service->GroupDetachEvent(&log), 8);
 }
+
+TEST_F(GroupFacadeTest, TheFacadeHearsADeviceEventBeforeTheGroupManager)
+{
+    // One observer of the service events and of the group events sees the order of the two.
+    CServiceManager* service = CServiceManager::GetInstance();
+    EventLog log;
+    ASSERT_EQ(service->AttachServiceEvent(&log), 0);
+    ASSERT_EQ(service->GroupAttachEvent(&log), 0);
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(3);
+    ASSERT_TRUE(device);
+    device->GetEventSubject().Notify(CEventBean(17, 3, 2, -1, -1));
+    EXPECT_TRUE(WaitUntil([&] { return !log.OfType(20).empty(); }));
+    std::vector<int> order;
+    for (const CEventBean& event : log.Events()) {
+        if (event.m_nType == 17 || event.m_nType == 20) {
+            order.push_back(event.m_nType);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int>{17, 20}));
+    EXPECT_EQ(service->GroupDetachEvent(&log), 0);
+    EXPECT_EQ(service->DetachServiceEvent(&log), 0);
+}
