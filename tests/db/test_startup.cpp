@@ -29,7 +29,19 @@ protected:
     void TearDown() override
     {
         m_oService.Stop();
+        if (m_bSimulation) {
+            CVodrelSdkUtil::GetInstance()->ExitInstance();
+            EXPECT_EQ(SdkStats().nLeakedAtCleanup, 0);
+            VSIM_Reset();
+        }
         DbTest::TearDown();
+    }
+
+    static VSIM_Stats SdkStats()
+    {
+        VSIM_Stats stats{};
+        VSIM_GetStats(&stats);
+        return stats;
     }
 
     static CServiceManager* Service() { return ServiceRun::Service(); }
@@ -68,6 +80,7 @@ protected:
     }
 
     ServiceRun m_oService;
+    bool m_bSimulation = false;  // the SDK stand-in runs a simulation of this test
 };
 
 int RunProgram(const QString& appDir)
@@ -82,13 +95,6 @@ int RunProgram(const QString& appDir)
         return -1;
     }
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-}
-
-VSIM_Stats SdkStats()
-{
-    VSIM_Stats stats{};
-    VSIM_GetStats(&stats);
-    return stats;
 }
 
 }  // namespace
@@ -120,6 +126,7 @@ TEST_F(StartupTest, CleanUpEndsTheTimersAndDeviceLoginsOfItsStartAndAnotherStart
     }
     ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
     VSIM_Reset();
+    m_bSimulation = true;
     char error[256] = {};
     ASSERT_EQ(VSIM_LoadConfigFile(simulation.toUtf8().constData(), error, sizeof(error)), 1) << error;
     ASSERT_EQ(VSIM_SetManualClock(1), 1);
@@ -152,9 +159,6 @@ TEST_F(StartupTest, CleanUpEndsTheTimersAndDeviceLoginsOfItsStartAndAnotherStart
         EXPECT_EQ(SdkStats().nLoginsOpen, 0);
         EXPECT_EQ(Service()->DevAttachEvent(Service()), 8);
     }
-    CVodrelSdkUtil::GetInstance()->ExitInstance();
-    EXPECT_EQ(SdkStats().nLeakedAtCleanup, 0);
-    VSIM_Reset();
 }
 
 TEST_F(StartupTest, BackupHealthCheckAndLogPurgeFirstRunTenSecondsAfterStart)
