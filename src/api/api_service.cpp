@@ -12,11 +12,13 @@
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
+#include "mc/groups/mc_groupmanager.h"
 #include "mc/db/mc_manager.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_sysconfig.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 
+#include <QDeadlineTimer>
 #include <QThreadPool>
 
 #include <cstdarg>
@@ -29,6 +31,9 @@ constexpr int kPoolThreads = 60;
 constexpr int kTimerDelayMs = 10000;
 constexpr int kBackupPeriodMs = 3600000;
 constexpr int kDbCheckPeriodMs = 30000;
+// The registry's own end waits up to 5 s for devices still held; a job holding it gets as long.
+constexpr int kRegistryReleaseMs = 12000;
+constexpr int kRegistryPollMs = 5;
 
 }  // namespace
 
@@ -75,6 +80,7 @@ int CServiceManager::StartupService()
     if (CDbDriverManager::DatabaseValid() != 0) {
         return 1;
     }
+    d->dbDamageReported = false;
 
     CTaskThread* timers = CTaskThread::GetInstance();
     if (timers != nullptr && !timers->isRunning()) {
@@ -96,8 +102,10 @@ int CServiceManager::StartupService()
     }
     d->CreateDevManager();
     d->CreateGroupManager();
-    // The facade passes the device events on to the program.
+    // The facade passes the device events on to the program; the group manager, whose members
+    // follow deleted and renamed devices, hears them after it.
     d->devManager->AttachEvent(this);
+    d->devManager->AttachEvent(d->groupManager.get());
     d->CreateUserManagers(timers);
     d->playManager = CPlayManager::GetInstance();
 
@@ -129,6 +137,28 @@ void CServiceManager::CleanupService()
     VYM_DEBUG("call CServiceManager::CleanupService");
     // A job waiting for its devices' reports ends its wait now.
     d->batchJobs->StopAll();
+    // No timer of this start may run on after it, on whatever program folder is current then.
+    SetAutoSyncTime(0);
+    if (CTaskThread* timers = CTaskThread::GetInstance()) {
+        for (int* id : {&d->backupTimerId, &d->dbCheckTimerId, &d->logTimerId}) {
+            if (*id != -1) {
+                timers->Cancel(*id);
+                *id = -1;
+            }
+        }
+    }
+    // The registry's threads and its devices' logins end with it; the next start builds a new one.
+    // A pool job (a channel import) may hold it a moment longer: wait for it, so that its end never
+    // overlaps the next start's registry, with which it shares the process-wide device map.
+    const std::weak_ptr<CDevManager> registry = d->devManager;
+    d->devManager.reset();
+    QDeadlineTimer deadline(kRegistryReleaseMs);
+    while (!registry.expired() && !deadline.hasExpired()) {
+        QThread::msleep(kRegistryPollMs);
+    }
+    if (!registry.expired()) {
+        VYM_WARN("device registry still held after clean-up");
+    }
     d->started = false;
 }
 
@@ -172,10 +202,18 @@ void CServiceManager::Run(int timerId, int /*param*/)
 void CServiceManager::DbDetectHandler()
 {
     IConnection* connection = CDbDriverManager::GetConnection();
-    if (connection != nullptr && connection->GetStatus() == DB_ERR_CORRUPTED) {
-        VYM_WARN("database is corrupted, recovery required");
-        CDbDriverManager::RecoveryDatabase();
+    if (connection == nullptr) {
+        return;
     }
+    if (connection->GetStatus() != DB_ERR_CORRUPTED) {
+        d->dbDamageReported = false;
+        return;
+    }
+    // A database without a usable backup stays damaged and is checked every 30 s: warn once.
+    if (!d->dbDamageReported.exchange(true)) {
+        VYM_WARN("database is corrupted, recovery required");
+    }
+    CDbDriverManager::RecoveryDatabase();
 }
 
 int CServiceManager::GetBackupTimerId() const
@@ -186,4 +224,9 @@ int CServiceManager::GetBackupTimerId() const
 int CServiceManager::GetDbCheckTimerId() const
 {
     return d->dbCheckTimerId;
+}
+
+int CServiceManager::GetLogTimerId() const
+{
+    return d->logTimerId;
 }

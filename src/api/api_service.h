@@ -30,7 +30,8 @@ public:
 
     // Brings the service up on the main thread: 0, or 1 when a required part cannot start.
     int StartupService();
-    // Stops the service's workers at exit.
+    // Stops what the start-up began: its timers, its workers and the device registry with its
+    // threads and device logins. A start-up after it builds them afresh.
     void CleanupService();
 
     // Reads the custom split layout whose id the record carries: 0, 8 when no layout has the id,
@@ -102,6 +103,8 @@ public:
     // Ids of the facade's timers, -1 while not scheduled.
     int GetBackupTimerId() const;
     int GetDbCheckTimerId() const;
+    // The operation log's retention timer.
+    int GetLogTimerId() const;
 
     // Session: login and logout (the password as typed), the session user and its rights.
     int SessionLogin(const char* user, const char* password, int relogin);

@@ -23,13 +23,10 @@
 void CServiceManager::Private::CreateGroupManager()
 {
     // A second start-up loads the groups of the database opened now; the registry it followed
-    // was replaced already, and with it that registry's observers.
+    // was replaced already, and with it that registry's observers. The start-up attaches the new
+    // one to the registry after the facade.
     groupManager.reset();
     groupManager = std::make_shared<CGroupManager>();
-    // Deleted and renamed devices leave or rename their members.
-    if (devManager) {
-        devManager->AttachEvent(groupManager.get());
-    }
 }
 
 int CServiceManager::GroupAttachEvent(IObserver<CEventBean>* observer)

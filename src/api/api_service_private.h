@@ -10,9 +10,10 @@
 #include <mutex>
 
 struct CServiceManager::Private {
-    bool started = false;  // StartupService runs once per process
+    bool started = false;  // between StartupService and CleanupService
     int backupTimerId = -1;
     int dbCheckTimerId = -1;
+    std::atomic<bool> dbDamageReported{false};  // the health check warned of the damage found now
     // LAN discovery (api_service_device.cpp); also reachable as g_Discovery.
     std::shared_ptr<class CDiscovery> discovery;
     // The device registry (created after the discovery manager) and the play-manager singleton.

@@ -124,6 +124,18 @@ int CTaskThread::Count() const
     return static_cast<int>(m_oTimers.size());
 }
 
+int CTaskThread::GetTimer(int timerId, CTimerBean& bean, long long& firstDelay) const
+{
+    QMutexLocker lock(&m_oTableMutex);
+    const auto it = m_oTimers.find(timerId);
+    if (it == m_oTimers.end()) {
+        return 8;
+    }
+    bean = it->second.bean;
+    firstDelay = it->second.firstDelay;
+    return 0;
+}
+
 void CTaskThread::StopThread()
 {
     m_oGate.Open();

@@ -56,6 +56,9 @@ public:
 
     // Number of timers in the table.
     int Count() const;
+    // A copy of a scheduled timer and the delay before its first Run (-1: one period, or the
+    // first Run is over): 0, or 8 for an id not in the table.
+    int GetTimer(int timerId, CTimerBean& bean, long long& firstDelay) const;
 
 protected:
     bool event(QEvent* event) override;

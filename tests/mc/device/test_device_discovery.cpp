@@ -3,10 +3,9 @@
 #include "test_device_sdk_env.h"
 
 #include "api/api_service.h"
-#include "mc/users/mc_customized.h"
 #include "mc/device/mc_discovery.h"
 #include "mc/db/mc_manager.h"
-#include "mc/users/mc_sysconfig.h"
+#include "support/vym_service_env.h"
 
 #include <QMutex>
 
@@ -216,18 +215,17 @@ protected:
     {
         VodrelSimTest::SetUp();
         CDbDriverManager::ReleaseConnection();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-        ASSERT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
+        ASSERT_EQ(m_oService.Start(), 0);
     }
 
     void TearDown() override
     {
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
+        m_oService.Stop();
         CDbDriverManager::ReleaseConnection();
         VodrelSimTest::TearDown();
     }
+
+    ServiceRun m_oService;
 };
 
 TEST_F(DeviceDiscoveryFacadeTest, ProbesAndObserversGoThroughTheManager)

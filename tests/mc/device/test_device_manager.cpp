@@ -4,11 +4,10 @@
 #include "test_device_manager_env.h"
 
 #include "api/api_service.h"
-#include "mc/users/mc_customized.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playmanager.h"
-#include "mc/users/mc_sysconfig.h"
+#include "support/vym_service_env.h"
 
 #include <algorithm>
 #include <atomic>
@@ -439,17 +438,16 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-        ASSERT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
+        ASSERT_EQ(m_oService.Start(), 0);
     }
 
     void TearDown() override
     {
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
+        m_oService.Stop();
         DeviceTest::TearDown();
     }
+
+    ServiceRun m_oService;
 };
 
 TEST_F(DeviceFacadeTest, DeviceObserversAndPlayManagerComeFromTheFacade)

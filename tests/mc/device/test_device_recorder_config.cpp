@@ -320,26 +320,11 @@ TEST_F(RecorderTest, ExceptionReportsReachTheChannelCameraOrRestartTheLogin)
 class RecorderServiceTest : public RecorderTest
 {
 protected:
-    void SetUp() override
-    {
-        RecorderTest::SetUp();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-    }
-
     void TearDown() override
     {
-        // A new start-up over an empty device table takes the service's devices out again.
-        {
-            IConnection* connection = CDbDriverManager::GetConnection();
-            CDbStatementPtr statement(connection, connection->OpenStatement("DELETE FROM tbl_device"));
-            EXPECT_EQ(statement->ExecuteUpdate(), 0);
-        }
-        CServiceManager::GetInstance()->CleanupService();
-        EXPECT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
+        // The clean-up takes the service's devices out again.
+        StopService();
         EXPECT_FALSE(CDevManager::GetDevice(21));
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
         RecorderTest::TearDown();
     }
 };
@@ -347,8 +332,7 @@ protected:
 TEST_F(RecorderServiceTest, StartedServiceLogsTheStoredRecorderIn)
 {
     ASSERT_EQ(InsertRow(RecorderRecord(21)), 0);
-    CServiceManager::GetInstance()->CleanupService();
-    ASSERT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
+    StartService();
     ASSERT_TRUE(WaitUntil([] {
         const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(21);
         return device && device->GetState() == 0;

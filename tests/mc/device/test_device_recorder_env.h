@@ -15,6 +15,7 @@
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "support/vym_service_env.h"
 
 #include <QFile>
 
@@ -121,6 +122,7 @@ protected:
 
     void TearDown() override
     {
+        m_oService.Stop();
         m_pRecorder.reset();
         CAlarmHandleThread::DetachAlarmTrapObserver(&m_oTraps);
         CDdnsClient::GetInstance()->m_hCloud = nullptr;
@@ -180,32 +182,12 @@ protected:
 
     static int Logins(const char* key) { return VSIM_GetDeviceLogins(key); }
 
-    // The facade started over the rows stored so far; the clean-up first makes the start-up build
-    // fresh managers.
-    static void StartService()
-    {
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-        CServiceManager::GetInstance()->CleanupService();
-        ASSERT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
-    }
+    // The facade started afresh over the rows stored so far.
+    void StartService() { ASSERT_EQ(m_oService.Start(), 0); }
 
-    // The facade keeps its managers after a clean-up: a start-up over empty device and group
-    // tables takes its devices out again, and with them their logins.
-    static void StopService()
-    {
-        // Workers of the service (channel imports, reports) finish first.
-        QThreadPool::globalInstance()->waitForDone();
-        for (const char* sql : {"DELETE FROM tbl_device", "DELETE FROM tbl_devgroup", "DELETE FROM tbl_group"}) {
-            Exec(sql);
-        }
-        CServiceManager* service = CServiceManager::GetInstance();
-        service->CleanupService();
-        EXPECT_EQ(service->StartupService(), 0);
-        service->CleanupService();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-    }
+    // The clean-up takes the start's devices out again, and with them their logins; workers of
+    // the service (channel imports, reports) finish first.
+    void StopService() { m_oService.Stop(); }
 
     static std::string Journal()
     {
@@ -227,4 +209,5 @@ protected:
     std::unique_ptr<CVodrelDevice> m_pRecorder;
     EventLog m_oEvents;
     RecorderTrapLog m_oTraps;
+    ServiceRun m_oService;
 };

@@ -4,8 +4,7 @@
 #include "test_groups_env.h"
 
 #include "api/api_service.h"
-#include "mc/users/mc_customized.h"
-#include "mc/users/mc_sysconfig.h"
+#include "support/vym_service_env.h"
 
 #include <atomic>
 #include <thread>
@@ -359,27 +358,22 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
         CDeviceBean device = MakeDevice(3, 5, kDevAbsentAddress, 999999);
         device.m_strName = "Door";
         ASSERT_EQ(InsertRow(device), 0);
         InsertGroup(5, "Hall");
         InsertMember(5, 3, "door");
-        ASSERT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
+        ASSERT_EQ(m_oService.Start(), 0);
     }
 
     void TearDown() override
     {
-        // A start-up on an empty registry hands this database's devices to the collector.
-        Exec("DELETE FROM tbl_device");
-        CServiceManager::GetInstance()->CleanupService();
-        EXPECT_EQ(CServiceManager::GetInstance()->StartupService(), 0);
-        CServiceManager::GetInstance()->CleanupService();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
+        // The clean-up hands this database's devices to the collector.
+        m_oService.Stop();
         DeviceTest::TearDown();
     }
+
+    ServiceRun m_oService;
 };
 
 TEST_F(GroupFacadeTest, StartUpLoadsGroupsThatFollowDeviceEvents)
@@ -400,4 +394,26 @@ TEST_F(GroupFacadeTest, StartUpLoadsGroupsThatFollowDeviceEvents)
 
     EXPECT_EQ(service->GroupDetachEvent(&log), 0);
     EXPECT_EQ(service->GroupDetachEvent(&log), 8);
+}
+
+TEST_F(GroupFacadeTest, TheFacadeHearsADeviceEventBeforeTheGroupManager)
+{
+    // One observer of the service events and of the group events sees the order of the two.
+    CServiceManager* service = CServiceManager::GetInstance();
+    EventLog log;
+    ASSERT_EQ(service->AttachServiceEvent(&log), 0);
+    ASSERT_EQ(service->GroupAttachEvent(&log), 0);
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(3);
+    ASSERT_TRUE(device);
+    device->GetEventSubject().Notify(CEventBean(17, 3, 2, -1, -1));
+    EXPECT_TRUE(WaitUntil([&] { return !log.OfType(20).empty(); }));
+    std::vector<int> order;
+    for (const CEventBean& event : log.Events()) {
+        if (event.m_nType == 17 || event.m_nType == 20) {
+            order.push_back(event.m_nType);
+        }
+    }
+    EXPECT_EQ(order, (std::vector<int>{17, 20}));
+    EXPECT_EQ(service->GroupDetachEvent(&log), 0);
+    EXPECT_EQ(service->DetachServiceEvent(&log), 0);
 }

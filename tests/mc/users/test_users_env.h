@@ -11,6 +11,7 @@
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 #include "mc/users/mc_sysinfo.h"
+#include "support/vym_service_env.h"
 #include "support/vym_test_env.h"
 
 #include <list>
@@ -41,44 +42,25 @@ inline std::ostream& operator<<(std::ostream& out, const LogRow& row)
                << ",'" << row.name << "','" << row.param << "'}";
 }
 
-// A fresh program folder with its own database and settings, the facade started and nobody
-// logged in.
-class UsersTest : public AppDirTest
+// A fresh program folder with its own database and settings, the facade started afresh in it and
+// nobody logged in.
+class UsersTest : public ServiceTest
 {
 protected:
     void SetUp() override
     {
-        AppDirTest::SetUp();
-        CDbDriverManager::ReleaseConnection();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-        CSession::ClearCurrentUser();
-        ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
-        m_pService = CServiceManager::GetInstance();
-        static bool started = false;
-        if (!started) {
-            ASSERT_EQ(m_pService->StartupService(), 0);
-            started = true;
-        }
-    }
-
-    // Starts the facade again (about a second) so that its managers load this folder's database:
-    // tests of the facade's user operations need a user cache of their own.
-    void RestartService() const
-    {
-        m_pService->CleanupService();
-        ASSERT_EQ(m_pService->StartupService(), 0);
+        ServiceTest::SetUp();
+        m_pService = Service();
     }
 
     void TearDown() override
     {
         CSystemInfo::SetFixedLoad(-1);
-        CSession::ClearCurrentUser();
-        CSysConfig::ReleaseInstance();
-        CCustomizedProduct::ReleaseInstance();
-        CDbDriverManager::ReleaseConnection();
-        AppDirTest::TearDown();
+        ServiceTest::TearDown();
     }
+
+    // Starts the facade again over this folder's database.
+    void RestartService() { ASSERT_EQ(m_oService.Start(), 0); }
 
     static std::string AdminPassword() { return CPasswordHash::InitialAdminPassword(); }
 
