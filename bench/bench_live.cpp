@@ -27,11 +27,6 @@ constexpr int kStepMs = 1000 / kFps;
 constexpr int kGroup = 1;
 constexpr int kFirstCamId = 100;
 
-unsigned long long Key(int group, int dev)
-{
-    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
-}
-
 // One recorder at the cameras' address with a small stream on every channel.
 std::string SimulationJson()
 {
@@ -66,19 +61,14 @@ protected:
         ASSERT_EQ(VSIM_SetManualClock(1), 1);
 
         InsertGroup(kGroup, "Bench");
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
+        std::vector<std::pair<int, int>> cameras;
         for (int i = 0; i < kStreams; ++i) {
             const int id = kFirstCamId + i;
             ASSERT_EQ(InsertRow(MakeDevice(id, 49, kCamNvrAddress, kCamNvrId)), 0);
             InsertMember(kGroup, id, "cam" + std::to_string(i + 1));
-            live.m_oResourceList.push_back(Key(kGroup, id));
+            cameras.emplace_back(kGroup, id);
         }
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer(cameras);
         TestGroupManager::ClearCache();
         m_pGroups = std::make_unique<TestGroupManager>();
     }

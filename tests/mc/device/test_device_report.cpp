@@ -528,14 +528,7 @@ protected:
         StartService();
         ASSERT_TRUE(LoginsSettled());
 
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
-        live.m_oResourceList.push_back((static_cast<unsigned long long>(kGroup) << 32) | kCam1);
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer({{kGroup, kCam1}});
     }
 
     void TearDown() override

@@ -9,12 +9,35 @@
 #include "api/api_data_device.h"
 #include "api/api_data_user.h"
 #include "mc/groups/mc_groupmanager.h"
+#include "mc/users/mc_session.h"
 #include "mc/db/mc_logcodes.h"
 
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// A camera as rights and group plays name it: (group id << 32) | device id.
+inline unsigned long long Key(int group, int dev)
+{
+    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
+}
+
+// Logs in an operator of level 2 who may view the listed cameras, (group, device) each, live.
+inline void LogInViewer(const std::vector<std::pair<int, int>>& cameras)
+{
+    CUserBean user;
+    user.m_nUserId = 40;
+    user.m_strName = "viewer";
+    user.m_nLevel = 2;
+    CUserPermissionParam live(100);
+    for (const auto& camera : cameras) {
+        live.m_oResourceList.push_back(Key(camera.first, camera.second));
+    }
+    user.m_oPermissionMap[100] = live;
+    CSession::SetCurrentUser(user);
+}
 
 // Runs a statement of the test's own; fails the test when it does not run.
 inline void Exec(const std::string& sql)

@@ -20,11 +20,6 @@ constexpr int kSmsCamId = 11;
 constexpr int kAbsentCamId = 77;
 constexpr int kEmptyGroup = 2;
 
-unsigned long long Key(int group, int dev)
-{
-    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
-}
-
 // A frame whose Y plane starts with the given byte; sizes 4 x 2.
 VideoData Frame(char mark)
 {
@@ -76,16 +71,7 @@ protected:
     // An operator of level 2 who may view the listed camera (group, device), or none.
     static void Viewer(std::pair<int, int> camera)
     {
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
-        if (camera.first >= 0) {
-            live.m_oResourceList.push_back(Key(camera.first, camera.second));
-        }
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer(camera.first >= 0 ? std::vector<std::pair<int, int>>{camera} : std::vector<std::pair<int, int>>{});
     }
 
     // A pane bound to the window for this test only: later tests find no pane of ours.

@@ -19,11 +19,6 @@ constexpr int kGroup = 1;
 constexpr int kCamId = 10;
 constexpr int kNoCamId = 99;  // no such device
 
-unsigned long long Key(int group, int dev)
-{
-    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
-}
-
 struct StatusSeen {
     long long devId;
     unsigned long long camera;
@@ -86,17 +81,8 @@ protected:
 
     static void Viewer(bool mayView)
     {
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
-        if (mayView) {
-            live.m_oResourceList.push_back(Key(kGroup, kCamId));
-            live.m_oResourceList.push_back(Key(kGroup, kNoCamId));
-        }
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer(mayView ? std::vector<std::pair<int, int>>{{kGroup, kCamId}, {kGroup, kNoCamId}}
+                            : std::vector<std::pair<int, int>>{});
     }
 
     CPlayCtrl* Pane(int n)

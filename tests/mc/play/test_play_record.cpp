@@ -28,11 +28,6 @@ namespace {
 constexpr int kGroup = 1;
 constexpr int kCamId = 10;
 
-unsigned long long Key(int group, int dev)
-{
-    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
-}
-
 // Copies the file name of each finished recording while the text is still valid.
 class RecordEvents : public IObserver<CEventBean>
 {
@@ -81,14 +76,7 @@ protected:
         m_pGroups = std::make_unique<TestGroupManager>();
         CPlayCtrl::AttachObserver(&m_oEvents);
 
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
-        live.m_oResourceList.push_back(Key(kGroup, kCamId));
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer({{kGroup, kCamId}});
 
         m_strRecordDir = AppPath("rec.d/").toStdString();
         m_strSnapDir = AppPath("snap/").toStdString();

@@ -31,20 +31,15 @@ protected:
         }
         ASSERT_EQ(InsertRow(MakeDevice(kCamNvrId, 48, kCamNvrAddress, -1, kCamNvrPort)), 0);
         InsertGroup(kGroup, "Hall");
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
+        std::vector<std::pair<int, int>> cameras;
         for (int i = 0; i < kCams; ++i) {
             CDeviceBean camera = MakeDevice(kFirstCam + i, 49, kCamNvrAddress, kCamNvrId);
             camera.m_strDevCode = CDevice::MakeCamCode(kCamNvrId, std::to_string(i + 1));
             ASSERT_EQ(InsertRow(camera), 0);
             InsertMember(kGroup, kFirstCam + i, "cam");
-            live.m_oResourceList.push_back((static_cast<unsigned long long>(kGroup) << 32) | (kFirstCam + i));
+            cameras.emplace_back(kGroup, kFirstCam + i);
         }
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer(cameras);
         TestGroupManager::ClearCache();
         m_pGroups = std::make_unique<TestGroupManager>();
     }

@@ -26,11 +26,6 @@ constexpr int kEmptyGroup = 2;
 constexpr int kCams[] = {10, 11, 12};
 constexpr auto kBound = std::chrono::seconds(10);
 
-unsigned long long Key(int group, int dev)
-{
-    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
-}
-
 // Records the camera a pane shows each time it enters the sequence play type, and lets a test
 // wait (bounded) for a number of such steps.
 class StepLog : public IObserver<CEventBean>
@@ -199,16 +194,11 @@ protected:
     // An operator who may view the listed cameras of the group.
     static void Viewer(const std::vector<int>& devIds)
     {
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
+        std::vector<std::pair<int, int>> cameras;
         for (int id : devIds) {
-            live.m_oResourceList.push_back(Key(kGroup, id));
+            cameras.emplace_back(kGroup, id);
         }
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer(cameras);
     }
 
     CPlayCtrl* Pane(int n)

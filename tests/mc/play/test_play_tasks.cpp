@@ -34,11 +34,6 @@ constexpr int kGoneId = 66;  // no device row
 constexpr int kPoolWaitMs = 10000;
 constexpr int kPanes = 64;  // a screen's panes
 
-unsigned long long Key(int group, int dev)
-{
-    return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);
-}
-
 class PlayTaskTest : public CameraTest
 {
 protected:
@@ -55,14 +50,7 @@ protected:
         m_pGroups = std::make_unique<TestGroupManager>();
         QThreadPool::globalInstance()->setMaxThreadCount(std::max(60, QThreadPool::globalInstance()->maxThreadCount()));
         CDevice::RegPlayerEvent(&m_oPlayerEvents);
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "viewer";
-        user.m_nLevel = 2;
-        CUserPermissionParam live(100);
-        live.m_oResourceList.push_back(Key(kGroup, kCamId));
-        user.m_oPermissionMap[100] = live;
-        CSession::SetCurrentUser(user);
+        LogInViewer({{kGroup, kCamId}});
     }
 
     void TearDown() override
