@@ -7,6 +7,7 @@
 #include "mc/groups/mc_emapmanager.h"
 #include "mc/groups/mc_hotspotmanager.h"
 #include "mc/groups/mc_hotzonemanager.h"
+#include "support/vym_service_env.h"
 
 #include <atomic>
 #include <thread>
@@ -582,4 +583,50 @@ TEST_F(EmapTest, ReadersOnSeveralThreadsSeeWholeRecordsWhileOthersWrite)
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(EmapIds(), std::vector<int>{hall});
     EXPECT_EQ(SpotIds(), std::vector<int>{});
+}
+
+class EmapFacadeTest : public DeviceTest
+{
+protected:
+    void TearDown() override
+    {
+        m_oService.Stop();
+        DeviceTest::TearDown();
+    }
+
+    ServiceRun m_oService;
+};
+
+TEST_F(EmapFacadeTest, EachStartLoadsTheMapsZonesAndSpotsOfItsDatabase)
+{
+    InsertGroup(5, "Hall");
+    Exec("INSERT INTO tbl_emap VALUES(4, 'Plan', 5, -1, 'plan.png', 0, 0, 1.0, 0, 0)");
+    Exec("INSERT INTO tbl_emap_hotzone VALUES(8, 'Wing', 4, 3, 1, 2, 0, 0)");
+    Exec("INSERT INTO tbl_emap_hotspot VALUES(9, 'Door', 4, 5, 3, 1, 2, 0, 0)");
+    ASSERT_EQ(m_oService.Start(), 0);
+    CEmapBean emap;
+    CHotzoneBean zone;
+    CHotspotBean spot;
+    EXPECT_EQ(CEmapManager::GetEmap(4, emap), 0);
+    EXPECT_EQ(CHotzoneManager::GetHotzone(8, zone), 0);
+    ASSERT_EQ(CHotspotManager::GetHotspot(9, spot), 0);
+    EXPECT_EQ(spot.m_ullCameraId, Key(5, 3));
+
+    // Rows changed while stopped: the next start forgets what the last one cached.
+    m_oService.Stop();
+    Exec("DELETE FROM tbl_emap_hotspot");
+    Exec("INSERT INTO tbl_emap VALUES(6, 'Roof', 5, 4, 'roof.png', 0, 0, 1.0, 0, 0)");
+    ASSERT_EQ(m_oService.Start(), 0);
+    EXPECT_EQ(EmapIds(), (std::vector<int>{4, 6}));
+    EXPECT_EQ(SpotIds(), std::vector<int>{});
+
+    // The started managers follow a group's deletion down to the zones.
+    EventLog log;
+    ASSERT_EQ(CEmapManager::AttachObserver(&log), 0);
+    CGroupManager groups;
+    ASSERT_EQ(groups.DelElement(5), 0);
+    EXPECT_EQ(log.OfType(21), (std::vector<std::string>{"4:2", "6:2"}));
+    EXPECT_EQ(EmapIds(), std::vector<int>{});
+    EXPECT_EQ(ZoneIds(), std::vector<int>{});
+    EXPECT_EQ(CEmapManager::DetachObserver(&log), 0);
 }
