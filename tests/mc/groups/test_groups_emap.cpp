@@ -234,10 +234,10 @@ TEST_F(EmapTest, RemovedMapsTakeTheirZonesAndSpotsAlong)
     const int hall = AddEmap("Hall");
     const int yard = AddEmap("Yard", 2);
     const int annex = AddEmap("Annex", 2);
-    const int onTop = AddZone("to hall", hall, top);           // links to hall
-    const int onHall = AddZone("to yard", yard, hall);         // lies on hall
+    AddZone("to hall", hall, top);                             // links to hall
+    AddZone("to yard", yard, hall);                            // lies on hall
     const int elsewhere = AddZone("to annex", annex, top);     // untouched by hall
-    const int spotHall = AddSpot("door", hall, Key(1, 3));     // on hall
+    AddSpot("door", hall, Key(1, 3));                          // on hall
     const int spotTop = AddSpot("gate", top, Key(1, 4));       // stays
     const int spotYard = AddSpot("shed", yard, Key(2, 5));     // goes with group 2
     const int spotAnnex = AddSpot("porch", annex, Key(2, 6));  // goes with group 2
@@ -249,9 +249,8 @@ TEST_F(EmapTest, RemovedMapsTakeTheirZonesAndSpotsAlong)
     EXPECT_EQ(EmapIds(), (std::vector<int>{top, yard, annex}));
     EXPECT_EQ(ZoneIds(), std::vector<int>{elsewhere});
     EXPECT_EQ(SpotIds(), (std::vector<int>{spotTop, spotYard, spotAnnex}));
-    (void)onTop;
-    (void)onHall;
-    (void)spotHall;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbl_emap_hotzone"), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbl_emap_hotspot"), 3);
 
     // Deleting group 2 removes its maps by trigger; the group event drives the caches.
     ASSERT_EQ(Groups().DelElement(2), 0);
@@ -534,7 +533,7 @@ TEST_F(EmapTest, CallerConditionsReadOnlyTheirOwnTable)
 TEST_F(EmapTest, ReadersOnSeveralThreadsSeeWholeRecordsWhileOthersWrite)
 {
     const int hall = AddEmap("Hall");
-    const int zone = AddZone("to hall", hall, 99);
+    const int zone = AddZone("on hall", 99, hall);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::vector<std::thread> readers;
@@ -556,8 +555,13 @@ TEST_F(EmapTest, ReadersOnSeveralThreadsSeeWholeRecordsWhileOthersWrite)
                         ++torn;
                     }
                 }
-                int linked = -1;
-                CHotzoneManager::GetHotzone(hall, linked);
+                std::list<CHotzoneBean> zones;
+                CHotzoneManager::GetHotzoneList(zones);
+                for (const CHotzoneBean& one : zones) {
+                    if (one.m_nParentEmapId != hall) {
+                        ++torn;
+                    }
+                }
                 std::list<CAlarmTrapBean> marks;
                 CHotzoneManager::GetHotzoneAlarmMess(zone, marks);
                 if (marks.size() > 10) {
@@ -569,6 +573,7 @@ TEST_F(EmapTest, ReadersOnSeveralThreadsSeeWholeRecordsWhileOthersWrite)
     for (int n = 0; n < 40; ++n) {
         const int emap = AddEmap("map " + std::to_string(n));
         const int spot = AddSpot("spot", emap, Key(1, 3));
+        AddZone("zone " + std::to_string(n), emap, hall);
         m_pZones->SetHotzoneAlarmMess(zone, Alarm(3, n));
         m_pSpots->SetHotspotAlarmMess(spot, Alarm(3, n));
         if (n % 2 == 0) {
@@ -583,6 +588,7 @@ TEST_F(EmapTest, ReadersOnSeveralThreadsSeeWholeRecordsWhileOthersWrite)
     EXPECT_EQ(torn.load(), 0);
     EXPECT_EQ(EmapIds(), std::vector<int>{hall});
     EXPECT_EQ(SpotIds(), std::vector<int>{});
+    EXPECT_EQ(ZoneIds(), std::vector<int>{zone});
 }
 
 class EmapFacadeTest : public DeviceTest
