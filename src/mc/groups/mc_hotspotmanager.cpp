@@ -96,7 +96,7 @@ int CHotspotManager::Initialize()
 int CHotspotManager::AddElement(CHotspotBean& spot)
 {
     VYM_DEBUG("call CHotspotManager::AddElement[hotspotname:%s]", spot.m_strName.c_str());
-    std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
+    std::unique_lock<std::recursive_mutex> lock(sm_hCacheSection);
     IConnection* connection = GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection failed in CHotspotManager::AddElement");
@@ -124,6 +124,13 @@ int CHotspotManager::AddElement(CHotspotBean& spot)
     }
     spot.m_nHotspotId = newId;
     AddMemHotspot(spot);
+    lock.unlock();
+    {
+        // A removed spot's marks outlive it until cleared, and the database may give its id again:
+        // a new spot starts without marks.
+        std::lock_guard<std::recursive_mutex> marks(m_hCriticalSection);
+        m_oHotspotAlarmTrapMap.erase(newId);
+    }
     VYM_DEBUG("add hotspot(hotspotid:%d, hotspotname:%s) succeed", newId, spot.m_strName.c_str());
     return 0;
 }

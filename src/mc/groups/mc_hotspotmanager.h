@@ -37,7 +37,8 @@ public:
     // Empties the cache and loads it again. Always 0: a failed load is logged.
     int Initialize();
 
-    // 0 with the new id in the record; 1000 or the insert's code with the record unchanged.
+    // 0 with the new id in the record and no marks under it; 1000 or the insert's code with the
+    // record unchanged.
     int AddElement(CHotspotBean& spot) override;
     // 0 also for an id without a row; the spot's marks and the zone marks of its device go with
     // it. Else the delete's code with cache and marks unchanged.

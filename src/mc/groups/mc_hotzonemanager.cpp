@@ -98,7 +98,7 @@ int CHotzoneManager::AddElement(CHotzoneBean& zone)
 {
     VYM_DEBUG("call CHotzoneManager::AddElement[hotzonename:%s]", zone.m_strName.c_str());
     // Held from the name check to the cache insert, so two adds cannot both pass the check.
-    std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
+    std::unique_lock<std::recursive_mutex> lock(sm_hCacheSection);
     if (CheckHotzoneExist(zone) != 0) {
         VYM_ERROR("hotzone exist(hotzone name:%s)", zone.m_strName.c_str());
         return NAME_IN_USE;
@@ -130,6 +130,9 @@ int CHotzoneManager::AddElement(CHotzoneBean& zone)
     }
     zone.m_nHotzoneId = newId;
     AddMemHotzone(zone);
+    lock.unlock();
+    // The database may give the id of a zone removed with its map again: no marks carry over.
+    DropMarks({newId});
     VYM_DEBUG("add hotzone(hotzoneid:%d, hotzonename:%s) succeed", newId, zone.m_strName.c_str());
     return 0;
 }
@@ -282,14 +285,20 @@ void CHotzoneManager::Update(const CEventBean& event)
     }
     // The rows went with the map's row through the schema's trigger.
     const int emapId = static_cast<int>(event.m_llObjectId);
-    std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
-    for (auto it = sm_oHotzoneMap.begin(); it != sm_oHotzoneMap.end();) {
-        if (it->second.m_nEmapId == emapId || it->second.m_nParentEmapId == emapId) {
-            it = sm_oHotzoneMap.erase(it);
-        } else {
-            ++it;
+    std::list<int> removed;
+    {
+        std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
+        for (auto it = sm_oHotzoneMap.begin(); it != sm_oHotzoneMap.end();) {
+            if (it->second.m_nEmapId == emapId || it->second.m_nParentEmapId == emapId) {
+                removed.push_back(it->first);
+                it = sm_oHotzoneMap.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
+    // A zone that is gone keeps no marks.
+    DropMarks(removed);
 }
 
 int CHotzoneManager::GetHotzone(int id, CHotzoneBean& zone)

@@ -38,7 +38,8 @@ public:
     // Empties the cache and the marks and loads the cache again. Always 0: a failed load is logged.
     int Initialize();
 
-    // 0 with the new id in the record; 2030, 1000 or the insert's code with the record unchanged.
+    // 0 with the new id in the record and no marks under it; 2030, 1000 or the insert's code with
+    // the record unchanged.
     int AddElement(CHotzoneBean& zone) override;
     // 0 also for an id without a row; the zone's marks go with it. Else the delete's code.
     int DelElement(int id) override;
@@ -52,7 +53,8 @@ public:
     // is emptied and receives the rows read. 0, 1000 or 1001.
     int QueryElement(const char* where, std::list<CHotzoneBean>* result) override;
 
-    // Map removals (event 21, p1 2): the zones on the map or linking to it leave the cache.
+    // Map removals (event 21, p1 2): the zones on the map or linking to it leave the cache with
+    // their marks.
     void Update(const CEventBean& event) override;
 
     // 0 with a copy, or 8 with the record unchanged.

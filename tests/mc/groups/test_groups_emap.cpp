@@ -367,6 +367,34 @@ TEST_F(EmapTest, AlarmMarksKeepTheTenNewestAndFollowTheirSpots)
     EXPECT_EQ(Marks(none), std::vector<std::string>{"8:8"});
 }
 
+TEST_F(EmapTest, AnIdGivenAgainStartsWithoutTheMarksOfTheRemovedOne)
+{
+    const int top = AddEmap("Top");
+    const int hall = AddEmap("Hall");
+    const int zone = AddZone("to hall", hall, top);
+    const int spot = AddSpot("door", hall, Key(1, 3));
+    m_pZones->SetHotzoneAlarmMess(zone, Alarm(3, 1));
+    m_pSpots->SetHotspotAlarmMess(spot, Alarm(3, 1));
+    ASSERT_EQ(m_pEmaps->DelElement(hall), 0);
+
+    // The removed spot's marks stay until cleared; the removed zone's go with it.
+    std::list<CAlarmTrapBean> marks;
+    m_pSpots->GetHotspotAlarmMess(spot, marks);
+    EXPECT_EQ(Marks(marks), std::vector<std::string>{"3:1"});
+    std::list<CAlarmTrapBean> untouched{Alarm(8, 8)};
+    CHotzoneManager::GetHotzoneAlarmMess(zone, untouched);
+    EXPECT_EQ(Marks(untouched), std::vector<std::string>{"8:8"});
+
+    // The database gives the largest ids again; the new spot starts without marks.
+    m_pZones->SetHotzoneAlarmMess(zone, Alarm(3, 2));
+    EXPECT_EQ(AddZone("again", top, top), zone);
+    EXPECT_EQ(AddSpot("again", top, Key(1, 4)), spot);
+    CHotzoneManager::GetHotzoneAlarmMess(zone, untouched);
+    EXPECT_EQ(Marks(untouched), std::vector<std::string>{"8:8"});
+    m_pSpots->GetHotspotAlarmMess(spot, untouched);
+    EXPECT_EQ(Marks(untouched), std::vector<std::string>{"8:8"});
+}
+
 TEST_F(EmapTest, SpotsFollowTheirCameras)
 {
     const int hall = AddEmap("Hall");
