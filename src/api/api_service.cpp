@@ -107,6 +107,7 @@ int CServiceManager::StartupService()
     d->devManager->AttachEvent(this);
     d->devManager->AttachEvent(d->groupManager.get());
     d->CreateUserManagers(timers);
+    d->CreateEmapManagers();
     d->playManager = CPlayManager::GetInstance();
 
     if (timers != nullptr) {

@@ -9,7 +9,10 @@
 #include "mc/device/mc_devcamerabean.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
+#include "mc/groups/mc_emapmanager.h"
 #include "mc/groups/mc_groupmanager.h"
+#include "mc/groups/mc_hotspotmanager.h"
+#include "mc/groups/mc_hotzonemanager.h"
 #include "mc/device/mc_vodreldevice.h"
 
 #include <list>
@@ -27,6 +30,18 @@ void CServiceManager::Private::CreateGroupManager()
     // one to the registry after the facade.
     groupManager.reset();
     groupManager = std::make_shared<CGroupManager>();
+}
+
+void CServiceManager::Private::CreateEmapManagers()
+{
+    // A second start-up loads the tables of the database opened now; the old managers detach in
+    // reverse order before the new ones attach.
+    hotspotManager.reset();
+    hotzoneManager.reset();
+    emapManager.reset();
+    emapManager = std::make_shared<CEmapManager>();
+    hotzoneManager = std::make_shared<CHotzoneManager>();
+    hotspotManager = std::make_shared<CHotspotManager>();
 }
 
 int CServiceManager::GroupAttachEvent(IObserver<CEventBean>* observer)

@@ -24,6 +24,12 @@ struct CServiceManager::Private {
     // following its device-list events.
     std::shared_ptr<class CGroupManager> groupManager;
     void CreateGroupManager();
+    // The e-maps, hot zones and hot spots (api_service_groups.cpp), created after the user
+    // manager in that order: the zone and spot managers follow the e-map manager's removals.
+    std::shared_ptr<class CEmapManager> emapManager;
+    std::shared_ptr<class CHotzoneManager> hotzoneManager;
+    std::shared_ptr<class CHotspotManager> hotspotManager;
+    void CreateEmapManagers();
     // Service events passed on to the program (api_service_device.cpp).
     CSubject<CEventBean> serviceEvents;
     // Device maintenance jobs; finished ones are freed at the next start and at clean-up.
