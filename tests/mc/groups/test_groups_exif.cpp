@@ -327,6 +327,22 @@ TEST_F(ExifTest, WriteKeepsTheFilesMode)
     }
 }
 
+// A link to the picture stays a link; the picture behind it is what changes.
+TEST_F(ExifTest, WriteThroughLinkReplacesThePicture)
+{
+    const QByteArray before = kSoi + kApp0 + kScan;
+    const QString path = Write(before);
+    const QString link = m_oDir.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(path, link));
+    Handle handle = Open(link);
+    ASSERT_TRUE(handle);
+    const QByteArray soft = Text("vym");
+    const tagExifEntry entry = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, soft);
+    ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ExpectSpliced(before, ReadFileBytes(path), before.size() - kScan.size(), before.size() - kScan.size());
+}
+
 // Damaged or crafted files: no handle, and the file is left as it was.
 TEST_F(ExifTest, RefusesDamagedFiles)
 {
