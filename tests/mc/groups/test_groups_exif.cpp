@@ -1,0 +1,508 @@
+// The EXIF utility on small JPEG files made here: where a new segment goes, reading and rewriting
+// IFD0 in both byte orders, repeated and shrinking writes, the file's mode, and damaged files.
+
+#include "fuzz/exif_fuzz.h"
+#include "mc/groups/mc_exifutil.h"
+#include "support/vym_test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kDescription = 0x010E;
+const int kOrientation = 0x0112;
+const int kResolution = 0x011A;
+const int kSoftware = 0x0131;
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int value : values) {
+        out.append(static_cast<char>(value));
+    }
+    return out;
+}
+
+QByteArray Text(const char* text)
+{
+    return QByteArray(text, static_cast<int>(qstrlen(text)) + 1);
+}
+
+QByteArray Put16(EXIF_BYTEORDER_E order, quint32 value)
+{
+    return order == EXIF_BYTEORDER_II ? Bytes({int(value & 0xFF), int(value >> 8 & 0xFF)})
+                                      : Bytes({int(value >> 8 & 0xFF), int(value & 0xFF)});
+}
+
+QByteArray Put32(EXIF_BYTEORDER_E order, quint32 value)
+{
+    return order == EXIF_BYTEORDER_II ? Put16(order, value & 0xFFFF) + Put16(order, value >> 16)
+                                      : Put16(order, value >> 16) + Put16(order, value & 0xFFFF);
+}
+
+QByteArray Segment(int marker, const QByteArray& payload)
+{
+    return Bytes({0xFF, marker}) + Put16(EXIF_BYTEORDER_MM, static_cast<quint32>(payload.size() + 2)) + payload;
+}
+
+const QByteArray kSoi = Bytes({0xFF, 0xD8});
+const QByteArray kApp0 = Segment(0xE0, QByteArray("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
+const QByteArray kDqt = Segment(0xDB, QByteArray(1, '\0') + QByteArray(64, '\x10'));
+const QByteArray kApp2 = Segment(0xE2, QByteArray("PROFILE\0\x01\x01\x02\x03", 12));
+const QByteArray kScan =
+    Segment(0xDA, Bytes({1, 1, 0, 0, 0x3F, 0})) + Bytes({0x12, 0xFF, 0x00, 0x34}) + Bytes({0xFF, 0xD9});
+
+struct Value {
+    int tag;
+    EXIF_FORMAT_E format;
+    quint32 components;
+    QByteArray bytes;
+};
+
+// "Exif" header and TIFF data with IFD0 holding the values; longer values follow the directory.
+QByteArray ExifPayload(EXIF_BYTEORDER_E order, const std::vector<Value>& values)
+{
+    QByteArray tiff = (order == EXIF_BYTEORDER_II ? QByteArray("II") : QByteArray("MM")) + Put16(order, 42) +
+                      Put32(order, 8) + Put16(order, static_cast<quint32>(values.size()));
+    QByteArray data;
+    const int dataStart = 8 + 2 + 12 * static_cast<int>(values.size()) + 4;
+    for (const Value& value : values) {
+        tiff += Put16(order, value.tag) + Put16(order, value.format) + Put32(order, value.components);
+        if (value.bytes.size() <= 4) {
+            tiff += value.bytes + QByteArray(4 - value.bytes.size(), '\0');
+        } else {
+            tiff += Put32(order, static_cast<quint32>(dataStart + data.size()));
+            data += value.bytes;
+        }
+    }
+    return QByteArray("Exif\0\0", 6) + tiff + Put32(order, 0) + data;
+}
+
+std::vector<Value> StandardValues(EXIF_BYTEORDER_E order)
+{
+    return {{kDescription, EXIF_FORMAT_ASCII, 11, Text("Lobby door")},
+            {kOrientation, EXIF_FORMAT_SHORT, 1, Put16(order, 1)},
+            {kResolution, EXIF_FORMAT_RATIONAL, 1, Put32(order, 72) + Put32(order, 1)}};
+}
+
+QByteArray ValueOf(EXIF_UTIL_S* handle, int tag)
+{
+    tagExifEntry entry{};
+    entry.tag = tag;
+    if (ExifGetExifEntry(handle, &entry) != 0) {
+        return QByteArray("<absent>");
+    }
+    return QByteArray(reinterpret_cast<const char*>(entry.value), static_cast<int>(entry.size));
+}
+
+std::vector<int> TagsOf(const EXIF_UTIL_S* handle)
+{
+    std::vector<int> tags;
+    for (const tagExifEntry& entry : handle->entries) {
+        tags.push_back(entry.tag);
+    }
+    return tags;
+}
+
+tagExifEntry Entry(int tag, EXIF_FORMAT_E format, quint32 components, const QByteArray& bytes)
+{
+    return tagExifEntry{tag, format, components, static_cast<unsigned int>(bytes.size()),
+                        reinterpret_cast<const unsigned char*>(bytes.constData())};
+}
+
+using Handle = std::unique_ptr<EXIF_UTIL_S, void (*)(EXIF_UTIL_S*)>;
+
+class ExifTest : public ::testing::Test
+{
+protected:
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("picture.jpg"))
+    {
+        const QString path = m_oDir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+
+    static Handle Open(const QString& path)
+    {
+        return Handle(ExifCreateExifUtil(QFile::encodeName(path).constData()), ExifDestroyExifUtil);
+    }
+
+    // After a write at offset: the head is the old head, an APP1 segment follows, and behind it
+    // the old file's bytes from oldEnd on.
+    static void ExpectSpliced(const QByteArray& before, const QByteArray& after, int offset, int oldEnd)
+    {
+        ASSERT_GT(after.size(), offset + 4);
+        EXPECT_EQ(after.left(offset), before.left(offset));
+        EXPECT_EQ(after.mid(offset, 2), Bytes({0xFF, 0xE1}));
+        const int length =
+            (static_cast<unsigned char>(after[offset + 2]) << 8) | static_cast<unsigned char>(after[offset + 3]);
+        EXPECT_EQ(after.mid(offset + 2 + length), before.mid(oldEnd));
+    }
+
+    // Nothing but the picture stays in the folder: no backup, no temporary file.
+    void ExpectOnlyPicture() const
+    {
+        EXPECT_EQ(QDir(m_oDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("picture.jpg")});
+    }
+
+    QTemporaryDir m_oDir;
+};
+
+TEST_F(ExifTest, InsertsSegmentBehindLeadingApp0OrSoi)
+{
+    const struct {
+        const char* name;
+        QByteArray head;  // where the new segment goes
+        QByteArray rest;
+    } cases[] = {
+        {"soi only", kSoi, kDqt + kScan},
+        {"one app0", kSoi + kApp0, kDqt + kScan},
+        {"two app0", kSoi + kApp0 + kApp0, kScan},
+        {"dqt before app0", kSoi, kDqt + kApp0 + kScan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = c.head + c.rest;
+        const QString path = Write(before);
+        Handle handle = Open(path);
+        ASSERT_TRUE(handle);
+        EXPECT_TRUE(handle->entries.empty());
+        EXPECT_EQ(handle->app1Offset, c.head.size());
+        EXPECT_EQ(ValueOf(handle.get(), kDescription), "<absent>");
+
+        const QByteArray gate = Text("Gate");
+        const tagExifEntry entry = Entry(kDescription, EXIF_FORMAT_ASCII, 5, gate);
+        ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+        const QByteArray after = ReadFileBytes(path);
+        ExpectSpliced(before, after, c.head.size(), c.head.size());
+        EXPECT_EQ(after.mid(c.head.size() + 10, 2), "MM");
+
+        Handle reread = Open(path);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(reread->app1Offset, c.head.size());
+        EXPECT_EQ(ValueOf(reread.get(), kDescription), gate);
+        EXPECT_EQ(handle->app1Length, reread->app1Length);
+        ExpectOnlyPicture();
+    }
+}
+
+TEST_F(ExifTest, ReadsAndRewritesSegmentInItsByteOrder)
+{
+    const struct {
+        const char* name;
+        EXIF_BYTEORDER_E order;
+        QByteArray before;  // segments between SOI and APP1
+    } cases[] = {
+        {"app0, II", EXIF_BYTEORDER_II, kApp0},
+        {"app0, MM", EXIF_BYTEORDER_MM, kApp0},
+        {"second app0", EXIF_BYTEORDER_MM, kApp0 + kApp0},
+        {"app2", EXIF_BYTEORDER_II, kApp0 + kApp2},
+        {"dqt", EXIF_BYTEORDER_MM, kDqt},
+        {"fill bytes", EXIF_BYTEORDER_II, kApp0 + Bytes({0xFF, 0xFF})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Value> values = StandardValues(c.order);
+        const QByteArray app1 = Segment(0xE1, ExifPayload(c.order, values));
+        const QByteArray head = kSoi + c.before;
+        const QByteArray before = head + app1 + kApp2 + kScan;
+        const QString path = Write(before);
+        Handle handle = Open(path);
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle->byteOrder, c.order);
+        EXPECT_EQ(handle->app1Offset, head.size());
+        EXPECT_EQ(handle->app1Length, static_cast<unsigned int>(app1.size() - 2));
+        for (const Value& value : values) {
+            EXPECT_EQ(ValueOf(handle.get(), value.tag), value.bytes);
+        }
+
+        // Replace one entry and add another behind the existing tags.
+        const QByteArray side = Text("Side gate");
+        const QByteArray software = Text("vym");
+        const tagExifEntry replaced = Entry(kDescription, EXIF_FORMAT_ASCII, 10, side);
+        const tagExifEntry added = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, software);
+        ASSERT_EQ(ExifSetExifEntry(handle.get(), &replaced), 0);
+        ASSERT_EQ(ExifSetExifEntry(handle.get(), &added), 0);
+
+        const QByteArray after = ReadFileBytes(path);
+        ExpectSpliced(before, after, head.size(), head.size() + app1.size());
+        EXPECT_EQ(after.mid(head.size() + 10, 2), c.order == EXIF_BYTEORDER_II ? "II" : "MM");
+        Handle reread = Open(path);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(TagsOf(reread.get()), (std::vector<int>{kDescription, kOrientation, kResolution, kSoftware}));
+        EXPECT_EQ(ValueOf(reread.get(), kDescription), side);
+        EXPECT_EQ(ValueOf(reread.get(), kOrientation), values[1].bytes);
+        EXPECT_EQ(ValueOf(reread.get(), kResolution), values[2].bytes);
+        EXPECT_EQ(ValueOf(reread.get(), kSoftware), software);
+        EXPECT_EQ(TagsOf(handle.get()), TagsOf(reread.get()));
+    }
+}
+
+TEST_F(ExifTest, SecondWriteOnOneHandleFollowsTheFirst)
+{
+    const std::vector<Value> values = StandardValues(EXIF_BYTEORDER_MM);
+    const QByteArray head = kSoi + kApp0 + kDqt;
+    const QByteArray before = head + Segment(0xE1, ExifPayload(EXIF_BYTEORDER_MM, values)) + kScan;
+    const QString path = Write(before);
+    Handle handle = Open(path);
+    ASSERT_TRUE(handle);
+    tagExifEntry first{};
+    first.tag = kDescription;
+    ASSERT_EQ(ExifGetExifEntry(handle.get(), &first), 0);
+
+    // The caller's buffer goes before the second write; its size field is ignored.
+    auto buffer = std::make_unique<QByteArray>(Text("Car park, level 2"));
+    tagExifEntry grown = Entry(kDescription, EXIF_FORMAT_ASCII, 18, *buffer);
+    grown.size = 1000;
+    ASSERT_EQ(ExifSetExifEntry(handle.get(), &grown), 0);
+    buffer->fill('X');
+    buffer.reset();
+    const QByteArray soft = Text("vym");
+    const tagExifEntry added = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, soft);
+    ASSERT_EQ(ExifSetExifEntry(handle.get(), &added), 0);
+
+    ExpectSpliced(before, ReadFileBytes(path), head.size(), before.size() - kScan.size());
+    Handle reread = Open(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(ValueOf(reread.get(), kDescription), Text("Car park, level 2"));
+    EXPECT_EQ(ValueOf(reread.get(), kSoftware), soft);
+    EXPECT_EQ(ValueOf(handle.get(), kDescription), Text("Car park, level 2"));
+    EXPECT_EQ(handle->app1Length, reread->app1Length);
+    // A value handed out before the writes still reads what it read then.
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(first.value), static_cast<int>(first.size)), values[0].bytes);
+    ExpectOnlyPicture();
+}
+
+TEST_F(ExifTest, ShrinkingWriteLeavesNoStaleTail)
+{
+    const QByteArray note(300, 'n');
+    const std::vector<Value> values = {{kDescription, EXIF_FORMAT_UNDEFINED, 300, note}};
+    const QByteArray app1 = Segment(0xE1, ExifPayload(EXIF_BYTEORDER_II, values));
+    const QByteArray before = kSoi + kApp0 + app1 + kScan;
+    const QString path = Write(before);
+    Handle handle = Open(path);
+    ASSERT_TRUE(handle);
+    const QByteArray shortNote("ok", 2);
+    const tagExifEntry entry = Entry(kDescription, EXIF_FORMAT_UNDEFINED, 2, shortNote);
+    ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+
+    const QByteArray after = ReadFileBytes(path);
+    ExpectSpliced(before, after, kSoi.size() + kApp0.size(), before.size() - kScan.size());
+    EXPECT_TRUE(after.endsWith(kScan));
+    EXPECT_EQ(after.size(), before.size() - app1.size() + 2 + static_cast<int>(handle->app1Length));
+    EXPECT_LT(after.size(), before.size());
+    ExpectOnlyPicture();
+}
+
+TEST_F(ExifTest, WriteKeepsTheFilesMode)
+{
+    const struct {
+        QFile::Permissions permissions;
+        int mode;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, 0644},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup, 0660},
+        {QFile::ReadOwner | QFile::WriteOwner, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString path = Write(kSoi + kApp0 + kScan);
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        Handle handle = Open(path);
+        ASSERT_TRUE(handle);
+        const QByteArray soft = Text("vym");
+        const tagExifEntry entry = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, soft);
+        ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+        EXPECT_EQ(FileMode(path), c.mode);
+    }
+}
+
+// A link to the picture stays a link; the picture behind it is what changes.
+TEST_F(ExifTest, WriteThroughLinkReplacesThePicture)
+{
+    const QByteArray before = kSoi + kApp0 + kScan;
+    const QString path = Write(before);
+    const QString link = m_oDir.filePath(QStringLiteral("link.jpg"));
+    ASSERT_TRUE(QFile::link(path, link));
+    Handle handle = Open(link);
+    ASSERT_TRUE(handle);
+    const QByteArray soft = Text("vym");
+    const tagExifEntry entry = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, soft);
+    ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ExpectSpliced(before, ReadFileBytes(path), before.size() - kScan.size(), before.size() - kScan.size());
+}
+
+// Damaged or crafted files: no handle, and the file is left as it was.
+TEST_F(ExifTest, RefusesDamagedFiles)
+{
+    const auto mm = EXIF_BYTEORDER_MM;
+    // TIFF data in MM order from its parts: IFD0 offset, entry count, raw entries and tail.
+    const auto tiff = [mm](quint32 ifd0, quint32 count, const QByteArray& entries, const QByteArray& tail) {
+        return QByteArray("Exif\0\0MM", 8) + Put16(mm, 42) + Put32(mm, ifd0) + Put16(mm, count) + entries + tail;
+    };
+    const auto raw = [mm](int tag, int format, quint32 components, quint32 field) {
+        return Put16(mm, tag) + Put16(mm, format) + Put32(mm, components) + Put32(mm, field);
+    };
+    const QByteArray sound = kSoi + kApp0 + Segment(0xE1, ExifPayload(mm, StandardValues(mm))) + kScan;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one byte", Bytes({0xFF})},
+        {"no soi", QByteArray("GIF89a") + kScan},
+        {"ends in fill bytes", kSoi + Bytes({0xFF, 0xFF, 0xFF})},
+        {"ends before image data", kSoi + kApp0},
+        {"no marker", kSoi + Bytes({0x12, 0xE0, 0, 4, 0, 0}) + kScan},
+        {"length below two", kSoi + Bytes({0xFF, 0xE0, 0, 1}) + kScan},
+        {"segment past the end", kSoi + Bytes({0xFF, 0xDB, 0x10, 0, 1, 2})},
+        {"app1 past the end", sound.left(sound.size() - kScan.size() - 3)},
+        {"app1 cut in its length", kSoi + Bytes({0xFF, 0xE1, 0x01})},
+        {"not exif", kSoi + Segment(0xE1, QByteArray("http://ns.example/xmp\0", 22)) + kScan},
+        {"no tiff header", kSoi + Segment(0xE1, QByteArray("Exif\0\0MM\0", 9)) + kScan},
+        {"bad byte order", kSoi + Segment(0xE1, QByteArray("Exif\0\0XY\0\x2a\0\0\0\x08\0\0", 16)) + kScan},
+        {"ifd0 offset below 8", kSoi + Segment(0xE1, tiff(4, 0, QByteArray(), QByteArray(4, '\0'))) + kScan},
+        {"ifd0 offset past the data", kSoi + Segment(0xE1, tiff(0x7FFFFFFF, 0, QByteArray(), QByteArray())) + kScan},
+        {"count past the data", kSoi + Segment(0xE1, tiff(8, 50, raw(kSoftware, 2, 2, 0), Put32(mm, 0))) + kScan},
+        {"value past the data", kSoi + Segment(0xE1, tiff(8, 1, raw(kSoftware, 2, 40, 26), Put32(mm, 0))) + kScan},
+        {"value offset wraps",
+         kSoi + Segment(0xE1, tiff(8, 1, raw(kSoftware, 7, 32, 0xFFFFFFF0u), QByteArray(40, 'v'))) + kScan},
+        {"size wraps 32 bits",
+         kSoi + Segment(0xE1, tiff(8, 1, raw(kResolution, 5, 0x20000000u, 8), Put32(mm, 0))) + kScan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(c.bytes);
+        EXPECT_FALSE(Open(path));
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+    }
+    EXPECT_FALSE(Open(m_oDir.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_EQ(ExifCreateExifUtil(nullptr), nullptr);
+}
+
+// Entries that cannot be written, and files that changed under the handle: -1, nothing written and
+// the handle as it was.
+TEST_F(ExifTest, RefusedWritesChangeNeitherFileNorHandle)
+{
+    const QByteArray before =
+        kSoi + kApp0 + Segment(0xE1, ExifPayload(EXIF_BYTEORDER_II, StandardValues(EXIF_BYTEORDER_II))) + kScan;
+    const QString path = Write(before);
+    Handle handle = Open(path);
+    ASSERT_TRUE(handle);
+    const QByteArray big(65500, 'b');
+    const struct {
+        const char* name;
+        tagExifEntry entry;
+    } cases[] = {
+        {"negative tag", Entry(-1, EXIF_FORMAT_BYTE, 1, big)},
+        {"tag over 16 bits", Entry(0x10000, EXIF_FORMAT_BYTE, 1, big)},
+        {"format 0", Entry(kSoftware, static_cast<EXIF_FORMAT_E>(0), 1, big)},
+        {"format 13", Entry(kSoftware, static_cast<EXIF_FORMAT_E>(13), 1, big)},
+        {"no value", tagExifEntry{kSoftware, EXIF_FORMAT_SHORT, 3, 6, nullptr}},
+        {"value over a segment", Entry(kSoftware, EXIF_FORMAT_DOUBLE, 0x20000000u, big)},
+        {"segment over 65535 bytes", Entry(kSoftware, EXIF_FORMAT_UNDEFINED, 65500, big)},
+    };
+    const std::vector<int> tags = TagsOf(handle.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExifSetExifEntry(handle.get(), &c.entry), -1);
+        EXPECT_EQ(ReadFileBytes(path), before);
+        EXPECT_EQ(TagsOf(handle.get()), tags);
+    }
+    EXPECT_EQ(ExifSetExifEntry(nullptr, &cases[0].entry), -1);
+    EXPECT_EQ(ExifSetExifEntry(handle.get(), nullptr), -1);
+    EXPECT_EQ(ExifGetExifEntry(handle.get(), nullptr), -1);
+
+    const QByteArray soft = Text("vym");
+    const tagExifEntry entry = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, soft);
+    // Another program rewrote the file since it was read.
+    const QByteArray changed = kSoi + kApp0 + Segment(0xE1, ExifPayload(EXIF_BYTEORDER_II, {})) + kScan;
+    Write(changed);
+    EXPECT_EQ(ExifSetExifEntry(handle.get(), &entry), -1);
+    EXPECT_EQ(ReadFileBytes(path), changed);
+    // A folder where the picture was.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(m_oDir.path()).mkdir(QStringLiteral("picture.jpg")));
+    EXPECT_EQ(ExifSetExifEntry(handle.get(), &entry), -1);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(TagsOf(handle.get()), tags);
+    ExpectOnlyPicture();
+}
+
+// The fuzz entry over the seed files and over every truncation of one of them.
+TEST_F(ExifTest, FuzzEntryOverSeedsAndTruncations)
+{
+    const QDir seeds(QStringLiteral(VYM_EXIF_SEED_DIR));
+    const QStringList names = seeds.entryList(QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 3);
+    QByteArray longest;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = ReadFileBytes(seeds.filePath(name));
+        EXPECT_EQ(ExifFuzzOneInput(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()), 1);
+        if (bytes.size() > longest.size()) {
+            longest = bytes;
+        }
+    }
+    for (int length = 0; length < longest.size(); ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_NE(ExifFuzzOneInput(reinterpret_cast<const unsigned char*>(longest.constData()), length), -1);
+    }
+}
+
+TEST(ExifTextTest, MultiCharToWideCharReportsTheNeededCount)
+{
+    const struct {
+        const char* text;
+        unsigned int count;
+        int result;
+        unsigned int countAfter;
+        std::wstring wide;
+    } cases[] = {
+        {"Gate", 4, 5, 5, L""}, {"Gate", 5, 0, 5, L"Gate"}, {"Gate", 64, 0, 5, L"Gate"},
+        {"", 0, 5, 1, L""},     {"", 1, 0, 1, L""},         {"Caf\xC3\xA9", 5, 0, 5, L"Caf\u00E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<wchar_t> out(c.count + 1, L'?');
+        unsigned int count = c.count;
+        EXPECT_EQ(ExifMultiCharToWideChar(c.text, out.data(), &count), c.result);
+        EXPECT_EQ(count, c.countAfter);
+        if (c.result == 0) {
+            EXPECT_EQ(std::wstring(out.data()), c.wide);
+        }
+    }
+    wchar_t out[4];
+    unsigned int count = 4;
+    EXPECT_EQ(ExifMultiCharToWideChar(nullptr, out, &count), -1);
+    EXPECT_EQ(ExifMultiCharToWideChar("a", nullptr, &count), -1);
+    EXPECT_EQ(ExifMultiCharToWideChar("a", out, nullptr), -1);
+}
+
+TEST(ExifTextTest, TransUtf16LePutsElementsInLittleEndianOrder)
+{
+    wchar_t text[] = {0x0041, 0x00E9, 0x20AC, 0};
+    ExifTransUTF16LE(text, 3);
+    for (int i = 0; i < 3; ++i) {
+        const quint16 narrowed = static_cast<quint16>(text[i]);
+        unsigned char memory[2];
+        std::memcpy(memory, &narrowed, 2);
+        const quint16 original = std::vector<quint16>{0x0041, 0x00E9, 0x20AC}[i];
+        EXPECT_EQ(memory[0], original & 0xFF);
+        EXPECT_EQ(memory[1], original >> 8);
+    }
+    ExifTransUTF16LE(nullptr, 3);
+}
+
+}  // namespace
