@@ -325,19 +325,24 @@ int CPlanTemplateManager::QueryElement(const char* where, std::list<CPlanTemplat
     return DB_OK;
 }
 
-int CPlanTemplateManager::CheckElementExist(const CPlanTemplateBean& t) const
+bool CPlanTemplateManager::NameTaken(const std::string& name, const int* ownId)
 {
-    if (t.m_strName.empty()) {
-        return 0;
+    if (name.empty()) {
+        return false;
     }
     std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);
     for (const auto& entry : sm_oTemplateMap) {
-        if (entry.first != t.m_nTemplateId && entry.second.m_strName == t.m_strName) {
+        if ((ownId == nullptr || entry.first != *ownId) && entry.second.m_strName == name) {
             VYM_WARN("name exist");
-            return kNameExist;
+            return true;
         }
     }
-    return 0;
+    return false;
+}
+
+int CPlanTemplateManager::CheckElementExist(const CPlanTemplateBean& t) const
+{
+    return NameTaken(t.m_strName, &t.m_nTemplateId) ? kNameExist : 0;
 }
 
 int CPlanTemplateManager::AddElement(CPlanTemplateBean& t)
@@ -345,7 +350,8 @@ int CPlanTemplateManager::AddElement(CPlanTemplateBean& t)
     VYM_DEBUG("call CPlanTemplateManager::AddElement[name:%s]", t.m_strName.c_str());
     // The name rule, the insert and the cache under one hold: two callers never both get a name.
     std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);
-    if (CheckElementExist(t) != 0) {
+    // A new template is no cached one, whatever id the record carries in.
+    if (NameTaken(t.m_strName, nullptr)) {
         VYM_ERROR("CheckElementExist failed");
         return kNameExist;
     }

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <string>
 
 // The recording-plan templates (tbl_plantemplate) with their weekday sections
 // (tbl_plantemplate_schedule) and holidays (tbl_plantemplate_feast), kept in one static cache
@@ -40,7 +41,7 @@ public:
     int Initialize();
 
     // Stores a new template in one transaction; 0 with the new id in the record. 2 for a
-    // malformed time or a holiday without a date, 7 when another template has the name, 1000,
+    // malformed time or a holiday without a date, 7 when a template has the name, 1000,
     // or the failing statement's code with nothing stored and the record's id unchanged. Every
     // attempt that reached the database writes its operation-log row with the result.
     int AddElement(CPlanTemplateBean& t) override;
@@ -79,6 +80,9 @@ public:
     static int StoredForm(const CPlanTemplateBean& t, CPlanTemplateBean& out);
 
 protected:
+    // Whether a cached template other than ownId (null: any) bears the non-empty name.
+    static bool NameTaken(const std::string& name, const int* ownId);
+
     static std::map<int, CPlanTemplateBean> sm_oTemplateMap;  // template id to template
     // The cache lock: guards sm_oTemplateMap and orders the writers.
     static std::recursive_mutex sm_hCriticalSection;

@@ -203,6 +203,8 @@ TEST_F(TemplateTest, NamesClashOnlyWithOtherTemplates)
     const int rows = AllRows();
     EXPECT_EQ(Templates().AddElement(taken), 7);
     EXPECT_EQ(taken.m_nTemplateId, -1);
+    taken.m_nTemplateId = 1;  // the id a record carries in does not make it that template
+    EXPECT_EQ(Templates().AddElement(taken), 7);
     CPlanTemplateBean work = Cached(2);
     work.m_strName = "<allday>";
     EXPECT_EQ(Templates().ModifyElement(2, work), 7);
