@@ -113,6 +113,29 @@ int WriteSections(IConnection* connection, int id, const CPlanBean& plan)
     return DB_OK;
 }
 
+// Whether tbl_plantemplate has a row of the id: 0 with the answer, or the query's code.
+int TemplateRowExists(IConnection* connection, int id, bool& exists)
+{
+    CDbStatementPtr statement(connection,
+                              connection->OpenStatement("SELECT 1 FROM tbl_plantemplate WHERE fl_template_id=$1"));
+    if (statement.get() == nullptr) {
+        VYM_ERROR("OpenStatement faild");
+        return DB_ERR_STATEMENT;
+    }
+    statement->SetLong(1, id);
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    if (!rows) {
+        VYM_ERROR("ExecuteQuery faild");
+        return DB_ERR_COMMAND;
+    }
+    exists = rows->Next() != 0;
+    if (rows->GetError() != DB_OK) {
+        VYM_ERROR("ExecuteQuery faild");
+        return DB_ERR_COMMAND;
+    }
+    return DB_OK;
+}
+
 // Reads the sections and holidays of one template. The caller holds the connection.
 int ReadSections(IConnection* connection, CPlanTemplateBean& t)
 {
@@ -433,10 +456,14 @@ int CPlanTemplateManager::ModifyElement(int id, CPlanTemplateBean& t)
     }
     // Only this manager writes the table, and it holds the cache lock: the row stays or goes
     // with what this check sees.
-    const int exists = CheckDataExist("tbl_plantemplate", "fl_template_id", id);
-    if (exists != 1) {
+    bool exists = false;
+    const int found = TemplateRowExists(connection, id, exists);
+    if (found != DB_OK) {
+        return found;
+    }
+    if (!exists) {
         VYM_ERROR("template(id:%d) not found", id);
-        return exists == 0 ? kNotFound : exists;
+        return kNotFound;
     }
     int result = DB_OK;
     {
