@@ -8,10 +8,10 @@
 #include "common/common_taskthread.h"
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
-#include "db/db_scoped.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
+#include "mc/groups/mc_customsplitmanager.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/db/mc_manager.h"
 #include "mc/play/mc_playmanager.h"
@@ -95,6 +95,7 @@ int CServiceManager::StartupService()
     }
 
     // The managers, in start-up order.
+    std::atomic_store(&d->customSplitManager, std::make_shared<CCustomSplitManager>());
     // A start-up after a clean-up keeps the discovery manager of the first.
     if (!d->discovery) {
         d->discovery = std::make_shared<CDiscovery>();
@@ -165,27 +166,13 @@ void CServiceManager::CleanupService()
 
 int CServiceManager::CustomSplitGetInfo(CCustomSplitInfo& info)
 {
-    IConnection* connection = CDbDriverManager::GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
+    std::shared_ptr<CCustomSplitManager> manager = std::atomic_load(&d->customSplitManager);
+    if (!manager) {
+        // The layout helpers may ask before the start-up; the manager keeps no state, so a
+        // passing one answers the same.
+        manager = std::make_shared<CCustomSplitManager>();
     }
-    CDbStatementPtr statement(
-        connection, connection->OpenStatement("SELECT * FROM tbl_customsplit_param WHERE fl_customsplit_id=$1"));
-    statement->SetLong(1, info.m_nId);
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    if (!rows) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
-    }
-    if (rows->Next() == 0) {
-        return rows->GetError() != DB_OK ? rows->GetError() : 8;
-    }
-    info.m_strName = rows->GetString("fl_customsplit_name");
-    info.m_nRows = rows->GetLong("fl_splitrow");
-    info.m_nColumns = rows->GetLong("fl_splitcol");
-    info.m_nWndCount = rows->GetLong("fl_splitnum");
-    return DB_OK;
+    return manager->GetSplitInfo(info);
 }
 
 void CServiceManager::Run(int timerId, int /*param*/)

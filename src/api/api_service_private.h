@@ -11,6 +11,9 @@
 
 struct CServiceManager::Private {
     bool started = false;  // between StartupService and CleanupService
+    // The custom split layouts, the first manager of a start; read through std::atomic_load, as
+    // the layout helpers ask from any thread.
+    std::shared_ptr<class CCustomSplitManager> customSplitManager;
     int backupTimerId = -1;
     int dbCheckTimerId = -1;
     std::atomic<bool> dbDamageReported{false};  // the health check warned of the damage found now
@@ -42,6 +45,8 @@ struct CServiceManager::Private {
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;
     std::shared_ptr<class CSystemInfo> systemInfo;
+    // The recording-plan templates, created after the operation log.
+    std::shared_ptr<class CPlanTemplateManager> planTemplateManager;
     int logTimerId = -1;
     std::atomic<int> ivaState{1};
     std::atomic<int> priorityMode{0};

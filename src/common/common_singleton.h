@@ -13,7 +13,8 @@ T* CreateOnce(std::atomic<T*>& instance, Mutex& mutex, Create&& create)
         return current;
     }
     std::lock_guard<Mutex> lock(mutex);
-    current = instance.load(std::memory_order_relaxed);
+    // Acquire here too: the creation lock is not one a race checker sees.
+    current = instance.load(std::memory_order_acquire);
     if (current == nullptr) {
         current = create();
         instance.store(current, std::memory_order_release);
