@@ -157,6 +157,13 @@ int CDbManager::DeleteFromTable(const char* table, const char* keyColumn, const 
     if (!CheckNames(table, keyColumn)) {
         return DB_ERR_COMMAND;
     }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    // Every batch in one transaction: all the rows go, or none does.
+    CDbTransaction transaction(connection);
     auto it = ids.begin();
     while (it != ids.end()) {
         std::string joined;
@@ -166,18 +173,55 @@ int CDbManager::DeleteFromTable(const char* table, const char* keyColumn, const 
             }
             joined += std::to_string(*it);
         }
-        IConnection* connection = GetConnection();
-        if (connection == nullptr) {
-            VYM_ERROR("GetConnection failed");
-            return DB_ERR_NO_DATABASE;
-        }
         CDbStatementPtr statement(connection, connection->OpenStatement(std::string("DELETE FROM ") + table +
                                                                         " WHERE " + keyColumn + " IN(" + joined + ")"));
+        if (statement.get() == nullptr) {
+            VYM_ERROR("OpenStatement failed");
+            return DB_ERR_STATEMENT;
+        }
         const int result = statement->ExecuteUpdate();
         if (result != DB_OK) {
             VYM_ERROR("ExecuteUpdate failed");
             return result;
         }
+    }
+    return transaction.Commit();
+}
+
+int CDbManager::ReadRows(const char* table, const char* where, const std::function<void(IRecordSet*)>& read,
+                         const char* columns) const
+{
+    if (!CheckNames(table)) {
+        return DB_ERR_COMMAND;
+    }
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    std::string sql = std::string("SELECT ") + columns + " FROM " + table;
+    const bool filtered = where != nullptr && where[0] != '\0';
+    if (filtered) {
+        sql += " WHERE ";
+        sql += where;
+    }
+    CDbStatementPtr statement(connection,
+                              filtered ? connection->OpenQueryStatement(sql, {table}) : connection->OpenStatement(sql));
+    if (statement.get() == nullptr) {
+        VYM_ERROR("ExecuteQuery failed(table:%s)", table);
+        return DB_ERR_COMMAND;
+    }
+    CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
+    if (!records) {
+        VYM_ERROR("ExecuteQuery failed(table:%s)", table);
+        return DB_ERR_COMMAND;
+    }
+    while (records->Next() != 0) {
+        read(records.get());
+    }
+    if (records->GetError() != DB_OK) {
+        VYM_ERROR("reading table(%s) failed", table);
+        return DB_ERR_COMMAND;
     }
     return DB_OK;
 }

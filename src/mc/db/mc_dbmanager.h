@@ -3,11 +3,13 @@
 #include "common/common_export.h"
 #include "mc/db/mc_logcodes.h"
 
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
 
 class IConnection;
+class IRecordSet;
 class IStatement;
 
 // Base of the table managers: the shared connection, counts, deletes and the operation-log writer.
@@ -29,7 +31,14 @@ public:
     // 1 when a row's column equals the value, 0 when none does, else a result code.
     int CheckDataExist(const char* table, const char* column, int value) const;
     int DeleteFromTable(const char* table, const char* keyColumn, int id) const;
+    // The listed rows, in batches inside one transaction: all of them go, or none does.
     int DeleteFromTable(const char* table, const char* keyColumn, const std::list<int>& ids) const;
+    // Hands each row of "SELECT columns FROM table" to read while the statement holds the
+    // connection. A caller's condition (null or empty: every row) runs under the read-only
+    // authorizer and may read that table alone. 0, 1000 without a database, 1001 when the statement
+    // cannot run or a row cannot be read.
+    int ReadRows(const char* table, const char* where, const std::function<void(IRecordSet*)>& read,
+                 const char* columns = "*") const;
     // Deletes the rows whose time text (UTC, "yyyy-MM-dd HH:mm:ss") is before t (seconds; 0 now).
     int DeleteBeforeTime(const char* table, const char* timeColumn, int t) const;
 

@@ -492,31 +492,10 @@ int CDevManager::QueryElement(const char* where, std::list<CDeviceBean>* out)
     if (out != nullptr) {
         out->clear();
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
-    }
-    std::string sql = "SELECT * FROM tbl_device";
-    const bool filtered = where != nullptr && where[0] != '\0';
-    if (filtered) {
-        sql += " WHERE ";
-        sql += where;
-    }
-    // A caller's condition may only read the device table.
-    CDbStatementPtr statement(
-        connection, filtered ? connection->OpenQueryStatement(sql, {"tbl_device"}) : connection->OpenStatement(sql));
-    if (statement.get() == nullptr) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
-    }
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    if (!rows) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
-    }
     std::list<CDeviceBean> result;
-    while (rows->Next() != 0) {
+    // A caller's condition may only read the device table; a partial list would leave devices out
+    // of the registry without a word.
+    const int read = ReadRows("tbl_device", where, [&](IRecordSet* rows) {
         CDeviceBean record;
         record.m_nDevId = rows->GetLong("fl_dev_id");
         record.m_nParentId = rows->GetLong("fl_dev_pid");
@@ -535,11 +514,9 @@ int CDevManager::QueryElement(const char* where, std::list<CDeviceBean>* out)
             record.m_nPort = 80;
         }
         result.push_back(record);
-    }
-    // A partial list would leave devices out of the registry without a word.
-    if (rows->GetError() != DB_OK) {
-        VYM_ERROR("ExecuteQuery faild");
-        return DB_ERR_COMMAND;
+    });
+    if (read != DB_OK) {
+        return read;
     }
     if (out != nullptr) {
         out->swap(result);

@@ -215,22 +215,10 @@ int CEmapManager::DelElements(const std::list<int>& ids)
     std::list<int> removed;
     if (!ids.empty()) {
         std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);
-        IConnection* connection = GetConnection();
-        if (connection == nullptr) {
-            VYM_ERROR("DeleteFromTable failed(retcode:%d)", DB_ERR_NO_DATABASE);
-            return DB_ERR_NO_DATABASE;
-        }
-        {
-            // Every batch of the list in one transaction: all maps go, or none does.
-            CDbTransaction transaction(connection);
-            int result = DeleteFromTable(kTable, "fl_emap_id", ids);
-            if (result == DB_OK) {
-                result = transaction.Commit();
-            }
-            if (result != DB_OK) {
-                VYM_ERROR("DeleteFromTable failed(retcode:%d)", result);
-                return result;
-            }
+        const int result = DeleteFromTable(kTable, "fl_emap_id", ids);
+        if (result != DB_OK) {
+            VYM_ERROR("DeleteFromTable failed(retcode:%d)", result);
+            return result;
         }
         for (const int id : ids) {
             if (sm_oEmapMap.erase(id) != 0) {
@@ -249,38 +237,13 @@ int CEmapManager::QueryElement(const char* where, std::list<CEmapBean>* result)
     if (result != nullptr) {
         result->clear();
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild in CEmapManager::QueryElement");
-        return DB_ERR_NO_DATABASE;
-    }
     // The rows are read first and cached after the statement is closed: the cache lock is never
     // taken while the connection's lock is held.
     std::list<CEmapBean> rows;
     {
-        std::string sql = "SELECT * FROM tbl_emap";
-        const bool filtered = where != nullptr && where[0] != '\0';
-        if (filtered) {
-            sql += " WHERE ";
-            sql += where;
-        }
-        CDbStatementPtr statement(
-            connection, filtered ? connection->OpenQueryStatement(sql, {kTable}) : connection->OpenStatement(sql));
-        if (statement.get() == nullptr) {
-            VYM_ERROR("ExecuteQuery faild in CEmapManager::QueryElement");
-            return DB_ERR_COMMAND;
-        }
-        CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
-        if (!records) {
-            VYM_ERROR("ExecuteQuery faild in CEmapManager::QueryElement");
-            return DB_ERR_COMMAND;
-        }
-        while (records->Next() != 0) {
-            rows.push_back(ReadEmap(records.get()));
-        }
-        if (records->GetError() != DB_OK) {
-            VYM_ERROR("ExecuteQuery faild in CEmapManager::QueryElement");
-            return DB_ERR_COMMAND;
+        const int read = ReadRows("tbl_emap", where, [&](IRecordSet* records) { rows.push_back(ReadEmap(records)); });
+        if (read != DB_OK) {
+            return read;
         }
     }
     for (CEmapBean& emap : rows) {

@@ -198,33 +198,15 @@ int CGroupManager::QueryElement(const char* where, std::list<CGroupBean>* result
     // taken while the connection's lock is held.
     std::list<CGroupBean> rows;
     {
-        std::string sql = "SELECT * FROM tbl_group ";
-        const bool filtered = where != nullptr && where[0] != '\0';
-        if (filtered) {
-            sql += "WHERE ";
-            sql += where;
-        }
-        CDbStatementPtr statement(
-            connection, filtered ? connection->OpenQueryStatement(sql, {"tbl_group"}) : connection->OpenStatement(sql));
-        if (statement.get() == nullptr) {
-            VYM_ERROR("ExecuteQuery faild");
-            return DB_ERR_COMMAND;
-        }
-        CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
-        if (!records) {
-            VYM_ERROR("ExecuteQuery faild");
-            return DB_ERR_COMMAND;
-        }
-        while (records->Next() != 0) {
+        const int read = ReadRows("tbl_group", where, [&](IRecordSet* records) {
             CGroupBean group;
             group.m_nGroupId = records->GetLong("fl_group_id");
             group.m_nDevId = records->GetLong("fl_dev_id");
             group.m_strName = records->GetString("fl_group_name");
             rows.push_back(group);
-        }
-        if (records->GetError() != DB_OK) {
-            VYM_ERROR("ExecuteQuery faild");
-            return DB_ERR_COMMAND;
+        });
+        if (read != DB_OK) {
+            return read;
         }
     }
     std::list<int> added;
@@ -408,17 +390,7 @@ int CGroupManager::DelElements(const std::list<int>& ids)
     std::vector<CEventBean> events;
     if (!ids.empty()) {
         std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);
-        IConnection* connection = GetConnection();
-        if (connection == nullptr) {
-            VYM_ERROR("GetConnection faild");
-            return DB_ERR_NO_DATABASE;
-        }
-        // Every batch of the list in one transaction: all groups go, or none does.
-        CDbTransaction transaction(connection);
-        int result = DeleteFromTable("tbl_group", "fl_group_id", ids);
-        if (result == DB_OK) {
-            result = transaction.Commit();
-        }
+        const int result = DeleteFromTable("tbl_group", "fl_group_id", ids);
         if (result != DB_OK) {
             VYM_ERROR("DeleteFromTable failed");
             return result;

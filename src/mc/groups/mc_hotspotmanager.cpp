@@ -191,22 +191,10 @@ int CHotspotManager::DelElements(const std::list<int>& ids)
     if (ids.empty()) {
         return 0;
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("DeleteFromTable failed(retcode:%d)", DB_ERR_NO_DATABASE);
-        return DB_ERR_NO_DATABASE;
-    }
-    {
-        // Every batch of the list in one transaction: all spots go, or none does.
-        CDbTransaction transaction(connection);
-        int result = DeleteFromTable(kTable, "fl_hotspot_id", ids);
-        if (result == DB_OK) {
-            result = transaction.Commit();
-        }
-        if (result != DB_OK) {
-            VYM_ERROR("DeleteFromTable failed(retcode:%d)", result);
-            return result;
-        }
+    const int result = DeleteFromTable(kTable, "fl_hotspot_id", ids);
+    if (result != DB_OK) {
+        VYM_ERROR("DeleteFromTable failed(retcode:%d)", result);
+        return result;
     }
     // After the transaction: the cache and mark locks are never taken under the connection's.
     for (const int id : ids) {
@@ -222,37 +210,13 @@ int CHotspotManager::QueryElement(const char* where, std::list<CHotspotBean>* re
     if (result != nullptr) {
         result->clear();
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild in CHotspotManager::QueryElement");
-        return DB_ERR_NO_DATABASE;
-    }
     // The rows are cached after the statement is closed: no cache lock under the connection's.
     std::list<CHotspotBean> rows;
     {
-        std::string sql = "SELECT * FROM tbl_emap_hotspot";
-        const bool filtered = where != nullptr && where[0] != '\0';
-        if (filtered) {
-            sql += " WHERE ";
-            sql += where;
-        }
-        CDbStatementPtr statement(
-            connection, filtered ? connection->OpenQueryStatement(sql, {kTable}) : connection->OpenStatement(sql));
-        if (statement.get() == nullptr) {
-            VYM_ERROR("ExecuteQuery faild in CHotspotManager::QueryElement");
-            return DB_ERR_COMMAND;
-        }
-        CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
-        if (!records) {
-            VYM_ERROR("ExecuteQuery faild in CHotspotManager::QueryElement");
-            return DB_ERR_COMMAND;
-        }
-        while (records->Next() != 0) {
-            rows.push_back(ReadSpot(records.get()));
-        }
-        if (records->GetError() != DB_OK) {
-            VYM_ERROR("ExecuteQuery faild in CHotspotManager::QueryElement");
-            return DB_ERR_COMMAND;
+        const int read =
+            ReadRows("tbl_emap_hotspot", where, [&](IRecordSet* records) { rows.push_back(ReadSpot(records)); });
+        if (read != DB_OK) {
+            return read;
         }
     }
     for (CHotspotBean& spot : rows) {

@@ -204,22 +204,10 @@ int CHotzoneManager::DelElements(const std::list<int>& ids)
     }
     {
         std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
-        IConnection* connection = GetConnection();
-        if (connection == nullptr) {
-            VYM_ERROR("DeleteFromTable failed(retcode:%d)", DB_ERR_NO_DATABASE);
-            return DB_ERR_NO_DATABASE;
-        }
-        {
-            // Every batch of the list in one transaction: all zones go, or none does.
-            CDbTransaction transaction(connection);
-            int result = DeleteFromTable(kTable, "fl_hotzone_id", ids);
-            if (result == DB_OK) {
-                result = transaction.Commit();
-            }
-            if (result != DB_OK) {
-                VYM_ERROR("DeleteFromTable failed(retcode:%d)", result);
-                return result;
-            }
+        const int result = DeleteFromTable(kTable, "fl_hotzone_id", ids);
+        if (result != DB_OK) {
+            VYM_ERROR("DeleteFromTable failed(retcode:%d)", result);
+            return result;
         }
         for (const int id : ids) {
             sm_oHotzoneMap.erase(id);
@@ -236,37 +224,13 @@ int CHotzoneManager::QueryElement(const char* where, std::list<CHotzoneBean>* re
     if (result != nullptr) {
         result->clear();
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild in CHotzoneManager::QueryElement");
-        return DB_ERR_NO_DATABASE;
-    }
     // The rows are cached after the statement is closed: no cache lock under the connection's.
     std::list<CHotzoneBean> rows;
     {
-        std::string sql = "SELECT * FROM tbl_emap_hotzone";
-        const bool filtered = where != nullptr && where[0] != '\0';
-        if (filtered) {
-            sql += " WHERE ";
-            sql += where;
-        }
-        CDbStatementPtr statement(
-            connection, filtered ? connection->OpenQueryStatement(sql, {kTable}) : connection->OpenStatement(sql));
-        if (statement.get() == nullptr) {
-            VYM_ERROR("ExecuteQuery faild in CHotzoneManager::QueryElement");
-            return DB_ERR_COMMAND;
-        }
-        CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
-        if (!records) {
-            VYM_ERROR("ExecuteQuery faild in CHotzoneManager::QueryElement");
-            return DB_ERR_COMMAND;
-        }
-        while (records->Next() != 0) {
-            rows.push_back(ReadZone(records.get()));
-        }
-        if (records->GetError() != DB_OK) {
-            VYM_ERROR("ExecuteQuery faild in CHotzoneManager::QueryElement");
-            return DB_ERR_COMMAND;
+        const int read =
+            ReadRows("tbl_emap_hotzone", where, [&](IRecordSet* records) { rows.push_back(ReadZone(records)); });
+        if (read != DB_OK) {
+            return read;
         }
     }
     for (CHotzoneBean& zone : rows) {

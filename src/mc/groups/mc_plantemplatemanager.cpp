@@ -305,32 +305,17 @@ int CPlanTemplateManager::QueryElement(const char* where, std::list<CPlanTemplat
         // One hold of the connection: the templates and their sections read as one state.
         CDbTransaction snapshot(connection);
         {
-            std::string sql = "SELECT fl_template_id, fl_template_name FROM tbl_plantemplate";
-            const bool filtered = where != nullptr && where[0] != '\0';
-            if (filtered) {
-                sql += " WHERE ";
-                sql += where;
-            }
-            CDbStatementPtr statement(connection, filtered ? connection->OpenQueryStatement(sql, {"tbl_plantemplate"})
-                                                           : connection->OpenStatement(sql));
-            if (statement.get() == nullptr) {
-                VYM_ERROR("ExecuteQuery faild");
-                return DB_ERR_COMMAND;
-            }
-            CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-            if (!rows) {
-                VYM_ERROR("ExecuteQuery faild");
-                return DB_ERR_COMMAND;
-            }
-            while (rows->Next() != 0) {
-                CPlanTemplateBean t;
-                t.m_nTemplateId = rows->GetLong(0);
-                t.m_strName = rows->GetString(1);
-                loaded.emplace(t.m_nTemplateId, t);
-            }
-            if (rows->GetError() != DB_OK) {
-                VYM_ERROR("ExecuteQuery faild");
-                return DB_ERR_COMMAND;
+            const int read = ReadRows(
+                "tbl_plantemplate", where,
+                [&](IRecordSet* rows) {
+                    CPlanTemplateBean t;
+                    t.m_nTemplateId = rows->GetLong(0);
+                    t.m_strName = rows->GetString(1);
+                    loaded.emplace(t.m_nTemplateId, t);
+                },
+                "fl_template_id, fl_template_name");
+            if (read != DB_OK) {
+                return read;
             }
         }
         for (auto& entry : loaded) {
@@ -532,22 +517,10 @@ int CPlanTemplateManager::DelElements(const std::list<int>& ids)
         return 0;
     }
     std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
-    }
-    {
-        // Every batch of the list in one transaction: all templates go, or none does.
-        CDbTransaction transaction(connection);
-        int result = DeleteFromTable("tbl_plantemplate", "fl_template_id", ids);
-        if (result == DB_OK) {
-            result = transaction.Commit();
-        }
-        if (result != DB_OK) {
-            VYM_ERROR("DeleteFromTable failed");
-            return result;
-        }
+    const int result = DeleteFromTable("tbl_plantemplate", "fl_template_id", ids);
+    if (result != DB_OK) {
+        VYM_ERROR("DeleteFromTable failed");
+        return result;
     }
     for (const int id : ids) {
         DelMemElement(id);

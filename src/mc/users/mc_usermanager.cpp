@@ -423,12 +423,7 @@ int CUserManager::DelElements(const std::list<int>& ids)
         return result;
     }
     if (!ids.empty()) {
-        // Large lists are deleted in several statements: one transaction keeps them whole.
-        CDbTransaction transaction(GetConnection());
         result = DeleteFromTable("tbl_user", "fl_user_id", ids);
-        if (result == DB_OK) {
-            result = transaction.Commit();
-        }
         if (result != DB_OK) {
             VYM_ERROR("DeleteFromTable failed");
             return result;

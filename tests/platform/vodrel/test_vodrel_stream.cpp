@@ -423,6 +423,8 @@ TEST_F(StreamTest, ABrokenStreamReportsItsHandleToTheLoginsAlarmCallback)
     EXPECT_EQ(reinterpret_cast<void*>(static_cast<intptr_t>(live)), alarms.alarms[0].login);
     EXPECT_EQ(203, alarms.alarms[0].type);
     EXPECT_EQ(1, alarms.alarms[0].channel);
+    // A picture already on its way when the stream broke may still land: count from an idle stand-in.
+    ASSERT_EQ(1, VSIM_WaitIdle(5000));
     const size_t before = pictures.Count();
     ASSERT_EQ(1, VSIM_Advance(1000));
     EXPECT_EQ(before, pictures.Count());
