@@ -293,6 +293,12 @@ void CMTRecordThread::run()
     const CRecordPlayParam& param = m_oParam;
     VYM_DEBUG("call CMTRecordThread::run[groupid:%d, devid:%d, slot:%d, hwnd:%p, starttime:%d]", param.m_nGroupId,
               param.m_nDevId, param.m_nSlot, param.m_hWnd, param.m_oParam.m_nStartTime);
+    if (param.m_hWnd == nullptr) {
+        // No pane is bound to a null window: that binding would catch every later caller without one.
+        VYM_ERROR("record play of camera(groupid:%d, devid:%d) without a window", param.m_nGroupId, param.m_nDevId);
+        CDevice::sm_oPlayerSubject.Notify(CEventBean(kRecordPlayStartedEvent, param.m_nSlot, 2, -1, -1));
+        return;
+    }
     // One atomic get-or-create: a pane start of the same window elsewhere must not bind a second pane.
     CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(param.m_hWnd);
     int result = 0;

@@ -217,9 +217,49 @@ TEST_F(RecordSyncTest, PanesResumeAndSeekOrSwitchAndEachSlotReportsOnce)
     EXPECT_EQ(Stats().nBadHandleCalls, 0);
 }
 
-TEST_F(RecordSyncTest, AnEmptyTaskStartsNothing)
+TEST_F(RecordSyncTest, AnEmptyTaskOrANullWindowStartsNothing)
 {
+    LoggedInCamera(1, kCamA);
+    const CRecordBean section = Section(1, 3600, 1800);
     RunTask({});
     EXPECT_TRUE(m_oPlayerEvents.OfType(36).empty());
+
+    auto* task = new CMTRecordTaskThread();
+    task->SetStartList(kGroup, kCamA, 5, nullptr, Request(section.m_nBeginTime + 10, section));
+    task->StartTask();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+    EXPECT_EQ(m_oPlayerEvents.OfType(36), std::vector<std::string>{"5:2"});
+    EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(static_cast<void*>(nullptr)), nullptr);
     EXPECT_EQ(VSIM_GetCallCount("PlayBackByName"), 0);
+}
+
+TEST_F(RecordSyncTest, AFailedStartOrMoveSendsItsCodeUnderItsSlot)
+{
+    LoggedInCamera(2, kCamB);
+    const CRecordBean held = Section(2, 5400, 1800);
+    CRecordBean unknown = held;
+    unknown.m_oUrl.m_strFileName = "unknown.vsr";  // the device has no such recording
+
+    // The code the device's refusal gives a pane of its own.
+    const int refused = Pane(9)->StartPlay(kGroup, kCamB, Window(9), Request(held.m_nBeginTime + 10, unknown));
+    ASSERT_NE(refused, 0);
+
+    CPlayCtrl* recordPane = Pane(0);
+    ASSERT_EQ(recordPane->StartPlay(kGroup, kCamB, Window(0), Request(held.m_nBeginTime + 10, held)), 0);
+    const long long handle = recordPane->GetCurrentStreamHandle();
+    const long long position = HandleInfo(handle).llPosition;
+    ASSERT_EQ(Pane(1)->StartMonitor(kGroup, kCamB, Window(1), MURV_PLAY_LIVE, 0, 1), 0);
+
+    RunTask({
+        {kCamB, 0, 0, Request(held.m_nEndTime + 600, held)},      // no section holds the time
+        {kCamB, 1, 1, Request(held.m_nBeginTime + 10, unknown)},  // the device refuses
+    });
+
+    EXPECT_EQ(SortedEvents(36), (std::vector<std::string>{"0:8", "1:" + std::to_string(refused)}));
+    // The pane that could not move plays on where it was.
+    EXPECT_EQ(recordPane->GetPlayType(), MURV_PLAY_REMOTE_RECORD);
+    EXPECT_EQ(recordPane->GetCurrentStreamHandle(), handle);
+    EXPECT_EQ(HandleInfo(handle).llPosition, position);
+    EXPECT_EQ(recordPane->GetLastPlayedTime(), -1);
+    EXPECT_EQ(Stats().nBadHandleCalls, 0);
 }
