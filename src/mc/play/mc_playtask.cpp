@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kPaneSyncedEvent = 35;
+constexpr int kRecordPlayStartedEvent = 36;
 
 int LowId(unsigned long long key)
 {
@@ -250,6 +251,80 @@ void CSyncTimeThread::run()
     if (result == 0) {
         CDevice::sm_oPlayerSubject.Notify(CEventBean(kPaneSyncedEvent, reinterpret_cast<qintptr>(m_hWnd), 0, -1, -1));
     }
+}
+
+// ---- record playback started in several panes
+
+CRecordPlayParam::CRecordPlayParam() = default;
+
+CRecordPlayParam::CRecordPlayParam(int groupId, int devId, int slot, void* window, const CVideoRecordParam& param)
+    : m_nGroupId(groupId), m_nDevId(devId), m_nSlot(slot), m_hWnd(window), m_oParam(param)
+{}
+
+CRecordPlayParam::CRecordPlayParam(const CRecordPlayParam& other) = default;
+
+CRecordPlayParam& CRecordPlayParam::operator=(const CRecordPlayParam& other) = default;
+
+CRecordPlayParam::~CRecordPlayParam() = default;
+
+CMTRecordTaskThread::CMTRecordTaskThread() = default;
+
+CMTRecordTaskThread::~CMTRecordTaskThread() = default;
+
+void CMTRecordTaskThread::SetStartList(int groupId, int devId, int slot, void* window, const CVideoRecordParam& param)
+{
+    m_lstParam.emplace_back(groupId, devId, slot, window, param);
+}
+
+void CMTRecordTaskThread::run()
+{
+    for (const CRecordPlayParam& param : m_lstParam) {
+        (new CMTRecordThread(param))->StartTask();
+    }
+    m_lstParam.clear();
+}
+
+CMTRecordThread::CMTRecordThread(const CRecordPlayParam& param) : m_oParam(param) {}
+
+CMTRecordThread::~CMTRecordThread() = default;
+
+void CMTRecordThread::run()
+{
+    const CRecordPlayParam& param = m_oParam;
+    VYM_DEBUG("call CMTRecordThread::run[groupid:%d, devid:%d, slot:%d, hwnd:%p, starttime:%d]", param.m_nGroupId,
+              param.m_nDevId, param.m_nSlot, param.m_hWnd, param.m_oParam.m_nStartTime);
+    if (param.m_hWnd == nullptr) {
+        // No pane is bound to a null window: that binding would catch every later caller without one.
+        VYM_ERROR("record play of camera(groupid:%d, devid:%d) without a window", param.m_nGroupId, param.m_nDevId);
+        CDevice::sm_oPlayerSubject.Notify(CEventBean(kRecordPlayStartedEvent, param.m_nSlot, 2, -1, -1));
+        return;
+    }
+    // One atomic get-or-create: a pane start of the same window elsewhere must not bind a second pane.
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(param.m_hWnd);
+    int result = 0;
+    // A pane that already plays this camera's recordings keeps its sections and only moves; one
+    // that plays another camera's gets the new sections, or it would go on showing the wrong camera.
+    if (pane->GetPlayType() == MURV_PLAY_REMOTE_RECORD && pane->GetCurrentGroupId() == param.m_nGroupId &&
+        pane->GetCurrentDevId() == param.m_nDevId) {
+        int paused = 0;
+        pane->GetPauseStatus(&paused);
+        const int resumed = paused != 0 ? pane->PausePlay() : 0;
+        if (resumed != 0) {
+            VYM_ERROR("resume of hwnd:%p failed(%d)", param.m_hWnd, resumed);
+        }
+        result = pane->SetPlayedTime(param.m_oParam.m_nStartTime);
+        // A pane left paused reports that, even when the move succeeded.
+        if (result == 0) {
+            result = resumed;
+        }
+    } else {
+        result = pane->StartPlay(param.m_nGroupId, param.m_nDevId, param.m_hWnd, param.m_oParam);
+    }
+    if (result != 0) {
+        VYM_ERROR("record play of camera(groupid:%d, devid:%d) in hwnd:%p failed(%d)", param.m_nGroupId, param.m_nDevId,
+                  param.m_hWnd, result);
+    }
+    CDevice::sm_oPlayerSubject.Notify(CEventBean(kRecordPlayStartedEvent, param.m_nSlot, result, -1, -1));
 }
 
 // ---- record search of several cameras

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_data_record.h"
 #include "common/common_export.h"
 #include "common/common_runnablethread.h"
 
@@ -176,6 +177,52 @@ private:
     void* m_hWnd;
     int m_nTime;
     int m_nMode;
+};
+
+// One pane of a record playback started in several panes. The slot is the pane's index among
+// the program's 16 playback windows, 16 for any other window; it is the id of event 36.
+class VYM_SVC_EXPORT CRecordPlayParam
+{
+public:
+    CRecordPlayParam();
+    CRecordPlayParam(int groupId, int devId, int slot, void* window, const CVideoRecordParam& param);
+    CRecordPlayParam(const CRecordPlayParam& other);
+    CRecordPlayParam& operator=(const CRecordPlayParam& other);
+    virtual ~CRecordPlayParam();
+
+    int m_nGroupId = -1;
+    int m_nDevId = -1;
+    int m_nSlot = -1;
+    void* m_hWnd = nullptr;
+    CVideoRecordParam m_oParam;
+};
+
+// Starts record playback in every listed pane, one pool task per pane, without waiting for them.
+// The list is filled before StartTask and not touched after it.
+class VYM_SVC_EXPORT CMTRecordTaskThread : public CRunnableThread
+{
+public:
+    CMTRecordTaskThread();
+    void run() override;
+    ~CMTRecordTaskThread() override;
+
+    void SetStartList(int groupId, int devId, int slot, void* window, const CVideoRecordParam& param);
+
+private:
+    std::list<CRecordPlayParam> m_lstParam;
+};
+
+// Starts record playback in one pane, or moves a pane that already plays the camera's recordings
+// to the start time; announces event 36 (id the slot, p1 the result) on the player subject.
+class VYM_SVC_EXPORT CMTRecordThread : public CRunnableThread
+{
+public:
+    explicit CMTRecordThread(const CRecordPlayParam& param);
+    void run() override;
+    ~CMTRecordThread() override;
+
+private:
+    CRecordPlayParam m_oParam;
 };
 
 // Searches the recordings of a list of cameras on their recorders, kBatch cameras at a time, and
