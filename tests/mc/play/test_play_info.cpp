@@ -3,8 +3,10 @@
 #include "api/api_data_device.h"
 #include "test_play_pane_env.h"
 
+#include <atomic>
 #include <cstdio>
 #include <list>
+#include <thread>
 
 namespace {
 
@@ -248,6 +250,32 @@ TEST_F(StreamInfoTest, CapabilityByDeviceKindPlayTypeAndRights)
     for (CPlayCtrl* pane : {live, sequence, remote, local, file}) {
         EXPECT_EQ(pane->StopPlay(1), 0);
     }
+}
+
+TEST_F(StreamInfoTest, SeeksAndSettingsWhileThePaneStopsNameNoClosedStream)
+{
+    const std::string file = MediaFile("clip.bin");
+    CPlayCtrl* pane = Pane(21);
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+        while (!done.load()) {
+            pane->SetFilePlayedTime(5);
+            pane->SetIvaState(1);
+            unsigned out = 0;
+            pane->GetPlayedTime(&out);
+            unsigned width = 0;
+            unsigned height = 0;
+            pane->GetPictureSize(&width, &height);
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(pane->StartPlay(Window(21), file.c_str()), 0);
+        ASSERT_EQ(pane->StopPlay(1), 0);
+    }
+    done = true;
+    caller.join();
+    EXPECT_EQ(Stats().nBadHandleCalls, 0);
+    EXPECT_EQ(Stats().nFileOpen, 0);
 }
 
 TEST_F(StreamInfoTest, IvaStateWithoutPlayerIsKept)
