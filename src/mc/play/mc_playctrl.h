@@ -243,7 +243,8 @@ private:
     int m_bZoomReset = 1;
 
 public:
-    // Stream information and picture settings. Each takes the player mutex; 8 without a player.
+    // Stream information and picture settings. Player calls run under the player mutex and
+    // answer 8 without a player.
 public:
     // Play position in seconds: a local recording adds its section's begin time. The result
     // becomes the last played time; on a player failure *out gets the previous one with the code.
@@ -268,8 +269,8 @@ public:
     // Which buttons the pane's control bar may offer, by play type, device kind and rights.
     unsigned GetPlayCapibility() const;
 
-    // Zoom modes and drawing geometry. Rectangles are in client pixels; a zero width or height
-    // anywhere leaves the geometry as it was.
+    // Zoom modes and drawing geometry, in client pixels. A zero width or height is never divided
+    // by: the draw-size operations then leave their output and the zoom as they were.
 public:
     // 1 with the pane's contents rectangle (right and bottom exclusive) when window is this pane's
     // window; else 0 and *out all zero.
