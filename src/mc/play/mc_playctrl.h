@@ -18,6 +18,8 @@
 #include <string>
 
 class CSingleSeqDisplay;
+class CStreamStatBean;
+class CZoomAreaBean;
 class IPlayer;
 class QRecursiveMutex;
 struct tagVODRELPictureData;
@@ -241,6 +243,67 @@ private:
     int m_bZoomReset = 1;
 
 public:
+    // Stream information and picture settings. Player calls run under the player mutex and
+    // answer 8 without a player.
+public:
+    // Play position in seconds: a local recording adds its section's begin time. The result
+    // becomes the last played time; on a player failure *out gets the previous one with the code.
+    // An idle pane answers 0 and leaves *out.
+    int GetPlayedTime(unsigned* out);
+    int GetVideoEncodeType(unsigned* out);
+    // 1 while the pane is idle or waits for its live stream.
+    int GetVideoParam(CStreamStatBean& stat);
+    int ResetLostPacketRate();
+    int ResetLostFrameRate();
+    int GetPictureSize(unsigned* width, unsigned* height);
+    // Moves file or record playback within the open stream; the player's code.
+    int SetFilePlayedTime(int seconds);
+    int SetPictureContrast(unsigned mode, unsigned level);
+    int GetRenderScale(unsigned& out) const;
+    // Stores the scale even when the player refuses it; an active digital zoom shows the whole
+    // picture again first.
+    int SetRenderScale(unsigned scale);
+    // The IVA state follows the player: the state asked for when it accepts, else 0.
+    int SetIvaState(int state);
+    int PlayNextSection();
+    // Which buttons the pane's control bar may offer, by play type, device kind and rights.
+    unsigned GetPlayCapibility() const;
+
+    // Zoom modes and drawing geometry, in client pixels. A zero width or height is never divided
+    // by: the draw-size operations then leave their output and the zoom as they were.
+public:
+    // 1 with the pane's contents rectangle (right and bottom exclusive) when window is this pane's
+    // window; else 0 and *out all zero.
+    int NativeGetClientRect(void* window, tagVyRect* out) const;
+    int GetAreaZoomStatus(int& out) const;
+    int GetOpticsStatus(int& out) const;
+    int GetDigitalStatus(int& out) const;
+    int SetOpticsStatus();
+    int SetDigitalStatus();
+    // In digital zoom mode: shows the whole picture and forgets the geometry.
+    void StopDigital();
+    // Shows rect of this pane's stream in another window.
+    int NvrDigitalZoom(void* targetWindow, const tagVyRect* rect, int whole);
+    // Optical zoom of the camera onto the drawn area: action 1 zooms out, any other in.
+    int AreaZoom(int action, const CZoomAreaBean& area);
+    int SetMotionAreaStatus(int& value);
+    int GetMotionAreaStatus() const;
+    int SetMotionDetectMacro(short* blocks, tagVyRect area, int count);
+    // The pane's drawing area changed: the shown zoom rectangle is rescaled into it.
+    int SetDrawClientSize(const tagVyRect& rect);
+    // Maps a rectangle drawn on the window into the part of the picture shown now.
+    int SetDrawWndSize(const tagVyRect& in, tagVyRect& out);
+    int SetZoomOutDrawWndSize(const tagVyRect& in, tagVyRect& out);
+
+private:
+    // The window's client rectangle, or all zero; call with the player mutex held.
+    tagVyRect WindowClientRect() const;
+    // Back to the whole picture in digital zoom mode; call with the player mutex held.
+    void ResetDigitalZoomGeometry();
+
+    std::atomic<int> m_nMotionAreaState{0};
+
+public:
     // Synchronised playback of several panes.
 public:
     // Moves the pane's record playback to the time and remembers it; 0 when playback was
@@ -257,21 +320,22 @@ public:
 private:
     void ResetPane();
 
-    unsigned int m_nRenderScale = 0;
-    unsigned int m_nPlaySpeed = 9;
+    std::atomic<unsigned int> m_nRenderScale{0};
+    std::atomic<unsigned int> m_nPlaySpeed{9};
     CImageParaBean m_oImagePara;
     std::atomic<int> m_bPlaying{0};
     std::atomic<int> m_bPause{0};
     int m_nLastResult = 0;
     std::atomic<int> m_bSound{0};
-    int m_nZoomMode = -1;
-    int m_bOpticsZoom = 0;
-    int m_bDigitalZoom = 0;
+    // Zoom state is read by any thread; the rectangles only under the player mutex.
+    std::atomic<int> m_nZoomMode{-1};
+    std::atomic<int> m_bOpticsZoom{0};
+    std::atomic<int> m_bDigitalZoom{0};
     tagVyRect m_oClientRect{};
-    tagVyRect m_oZoomRect{};
-    tagVyRect m_oReqZoomRect{};
+    tagVyRect m_oZoomRect{};     // the zoom rectangle shown now
+    tagVyRect m_oReqZoomRect{};  // the one being prepared
     int m_bZoomActive = 0;
-    int m_nLastPlayedTime = -1;
+    std::atomic<int> m_nLastPlayedTime{-1};
     int m_nRecordBegin = -1;
     int m_nRecordEnd = -1;
     std::string m_strRecordFile;

@@ -322,7 +322,7 @@ int CPlayCtrl::PausePlay()
     }
     m_bPause = pause;
     if (m_bPlaying.load() != 0 && pause == 0 && (m_nRecordKind & 0xFF) != kRecordSourceDevice) {
-        VYM_DEBUG("Set speed (hadl:%lld, speed:%u)", m_lStreamHandle.load(), m_nPlaySpeed);
+        VYM_DEBUG("Set speed (hadl:%lld, speed:%u)", m_lStreamHandle.load(), m_nPlaySpeed.load());
         m_pPlayer->SetPlaySpeed(m_lStreamHandle.load(), m_nPlaySpeed);
     }
     VYM_DEBUG("PausePlay succeed");
