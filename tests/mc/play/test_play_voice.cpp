@@ -9,6 +9,8 @@
 #include "mc/device/test_device_camera_env.h"
 #include "mc/groups/test_groups_env.h"
 
+#include <QtConcurrent>
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -44,6 +46,35 @@ public:
 private:
     std::mutex m_oMutex;
     std::vector<CVoiceStatusBean> m_oNotices;
+};
+
+// A camera that accepts broadcasts: the stand-in's cameras refuse them.
+class BroadcastCamera : public CVodrelCamera
+{
+public:
+    explicit BroadcastCamera(long long firstHandle) : m_llNext(firstHandle) {}
+    int StartVoiceBroadcast(int /*channel*/, long long* handle) override
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        *handle = m_llNext++;
+        return 0;
+    }
+    int StopVoiceBroadcast(long long handle) override
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_oStopped.push_back(handle);
+        return 0;
+    }
+    std::vector<long long> Stopped()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return m_oStopped;
+    }
+
+private:
+    std::mutex m_oMutex;
+    long long m_llNext;
+    std::vector<long long> m_oStopped;
 };
 
 VSIM_HandleInfo Info(long long handle)
@@ -368,4 +399,96 @@ TEST_F(VoiceTest, VolumeEventsReachThePlayer)
     // Object id : value, in order; the talk start re-applied volume and mute.
     EXPECT_EQ(events.OfType(24),
               (std::vector<std::string>{"1:120", "3:1", "1:120", "3:1", "1:40", "3:0", "3:1", "0:77", "2:1"}));
+}
+
+TEST_F(VoiceTest, BroadcastFollowsTheListAndItsCameras)
+{
+    constexpr int kCamC = 12;
+    auto* a = new BroadcastCamera(9000);
+    a->SetDevInfo(MakeDevice(kCamA, 49, kCamNvrAddress, kCamNvrId));
+    Register(a);
+    auto* c = new BroadcastCamera(9100);
+    c->SetDevInfo(MakeDevice(kCamC, 49, kCamNvrAddress, kCamNvrId));
+    Register(c);
+    LoggedInCamera(1, kCamB);
+    const unsigned long long keyA = Key(kGroup, kCamA);
+    const unsigned long long keyC = Key(kGroup, kCamC);
+    std::list<unsigned long long> list;
+
+    // Listed in ascending order; no notice for the broadcast itself.
+    EXPECT_EQ(Broadcast({keyC, keyA}), 0);
+    EXPECT_EQ(Voice()->IsBroadcast(), 1);
+    EXPECT_EQ(Voice()->GetBroadcastList(list), 0);
+    EXPECT_EQ(list, (std::list<unsigned long long>{keyA, keyC}));
+    EXPECT_TRUE(m_oNotices.Take().empty());
+
+    // A camera left out is stopped; one that stays is not.
+    EXPECT_EQ(Broadcast({keyC}), 0);
+    EXPECT_EQ(a->Stopped(), std::vector<long long>{9000});
+    EXPECT_TRUE(c->Stopped().empty());
+
+    // The stream report of a broadcast: ended and notified with its flag.
+    Voice()->OnStatusReport(2202, 9100);
+    EXPECT_EQ(Voice()->IsBroadcast(), 0);
+    std::vector<CVoiceStatusBean> notices = m_oNotices.Take();
+    ASSERT_EQ(notices.size(), 1U);
+    EXPECT_EQ(notices[0].m_nBroadcastEnded, 1);
+
+    // Talk ends the broadcast quietly, then notifies once.
+    EXPECT_EQ(Broadcast({keyA, keyC}), 0);
+    EXPECT_EQ(Talk(kCamB, 3), 0);
+    EXPECT_EQ(Voice()->IsBroadcast(), 0);
+    EXPECT_EQ(m_oNotices.Take().size(), 1U);
+    EXPECT_EQ(Voice()->StopTalk(0), 0);
+    m_oNotices.Take();
+
+    // A device going offline takes its entries with it and a notice follows.
+    EXPECT_EQ(Broadcast({keyA, keyC}), 0);
+    Voice()->Update(CEventBean(0, kCamC, DEV_STATE_OFFLINE, -1, -1));
+    EXPECT_EQ(Voice()->GetBroadcastList(list), 0);
+    EXPECT_EQ(list, std::list<unsigned long long>{keyA});
+    EXPECT_EQ(m_oNotices.Take().size(), 1U);
+
+    // A camera gone from the registry leaves no entry behind to block a later talk.
+    ASSERT_EQ(Manager().DetachEvent(Voice()), 0);
+    EXPECT_EQ(Manager().DelMemElement(kCamA), 0);
+    ASSERT_EQ(Manager().AttachEvent(Voice()), 0);
+    EXPECT_EQ(Voice()->DelAllBroadcast(), 0);
+    EXPECT_EQ(Voice()->IsBroadcast(), 0);
+    EXPECT_EQ(Talk(kCamB, 3), 0);
+}
+
+// Talk starts and stops while volume changes reach the player and device events arrive: the
+// player reads the talk handle without the manager's lock, so none of it waits on another.
+TEST_F(VoiceTest, TalkVolumeAndDeviceEventsFromSeveralThreads)
+{
+    LoggedInCamera(1, kCamA);
+    CVolumeCtrl* volume = CVolumeCtrl::GetInstance();
+    QThreadPool pool;
+    pool.setMaxThreadCount(3);
+    constexpr int kRounds = 40;
+    QFuture<void> talk = QtConcurrent::run(&pool, [] {
+        for (int i = 0; i < kRounds; ++i) {
+            Talk(kCamA, 1 + i % 2);
+            Voice()->StopTalk(0);
+        }
+    });
+    QFuture<void> settings = QtConcurrent::run(&pool, [volume] {
+        for (int i = 0; i < kRounds; ++i) {
+            volume->SetMicVolume(i);
+            volume->SetMute(i % 2);
+        }
+    });
+    QFuture<void> events = QtConcurrent::run(&pool, [] {
+        for (int i = 0; i < kRounds; ++i) {
+            Voice()->Update(CEventBean(0, kCamB, DEV_STATE_OFFLINE, -1, -1));
+            Voice()->IsTalk();
+        }
+    });
+    talk.waitForFinished();
+    settings.waitForFinished();
+    events.waitForFinished();
+    EXPECT_EQ(Voice()->IsTalk(), 0);
+    EXPECT_EQ(Stats().nTalkOpen, 0);
+    EXPECT_EQ(Voice()->GetTalkStreamHandle(), -1);
 }
