@@ -344,12 +344,8 @@ int CPlayCtrl::StopPlay(int reason)
     void* const window = m_hWnd.load();
     // The pane's sound and talk end with its stream.
     CVoiceManager* voice = CVoiceManager::GetInstance();
-    if (voice->IsSoundPlay(handle) != 0) {
-        voice->StopSound(0);
-    }
-    if (voice->IsTalk() != 0 && voice->GetTalkInfo().m_pHandle == window) {
-        voice->StopTalk(0);
-    }
+    voice->StopSoundOf(handle, 0, nullptr);
+    voice->StopTalkOf(window, nullptr);
     m_nZoomMode = -1;
 
     const int devId = m_nDevId.load();

@@ -230,7 +230,7 @@ int CPlayCtrl::StartPlay(int time, int playNext)
     // Another section: close the open stream first, its sound before it.
     const bool hadFinished = m_oCurRecord.m_oUrl.IsEmpty();
     const long long oldHandle = m_lStreamHandle.load();
-    if (sound && !hadFinished && voice->StopSound(0) != 0) {
+    if (sound && !hadFinished && voice->StopSoundOf(oldHandle, 0, nullptr) != 0) {
         VYM_ERROR("StopSound (StreamHandle %lld) failed", oldHandle);
     }
     if (!hadFinished && m_nOutputKind == 0 && m_pPlayer != nullptr) {

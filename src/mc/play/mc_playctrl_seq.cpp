@@ -227,17 +227,15 @@ int CPlayCtrl::ChangeStream(int streamType)
     }
     // The sound moves with the pane to its new stream; another pane's sound is left alone.
     CVoiceManager* voice = CVoiceManager::GetInstance();
-    const bool restoreSound = voice->IsSoundPlay(m_lStreamHandle.load()) != 0;
-    if (restoreSound) {
-        voice->StopSound(0);
-    }
+    int restoreSound = 0;
+    voice->StopSoundOf(m_lStreamHandle.load(), 0, &restoreSound);
     const int result = StartPlay(groupId, devId, window, streamType);
     if (result != 0) {
         VYM_ERROR("StartPlay failed");
         m_bSound = 0;
         return result;
     }
-    if (restoreSound) {
+    if (restoreSound != 0) {
         CVoiceInfo info(CVoiceManager::CameraId(groupId, devId), window);
         voice->StartSound(info, m_lStreamHandle.load(), 0);
         m_bSound = voice->IsSoundPlay(m_lStreamHandle.load());

@@ -570,6 +570,44 @@ int CVoiceManager::StopSoundLocked(int silent, Pending& pending)
     return 0;
 }
 
+int CVoiceManager::StopSoundOf(long long streamHandle, int silent, int* stopped)
+{
+    Pending pending;
+    int result = 0;
+    int done = 0;
+    {
+        QMutexLocker lock(&m_oMutex);
+        if (m_oSoundInfo.IsValid() && m_llSoundStreamHandle.load() == streamHandle) {
+            result = StopSoundLocked(silent, pending);
+            done = 1;
+        }
+    }
+    Deliver(pending);
+    if (stopped != nullptr) {
+        *stopped = done;
+    }
+    return result;
+}
+
+int CVoiceManager::StopTalkOf(void* window, int* stopped)
+{
+    Pending pending;
+    int result = 0;
+    int done = 0;
+    {
+        QMutexLocker lock(&m_oMutex);
+        if (m_oTalkInfo.IsValid() && m_oTalkInfo.m_pHandle == window) {
+            result = StopTalkLocked(0, pending);
+            done = 1;
+        }
+    }
+    Deliver(pending);
+    if (stopped != nullptr) {
+        *stopped = done;
+    }
+    return result;
+}
+
 int CVoiceManager::IsSound() const
 {
     QMutexLocker lock(&m_oMutex);

@@ -56,6 +56,10 @@ public:
     int StartFileSound(void* window, long long streamHandle, int reopen);
     // Notifies unless silent is non-zero.
     int StopSound(int silent);
+    // Pane stops: the test and the stop are one step, so another pane's sound or talk started
+    // meanwhile is left alone. stopped (may be null) is 1 when something was ended.
+    int StopSoundOf(long long streamHandle, int silent, int* stopped);
+    int StopTalkOf(void* window, int* stopped);
     int IsSound() const;
     int IsSoundPlay(long long streamHandle) const;
 

@@ -9,6 +9,7 @@
 #include "mc/device/test_device_camera_env.h"
 #include "mc/groups/test_groups_env.h"
 
+#include <QFile>
 #include <QtConcurrent>
 
 #include <functional>
@@ -491,4 +492,51 @@ TEST_F(VoiceTest, TalkVolumeAndDeviceEventsFromSeveralThreads)
     EXPECT_EQ(Voice()->IsTalk(), 0);
     EXPECT_EQ(Stats().nTalkOpen, 0);
     EXPECT_EQ(Voice()->GetTalkStreamHandle(), -1);
+}
+
+TEST_F(VoiceTest, PlaybackCarriesTheSoundToTheNextFile)
+{
+    AddCamera(kCamA, 1);
+    std::list<CRecordBean> sections;
+    for (const char* name : {"a.rec", "b.rec"}) {
+        QFile file(AppPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a known media file");
+        CRecordBean section;
+        section.m_oUrl.m_strFileName = AppPath(name).toStdString();
+        section.m_nBeginTime = sections.empty() ? 1000 : 1060;
+        section.m_nEndTime = section.m_nBeginTime + 60;
+        sections.push_back(section);
+    }
+    CVideoRecordParam param;
+    param.m_nRecordKind = 0;  // files on this computer
+    param.m_nStartTime = 1010;
+    param.m_oRecordList = sections;
+    m_oWindows.push_back(Window(5));
+    CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Window(5));
+    ASSERT_EQ(pane->StartPlay(kGroup, kCamA, Window(5), param), 0);
+    ASSERT_EQ(Sound(pane, kCamA), 0);
+    const long long first = pane->GetCurrentStreamHandle();
+    EXPECT_EQ(Info(first).nSoundOpen, 1);
+
+    ASSERT_EQ(pane->StartPlay(0, 1), 0);
+    const long long second = pane->GetCurrentStreamHandle();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(Voice()->IsSoundPlay(second), 1);
+    EXPECT_EQ(Info(second).nSoundOpen, 1);
+    EXPECT_EQ(Stats().nSoundOpen, 1);
+    EXPECT_EQ(Stats().nBadHandleCalls, 0);
+
+    // Away from normal speed the sound is recorded but not opened.
+    ASSERT_EQ(Voice()->StopSound(0), 0);
+    ASSERT_EQ(pane->SpeedPlay(11), 0);
+    const long long opens = VSIM_GetCallCount("OpenSound");
+    m_oNotices.Take();
+    EXPECT_EQ(Sound(pane, kCamA), 0);
+    EXPECT_EQ(Voice()->IsSoundPlay(second), 1);
+    EXPECT_EQ(VSIM_GetCallCount("OpenSound"), opens);
+    EXPECT_EQ(m_oNotices.Take().size(), 1U);
+
+    EXPECT_EQ(pane->StopPlay(1), 0);
+    EXPECT_EQ(Voice()->IsSound(), 0);
 }
