@@ -12,8 +12,6 @@
 #include "mc/play/mc_volumectrl.h"
 #include "mc/users/mc_sysconfig.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 
 std::atomic<CVoiceManager*> CVoiceManager::sm_pInstance{nullptr};
@@ -127,7 +125,7 @@ void CVoiceManager::NotifyStatus(int talkEnded, int broadcastEnded) const
 {
     CVoiceStatusBean notice;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         notice = Snapshot(talkEnded, broadcastEnded);
     }
     sm_oVoiceStatusSubject.Notify(notice);
@@ -156,7 +154,7 @@ int CVoiceManager::StartTalk(CVoiceInfo& info)
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = StartTalkLocked(info, pending);
     }
     Deliver(pending);
@@ -209,7 +207,7 @@ int CVoiceManager::StopTalk(int reason)
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = StopTalkLocked(reason, pending);
     }
     Deliver(pending);
@@ -241,19 +239,19 @@ int CVoiceManager::StopTalkLocked(int reason, Pending& pending)
 
 int CVoiceManager::IsTalk() const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_oTalkInfo.IsValid() ? 1 : 0;
 }
 
 CVoiceInfo CVoiceManager::GetTalkInfo() const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_oTalkInfo;
 }
 
 CVoiceInfo CVoiceManager::GetSoundInfo() const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_oSoundInfo;
 }
 
@@ -274,7 +272,7 @@ int CVoiceManager::SetBroadcastList(std::list<unsigned long long>& cameras)
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = SetBroadcastListLocked(cameras, pending);
     }
     Deliver(pending);
@@ -320,7 +318,7 @@ int CVoiceManager::SetBroadcastListLocked(const std::list<unsigned long long>& c
 
 int CVoiceManager::GetBroadcastList(std::list<unsigned long long>& cameras) const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     cameras.clear();
     for (const auto& entry : m_mapBroadcast) {
         cameras.push_back(entry.first);
@@ -381,7 +379,7 @@ int CVoiceManager::DelAllBroadcast()
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = DelAllBroadcastLocked(pending);
     }
     Deliver(pending);
@@ -403,7 +401,7 @@ int CVoiceManager::DelAllBroadcastLocked(Pending& pending)
 
 int CVoiceManager::IsBroadcast() const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_mapBroadcast.empty() ? 0 : 1;
 }
 
@@ -434,7 +432,7 @@ int CVoiceManager::StartSound(CVoiceInfo& info, long long streamHandle, int reop
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = StartSoundLocked(info, streamHandle, reopen, pending);
     }
     Deliver(pending);
@@ -496,7 +494,7 @@ int CVoiceManager::StartFileSound(void* window, long long streamHandle, int reop
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = StartFileSoundLocked(window, streamHandle, reopen, pending);
     }
     Deliver(pending);
@@ -541,7 +539,7 @@ int CVoiceManager::StopSound(int silent)
     Pending pending;
     int result = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         result = StopSoundLocked(silent, pending);
     }
     Deliver(pending);
@@ -576,7 +574,7 @@ int CVoiceManager::StopSoundOf(long long streamHandle, int silent, int* stopped)
     int result = 0;
     int done = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         if (m_oSoundInfo.IsValid() && m_llSoundStreamHandle.load() == streamHandle) {
             result = StopSoundLocked(silent, pending);
             done = 1;
@@ -595,7 +593,7 @@ int CVoiceManager::StopTalkOf(void* window, int* stopped)
     int result = 0;
     int done = 0;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         if (m_oTalkInfo.IsValid() && m_oTalkInfo.m_pHandle == window) {
             result = StopTalkLocked(0, pending);
             done = 1;
@@ -610,13 +608,13 @@ int CVoiceManager::StopTalkOf(void* window, int* stopped)
 
 int CVoiceManager::IsSound() const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_oSoundInfo.IsValid() ? 1 : 0;
 }
 
 int CVoiceManager::IsSoundPlay(long long streamHandle) const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_oSoundInfo.IsValid() && m_llSoundStreamHandle.load() == streamHandle ? 1 : 0;
 }
 
@@ -629,7 +627,7 @@ void CVoiceManager::Update(const CEventBean& event)
     const int devId = static_cast<int>(event.m_llObjectId);
     Pending pending;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         if (event.m_nType == kEventDeviceList && event.m_llParam1 == kDeviceDeleted) {
             ForgetDevice(devId, pending);
         } else if (event.m_nType == kEventDeviceState && !IsUsableState(event.m_llParam1)) {
@@ -689,7 +687,7 @@ void CVoiceManager::OnStatusReport(unsigned int type, long long streamHandle)
     }
     Pending pending;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         if (!m_mapBroadcast.empty()) {
             auto it = std::find_if(
                 m_mapBroadcast.begin(), m_mapBroadcast.end(),

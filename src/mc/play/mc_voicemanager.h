@@ -6,11 +6,11 @@
 #include "common/common_observer.h"
 
 #include <QMutex>
-#include <QRecursiveMutex>
 
 #include <atomic>
 #include <list>
 #include <map>
+#include <mutex>
 #include <vector>
 
 class IPlayer;
@@ -109,7 +109,8 @@ private:
     void OnDeviceState(int devId, Pending& pending);
     CVoiceStatusBean Snapshot(int talkEnded, int broadcastEnded) const;
 
-    mutable QRecursiveMutex m_oMutex;
+    // A standard mutex, so that race checkers see the order it gives.
+    mutable std::recursive_mutex m_oMutex;
     int m_nGroupId = -1;
     int m_nDevId = -1;
     IPlayer* m_pSoundPlayer = nullptr;
