@@ -232,7 +232,9 @@ int CPlayCtrl::ChangeStream(int streamType)
     const int result = StartPlay(groupId, devId, window, streamType);
     if (result != 0) {
         VYM_ERROR("StartPlay failed");
-        m_bSound = 0;
+        if (restoreSound != 0) {
+            m_bSound = 0;
+        }
         return result;
     }
     if (restoreSound != 0) {
