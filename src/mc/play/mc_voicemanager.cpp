@@ -223,7 +223,7 @@ int CVoiceManager::StopTalkLocked(int reason, Pending& pending)
     const long long handle = m_llTalkStreamHandle.load();
     const CameraRef camera(m_nDevId);
     if (camera.Get() == nullptr) {
-        // Its logout closed the connection; keeping the talk would block every later start.
+        // A deleted camera cannot be asked any more; keeping the talk would block every later start.
         VYM_WARN("camera(groupid:%d, devid:%d) not found, talk dropped", m_nGroupId, m_nDevId);
     } else {
         const int result = camera.Get()->StopVoiceTalk(handle);
@@ -356,7 +356,7 @@ int CVoiceManager::DelBroadcast(BroadcastMap::iterator& entry, int erase, int no
     VYM_DEBUG("call CVoiceManager::DelBroadcast[groupid:%d, devid:%d streamhandle:%lld]", groupId, devId, handle);
     const CameraRef camera(devId);
     if (camera.Get() == nullptr) {
-        // A deleted camera's connection went with it; the entry ends all the same.
+        // A deleted camera cannot be asked any more; a kept entry would block every later start.
         VYM_WARN("camera(groupid:%d, devid:%d) not found, broadcast dropped", groupId, devId);
     } else {
         const int result = camera.Get()->StopVoiceBroadcast(handle);
