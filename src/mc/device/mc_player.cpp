@@ -5,6 +5,7 @@
 #include "common/common_singleton.h"
 #include "common/common_charset.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "mc/play/mc_voicemanager.h"
 
 #include <cmath>
 #include <cstdint>
@@ -36,11 +37,11 @@ int ToZoomUnits(int value, int extent)
     return static_cast<int>(static_cast<double>(value) / extent * kZoomScale);
 }
 
-// The talk connection of the voice manager. The voice manager of this build opens no talk
-// session, so there is none: the microphone operations answer 2 without reaching the SDK.
+// The voice manager's talk connection, read without its lock: volume events arrive while a talk
+// starts or stops. Without a talk the microphone operations answer 2 without reaching the SDK.
 long long TalkHandle()
 {
-    return -1;
+    return CVoiceManager::GetInstance()->GetTalkStreamHandle();
 }
 
 }  // namespace

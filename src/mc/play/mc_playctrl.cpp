@@ -14,6 +14,7 @@
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 #include "mc/play/mc_tvwalllink.h"
+#include "mc/play/mc_voicemanager.h"
 
 #include "vodrel_sdk.h"
 
@@ -340,9 +341,13 @@ int CPlayCtrl::StopPlay(int reason)
         m_oReqZoomRect = tagVyRect{};
         VYM_DEBUG("digital zoom stopped");
     }
+    void* const window = m_hWnd.load();
+    // The pane's sound and talk end with its stream.
+    CVoiceManager* voice = CVoiceManager::GetInstance();
+    voice->StopSoundOf(handle, 0, nullptr);
+    voice->StopTalkOf(window, nullptr);
     m_nZoomMode = -1;
 
-    void* const window = m_hWnd.load();
     const int devId = m_nDevId.load();
     CRefAutoPtr<CDevice> device = FindDevice(devId);
     auto* camera = dynamic_cast<CCamDevice*>(device.Get());

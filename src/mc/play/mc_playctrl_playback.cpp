@@ -12,6 +12,7 @@
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/device/mc_player.h"
+#include "mc/play/mc_voicemanager.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 
@@ -43,11 +44,6 @@ void WriteOperationLog(int result, MURV_LOGMSG_E message, const std::string& tex
 {
     CDbManager::DbLog(DBLOG_TYPE_OPERATION, DBLOG_MODULE_VIDEO, CSession::GetCurrentUserName(), result, message, text,
                       std::string());
-}
-
-void* HandleAsPointer(long long handle)
-{
-    return reinterpret_cast<void*>(static_cast<std::intptr_t>(handle));
 }
 
 unsigned ForwardPosition(int time, int location, const CRecordBean& section)
@@ -193,7 +189,9 @@ int CPlayCtrl::StartPlay(int time, int playNext)
 {
     QMutexLocker lock(m_pPlayMutex.get());
     VYM_DEBUG("call CPlayCtrl::StartPlay[time:%d playnext:%d]", time, playNext);
-    // Pane sound follows the pane's own sound switch from one stream to the next.
+    // Pane sound moves with the pane from one stream to the next.
+    CVoiceManager* voice = CVoiceManager::GetInstance();
+    m_bSound = voice->IsSoundPlay(m_lStreamHandle.load());
     const bool sound = m_bSound.load() != 0;
 
     int sameSection = 0;
@@ -229,9 +227,12 @@ int CPlayCtrl::StartPlay(int time, int playNext)
         return 0;
     }
 
-    // Another section: close the open stream first.
+    // Another section: close the open stream first, its sound before it.
     const bool hadFinished = m_oCurRecord.m_oUrl.IsEmpty();
     const long long oldHandle = m_lStreamHandle.load();
+    if (sound && !hadFinished && voice->StopSoundOf(oldHandle, 0, nullptr) != 0) {
+        VYM_ERROR("StopSound (StreamHandle %lld) failed", oldHandle);
+    }
     if (!hadFinished && m_nOutputKind == 0 && m_pPlayer != nullptr) {
         const int stopped = m_pPlayer->StopPlay(window);
         VYM_DEBUG("StopPlay retcode:%d , RecodeType:%d in StartPlay", stopped, m_nRecordKind);
@@ -290,9 +291,6 @@ int CPlayCtrl::StartPlay(int time, int playNext)
         if (!hadFinished && m_pPlayer != nullptr) {
             m_pPlayer->CloseFileStream(oldHandle);
             m_lStreamHandle = -1;
-            if (sound && m_pPlayer->StopSound(oldHandle) != 0) {
-                VYM_ERROR("StopSound (StreamHandle %p) failed", HandleAsPointer(oldHandle));
-            }
         }
         if (m_pPlayer == nullptr) {
             VYM_ERROR("player not ready");
@@ -318,8 +316,11 @@ int CPlayCtrl::StartPlay(int time, int playNext)
     m_oCurRecord = section;
     SetPlayStatus(playType);
 
-    if (sound && m_pPlayer->StartSound(handle) != 0) {
-        VYM_ERROR("StartSound (StreamHandle %p) failed", HandleAsPointer(handle));
+    if (sound) {
+        CVoiceInfo info(CVoiceManager::CameraId(m_nGroupId.load(), devId), window);
+        if (voice->StartSound(info, handle, 0) != 0) {
+            VYM_ERROR("StartSound (StreamHandle %lld) failed", handle);
+        }
     }
     if (m_nOutputKind == 0) {
         SetVideoPara();

@@ -6,6 +6,7 @@
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
 #include "mc/play/mc_seqdisplay.h"
+#include "mc/play/mc_voicemanager.h"
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>
@@ -224,20 +225,22 @@ int CPlayCtrl::ChangeStream(int streamType)
     if (m_nPlayType.load() != MURV_PLAY_LIVE) {
         return 0;
     }
-    // The pane's own sound flag tells whether the sound heard is this pane's stream.
-    const bool restoreSound = m_bSound.load() != 0 && m_pPlayer != nullptr;
-    if (restoreSound) {
-        m_pPlayer->StopSound(m_lStreamHandle.load());
-        m_bSound = 0;
-    }
+    // The sound moves with the pane to its new stream; another pane's sound is left alone.
+    CVoiceManager* voice = CVoiceManager::GetInstance();
+    int restoreSound = 0;
+    voice->StopSoundOf(m_lStreamHandle.load(), 0, &restoreSound);
     const int result = StartPlay(groupId, devId, window, streamType);
     if (result != 0) {
         VYM_ERROR("StartPlay failed");
+        if (restoreSound != 0) {
+            m_bSound = 0;
+        }
         return result;
     }
-    if (restoreSound && m_pPlayer != nullptr) {
-        m_pPlayer->StartSound(m_lStreamHandle.load());
-        m_bSound = 1;
+    if (restoreSound != 0) {
+        CVoiceInfo info(CVoiceManager::CameraId(groupId, devId), window);
+        voice->StartSound(info, m_lStreamHandle.load(), 0);
+        m_bSound = voice->IsSoundPlay(m_lStreamHandle.load());
     }
     return 0;
 }
