@@ -314,11 +314,11 @@ private:
     // TV wall: clears the wall's sequence state of this decoder pane's screen.
     void ForgetTvwallSeqDisplay() const;
 
-public:
-    // @@PLAYCTRL_EXTENSIONS@@
-
 private:
     void ResetPane();
+    // One of the player's statistics resets on the pane's stream: 0 also on an idle pane, 8
+    // without a player.
+    int ResetStreamRate(int (IPlayer::*reset)(long long), const char* name);
 
     std::atomic<unsigned int> m_nRenderScale{0};
     std::atomic<unsigned int> m_nPlaySpeed{9};

@@ -122,37 +122,28 @@ int CPlayCtrl::GetVideoParam(CStreamStatBean& stat)
 
 int CPlayCtrl::ResetLostPacketRate()
 {
-    CPaneLockScope lock(m_pPlayMutex.get());
-    if (m_pPlayer == nullptr) {
-        VYM_ERROR("Player not already");
-        return 8;
-    }
-    VYM_DEBUG("call CPlayCtrl::ResetLostPacketRate");
-    if (m_nPlayType.load() == MURV_PLAY_IDLE) {
-        return 0;
-    }
-    const int result = m_pPlayer->ResetLostPacketRate(m_lStreamHandle.load());
-    if (result != 0) {
-        VYM_ERROR("ResetLostPacketRate failed(retcode:%d)", result);
-        return result;
-    }
-    return 0;
+    return ResetStreamRate(&IPlayer::ResetLostPacketRate, "ResetLostPacketRate");
 }
 
 int CPlayCtrl::ResetLostFrameRate()
+{
+    return ResetStreamRate(&IPlayer::ResetLostFrameRate, "ResetLostFrameRate");
+}
+
+int CPlayCtrl::ResetStreamRate(int (IPlayer::*reset)(long long), const char* name)
 {
     CPaneLockScope lock(m_pPlayMutex.get());
     if (m_pPlayer == nullptr) {
         VYM_ERROR("Player not already");
         return 8;
     }
-    VYM_DEBUG("call CPlayCtrl::ResetLostFrameRate");
+    VYM_DEBUG("call CPlayCtrl::%s", name);
     if (m_nPlayType.load() == MURV_PLAY_IDLE) {
         return 0;
     }
-    const int result = m_pPlayer->ResetLostFrameRate(m_lStreamHandle.load());
+    const int result = (m_pPlayer->*reset)(m_lStreamHandle.load());
     if (result != 0) {
-        VYM_ERROR("ResetLostFrameRate failed(retcode:%d)", result);
+        VYM_ERROR("%s failed(retcode:%d)", name, result);
         return result;
     }
     return 0;

@@ -151,14 +151,7 @@ void CVoiceManager::ClearSound()
 
 int CVoiceManager::StartTalk(CVoiceInfo& info)
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = StartTalkLocked(info, pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return StartTalkLocked(info, pending); });
 }
 
 int CVoiceManager::StartTalkLocked(CVoiceInfo& info, Pending& pending)
@@ -204,14 +197,7 @@ int CVoiceManager::StartTalkLocked(CVoiceInfo& info, Pending& pending)
 
 int CVoiceManager::StopTalk(int reason)
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = StopTalkLocked(reason, pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return StopTalkLocked(reason, pending); });
 }
 
 int CVoiceManager::StopTalkLocked(int reason, Pending& pending)
@@ -269,14 +255,7 @@ long long CVoiceManager::GetSoundStreamHandle() const
 
 int CVoiceManager::SetBroadcastList(std::list<unsigned long long>& cameras)
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = SetBroadcastListLocked(cameras, pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return SetBroadcastListLocked(cameras, pending); });
 }
 
 int CVoiceManager::SetBroadcastListLocked(const std::list<unsigned long long>& cameras, Pending& pending)
@@ -376,14 +355,7 @@ int CVoiceManager::DelBroadcast(BroadcastMap::iterator& entry, int erase, int no
 
 int CVoiceManager::DelAllBroadcast()
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = DelAllBroadcastLocked(pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return DelAllBroadcastLocked(pending); });
 }
 
 int CVoiceManager::DelAllBroadcastLocked(Pending& pending)
@@ -429,14 +401,7 @@ int CVoiceManager::StopOthersForSound(long long streamHandle, int reopen, Pendin
 
 int CVoiceManager::StartSound(CVoiceInfo& info, long long streamHandle, int reopen)
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = StartSoundLocked(info, streamHandle, reopen, pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return StartSoundLocked(info, streamHandle, reopen, pending); });
 }
 
 int CVoiceManager::StartSoundLocked(CVoiceInfo& info, long long streamHandle, int reopen, Pending& pending)
@@ -491,14 +456,7 @@ int CVoiceManager::StartSoundLocked(CVoiceInfo& info, long long streamHandle, in
 
 int CVoiceManager::StartFileSound(void* window, long long streamHandle, int reopen)
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = StartFileSoundLocked(window, streamHandle, reopen, pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return StartFileSoundLocked(window, streamHandle, reopen, pending); });
 }
 
 int CVoiceManager::StartFileSoundLocked(void* window, long long streamHandle, int reopen, Pending& pending)
@@ -536,14 +494,7 @@ int CVoiceManager::StartFileSoundLocked(void* window, long long streamHandle, in
 
 int CVoiceManager::StopSound(int silent)
 {
-    Pending pending;
-    int result = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        result = StopSoundLocked(silent, pending);
-    }
-    Deliver(pending);
-    return result;
+    return RunLocked([&](Pending& pending) { return StopSoundLocked(silent, pending); });
 }
 
 int CVoiceManager::StopSoundLocked(int silent, Pending& pending)
@@ -570,17 +521,14 @@ int CVoiceManager::StopSoundLocked(int silent, Pending& pending)
 
 int CVoiceManager::StopSoundOf(long long streamHandle, int silent, int* stopped)
 {
-    Pending pending;
-    int result = 0;
     int done = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        if (m_oSoundInfo.IsValid() && m_llSoundStreamHandle.load() == streamHandle) {
-            result = StopSoundLocked(silent, pending);
-            done = 1;
+    const int result = RunLocked([&](Pending& pending) {
+        if (!(m_oSoundInfo.IsValid() && m_llSoundStreamHandle.load() == streamHandle)) {
+            return 0;
         }
-    }
-    Deliver(pending);
+        done = 1;
+        return StopSoundLocked(silent, pending);
+    });
     if (stopped != nullptr) {
         *stopped = done;
     }
@@ -589,17 +537,14 @@ int CVoiceManager::StopSoundOf(long long streamHandle, int silent, int* stopped)
 
 int CVoiceManager::StopTalkOf(void* window, int* stopped)
 {
-    Pending pending;
-    int result = 0;
     int done = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
-        if (m_oTalkInfo.IsValid() && m_oTalkInfo.m_pHandle == window) {
-            result = StopTalkLocked(0, pending);
-            done = 1;
+    const int result = RunLocked([&](Pending& pending) {
+        if (!(m_oTalkInfo.IsValid() && m_oTalkInfo.m_pHandle == window)) {
+            return 0;
         }
-    }
-    Deliver(pending);
+        done = 1;
+        return StopTalkLocked(0, pending);
+    });
     if (stopped != nullptr) {
         *stopped = done;
     }

@@ -91,6 +91,19 @@ private:
     ~CVoiceManager() override;
 
     static void Deliver(const Pending& pending);
+    // Runs step(pending) under the manager's lock, then delivers what it left to do; step's result.
+    template <class Step>
+    int RunLocked(Step&& step)
+    {
+        Pending pending;
+        int result = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_oMutex);
+            result = step(pending);
+        }
+        Deliver(pending);
+        return result;
+    }
 
     // The operations, with the lock held.
     int StartTalkLocked(CVoiceInfo& info, Pending& pending);
