@@ -168,6 +168,8 @@ TEST_F(MultiPlayTest, GroupPlayReturnsOnceItsOwnPanesStartedWhileAnotherPoolTask
     EXPECT_EQ(StreamOf(0), 0);
     EXPECT_EQ(heldDone.load(), 0);
     gate.Open();
+    WaitForPool();  // the gate outlives its waiter
+    EXPECT_EQ(heldDone.load(), 1);
 }
 
 TEST_F(MultiPlayTest, PaneCountsFollowTheLayoutWithinTheScreen)
