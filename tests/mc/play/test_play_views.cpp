@@ -6,6 +6,7 @@
 #include "mc/play/mc_viewmanager.h"
 #include "mc/device/test_device_manager_env.h"
 #include "mc/groups/test_groups_env.h"
+#include "support/vym_service_env.h"
 
 #include <list>
 #include <map>
@@ -339,4 +340,24 @@ TEST(ScreenLayout, SixScreensStartAtTwo)
     int layout = 0;
     EXPECT_EQ(service->AvGetLayout(3, layout), 0);
     EXPECT_EQ(layout, 2);
+}
+
+class ViewServiceTest : public ServiceTest
+{};
+
+TEST_F(ViewServiceTest, TheStartedServiceStoresAndAnnouncesViews)
+{
+    EventLog events;
+    ASSERT_EQ(Service()->ViewAttachEvent(&events), 0);
+    EXPECT_EQ(Service()->ViewAttachEvent(&events), 7);
+    CViewBean view = UserView("Gate", {{0, 5}});
+    ASSERT_EQ(Service()->ViewAddElement(view), 0);
+    view.m_oCameraMap[1] = 9;
+    EXPECT_EQ(Service()->ViewModifyElement(view), 0);
+    std::list<int> ids{view.m_nViewId};
+    EXPECT_EQ(Service()->ViewDelElements(ids), 0);
+    const std::string id = std::to_string(view.m_nViewId);
+    EXPECT_EQ(events.OfType(22), (std::vector<std::string>{id + ":2", id + ":1", id + ":2"}));
+    EXPECT_EQ(Service()->ViewDetachEvent(&events), 0);
+    EXPECT_EQ(Service()->ViewDetachEvent(&events), 8);
 }
