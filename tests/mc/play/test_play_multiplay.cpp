@@ -1,6 +1,7 @@
 // Multi-window plays: a group, an alarm's cameras and a saved view filling the panes of one
 // screen against the stand-in, with stored data outside the screen's 64 panes.
 
+#include "api/api_service.h"
 #include "common/common_threadgate.h"
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_multiplay.h"
@@ -291,4 +292,46 @@ TEST_F(MultiPlayTest, DefaultViewTakesGroupCamerasAndTheNextStartStopsThePanesBe
     EXPECT_EQ(play.StartPlay(), 8);
     EXPECT_EQ(Screen(), (std::vector<int>{20}));  // nothing stopped or started
     EXPECT_EQ(play.CheckPlayWnd(Window(kPanes + 3)), 0);
+}
+
+TEST_F(MultiPlayTest, TheFacadeListsGroupsAndCamerasInTheAskedOrder)
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    struct Case {
+        int order;
+        std::vector<std::string> groups;
+        std::vector<std::string> hall;
+    };
+    const Case cases[] = {
+        {1, {"", "Annex", "Hall"}, {"cam a", "cam b", "cam c", "cam d"}},
+        {2, {"Hall", "Annex", ""}, {"cam d", "cam c", "cam b", "cam a"}},
+    };
+    for (const Case& c : cases) {
+        std::list<CGroupBean> groups;
+        EXPECT_EQ(service->GroupQueryElement(groups, c.order), 0);
+        std::vector<std::string> names;
+        for (const CGroupBean& group : groups) {
+            names.push_back(group.m_strName);
+        }
+        EXPECT_EQ(names, c.groups) << c.order;
+        std::list<CCameraBean> cameras;
+        EXPECT_EQ(service->GroupGetCameraList(kHall, cameras, c.order), 0);
+        names.clear();
+        for (const CCameraBean& camera : cameras) {
+            names.push_back(camera.m_strName);
+        }
+        EXPECT_EQ(names, c.hall) << c.order;
+    }
+    std::list<CGroupBean> byId;
+    service->GroupQueryElement(byId, 0);
+    ASSERT_EQ(byId.size(), 3U);  // with the schema's own group 0
+    EXPECT_EQ(byId.back().m_nGroupId, kAnnex);
+
+    std::list<CCameraBean> none;
+    EXPECT_EQ(service->GroupGetCameraList(99, none, 1), 0);
+    EXPECT_TRUE(none.empty());
+    CCameraBean camera;
+    EXPECT_EQ(service->GroupGetCamera(Key(kHall, 12), camera), 0);
+    EXPECT_EQ(camera.m_strName, "cam b");
+    EXPECT_EQ(service->GroupGetCamera(Key(kHall, 99), camera), 8);
 }
