@@ -8,10 +8,13 @@
 #include "mc/groups/test_groups_env.h"
 #include "support/vym_service_env.h"
 
+#include <algorithm>
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -246,6 +249,36 @@ TEST_F(ViewTest, DeletingSeveralIsAllOrNothing)
     EXPECT_EQ(seen[events], std::to_string(ids.front()) + ":2");
     EXPECT_EQ(m_pViews->DelElements({}), 0);
     EXPECT_EQ(m_oEvents.OfType(22).size(), events + 60);
+}
+
+TEST_F(ViewTest, ConcurrentAddsGetOneNameOnceAndTheirOwnIds)
+{
+    constexpr int kThreads = 8;
+    std::vector<int> sameResult(kThreads, -1);
+    std::vector<int> ownIds(kThreads, -1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t, &sameResult, &ownIds] {
+            CViewBean same = UserView("Same", {});
+            sameResult[t] = m_pViews->AddElement(same);
+            CViewBean own = UserView("own" + std::to_string(t), {{0, static_cast<unsigned long long>(t)}});
+            if (m_pViews->AddElement(own) == 0) {
+                ownIds[t] = own.m_nViewId;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(std::count(sameResult.begin(), sameResult.end(), 0), 1);
+    EXPECT_EQ(std::count(sameResult.begin(), sameResult.end(), CViewManager::kNameExist), kThreads - 1);
+    EXPECT_EQ(std::set<int>(ownIds.begin(), ownIds.end()).size(), static_cast<size_t>(kThreads));
+    for (int t = 0; t < kThreads; ++t) {
+        CViewBean cached;
+        ASSERT_EQ(CViewManager::GetView(ownIds[t], cached), 0) << t;
+        EXPECT_EQ(cached.m_strName, "own" + std::to_string(t));
+        EXPECT_EQ(StoredCameras(ownIds[t]), std::to_string(t));
+    }
 }
 
 TEST_F(ViewTest, TheLoadConditionReadsOnlyTheViewTable)
