@@ -1,35 +1,29 @@
 #include "common/common_countlatch.h"
 
-#include <QDeadlineTimer>
+#include <chrono>
 
 void CCountLatch::CountUp()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     ++m_nCount;
 }
 
 void CCountLatch::CountDown()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     if (m_nCount > 0 && --m_nCount == 0) {
-        m_oCondition.wakeAll();
+        m_oCondition.notify_all();
     }
 }
 
 bool CCountLatch::Wait(int ms)
 {
-    QDeadlineTimer deadline(ms);
-    QMutexLocker lock(&m_oMutex);
-    while (m_nCount > 0) {
-        if (!m_oCondition.wait(&m_oMutex, deadline)) {
-            return m_nCount == 0;
-        }
-    }
-    return true;
+    std::unique_lock<std::mutex> lock(m_oMutex);
+    return m_oCondition.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_nCount == 0; });
 }
 
 int CCountLatch::Count()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     return m_nCount;
 }

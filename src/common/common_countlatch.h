@@ -2,11 +2,11 @@
 
 #include "common/common_export.h"
 
-#include <QMutex>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 
 // Counts pieces of work still to run; a waiter is released once the count is back at zero, or
-// when its bound passes.
+// when its bound passes. Standard primitives, so that race checkers see them.
 class VYM_SVC_EXPORT CCountLatch
 {
 public:
@@ -21,7 +21,7 @@ public:
     int Count();
 
 private:
-    QMutex m_oMutex;
-    QWaitCondition m_oCondition;
+    std::mutex m_oMutex;
+    std::condition_variable m_oCondition;
     int m_nCount = 0;
 };
