@@ -108,6 +108,7 @@ int CServiceManager::StartupService()
     d->devManager->AttachEvent(this);
     d->devManager->AttachEvent(d->groupManager.get());
     d->CreateUserManagers(timers);
+    d->CreateViewManager();
     d->CreateEmapManagers();
     d->playManager = CPlayManager::GetInstance();
 

@@ -12,7 +12,10 @@
 #include <string>
 
 class CCustomSplitInfo;
+class CCameraBean;
 class CCameraInfo;
+class CGroupBean;
+class CViewBean;
 class CDeviceBean;
 class CEventBean;
 class CStoreSrcBean;
@@ -56,6 +59,31 @@ public:
     int DevDetachEvent(IObserver<class CEventBean>* observer);
     // The play-manager singleton, null before start-up.
     class CPlayManager* GetPlayManager() const;
+
+    // Groups with their cameras, and the cameras of one group, from the group cache; order value
+    // 0 keeps the cache's order, 1 sorts by name ascending, others descending. Always 0.
+    int GroupQueryElement(std::list<CGroupBean>& groups, int order) const;
+    int GroupGetCameraList(int groupId, std::list<CCameraBean>& cameras, int order) const;
+    // The member behind a camera id (group id << 32 | device id): 0 with a copy, or 8.
+    int GroupGetCamera(unsigned long long cameraId, CCameraBean& camera) const;
+
+    // Saved views: the view manager's results. ViewQueryElement appends the cached views and
+    // sorts the list by name for a non-zero order value; always 0.
+    int ViewGetElement(int id, CViewBean& view) const;
+    int ViewQueryElement(std::list<CViewBean>& views, int order) const;
+    int ViewAddElement(CViewBean& view);
+    int ViewModifyElement(CViewBean& view);
+    int ViewDelElement(int id);
+    int ViewDelElements(std::list<int>& ids);
+    // Observers of the view changes (event 22): 0, 2 null, 7 already / 8 not attached; 8 before
+    // start-up.
+    int ViewAttachEvent(IObserver<CEventBean>* observer);
+    int ViewDetachEvent(IObserver<CEventBean>* observer);
+
+    // The view layout code of screens 0 to 5 (2 until set): 0, or 5000 for another screen.
+    // Safe from any thread: sequence threads read them while the program writes them.
+    int AvGetLayout(int screen, int& layout) const;
+    int AvSetLayout(int screen, int layout);
 
     // Observers of the camera groups' events (19 group list, 20 members): 0, 2 null, 7 already
     // attached / 8 not attached.
@@ -175,6 +203,9 @@ private:
     static std::atomic<CServiceManager*> sm_pInstance;
     static QMutex sm_oInstanceMutex;
 };
+
+// Serialises handing the multi-pane start and stop tasks to the global pool (recursive).
+extern VYM_SVC_EXPORT QRecursiveMutex gTaskCriticalSecetion;
 
 // The worker of the channel import: takes a heap copy of the triggering event (type 25, the
 // recorder's id in the object id), imports, and frees the copy. 0, or 2 for a null argument.

@@ -4,6 +4,7 @@
 #include "api/api_data_device.h"
 #include "api/api_data_event.h"
 #include "api/api_data_user.h"
+#include "api/api_greater.h"
 #include "api/api_log.h"
 #include "common/common_ref.h"
 #include "mc/device/mc_devcamerabean.h"
@@ -52,6 +53,32 @@ int CServiceManager::GroupAttachEvent(IObserver<CEventBean>* observer)
 int CServiceManager::GroupDetachEvent(IObserver<CEventBean>* observer)
 {
     return CGroupManager::DetachObserver(observer);
+}
+
+int CServiceManager::GroupQueryElement(std::list<CGroupBean>& groups, int order) const
+{
+    CGroupManager::GetGroupList(groups);
+    if (order == 0) {
+        return 0;
+    }
+    SortByName<CGroupBean, CGroupGreater>(groups, order);
+    for (CGroupBean& group : groups) {
+        SortByName<CCameraBean, CCameraGreater>(group.m_oCameraList, order);
+    }
+    return 0;
+}
+
+int CServiceManager::GroupGetCameraList(int groupId, std::list<CCameraBean>& cameras, int order) const
+{
+    CGroupManager::QueryGroupDeviceList(groupId, cameras);
+    SortByName<CCameraBean, CCameraGreater>(cameras, order);
+    return 0;
+}
+
+int CServiceManager::GroupGetCamera(unsigned long long cameraId, CCameraBean& camera) const
+{
+    return CGroupManager::GetCameraInfo(static_cast<int>(static_cast<unsigned int>(cameraId >> 32)),
+                                        static_cast<int>(static_cast<unsigned int>(cameraId & 0xFFFFFFFFULL)), camera);
 }
 
 // ------------------------------------------------------------------ camera import

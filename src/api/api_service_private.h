@@ -45,6 +45,12 @@ struct CServiceManager::Private {
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;
     std::shared_ptr<class CSystemInfo> systemInfo;
+    // The saved views, created after the user manager and before the e-maps (api_service_play.cpp).
+    std::shared_ptr<class CViewManager> viewManager;
+    void CreateViewManager();
+    // View layout code of each screen.
+    static constexpr int kScreenCount = 6;
+    std::atomic<int> screenLayouts[kScreenCount] = {{2}, {2}, {2}, {2}, {2}, {2}};
     // The recording-plan templates, created after the operation log.
     std::shared_ptr<class CPlanTemplateManager> planTemplateManager;
     int logTimerId = -1;

@@ -407,7 +407,7 @@ int CGroupManager::DelElements(const std::list<int>& ids)
     return 0;
 }
 
-void CGroupManager::GetGroupList(std::list<CGroupBean>& groups) const
+void CGroupManager::GetGroupList(std::list<CGroupBean>& groups)
 {
     groups.clear();
     std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);

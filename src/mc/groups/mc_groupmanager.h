@@ -71,7 +71,7 @@ public:
     int CheckElementExist(const CGroupBean& group) const;
 
     // Copies of cached groups with their cameras, in ascending group id.
-    void GetGroupList(std::list<CGroupBean>& groups) const;
+    static void GetGroupList(std::list<CGroupBean>& groups);
     // 0 with a copy, or 8.
     int GetGroup(int id, CGroupBean& group) const;
     // The first group of that name: 0 with a copy, or 8.

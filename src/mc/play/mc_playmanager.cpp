@@ -182,33 +182,42 @@ CPlayCtrl* CPlayManager::GetOrCreatePlayCtrl(void* window)
     return bound;
 }
 
-void CPlayManager::AttachMultiPlay(int screenId, CMultiPlay* multiPlay)
+std::shared_ptr<CMultiPlay> CPlayManager::AttachMultiPlay(int screenId, std::shared_ptr<CMultiPlay> multiPlay)
 {
     std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
-    m_mapMultiPlay[screenId] = multiPlay;
+    std::shared_ptr<CMultiPlay>& slot = m_mapMultiPlay[screenId];
+    std::shared_ptr<CMultiPlay> replaced = std::move(slot);
+    slot = std::move(multiPlay);
+    if (!slot) {
+        m_mapMultiPlay.erase(screenId);
+    }
+    return replaced;
 }
 
-CMultiPlay* CPlayManager::DetachMultiPlay(int screenId)
+std::shared_ptr<CMultiPlay> CPlayManager::DetachMultiPlay(int screenId)
 {
     std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
-    CMultiPlay* found = GetMultiPlay(screenId);
-    m_mapMultiPlay.erase(screenId);
+    const auto it = m_mapMultiPlay.find(screenId);
+    if (it == m_mapMultiPlay.end()) {
+        return nullptr;
+    }
+    std::shared_ptr<CMultiPlay> found = std::move(it->second);
+    m_mapMultiPlay.erase(it);
     return found;
 }
 
-CMultiPlay* CPlayManager::GetMultiPlay(int screenId)
+std::shared_ptr<CMultiPlay> CPlayManager::GetMultiPlay(int screenId)
 {
     std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
     const auto it = m_mapMultiPlay.find(screenId);
     return it != m_mapMultiPlay.end() ? it->second : nullptr;
 }
 
-CMultiPlay* CPlayManager::GetMultiPlay(void* window)
+std::shared_ptr<CMultiPlay> CPlayManager::GetMultiPlay(void* window)
 {
-    // The check stays under the lock: a detached multi-window play is deleted by its caller.
     std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
     for (const auto& entry : m_mapMultiPlay) {
-        if (entry.second != nullptr && entry.second->CheckPlayWnd(window) != 0) {
+        if (entry.second && entry.second->CheckPlayWnd(window) != 0) {
             return entry.second;
         }
     }
@@ -219,7 +228,7 @@ int CPlayManager::GetMultiplayScreenId(void* window, int* screenId)
 {
     std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
     for (const auto& entry : m_mapMultiPlay) {
-        if (entry.second != nullptr && entry.second->CheckPlayWnd(window) != 0) {
+        if (entry.second && entry.second->CheckPlayWnd(window) != 0) {
             if (screenId != nullptr) {
                 *screenId = entry.first;
             }

@@ -41,13 +41,16 @@ public:
     // so concurrent callers for one window all get the same play control.
     CPlayCtrl* GetOrCreatePlayCtrl(void* window);
 
-    // Binds the multi-window play to the screen, replacing an earlier one without deleting it.
-    void AttachMultiPlay(int screenId, CMultiPlay* multiPlay);
-    // Removes the screen's binding and returns what was bound (null when none); the caller owns it.
-    CMultiPlay* DetachMultiPlay(int screenId);
-    CMultiPlay* GetMultiPlay(int screenId);
+    // Multi-window plays are held in shared ownership: a counted reference handed out keeps the
+    // play alive while another thread detaches and stops it.
+    // Binds the multi-window play to the screen; returns the play it replaced (null when none),
+    // which the caller stops.
+    std::shared_ptr<CMultiPlay> AttachMultiPlay(int screenId, std::shared_ptr<CMultiPlay> multiPlay);
+    // Removes the screen's binding and returns what was bound (null when none).
+    std::shared_ptr<CMultiPlay> DetachMultiPlay(int screenId);
+    std::shared_ptr<CMultiPlay> GetMultiPlay(int screenId);
     // The multi-window play with the lowest screen id that holds the window, or null.
-    CMultiPlay* GetMultiPlay(void* window);
+    std::shared_ptr<CMultiPlay> GetMultiPlay(void* window);
     // 0 and the screen id of the first multi-window play that holds the window; 8 when none
     // does (screenId untouched).
     int GetMultiplayScreenId(void* window, int* screenId);
@@ -81,7 +84,7 @@ private:
 
     std::unique_ptr<std::recursive_mutex> m_pMutex;
     std::map<void*, CPlayCtrl*> m_mapPlayCtrl;
-    std::map<int, CMultiPlay*> m_mapMultiPlay;
+    std::map<int, std::shared_ptr<CMultiPlay>> m_mapMultiPlay;
     std::map<void*, QRect> m_mapContentsRect;
     std::vector<std::unique_ptr<CPlayCtrl>> m_oCreated;  // the play controls this manager made
     std::unique_ptr<IObserver<CEventBean>> m_pStreamOffObserver;

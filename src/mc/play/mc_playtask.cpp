@@ -1,5 +1,6 @@
 #include "mc/play/mc_playtask.h"
 
+#include "common/common_countlatch.h"
 #include "common/common_event.h"
 
 #include "api/api_data_event.h"
@@ -85,19 +86,35 @@ CRecoverPlayParam::CRecoverPlayParam(unsigned long long cameraKey, void* window,
 
 // ---- live start of a list of panes
 
-CMTPlayTaskThread::CMTPlayTaskThread(int streamId) : m_nStreamId(streamId) {}
+CMTPlayTaskThread::CMTPlayTaskThread(int streamId)
+    : m_nStreamId(streamId), m_pStartLatch(std::make_shared<CCountLatch>())
+{}
 
-CMTPlayTaskThread::~CMTPlayTaskThread() = default;
+CMTPlayTaskThread::~CMTPlayTaskThread()
+{
+    // Panes queued but never handed on (the task was dropped unrun) count as done.
+    for (size_t n = 0; n < m_lstParam.size(); ++n) {
+        m_pStartLatch->CountDown();
+    }
+}
 
 void CMTPlayTaskThread::SetStartList(const CPlayParam& param)
 {
     m_lstParam.push_back(param);
+    m_pStartLatch->CountUp();
+}
+
+std::shared_ptr<CCountLatch> CMTPlayTaskThread::GetStartLatch() const
+{
+    return m_pStartLatch;
 }
 
 void CMTPlayTaskThread::run()
 {
     for (const CPlayParam& param : m_lstParam) {
-        (new CMTPlayThread(param, m_nStreamId, 0))->StartTask();
+        auto* pane = new CMTPlayThread(param, m_nStreamId, 0);
+        pane->SetDoneLatch(m_pStartLatch);
+        pane->StartTask();
     }
     m_lstParam.clear();
 }
@@ -106,12 +123,26 @@ CMTPlayThread::CMTPlayThread(const CPlayParam& param, int streamId, int reserved
     : m_oParam(param), m_nStreamId(streamId), m_nReserved(reserved)
 {}
 
-CMTPlayThread::~CMTPlayThread() = default;
+CMTPlayThread::~CMTPlayThread()
+{
+    if (m_pDoneLatch) {
+        m_pDoneLatch->CountDown();
+    }
+}
+
+void CMTPlayThread::SetDoneLatch(std::shared_ptr<CCountLatch> latch)
+{
+    m_pDoneLatch = std::move(latch);
+}
 
 void CMTPlayThread::run()
 {
     VYM_INFO("CQPlayStartTaskThread::DoRealplay camid:%d, hwnd:%p", LowId(m_oParam.m_ullCameraKey), m_oParam.m_hWnd);
     StartPane(m_oParam);
+    if (m_pDoneLatch) {
+        m_pDoneLatch->CountDown();
+        m_pDoneLatch.reset();
+    }
 }
 
 // ---- stop of a list of panes

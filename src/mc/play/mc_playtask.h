@@ -12,6 +12,9 @@
 #include <array>
 #include <functional>
 #include <list>
+#include <memory>
+
+class CCountLatch;
 
 // One pane to start: camera key (group id << 32 | device id), window, play type, stream, and
 // whether the stream was chosen explicitly.
@@ -74,10 +77,14 @@ public:
     ~CMTPlayTaskThread() override;
 
     void SetStartList(const CPlayParam& param);
+    // Counts the queued panes down as their starts finish, so a starter can wait for this task's
+    // own panes rather than for the whole pool. Valid after the task is gone.
+    std::shared_ptr<CCountLatch> GetStartLatch() const;
 
 private:
     std::list<CPlayParam> m_lstParam;
     int m_nStreamId;
+    std::shared_ptr<CCountLatch> m_pStartLatch;
 };
 
 // Starts live view in one pane, creating the pane's play control when the window has none.
@@ -88,8 +95,12 @@ public:
     void run() override;
     ~CMTPlayThread() override;
 
+    // Counted down once this pane's start has run (or the job is dropped unrun).
+    void SetDoneLatch(std::shared_ptr<CCountLatch> latch);
+
 private:
     CPlayParam m_oParam;
+    std::shared_ptr<CCountLatch> m_pDoneLatch;
     int m_nStreamId;
     int m_nReserved;
 };

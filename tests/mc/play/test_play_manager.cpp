@@ -60,10 +60,10 @@ protected:
         m_oWindows.push_back(window);
         Manager()->AttachPlayCtrl(window, playCtrl);
     }
-    void BindScreen(int screen, CMultiPlay* play)
+    std::shared_ptr<CMultiPlay> BindScreen(int screen, std::shared_ptr<CMultiPlay> play)
     {
         m_oScreens.push_back(screen);
-        Manager()->AttachMultiPlay(screen, play);
+        return Manager()->AttachMultiPlay(screen, std::move(play));
     }
 
     std::vector<void*> m_oWindows;
@@ -125,33 +125,51 @@ TEST_F(PlayManagerTest, StreamLookupFindsThePaneOfTheSmallestWindow)
 
 TEST_F(PlayManagerTest, ScreensAreFoundByScreenAndByWindow)
 {
-    ScreenPlay low(1, {Wnd(20), Wnd(21)});
-    ScreenPlay high(3, {Wnd(21), Wnd(22)});
-    ScreenPlay other(3, {Wnd(23)});
+    const auto low = std::make_shared<ScreenPlay>(1, std::vector<void*>{Wnd(20), Wnd(21)});
+    const auto high = std::make_shared<ScreenPlay>(3, std::vector<void*>{Wnd(21), Wnd(22)});
+    const auto other = std::make_shared<ScreenPlay>(3, std::vector<void*>{Wnd(23)});
     int screen = 77;
     EXPECT_EQ(Manager()->GetMultiplayScreenId(Wnd(21), &screen), 8);
     EXPECT_EQ(screen, 77);
 
-    BindScreen(3, &high);
-    BindScreen(1, &low);
-    EXPECT_EQ(Manager()->GetMultiPlay(3), &high);
-    EXPECT_EQ(Manager()->GetMultiPlay(Wnd(21)), &low);
+    EXPECT_EQ(BindScreen(3, high), nullptr);
+    EXPECT_EQ(BindScreen(1, low), nullptr);
+    EXPECT_EQ(Manager()->GetMultiPlay(3), high);
+    EXPECT_EQ(Manager()->GetMultiPlay(Wnd(21)), low);
     EXPECT_EQ(Manager()->GetMultiplayScreenId(Wnd(21), &screen), 0);
     EXPECT_EQ(screen, 1);
-    EXPECT_EQ(Manager()->GetMultiPlay(Wnd(22)), &high);
+    EXPECT_EQ(Manager()->GetMultiPlay(Wnd(22)), high);
     EXPECT_EQ(Manager()->GetMultiPlay(Wnd(29)), nullptr);
     EXPECT_EQ(Manager()->GetMultiPlay(static_cast<void*>(nullptr)), nullptr);
 
     EXPECT_EQ(Manager()->DetachMultiPlay(5), nullptr);
-    EXPECT_EQ(Manager()->GetMultiPlay(1), &low);
-    EXPECT_EQ(Manager()->DetachMultiPlay(1), &low);
+    EXPECT_EQ(Manager()->GetMultiPlay(1), low);
+    EXPECT_EQ(Manager()->DetachMultiPlay(1), low);
     EXPECT_EQ(Manager()->GetMultiPlay(1), nullptr);
     EXPECT_EQ(Manager()->GetMultiplayScreenId(Wnd(21), &screen), 0);
     EXPECT_EQ(screen, 3);
 
-    BindScreen(3, &other);
+    // A replaced play comes back to the caller, who stops it.
+    EXPECT_EQ(BindScreen(3, other), high);
     EXPECT_EQ(Manager()->GetMultiPlay(Wnd(22)), nullptr);
-    EXPECT_EQ(Manager()->GetMultiPlay(Wnd(23)), &other);
+    EXPECT_EQ(Manager()->GetMultiPlay(Wnd(23)), other);
+}
+
+TEST_F(PlayManagerTest, AHandedOutPlayOutlivesItsDetach)
+{
+    std::weak_ptr<CMultiPlay> watch;
+    {
+        auto play = std::make_shared<ScreenPlay>(4, std::vector<void*>{Wnd(30)});
+        watch = play;
+        BindScreen(4, std::move(play));
+    }
+    std::shared_ptr<CMultiPlay> held = Manager()->GetMultiPlay(Wnd(30));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(Manager()->DetachMultiPlay(4), held);
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(held->CheckPlayWnd(Wnd(30)), 1);
+    held.reset();
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(PlayManagerTest, GetOrCreateGivesEveryThreadTheSamePane)
@@ -204,9 +222,9 @@ TEST_F(PlayManagerTest, BindingsFromSeveralThreads)
         own.push_back(std::make_unique<CPlayCtrl>(0));
         m_oWindows.push_back(Wnd(210 + static_cast<quintptr>(t)));
     }
-    std::vector<std::unique_ptr<ScreenPlay>> plays;
+    std::vector<std::shared_ptr<CMultiPlay>> plays;
     for (int t = 0; t < 3; ++t) {
-        plays.push_back(std::make_unique<ScreenPlay>(40 + t, std::vector<void*>{Wnd(220 + static_cast<quintptr>(t))}));
+        plays.push_back(std::make_shared<ScreenPlay>(40 + t, std::vector<void*>{Wnd(220 + static_cast<quintptr>(t))}));
         m_oScreens.push_back(40 + t);
     }
     std::atomic<int> wrong{0};
@@ -228,14 +246,14 @@ TEST_F(PlayManagerTest, BindingsFromSeveralThreads)
             void* screenWindow = Wnd(220 + static_cast<quintptr>(t));
             for (int i = 0; i < kRounds; ++i) {
                 Manager()->AttachPlayCtrl(window, own[t].get());
-                Manager()->AttachMultiPlay(40 + t, plays[t].get());
+                Manager()->AttachMultiPlay(40 + t, plays[t]);
                 if (Manager()->GetPlayCtrl(window) != own[t].get() ||
-                    Manager()->GetMultiPlay(screenWindow) != plays[t].get()) {
+                    Manager()->GetMultiPlay(screenWindow) != plays[t]) {
                     ++wrong;
                 }
                 Manager()->GetPlayCtrl(-1LL);
                 Manager()->DetachPlayCtrl(window);
-                if (Manager()->DetachMultiPlay(40 + t) != plays[t].get()) {
+                if (Manager()->DetachMultiPlay(40 + t) != plays[t]) {
                     ++wrong;
                 }
             }
