@@ -490,14 +490,6 @@ int CMultiSeqDisplay::GetPaneCount() const
     return m_nPaneCount.load();
 }
 
-int CMultiSeqDisplay::GetCursors(int& next, int& prev) const
-{
-    QMutexLocker lock(m_pListMutex.get());
-    next = m_nNextCursor;
-    prev = m_nPrevCursor;
-    return 0;
-}
-
 int CMultiSeqDisplay::PlayNext()
 {
     size_t count = 0;

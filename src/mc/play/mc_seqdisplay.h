@@ -145,8 +145,6 @@ public:
     virtual int UpdatePlayList();
 
     int GetPaneCount() const;
-    // 0 with the list's cursors (for tests and diagnostics).
-    int GetCursors(int& next, int& prev) const;
 
 protected:
     std::atomic<int> m_nPaneCount{0};
