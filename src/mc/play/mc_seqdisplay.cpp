@@ -2,11 +2,13 @@
 
 #include "api/api_data_device.h"
 #include "api/api_data_event.h"
+#include "api/api_data_user.h"
+#include "api/api_service.h"
 #include "api/api_log.h"
 #include "api/api_util.h"
 #include "mc/device/mc_device.h"
-#include "mc/groups/mc_groupmanager.h"
 #include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playtask.h"
 #include "mc/users/mc_session.h"
 
 #include <QMutexLocker>
@@ -26,6 +28,8 @@ constexpr int kEventEmptyGroup = 28;
 constexpr int kDefaultLayout = 2;
 constexpr int kAutoStream = 255;
 constexpr int kSubStream = 1;
+constexpr int kNameOrder = 1;
+constexpr int kCustomViewType = 1;
 
 bool MayWatch(unsigned long long camera)
 {
@@ -350,10 +354,8 @@ int CSingleSeqDisplay::GetCurrentCamera(unsigned long long& camera) const
 
 int CSingleSeqDisplay::UpdatePlayList()
 {
-    // The group's cameras sorted by name, as the facade lists them.
     std::list<CCameraBean> cameras;
-    CGroupManager::QueryGroupDeviceList(m_nGroupId, cameras);
-    cameras.sort([](const CCameraBean& a, const CCameraBean& b) { return a.m_strName < b.m_strName; });
+    CServiceManager::GetInstance()->GroupGetCameraList(m_nGroupId, cameras, kNameOrder);
 
     QMutexLocker lock(m_pListMutex.get());
     m_vecCamera.clear();
@@ -376,9 +378,9 @@ int CSingleSeqDisplay::SaveTvwallSeqInfo(int /*position*/) const
 
 int CSingleSeqDisplay::ScreenLayoutCode(int screenId)
 {
-    // The service keeps no per-screen layouts: every screen shows the default layout.
-    (void)screenId;
-    return kDefaultLayout;
+    int layout = kDefaultLayout;
+    CServiceManager::GetInstance()->AvGetLayout(screenId, layout);
+    return layout;
 }
 
 int CSingleSeqDisplay::ChooseStreamType()
@@ -471,4 +473,316 @@ int CSingleSeqDisplay::SeqDisplayControl(int command, int index)
     }
     NotifyResult(result);
     return result;
+}
+
+// ---- sequences over the panes of a screen
+
+CMultiSeqDisplay::CMultiSeqDisplay() = default;
+
+CMultiSeqDisplay::~CMultiSeqDisplay()
+{
+    // The thread steps through virtual calls: it must end before any part of the object goes.
+    StopThread();
+}
+
+int CMultiSeqDisplay::GetPaneCount() const
+{
+    return m_nPaneCount.load();
+}
+
+int CMultiSeqDisplay::PlayNext()
+{
+    size_t count = 0;
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        count = m_vecCamera.size();
+    }
+    return count > static_cast<size_t>(m_nPaneCount.load()) ? CSeqDisplay::PlayNext() : 0;
+}
+
+int CMultiSeqDisplay::PlayPrev()
+{
+    size_t count = 0;
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        count = m_vecCamera.size();
+    }
+    return count > static_cast<size_t>(m_nPaneCount.load()) ? CSeqDisplay::PlayPrev() : 0;
+}
+
+int CMultiSeqDisplay::UpdatePlayList()
+{
+    return 0;
+}
+
+int CMultiSeqDisplay::StartPlay()
+{
+    InitThread(nullptr);
+    UpdatePlayList();
+    size_t count = 0;
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        count = m_vecCamera.size();
+    }
+    // No pane, or one page holding the whole list: nothing to cycle.
+    const int panes = m_nPaneCount.load();
+    if (panes > 0 && count > static_cast<size_t>(panes)) {
+        StartThread();
+    }
+    if (SeqDisplayControl(kCmdNext, -1) != 0) {
+        VYM_ERROR("SeqDisplayControl(SEQDISPLAY_PLAYNEXT) failed");
+    }
+    return 0;
+}
+
+int CMultiSeqDisplay::StopPlay()
+{
+    Retire();
+    {
+        // A step that holds the list lock hands its panes over before the caller stops them.
+        QMutexLocker barrier(m_pListMutex.get());
+    }
+    if (QThread::currentThread() != this) {
+        StopThread();
+    }
+    return 0;
+}
+
+int CMultiSeqDisplay::SeqDisplayControl(int command, int /*param*/)
+{
+    if (command == kCmdStop || command == kCmdNone) {
+        return 0;
+    }
+    if (command != kCmdNext && command != kCmdPrev) {
+        return 2;
+    }
+    const int panes = m_nPaneCount.load();
+    // A retired sequence opens no camera; a layout without panes plays nothing.
+    if (m_bRetired.load() != 0 || panes <= 0) {
+        NotifyResult(0);
+        return 0;
+    }
+    // The stream follows the screen's layout, the pane count the view's.
+    const int stream = LayoutStream(CSingleSeqDisplay::ScreenLayoutCode(m_nScreenId));
+    UpdatePlayList();
+
+    bool nothingToShow = false;
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        const int count = static_cast<int>(m_vecCamera.size());
+        std::vector<char> permitted(static_cast<size_t>(count), 0);
+        int allowed = 0;
+        for (int i = 0; i < count; ++i) {
+            permitted[static_cast<size_t>(i)] = MayWatch(m_vecCamera[static_cast<size_t>(i)]) ? 1 : 0;
+            allowed += permitted[static_cast<size_t>(i)];
+        }
+        if (allowed == 0) {
+            nothingToShow = true;
+        } else {
+            auto task = std::make_unique<CMTPlayTaskThread>(stream);
+            auto queue = [&](int idx, int pane) {
+                task->SetStartList(
+                    CPlayParam(m_vecCamera[static_cast<size_t>(idx)], m_pWnd[pane], kPlayTypeSequence, stream, 0));
+            };
+            // The list may have shrunk since the cursors were set.
+            auto wrap = [count](int index) { return ((index % count) + count) % count; };
+            if (allowed > panes && command == kCmdNext) {
+                for (int pane = 0; pane < panes; ++pane) {
+                    int idx = wrap(m_nNextCursor);
+                    while (permitted[static_cast<size_t>(idx)] == 0) {
+                        idx = (idx + 1) % count;
+                    }
+                    if (pane == 0) {
+                        m_nPrevCursor = (count + idx - 1) % count;
+                    }
+                    queue(idx, pane);
+                    m_nNextCursor = (idx + 1) % count;
+                }
+            } else if (allowed > panes) {
+                for (int pane = panes - 1; pane >= 0; --pane) {
+                    int idx = wrap(m_nPrevCursor);
+                    while (permitted[static_cast<size_t>(idx)] == 0) {
+                        idx = (count + idx - 1) % count;
+                    }
+                    if (pane == panes - 1) {
+                        m_nNextCursor = (idx + 1) % count;
+                    }
+                    queue(idx, pane);
+                    m_nPrevCursor = (count + idx - 1) % count;
+                }
+            } else {
+                int pane = 0;
+                for (int idx = 0; idx < count; ++idx) {
+                    if (permitted[static_cast<size_t>(idx)] != 0) {
+                        queue(idx, pane++);
+                    }
+                }
+                m_nNextCursor = 0;
+                m_nPrevCursor = count - 1;
+            }
+            BeforeStepStart();
+            // Checked under the list lock, which a stop takes after retiring: a step either hands
+            // its panes over before the stop returns, or starts none.
+            if (m_bRetired.load() == 0) {
+                StartTask(task.release(), kStartWaitMs);
+            }
+        }
+    }
+    if (nothingToShow) {
+        CDevice::sm_oPlayerSubject.Notify(CEventBean(CMultiSeqDisplay::kEventNothingToShow, m_nScreenId, 1, -1, -1));
+    }
+    NotifyResult(0);
+    return 0;
+}
+
+CDefViewSeqDisplay::CDefViewSeqDisplay(int viewId) : m_nViewId(viewId)
+{
+    m_nPlayKind = kKind;
+}
+
+CDefViewSeqDisplay::~CDefViewSeqDisplay()
+{
+    StopThread();
+}
+
+int CDefViewSeqDisplay::StartPlay()
+{
+    // An absent view keeps the record's layout 0: one pane.
+    CViewBean view;
+    CServiceManager::GetInstance()->ViewGetElement(m_nViewId, view);
+    m_nPaneCount = PaneCount(view.m_nLayout);
+    VYM_DEBUG("CDefViewSeqDisplay::StartPlay[viewid:%d panes:%d]", m_nViewId, m_nPaneCount.load());
+    return CMultiSeqDisplay::StartPlay();
+}
+
+int CDefViewSeqDisplay::StopPlay()
+{
+    return CMultiSeqDisplay::StopPlay();
+}
+
+int CDefViewSeqDisplay::UpdatePlayList()
+{
+    std::list<CGroupBean> groups;
+    CServiceManager::GetInstance()->GroupQueryElement(groups, kNameOrder);
+    QMutexLocker lock(m_pListMutex.get());
+    m_vecCamera.clear();
+    for (const CGroupBean& group : groups) {
+        for (const CCameraBean& camera : group.m_oCameraList) {
+            m_vecCamera.push_back(camera.m_ullCameraId);
+        }
+    }
+    return 0;
+}
+
+CCustomViewSeqDisplay::CCustomViewSeqDisplay()
+{
+    m_nPlayKind = kKind;
+}
+
+CCustomViewSeqDisplay::~CCustomViewSeqDisplay()
+{
+    StopThread();
+}
+
+int CCustomViewSeqDisplay::UpdatePlayList()
+{
+    std::list<CViewBean> views;
+    CServiceManager::GetInstance()->ViewQueryElement(views, kNameOrder);
+    QMutexLocker lock(m_pListMutex.get());
+    m_vecCamera.clear();
+    for (const CViewBean& view : views) {
+        if (view.m_nViewType == kCustomViewType) {
+            m_vecCamera.push_back(static_cast<unsigned long long>(static_cast<unsigned int>(view.m_nViewId)));
+        }
+    }
+    return 0;
+}
+
+int CCustomViewSeqDisplay::GetCurrentViewId() const
+{
+    QMutexLocker lock(m_pListMutex.get());
+    if (m_nCurIndex < 0 || m_nCurIndex >= static_cast<int>(m_vecCamera.size())) {
+        return -1;
+    }
+    return static_cast<int>(m_vecCamera[static_cast<size_t>(m_nCurIndex)]);
+}
+
+int CCustomViewSeqDisplay::StartPlay()
+{
+    InitThread(nullptr);
+    StartThread();
+    {
+        QMutexLocker viewLock(&m_oViewMutex);
+        m_oViewPlay.SetPlayWnd(m_nScreenId, m_pWnd);
+    }
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        m_nCurIndex = -1;
+    }
+    if (SeqDisplayControl(kCmdNext, -1) != 0) {
+        VYM_ERROR("SeqDisplayControl(SEQDISPLAY_PLAYNEXT) failed");
+    }
+    return 0;
+}
+
+int CCustomViewSeqDisplay::StopPlay()
+{
+    Retire();
+    {
+        // A view start in progress finishes before the caller stops the panes.
+        QMutexLocker barrier(&m_oViewMutex);
+    }
+    // A stop command on the sequence's own thread cannot wait for itself; the request ends it.
+    if (QThread::currentThread() != this) {
+        StopThread();
+    }
+    return 0;
+}
+
+int CCustomViewSeqDisplay::SeqDisplayControl(int command, int /*param*/)
+{
+    if (command == kCmdNone) {
+        return 0;
+    }
+    if (command == kCmdStop) {
+        StopPlay();
+        NotifyResult(0);
+        return 0;
+    }
+    if (command != kCmdNext && command != kCmdPrev) {
+        VYM_WARN("invalid command type(%d)", command);
+        return 2;
+    }
+    if (m_bRetired.load() != 0) {
+        NotifyResult(0);
+        return 0;
+    }
+    UpdatePlayList();
+    int viewId = -1;
+    {
+        QMutexLocker lock(m_pListMutex.get());
+        const int count = static_cast<int>(m_vecCamera.size());
+        if (count > 0) {
+            const int current = m_nCurIndex < -1 || m_nCurIndex >= count ? -1 : m_nCurIndex;
+            m_nCurIndex = command == kCmdNext ? (current + 1) % count : (count + current - 1) % count;
+            viewId = static_cast<int>(m_vecCamera[static_cast<size_t>(m_nCurIndex)]);
+        }
+    }
+    if (viewId == -1) {
+        CDevice::sm_oPlayerSubject.Notify(CEventBean(CMultiSeqDisplay::kEventNothingToShow, m_nScreenId, 1, -1, -1));
+        NotifyResult(0);
+        return 0;
+    }
+    CDevice::sm_oPlayerSubject.Notify(CEventBean(CMultiSeqDisplay::kEventViewShown, m_nScreenId, viewId, -1, -1));
+    {
+        // Steps from two threads take turns on the one view play; a stop waits for the turn.
+        QMutexLocker viewLock(&m_oViewMutex);
+        if (m_bRetired.load() == 0) {
+            BeforeStepStart();
+            m_oViewPlay.SetViewId(viewId);
+            m_oViewPlay.StartPlay();
+        }
+    }
+    NotifyResult(0);
+    return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/common_export.h"
+#include "mc/play/mc_multiplay.h"
 
 #include <QMutex>
 #include <QThread>
@@ -107,7 +108,7 @@ public:
     int UpdatePlayList();
     int SaveTvwallSeqInfo(int position) const;
 
-    // The layout code of a screen; screens outside 0 to 5 answer the default layout 2.
+    // The screen's current layout code; screens outside 0 to 5 answer the default layout 2.
     static int ScreenLayoutCode(int screenId);
 
 private:
@@ -118,4 +119,77 @@ private:
     int m_nGroupId = -1;
     CPlayCtrl* m_pPlayCtrl = nullptr;  // not owned
     int m_nScreenId = 0;
+};
+
+// A sequence that fills every pane of a screen page by page. Steps run on the sequence's thread and
+// on callers' threads; the list lock covers the list and both cursors.
+class VYM_SVC_EXPORT CMultiSeqDisplay : public CSeqDisplay, public CMultiPlay
+{
+public:
+    static constexpr int kPlayTypeSequence = 6;
+    static constexpr int kEventViewShown = 27;
+    static constexpr int kEventNothingToShow = 28;
+
+    CMultiSeqDisplay();
+    ~CMultiSeqDisplay() override;
+
+    // Step only when the list holds more than one page; else 0 without stepping.
+    int PlayNext() override;
+    int PlayPrev() override;
+    // 3 next page, 4 previous page; 1 and 2 do nothing; 2 for other commands.
+    int SeqDisplayControl(int command, int param) override;
+    // Fills the list, runs the thread when the list exceeds a page and shows the first page; 0.
+    int StartPlay() override;
+    // Retires the sequence, lets a step in progress hand over, ends the thread; 0.
+    int StopPlay() override;
+    virtual int UpdatePlayList();
+
+    int GetPaneCount() const;
+
+protected:
+    std::atomic<int> m_nPaneCount{0};
+    int m_nNextCursor = 0;  // guarded by the list lock
+    int m_nPrevCursor = 0;  // guarded by the list lock
+};
+
+// Pages through the cameras of every group; the pane count is the given view's.
+class VYM_SVC_EXPORT CDefViewSeqDisplay : public CMultiSeqDisplay
+{
+public:
+    static constexpr int kKind = 0x1000;
+
+    explicit CDefViewSeqDisplay(int viewId);
+    ~CDefViewSeqDisplay() override;
+
+    int StartPlay() override;
+    int StopPlay() override;
+    // Every group's cameras by name, group by group; a camera in two groups is listed twice.
+    int UpdatePlayList() override;
+
+private:
+    int m_nViewId;
+};
+
+// Steps through the user's saved views, one whole view at a time.
+class VYM_SVC_EXPORT CCustomViewSeqDisplay : public CSeqDisplay, public CMultiPlay
+{
+public:
+    static constexpr int kKind = 0x1001;
+
+    CCustomViewSeqDisplay();
+    ~CCustomViewSeqDisplay() override;
+
+    // 1 stop, 2 nothing, 3 next view, 4 previous view; 2 for other commands.
+    int SeqDisplayControl(int command, int param) override;
+    int StartPlay() override;
+    // Retires the sequence, lets a view start in progress finish, ends the thread; 0.
+    int StopPlay() override;
+    // The saved views of type 1 by name.
+    virtual int UpdatePlayList();
+    // The view shown last, -1 before the first step.
+    int GetCurrentViewId() const;
+
+private:
+    CViewPlay m_oViewPlay;  // guarded by m_oViewMutex
+    QMutex m_oViewMutex;
 };
