@@ -7,6 +7,8 @@
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
 #include "test_device_manager_env.h"
 
 #include <QThreadPool>
@@ -161,6 +163,23 @@ protected:
     }
 
     static void* Window(int n) { return reinterpret_cast<void*>(static_cast<quintptr>(0x1000 + n)); }
+    static CPlayCtrl* PaneOf(int n) { return CPlayManager::GetInstance()->GetPlayCtrl(Window(n)); }
+
+    // The device each pane of the first windows plays, -1 for an idle or missing pane, up to the
+    // last one playing.
+    static std::vector<int> PlayingDevices(int panes)
+    {
+        std::vector<int> out;
+        for (int n = 0; n < panes; ++n) {
+            CPlayCtrl* pane = PaneOf(n);
+            const bool playing = pane != nullptr && pane->GetCurrentStreamHandle() != -1;
+            out.push_back(playing ? pane->GetCurrentDevId() : -1);
+        }
+        while (!out.empty() && out.back() == -1) {
+            out.pop_back();
+        }
+        return out;
+    }
 
     CVodrelDevice* m_pRecorder = nullptr;
     EventLog m_oStreamEvents;  // stream-off reports of every camera

@@ -117,22 +117,7 @@ protected:
         ASSERT_EQ(InsertRow(record), 0);
     }
 
-    static CPlayCtrl* PaneOf(int n) { return CPlayManager::GetInstance()->GetPlayCtrl(Window(n)); }
-
-    // The device each pane plays, -1 for an idle or missing pane, up to the last playing one.
-    static std::vector<int> Screen(int panes = kPanes + 8)
-    {
-        std::vector<int> out;
-        for (int n = 0; n < panes; ++n) {
-            CPlayCtrl* pane = PaneOf(n);
-            const bool playing = pane != nullptr && pane->GetCurrentStreamHandle() != -1;
-            out.push_back(playing ? pane->GetCurrentDevId() : -1);
-        }
-        while (!out.empty() && out.back() == -1) {
-            out.pop_back();
-        }
-        return out;
-    }
+    static std::vector<int> Screen(int panes = kPanes + 8) { return PlayingDevices(panes); }
 
     static int StreamOf(int n) { return PaneOf(n) != nullptr ? PaneOf(n)->GetCurrentStreamId() : -2; }
 

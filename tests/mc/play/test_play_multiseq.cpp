@@ -132,8 +132,6 @@ protected:
         CameraTest::TearDown();
     }
 
-    static CPlayCtrl* PaneOf(int n) { return CPlayManager::GetInstance()->GetPlayCtrl(Window(n)); }
-
     static void StopPanes()
     {
         for (int n = 0; n < kPanes; ++n) {
@@ -147,16 +145,7 @@ protected:
     static std::vector<int> Screen()
     {
         EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
-        std::vector<int> out;
-        for (int n = 0; n < kPanes; ++n) {
-            CPlayCtrl* pane = PaneOf(n);
-            const bool playing = pane != nullptr && pane->GetCurrentStreamHandle() != -1;
-            out.push_back(playing ? pane->GetCurrentDevId() : -1);
-        }
-        while (!out.empty() && out.back() == -1) {
-            out.pop_back();
-        }
-        return out;
+        return PlayingDevices(kPanes);
     }
 
     // Custom splits stored with counts the manager would refuse, named for layouts 18 and 19.

@@ -71,8 +71,6 @@ protected:
         CameraTest::TearDown();
     }
 
-    static CPlayCtrl* PaneOf(int n) { return CPlayManager::GetInstance()->GetPlayCtrl(Window(n)); }
-
     static void WaitForPool() { ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs)); }
 
     std::unique_ptr<TestGroupManager> m_pGroups;
