@@ -143,7 +143,7 @@ void CServiceManager::CleanupService()
     // No timer of this start may run on after it, on whatever program folder is current then.
     SetAutoSyncTime(0);
     if (CTaskThread* timers = CTaskThread::GetInstance()) {
-        for (int* id : {&d->backupTimerId, &d->dbCheckTimerId, &d->logTimerId}) {
+        for (int* id : {&d->backupTimerId, &d->dbCheckTimerId, &d->logTimerId, &d->alarmRcdTimerId}) {
             if (*id != -1) {
                 timers->Cancel(*id);
                 *id = -1;
@@ -218,4 +218,9 @@ int CServiceManager::GetDbCheckTimerId() const
 int CServiceManager::GetLogTimerId() const
 {
     return d->logTimerId;
+}
+
+int CServiceManager::GetAlarmRcdTimerId() const
+{
+    return d->alarmRcdTimerId;
 }

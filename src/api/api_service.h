@@ -133,6 +133,8 @@ public:
     int GetDbCheckTimerId() const;
     // The operation log's retention timer.
     int GetLogTimerId() const;
+    // The alarm records' retention timer.
+    int GetAlarmRcdTimerId() const;
 
     // Session: login and logout (the password as typed), the session user and its rights.
     int SessionLogin(const char* user, const char* password, int relogin);

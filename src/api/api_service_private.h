@@ -44,6 +44,8 @@ struct CServiceManager::Private {
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;
+    // The alarm records, created right after the operation log; purged on the same timing.
+    std::shared_ptr<class CAlarmRcdManager> alarmRcdManager;
     std::shared_ptr<class CSystemInfo> systemInfo;
     // The saved views, created after the user manager and before the e-maps (api_service_play.cpp).
     std::shared_ptr<class CViewManager> viewManager;
@@ -54,6 +56,7 @@ struct CServiceManager::Private {
     // The recording-plan templates, created after the operation log.
     std::shared_ptr<class CPlanTemplateManager> planTemplateManager;
     int logTimerId = -1;
+    int alarmRcdTimerId = -1;
     std::atomic<int> ivaState{1};
     std::atomic<int> priorityMode{0};
     std::atomic<int> autoLockCount{0};

@@ -7,6 +7,7 @@
 #include "api/api_data_tables.h"
 #include "api/api_data_user.h"
 #include "api/api_log.h"
+#include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/groups/mc_plantemplatemanager.h"
 #include "mc/users/mc_login.h"
 #include "mc/users/mc_logmanager.h"
@@ -29,12 +30,15 @@ constexpr int kNotStarted = 1;
 void CServiceManager::Private::CreateUserManagers(CTaskThread* timers)
 {
     // A second start-up replaces the objects of the first; its retention timer goes first.
-    if (timers != nullptr && logTimerId != -1) {
-        timers->Cancel(logTimerId);
+    for (int* id : {&logTimerId, &alarmRcdTimerId}) {
+        if (timers != nullptr && *id != -1) {
+            timers->Cancel(*id);
+        }
+        *id = -1;
     }
-    logTimerId = -1;
     userManager = std::make_shared<CUserManager>();
     logManager = std::make_shared<CLogManager>();
+    alarmRcdManager = std::make_shared<CAlarmRcdManager>();
     planTemplateManager.reset();  // its cache is static: the old one clears it before the new loads
     planTemplateManager = std::make_shared<CPlanTemplateManager>();
     systemInfo = std::make_shared<CSystemInfo>();
@@ -51,6 +55,8 @@ void CServiceManager::Private::ScheduleUserTimers(CTaskThread* timers)
     // The first purge comes one delay after start, then every ten days.
     const int id = timers->Schedule(logManager.get(), kRetentionDelayMs, kRetentionPeriodMs, 0);
     logTimerId = id > 0 ? id : -1;
+    const int alarmId = timers->Schedule(alarmRcdManager.get(), kRetentionDelayMs, kRetentionPeriodMs, 0);
+    alarmRcdTimerId = alarmId > 0 ? alarmId : -1;
 }
 
 int CServiceManager::SessionLogin(const char* user, const char* password, int relogin)

@@ -92,6 +92,9 @@ std::string DbTest::SchemaSignature() const
     for (const std::string& trigger : Names("trigger")) {
         signature += "trigger " + trigger + "\n";
     }
+    for (const std::string& index : Names("index")) {
+        signature += "index " + index + "\n";
+    }
     return signature;
 }
 

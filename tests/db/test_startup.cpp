@@ -103,7 +103,7 @@ TEST_F(StartupTest, ProgramCreatesTheDatabaseOnceAndASecondStartChangesNothing)
 {
     ASSERT_EQ(RunProgram(m_oAppDir.path()), 0);
     ASSERT_TRUE(QFile::exists(DbPath()));
-    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.9");
+    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.10");
     const std::string schema = SchemaSignature();
     const std::string content = ContentSignature();
     CDbDriverManager::ReleaseConnection();
@@ -147,13 +147,13 @@ TEST_F(StartupTest, CleanUpEndsTheTimersAndDeviceLoginsOfItsStartAndAnotherStart
         SCOPED_TRACE(round);
         ASSERT_EQ(m_oService.Start(), 0);
         EXPECT_GT(Service()->GetSyncTimeTimerId(), 0);
-        EXPECT_EQ(timers->Count(), timersBefore + 4);
+        EXPECT_EQ(timers->Count(), timersBefore + 5);
         EXPECT_TRUE(WaitUntil([] { return SdkStats().nLoginsOpen == 1; }));
 
         m_oService.Stop();
         EXPECT_EQ(timers->Count(), timersBefore);
         for (int id : {Service()->GetBackupTimerId(), Service()->GetDbCheckTimerId(), Service()->GetLogTimerId(),
-                       Service()->GetSyncTimeTimerId()}) {
+                       Service()->GetAlarmRcdTimerId(), Service()->GetSyncTimeTimerId()}) {
             EXPECT_EQ(id, -1);
         }
         EXPECT_EQ(SdkStats().nLoginsOpen, 0);
@@ -161,7 +161,7 @@ TEST_F(StartupTest, CleanUpEndsTheTimersAndDeviceLoginsOfItsStartAndAnotherStart
     }
 }
 
-TEST_F(StartupTest, BackupHealthCheckAndLogPurgeFirstRunTenSecondsAfterStart)
+TEST_F(StartupTest, BackupHealthCheckAndPurgesFirstRunTenSecondsAfterStart)
 {
     ASSERT_EQ(m_oService.Start(), 0);
     const struct {
@@ -170,7 +170,8 @@ TEST_F(StartupTest, BackupHealthCheckAndLogPurgeFirstRunTenSecondsAfterStart)
         int period;
     } timers[] = {{"backup", Service()->GetBackupTimerId(), 3600000},
                   {"health check", Service()->GetDbCheckTimerId(), 30000},
-                  {"log purge", Service()->GetLogTimerId(), 864000000}};
+                  {"log purge", Service()->GetLogTimerId(), 864000000},
+                  {"alarm purge", Service()->GetAlarmRcdTimerId(), 864000000}};
     for (const auto& timer : timers) {
         SCOPED_TRACE(timer.name);
         long long firstDelay = 0;
@@ -186,6 +187,9 @@ TEST_F(StartupTest, BackupHealthCheckAndLogPurgeFirstRunTenSecondsAfterStart)
         ASSERT_EQ(Exec("INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time) VALUES(1, 6, '" +
                        CCommonUtil::GetSystemTimeString(now - age) + "')"),
                   0);
+        ASSERT_EQ(Exec("INSERT INTO tbl_alarm(fl_alarm_src, fl_alarm_time) VALUES('cam', '" +
+                       CCommonUtil::GetSystemTimeString(now - age) + "')"),
+                  0);
     }
     const std::string content = ContentSignature();
     for (const auto& timer : timers) {
@@ -197,6 +201,7 @@ TEST_F(StartupTest, BackupHealthCheckAndLogPurgeFirstRunTenSecondsAfterStart)
                        CCommonUtil::GetSystemTimeString(now - 10 * kDay) + "'"),
               0);
     EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log"), 1);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_alarm"), 1);
     // A sound database is left as it is.
     EXPECT_EQ(Connection()->GetStatus(), DB_OK);
     EXPECT_TRUE(KeptFiles().isEmpty());

@@ -71,6 +71,8 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheCurrentOneTwice)
         {"2.1.5", [] { return CDbM2M1B5().Do(); }},
         {"2.1.6", [] { return CDbM2M1B6().Do(); }},
         {"2.1.7", [] { return CDbM2M1B7().Do(); }},
+        {"2.1.8", [] { return CDbM2M1B8().Do(); }},
+        {"2.1.9", [] { return CDbM2M1B9().Do(); }},
     };
     for (const auto& stage : stages) {
         SCOPED_TRACE(stage.first);
@@ -80,7 +82,7 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheCurrentOneTwice)
         CDbDriverManager::ReleaseConnection();
 
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
-        EXPECT_EQ(Version(), "2.1.9");
+        EXPECT_EQ(Version(), "2.1.10");
         EXPECT_EQ(Schema(), m_freshSchema);
         ExpectDataKept();
 
@@ -110,7 +112,7 @@ TEST_F(UpgradeTest, AFailedStepKeepsTheOldVersionAndStartUpGoesOn)
     ASSERT_EQ(Exec("DROP TRIGGER refuse"), 0);
     CDbDriverManager::ReleaseConnection();
     ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);  // the next start completes the upgrade
-    EXPECT_EQ(Version(), "2.1.9");
+    EXPECT_EQ(Version(), "2.1.10");
     EXPECT_EQ(Schema(), m_freshSchema);
     ExpectDataKept();
 }
@@ -120,7 +122,7 @@ TEST_F(UpgradeTest, NewerAndUnreadableVersions)
     const struct {
         const char* stored;
         const char* after;
-    } cases[] = {{"2.2.0", "2.2.0"}, {"3.0.0", "3.0.0"}, {"2.1.10", "2.1.10"}, {"", "2.1.9"}, {"garbage", "2.1.9"}};
+    } cases[] = {{"2.2.0", "2.2.0"}, {"3.0.0", "3.0.0"}, {"2.1.11", "2.1.11"}, {"", "2.1.10"}, {"garbage", "2.1.10"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
@@ -129,10 +131,33 @@ TEST_F(UpgradeTest, NewerAndUnreadableVersions)
         CDbDriverManager::ReleaseConnection();
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
         EXPECT_EQ(Version(), c.after);
-        if (std::string(c.after) != "2.1.9") {
+        if (std::string(c.after) != "2.1.10") {
             EXPECT_EQ(ContentSignature(), content);  // a newer database is left alone
         }
     }
     EXPECT_EQ(CDbCompatible::PackVersion("258.1.8"), CDbCompatible::PackVersion("2.1.8"));
     EXPECT_EQ(CDbCompatible::PackVersion(nullptr), 0u);
+}
+
+TEST_F(UpgradeTest, LinkRecordsOfPurgedAlarmsGoAndLaterOnesFollowTheirAlarms)
+{
+    LoadOld();
+    ASSERT_EQ(CDbM2M1B9().Do(), 0);
+    ASSERT_EQ(Exec("UPDATE tbl_version SET fl_db_version='2.1.9'"), 0);
+    // Alarm 1 is kept; alarm 2 was purged before the upgrade and left its link record behind.
+    ASSERT_EQ(Exec("INSERT INTO tbl_alarm(fl_alarm_id, fl_alarm_src, fl_alarm_time) VALUES(1, 'cam', "
+                   "'2024-01-01 00:00:00'), (3, 'cam', '2024-01-02 00:00:00')"),
+              0);
+    ASSERT_EQ(Exec("INSERT INTO tbl_linkrecord(fl_alarm_id, fl_dev_id) VALUES(1, 7), (2, 7), (3, 8)"), 0);
+    CDbDriverManager::ReleaseConnection();
+
+    ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
+    EXPECT_EQ(Version(), "2.1.10");
+    EXPECT_EQ(Schema(), m_freshSchema);
+    EXPECT_EQ(QueryText("SELECT group_concat(fl_alarm_id) FROM (SELECT fl_alarm_id FROM tbl_linkrecord ORDER BY 1)"),
+              "1,3");
+    ASSERT_EQ(Exec("DELETE FROM tbl_alarm WHERE fl_alarm_id=1"), 0);
+    EXPECT_EQ(QueryText("SELECT group_concat(fl_alarm_id) FROM tbl_linkrecord"), "3");
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('idx_alarm_time', 'idx_linkrecord_alarm')"),
+              2);
 }

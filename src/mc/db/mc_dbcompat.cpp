@@ -601,6 +601,39 @@ int CDbM2M1B9::InnerDo() const
     return transaction.Commit();
 }
 
+int CDbM2M1B10::Do()
+{
+    const int result = CDbM2M1B9::Do();
+    return result != DB_OK ? result : Step("2.1.10", InnerDo());
+}
+
+int CDbM2M1B10::UnDo()
+{
+    return CDbM2M1B9::UnDo();
+}
+
+// Link records of alarms purged before this step are orphans already: they go now, so that no
+// new alarm under a reused id inherits them.
+int CDbM2M1B10::InnerDo() const
+{
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbTransaction transaction(connection);
+    for (const char* sql :
+         {CDbSchema::CREATE_IDX_LINKRECORD_ALARM, CDbSchema::CREATE_IDX_ALARM_TIME, CDbSchema::CREATE_TRG_ALARM,
+          "DELETE FROM tbl_linkrecord WHERE fl_alarm_id NOT IN (SELECT fl_alarm_id FROM tbl_alarm)"}) {
+        const int result = Run(connection, sql);
+        if (result != DB_OK) {
+            VYM_ERROR("ExecuteUpdate failed(err:%d)", result);
+            return result;
+        }
+    }
+    return transaction.Commit();
+}
+
 CDbCompatible::CDbCompatible() = default;
 
 CDbCompatible::~CDbCompatible() = default;
@@ -675,7 +708,7 @@ int CDbCompatible::DoCompatible()
     if (m_nDirection == 0) {
         return DB_OK;
     }
-    m_pCompatible = std::make_unique<CDbM2M1B9>();
+    m_pCompatible = std::make_unique<CDbM2M1B10>();
     if (m_nDirection > 0) {
         m_nChainResult = m_pCompatible->Do();
         return m_nChainResult;

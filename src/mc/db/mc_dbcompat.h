@@ -22,7 +22,7 @@ public:
     int UnDo() override;
 };
 
-// The upgrade steps, one class per version 2.1.0 to 2.1.9. Each Do runs the stages below it and
+// The upgrade steps, one class per version 2.1.0 to 2.1.10. Each Do runs the stages below it and
 // then its own step, and stops at the first failure; every step may run again on a database that
 // already has it.
 class VYM_SVC_EXPORT CDbM2M1B0 : public CDbCompatibleBase
@@ -53,6 +53,8 @@ VYM_DB_STEP(CDbM2M1B7, CDbM2M1B6)
 VYM_DB_STEP(CDbM2M1B8, CDbM2M1B7)
 // Device passwords are kept scrambled from this version on.
 VYM_DB_STEP(CDbM2M1B9, CDbM2M1B8)
+// Link records go with their purged alarms; alarms are paged by an index.
+VYM_DB_STEP(CDbM2M1B10, CDbM2M1B9)
 
 #undef VYM_DB_STEP
 

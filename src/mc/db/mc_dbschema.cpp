@@ -5,7 +5,7 @@
 
 #include <set>
 
-const char* const CDbSchema::DB_VERSION = "2.1.9";
+const char* const CDbSchema::DB_VERSION = "2.1.10";
 
 const char* const CDbSchema::CREATE_TVWALLSCREEN =
     "CREATE TABLE IF NOT EXISTS tbl_tvwallscreen(fl_tvwscreenparam_id INTEGER PRIMARY KEY, fl_tvwall_id INTEGER, "
@@ -44,6 +44,16 @@ const char* const CDbSchema::CREATE_TRG_ALARMLINK_ACTIONS =
     "DELETE FROM tbl_linkstore WHERE tbl_linkstore.fl_link_id = OLD.fl_link_id;"
     "DELETE FROM tbl_linkpreset WHERE tbl_linkpreset.fl_link_id = OLD.fl_link_id;"
     "DELETE FROM tbl_linkswitch WHERE tbl_linkswitch.fl_link_id = OLD.fl_link_id;END;";
+
+const char* const CDbSchema::CREATE_TRG_ALARM =
+    "CREATE TRIGGER IF NOT EXISTS trg_alarm AFTER DELETE ON tbl_alarm BEGIN "
+    "DELETE FROM tbl_linkrecord WHERE tbl_linkrecord.fl_alarm_id = OLD.fl_alarm_id;END;";
+
+const char* const CDbSchema::CREATE_IDX_LINKRECORD_ALARM =
+    "CREATE INDEX IF NOT EXISTS idx_linkrecord_alarm ON tbl_linkrecord(fl_alarm_id);";
+
+const char* const CDbSchema::CREATE_IDX_ALARM_TIME =
+    "CREATE INDEX IF NOT EXISTS idx_alarm_time ON tbl_alarm(fl_alarm_time, fl_alarm_id);";
 
 const std::vector<std::string>& CDbSchema::BaseStatements()
 {

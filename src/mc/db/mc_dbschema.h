@@ -26,6 +26,11 @@ public:
     // Removes the stored, preset and output actions of a deleted linkage configuration; created at
     // every start so that it reaches databases of any version.
     static const char* const CREATE_TRG_ALARMLINK_ACTIONS;
+    // A purged alarm takes its link records along, so a later alarm under a reused id starts
+    // without them; the indexes serve that delete, the link-record look-ups and alarm paging.
+    static const char* const CREATE_TRG_ALARM;
+    static const char* const CREATE_IDX_LINKRECORD_ALARM;
+    static const char* const CREATE_IDX_ALARM_TIME;
 
     static bool IsKnownTable(const std::string& name);
     static bool IsKnownColumn(const std::string& name);
