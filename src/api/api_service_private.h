@@ -44,6 +44,7 @@ struct CServiceManager::Private {
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;
+    std::shared_ptr<class CAlarmLinkRecManager> linkRecManager;
     std::shared_ptr<class CSystemInfo> systemInfo;
     // The saved views, created after the user manager and before the e-maps (api_service_play.cpp).
     std::shared_ptr<class CViewManager> viewManager;
