@@ -368,3 +368,30 @@ TEST_F(AlarmLinkTest, FailedLinkRecordIsLoggedWithItsCode)
     EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_linkrecord"), 0);
     EXPECT_EQ(LogRows(), "17|||1003;");
 }
+
+TEST_F(AlarmLinkTest, RowsOutsideTheCacheOrWithoutHeaderAreWrittenUnlogged)
+{
+    ASSERT_EQ(Exec("INSERT INTO tbl_linklive(fl_linklive_id, fl_link_id, fl_dev_id, fl_live_window) "
+                   "VALUES(5, 7, 2, 1), (6, 7, 2, 1), (7, 7, 2, 1)"),
+              0);
+    CLinkLiveManager manager;
+    CLinkLiveBean live;
+    live.m_nLiveWnd = 9;
+    ASSERT_EQ(manager.ModifyElement(7, live), 0);
+    EXPECT_EQ(QueryInt("SELECT fl_live_window FROM tbl_linklive WHERE fl_linklive_id=7"), 9);
+
+    // Deleting stops at the first failure; the rows before it stay deleted.
+    ASSERT_EQ(Exec("CREATE TEMP TRIGGER keep_six BEFORE DELETE ON tbl_linklive WHEN OLD.fl_linklive_id=6 "
+                   "BEGIN SELECT RAISE(ABORT, 'kept'); END"),
+              0);
+    EXPECT_EQ(manager.DelElements({5, 6, 7}), 1003);
+    EXPECT_EQ(QueryText("SELECT group_concat(fl_linklive_id) FROM tbl_linklive"), "6,7");
+
+    // A link id without a header row: stored, logged without names.
+    CLinkLiveBean orphan;
+    orphan.m_nLinkId = 55;
+    orphan.m_nLinkDevId = kLinkedDev;
+    ASSERT_EQ(manager.AddElement(orphan), 0);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_linklive WHERE fl_link_id=55"), 1);
+    EXPECT_EQ(LogRows(), "21|||0;");
+}
