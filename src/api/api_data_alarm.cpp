@@ -104,3 +104,24 @@ void CAlarmLinkActCfg::Clear()
     m_nMail = 0;
     m_oLinkActMap.clear();
 }
+
+// CLinkActBean and its kinds
+
+CLinkActBean::CLinkActBean() : m_nId(-1), m_nLinkId(-1), m_nLinkDevId(-1), m_nState(STATE_UNCHANGED) {}
+CLinkActBean::CLinkActBean(const CLinkActBean& other) = default;
+CLinkActBean& CLinkActBean::operator=(const CLinkActBean& other) = default;
+CLinkActBean::~CLinkActBean() = default;
+
+CLinkLiveBean::CLinkLiveBean() : m_nLiveWnd(-1) {}
+CLinkPresetBean::CLinkPresetBean() : m_nPresetId(-1) {}
+CLinkSwitchBean::CLinkSwitchBean() : m_nSwitchId(-1) {}
+
+CLinkMailBean::CLinkMailBean() : m_nDevId(-1), m_nAlarmType(-1), m_nId(-1) {}
+
+// CAlarmLinkCfg
+
+CAlarmLinkCfg::CAlarmLinkCfg() : m_nMail(0) {}
+CAlarmLinkCfg::CAlarmLinkCfg(const CAlarmLinkCfg& other) = default;
+// Member-wise: a self-assignment copies each list onto itself, which std::list leaves unchanged.
+CAlarmLinkCfg& CAlarmLinkCfg::operator=(const CAlarmLinkCfg& other) = default;
+CAlarmLinkCfg::~CAlarmLinkCfg() = default;

@@ -2,6 +2,7 @@
 
 #include "common/common_export.h"
 
+#include <list>
 #include <map>
 #include <string>
 
@@ -110,6 +111,101 @@ public:
 
     int m_nMail;  // 1 when the alarm sends a mail
     std::map<int, CAlarmLinkActBean> m_oLinkActMap;
+};
+
+// One entry of an alarm source's link-action tables; the change state tells the configuration's
+// writer what to do with it and is never stored.
+class VYM_SVC_EXPORT CLinkActBean
+{
+public:
+    enum { STATE_UNCHANGED = 0, STATE_ADD = 1, STATE_DELETE = 2, STATE_MODIFY = 3 };
+
+    CLinkActBean();
+    CLinkActBean(const CLinkActBean& other);
+    CLinkActBean& operator=(const CLinkActBean& other);
+    virtual ~CLinkActBean();
+
+    int m_nId;         // the row id in the entry's own table
+    int m_nLinkId;     // fl_link_id of the source's header row in tbl_alarmlink
+    int m_nLinkDevId;  // fl_dev_id: the device that performs the action
+    int m_nState;      // STATE_*; any other value counts as unchanged
+};
+
+// Recording on the linked device (tbl_linkstore).
+class VYM_SVC_EXPORT CLinkStoreBean : public CLinkActBean
+{};
+
+// Live view of the linked device (tbl_linklive).
+class VYM_SVC_EXPORT CLinkLiveBean : public CLinkActBean
+{
+public:
+    CLinkLiveBean();
+
+    int m_nLiveWnd;  // fl_live_window
+};
+
+// The linked camera goes to a PTZ preset (tbl_linkpreset).
+class VYM_SVC_EXPORT CLinkPresetBean : public CLinkActBean
+{
+public:
+    CLinkPresetBean();
+
+    int m_nPresetId;              // fl_preset_id
+    std::string m_strPresetName;  // fl_preset_name
+};
+
+// An alarm output of the linked device is switched (tbl_linkswitch).
+class VYM_SVC_EXPORT CLinkSwitchBean : public CLinkActBean
+{
+public:
+    CLinkSwitchBean();
+
+    int m_nSwitchId;              // fl_switch_id
+    std::string m_strSwitchName;  // fl_switch_name
+};
+
+// The linked camera plays on the TV wall; never stored.
+class VYM_SVC_EXPORT CLinkTvwallBean : public CLinkActBean
+{};
+
+// The mail flag of one device and alarm type: a row of tbl_linkmail exists while it is on.
+class VYM_SVC_EXPORT CLinkMailBean
+{
+public:
+    CLinkMailBean();
+
+    int m_nDevId;      // fl_dev_id
+    int m_nAlarmType;  // fl_alarm_type
+    int m_nId;         // fl_linkmail_id
+};
+
+// The linkage configuration of one alarm source.
+class VYM_SVC_EXPORT CAlarmLinkCfg
+{
+public:
+    CAlarmLinkCfg();
+    CAlarmLinkCfg(const CAlarmLinkCfg& other);
+    CAlarmLinkCfg& operator=(const CAlarmLinkCfg& other);
+    ~CAlarmLinkCfg();
+
+    std::list<CLinkStoreBean> m_oStoreList;
+    std::list<CLinkPresetBean> m_oPresetList;
+    std::list<CLinkLiveBean> m_oLiveList;
+    std::list<CLinkSwitchBean> m_oSwitchList;
+    std::list<CLinkTvwallBean> m_oTvwallList;
+    int m_nMail;  // 1 when the alarm sends a mail
+};
+
+// One recording an alarm set off (tbl_linkrecord); times in seconds since 1970 UTC.
+class VYM_SVC_EXPORT CLinkRecBean
+{
+public:
+    int m_nId = -1;        // fl_linkrec_id
+    int m_nAlarmId = -1;   // fl_alarm_id
+    int m_nDevId = -1;     // fl_dev_id: the recording device
+    int m_nReserved = 0;   // held by no column
+    int m_nBeginTime = 0;  // fl_linkrec_begintime
+    int m_nEndTime = 0;    // fl_linkrec_endtime
 };
 
 // A camera's motion-detection configuration as the device keeps it: passed to and from the device

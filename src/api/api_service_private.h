@@ -46,6 +46,7 @@ struct CServiceManager::Private {
     std::shared_ptr<class CLogManager> logManager;
     // The alarm records, created right after the operation log; purged on the same timing.
     std::shared_ptr<class CAlarmRcdManager> alarmRcdManager;
+    std::shared_ptr<class CAlarmLinkRecManager> linkRecManager;
     std::shared_ptr<class CSystemInfo> systemInfo;
     // The saved views, created after the user manager and before the e-maps (api_service_play.cpp).
     std::shared_ptr<class CViewManager> viewManager;

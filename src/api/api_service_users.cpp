@@ -8,6 +8,7 @@
 #include "api/api_data_user.h"
 #include "api/api_log.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
+#include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/groups/mc_plantemplatemanager.h"
 #include "mc/users/mc_login.h"
 #include "mc/users/mc_logmanager.h"
@@ -39,6 +40,8 @@ void CServiceManager::Private::CreateUserManagers(CTaskThread* timers)
     userManager = std::make_shared<CUserManager>();
     logManager = std::make_shared<CLogManager>();
     alarmRcdManager = std::make_shared<CAlarmRcdManager>();
+    // The link records, after the alarm records they belong to.
+    linkRecManager = std::make_shared<CAlarmLinkRecManager>();
     planTemplateManager.reset();  // its cache is static: the old one clears it before the new loads
     planTemplateManager = std::make_shared<CPlanTemplateManager>();
     systemInfo = std::make_shared<CSystemInfo>();
