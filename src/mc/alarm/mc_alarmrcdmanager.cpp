@@ -201,24 +201,9 @@ int CAlarmRcdManager::QueryElement(const char* sql, std::list<CAlarmBean>* resul
         VYM_ERROR("invalid param");
         return 2;
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection failed");
-        return DB_ERR_NO_DATABASE;
-    }
-    // The text may carry a caller's condition: it may only read the alarm records.
-    CDbStatementPtr statement(connection, connection->OpenQueryStatement(sql, {"tbl_alarm"}));
-    if (statement.get() == nullptr) {
-        VYM_ERROR("OpenStatement failed");
-        return DB_ERR_STATEMENT;
-    }
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    if (!rows) {
-        VYM_ERROR("ExecuteQuery failed");
-        return DB_ERR_STATEMENT;
-    }
+    // The text may carry a caller's condition: it may only read tbl_alarm.
     CAlarmBean row;
-    while (rows->Next() != 0) {
+    const int read = ReadQuery(sql, "tbl_alarm", [&](IRecordSet* rows) {
         row.m_nAlarmId = rows->GetLong("fl_alarm_id");
         row.m_strSource = rows->GetString("fl_alarm_src");
         row.m_nAlarmType = rows->GetLong("fl_alarm_type");
@@ -231,12 +216,10 @@ int CAlarmRcdManager::QueryElement(const char* sql, std::list<CAlarmBean>* resul
         row.m_strCheckDesc = rows->GetString("fl_alarm_checkdesc");
         row.m_nRecorded = rows->GetBoolean("fl_alarm_recorded");
         result->push_back(row);
-    }
-    // A step that failed ends the loop like the last row: a cut page is no answer.
-    if (rows->GetError() != DB_OK) {
-        VYM_ERROR("ExecuteQuery failed");
+    });
+    if (read != DB_OK) {
         result->clear();
-        return rows->GetError();
+        return read;
     }
     return DB_OK;
 }

@@ -226,6 +226,34 @@ int CDbManager::ReadRows(const char* table, const char* where, const std::functi
     return DB_OK;
 }
 
+int CDbManager::ReadQuery(const char* sql, const char* table, const std::function<void(IRecordSet*)>& read) const
+{
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr statement(connection, connection->OpenQueryStatement(sql, {table}));
+    if (statement.get() == nullptr) {
+        VYM_ERROR("OpenStatement failed");
+        return DB_ERR_STATEMENT;
+    }
+    CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
+    if (!records) {
+        VYM_ERROR("ExecuteQuery failed");
+        return DB_ERR_STATEMENT;
+    }
+    while (records->Next() != 0) {
+        read(records.get());
+    }
+    // A step that failed ends the loop like the last row: a cut page is no answer.
+    if (records->GetError() != DB_OK) {
+        VYM_ERROR("reading table(%s) failed", table);
+        return records->GetError();
+    }
+    return DB_OK;
+}
+
 int CDbManager::DeleteBeforeTime(const char* table, const char* timeColumn, int t) const
 {
     if (!CheckNames(table, timeColumn)) {

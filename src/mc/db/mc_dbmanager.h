@@ -39,6 +39,10 @@ public:
     // cannot run or a row cannot be read.
     int ReadRows(const char* table, const char* where, const std::function<void(IRecordSet*)>& read,
                  const char* columns = "*") const;
+    // Runs a whole query text that may carry a caller's condition, under the read-only authorizer
+    // reading that table alone, and hands each row to read. 0, 1000 without a database, 1003 when
+    // the statement cannot run or a row cannot be read.
+    int ReadQuery(const char* sql, const char* table, const std::function<void(IRecordSet*)>& read) const;
     // Deletes the rows whose time text (UTC, "yyyy-MM-dd HH:mm:ss") is before t (seconds; 0 now).
     int DeleteBeforeTime(const char* table, const char* timeColumn, int t) const;
 

@@ -96,23 +96,8 @@ int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) cons
         VYM_ERROR("invalid param");
         return 2;
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
-    }
-    // The text carries a caller's condition: it may only read the operation log.
-    CDbStatementPtr statement(connection, connection->OpenQueryStatement(sql, {"tbl_log"}));
-    if (statement.get() == nullptr) {
-        VYM_ERROR("OpenStatement failed");
-        return DB_ERR_STATEMENT;
-    }
-    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-    if (!rows) {
-        VYM_ERROR("ExecuteQuery failed");
-        return DB_ERR_STATEMENT;
-    }
-    while (rows->Next() != 0) {
+    // The text may carry a caller's condition: it may only read tbl_log.
+    const int read = ReadQuery(sql, "tbl_log", [&](IRecordSet* rows) {
         CLogBean row;
         row.m_nLogId = rows->GetLong("fl_log_id");
         row.m_nLogType = rows->GetLong("fl_log_type");
@@ -124,12 +109,10 @@ int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) cons
         row.m_strDevName = rows->GetString("fl_log_devname");
         row.m_strParam = rows->GetString("fl_log_param");
         result->push_back(row);
-    }
-    // A step that failed ends the loop like the last row: a cut page is no answer.
-    if (rows->GetError() != DB_OK) {
-        VYM_ERROR("ExecuteQuery failed");
+    });
+    if (read != DB_OK) {
         result->clear();
-        return rows->GetError();
+        return read;
     }
     return 0;
 }
