@@ -134,12 +134,7 @@ int CAlarmRcdManager::Query(const char* condition, unsigned* count)
         VYM_ERROR("invalid param");
         return 2;
     }
-    std::string current;
-    {
-        QMutexLocker lock(&m_oMutex);
-        m_strCondition = condition != nullptr ? condition : "";
-        current = m_strCondition;
-    }
+    const std::string current = m_oCondition.Set(condition);
     unsigned rows = 0;
     const int result = GetTableCount("tbl_alarm", rows, current.empty() ? nullptr : current.c_str());
     if (result != DB_OK) {
@@ -150,27 +145,9 @@ int CAlarmRcdManager::Query(const char* condition, unsigned* count)
     return DB_OK;
 }
 
-std::string CAlarmRcdManager::SelectText(bool paged, int offset, unsigned count) const
-{
-    std::string sql = "SELECT * FROM tbl_alarm ";
-    {
-        QMutexLocker lock(&m_oMutex);
-        if (!m_strCondition.empty()) {
-            sql += " WHERE ";
-            sql += m_strCondition;
-        }
-    }
-    // The id breaks ties between alarms of the same second, so pages neither repeat nor skip.
-    sql += " ORDER BY fl_alarm_time DESC, fl_alarm_id DESC";
-    if (paged && count > 0) {
-        sql += " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(offset);
-    }
-    return sql;
-}
-
 int CAlarmRcdManager::GetItems(int offset, unsigned count, std::list<CAlarmBean>& result)
 {
-    const int code = QueryElement(SelectText(true, offset, count).c_str(), &result);
+    const int code = QueryElement(m_oCondition.SelectText(true, offset, count).c_str(), &result);
     if (code != DB_OK) {
         VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
     }
@@ -179,7 +156,7 @@ int CAlarmRcdManager::GetItems(int offset, unsigned count, std::list<CAlarmBean>
 
 int CAlarmRcdManager::GetAllQueryResult(std::list<CAlarmBean>& result) const
 {
-    const int code = QueryElement(SelectText(false, 0, 0).c_str(), &result);
+    const int code = QueryElement(m_oCondition.SelectText(false, 0, 0).c_str(), &result);
     if (code != DB_OK) {
         return code;
     }

@@ -4,9 +4,8 @@
 #include "common/common_export.h"
 #include "common/common_taskthread.h"
 #include "mc/db/mc_dbmanager.h"
+#include "mc/db/mc_pagedcondition.h"
 #include "mc/db/mc_imanager.h"
-
-#include <QMutex>
 
 #include <list>
 #include <string>
@@ -48,8 +47,5 @@ public:
     CAlarmRcdManager& operator=(const CAlarmRcdManager&) = delete;
 
 private:
-    std::string SelectText(bool paged, int offset, unsigned count) const;
-
-    std::string m_strCondition;
-    mutable QMutex m_oMutex;  // guards the current condition
+    CPagedCondition m_oCondition{"tbl_alarm", "fl_alarm_time", "fl_alarm_id"};
 };

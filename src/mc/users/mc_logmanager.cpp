@@ -29,12 +29,7 @@ int CLogManager::Query(const char* condition, unsigned* count)
         VYM_ERROR("invalid param");
         return 2;
     }
-    std::string current;
-    {
-        QMutexLocker lock(&m_oMutex);
-        m_strCondition = condition;
-        current = m_strCondition;
-    }
+    const std::string current = m_oCondition.Set(condition);
     unsigned rows = 0;
     const int result = GetTableCount("tbl_log", rows, current.empty() ? nullptr : current.c_str());
     if (result != 0) {
@@ -45,27 +40,9 @@ int CLogManager::Query(const char* condition, unsigned* count)
     return 0;
 }
 
-std::string CLogManager::SelectText(bool paged, int offset, unsigned count) const
-{
-    std::string sql = "SELECT * FROM tbl_log ";
-    {
-        QMutexLocker lock(&m_oMutex);
-        if (!m_strCondition.empty()) {
-            sql += " WHERE ";
-            sql += m_strCondition;
-        }
-    }
-    // The row id breaks ties between rows of the same second, so pages neither repeat nor skip.
-    sql += " ORDER BY fl_log_time DESC, fl_log_id DESC";
-    if (paged && count > 0) {
-        sql += " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(offset);
-    }
-    return sql;
-}
-
 int CLogManager::GetItems(int offset, unsigned count, std::list<CLogBean>& result)
 {
-    const int code = QueryElement(SelectText(true, offset, count).c_str(), &result);
+    const int code = QueryElement(m_oCondition.SelectText(true, offset, count).c_str(), &result);
     if (code != 0) {
         VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
     }
@@ -74,7 +51,7 @@ int CLogManager::GetItems(int offset, unsigned count, std::list<CLogBean>& resul
 
 int CLogManager::GetAllQueryResult(std::list<CLogBean>& result) const
 {
-    const int code = QueryElement(SelectText(false, 0, 0).c_str(), &result);
+    const int code = QueryElement(m_oCondition.SelectText(false, 0, 0).c_str(), &result);
     if (code != 0) {
         return code;
     }

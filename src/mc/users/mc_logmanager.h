@@ -4,9 +4,8 @@
 #include "common/common_export.h"
 #include "common/common_taskthread.h"
 #include "mc/db/mc_dbmanager.h"
+#include "mc/db/mc_pagedcondition.h"
 #include "mc/db/mc_imanager.h"
-
-#include <QMutex>
 
 #include <list>
 #include <string>
@@ -39,8 +38,5 @@ public:
     CLogManager& operator=(const CLogManager&) = delete;
 
 private:
-    std::string SelectText(bool paged, int offset, unsigned count) const;
-
-    std::string m_strCondition;
-    mutable QMutex m_oMutex;  // guards the current condition
+    CPagedCondition m_oCondition{"tbl_log", "fl_log_time", "fl_log_id"};
 };
