@@ -1,6 +1,8 @@
 #include "mc/alarm/mc_alarmhandle.h"
 
 #include "api/api_log.h"
+#include "mc/alarm/mc_alarmsound.h"
+#include "mc/users/mc_sysconfig.h"
 
 CSubject<CAlarmBean> CAlarmHandleThread::sm_oSubject;
 CSubject<CAlarmTrapBean> CAlarmHandleThread::sm_oAlarmTrapSubject;
@@ -68,5 +70,8 @@ int CAlarmRingThread::InitThread(void* lpParam)
 
 void CAlarmRingThread::run()
 {
-    VYM_DEBUG("alarm sound(type:%#x) requested", static_cast<unsigned int>(m_oTrap.m_nAlarmType));
+    // The passes are paced on the main thread's event loop; this pool thread is free at once.
+    CSysConfig* config = CSysConfig::GetInstance();
+    const int duration = config != nullptr ? config->GetSysConfigItem("AlarmDuration") : 0;
+    CAlarmSound::Post(m_oTrap.m_nAlarmType, duration);
 }

@@ -37,8 +37,8 @@ private:
     CAlarmTrapBean m_oTrap;
 };
 
-// The alarm sound of one alarm, run once on Qt's global pool (which deletes it): it takes the
-// report over and logs the request.
+// The alarm sound of one alarm, run once on Qt's global pool (which deletes it): it reads
+// "AlarmDuration" and hands the alarm type to the main thread's CAlarmSound, then returns.
 class VYM_SVC_EXPORT CAlarmRingThread : public QRunnable
 {
 public:
