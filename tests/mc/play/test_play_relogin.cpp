@@ -116,8 +116,10 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
         SCOPED_TRACE(i);
         EXPECT_TRUE(Consistent(panes[i]));
         EXPECT_EQ(panes[i]->GetPlayType(), MURV_PLAY_LIVE);
-        ASSERT_EQ(VSIM_Advance(1000), 1);
-        EXPECT_GT(panes[i]->QueuedFrameCount(), 0);
+        // The reopened stream's first pictures come with the clock; its reopening may still be
+        // binding the pane on a pool thread, so the clock moves until they arrive (bounded).
+        CPlayCtrl* pane = panes[i];
+        EXPECT_TRUE(WaitUntil([pane] { return VSIM_Advance(100) == 1 && pane->QueuedFrameCount() > 0; }, 10000));
     }
     Manager().DetachEvent(&managerEvents);
 }
