@@ -137,6 +137,10 @@ int CDbManager::DeleteFromTable(const char* table, const char* keyColumn, int id
     }
     CDbStatementPtr statement(
         connection, connection->OpenStatement(std::string("DELETE FROM ") + table + " WHERE " + keyColumn + "=$1"));
+    if (statement.get() == nullptr) {
+        VYM_ERROR("OpenStatement failed");
+        return DB_ERR_STATEMENT;
+    }
     statement->SetLong(1, id);
     const int result = statement->ExecuteUpdate();
     if (result != DB_OK) {
@@ -194,36 +198,13 @@ int CDbManager::ReadRows(const char* table, const char* where, const std::functi
     if (!CheckNames(table)) {
         return DB_ERR_COMMAND;
     }
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection failed");
-        return DB_ERR_NO_DATABASE;
-    }
     std::string sql = std::string("SELECT ") + columns + " FROM " + table;
-    const bool filtered = where != nullptr && where[0] != '\0';
-    if (filtered) {
+    if (where != nullptr && where[0] != '\0') {
         sql += " WHERE ";
         sql += where;
     }
-    CDbStatementPtr statement(connection,
-                              filtered ? connection->OpenQueryStatement(sql, {table}) : connection->OpenStatement(sql));
-    if (statement.get() == nullptr) {
-        VYM_ERROR("ExecuteQuery failed(table:%s)", table);
-        return DB_ERR_COMMAND;
-    }
-    CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
-    if (!records) {
-        VYM_ERROR("ExecuteQuery failed(table:%s)", table);
-        return DB_ERR_COMMAND;
-    }
-    while (records->Next() != 0) {
-        read(records.get());
-    }
-    if (records->GetError() != DB_OK) {
-        VYM_ERROR("reading table(%s) failed", table);
-        return DB_ERR_COMMAND;
-    }
-    return DB_OK;
+    const int result = ReadQuery(sql.c_str(), table, read);
+    return result == DB_OK || result == DB_ERR_NO_DATABASE ? result : DB_ERR_COMMAND;
 }
 
 int CDbManager::ReadQuery(const char* sql, const char* table, const std::function<void(IRecordSet*)>& read) const
@@ -266,6 +247,10 @@ int CDbManager::DeleteBeforeTime(const char* table, const char* timeColumn, int 
     }
     CDbStatementPtr statement(
         connection, connection->OpenStatement(std::string("DELETE FROM ") + table + " WHERE " + timeColumn + "<$1"));
+    if (statement.get() == nullptr) {
+        VYM_ERROR("OpenStatement failed");
+        return DB_ERR_STATEMENT;
+    }
     // Rows hold UTC texts: compare with the UTC text of the moment.
     statement->SetString(1, CCommonUtil::GetSystemTimeString(t));
     const int result = statement->ExecuteUpdate();
