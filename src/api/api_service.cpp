@@ -8,6 +8,7 @@
 #include "common/common_taskthread.h"
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
+#include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
@@ -149,6 +150,11 @@ void CServiceManager::CleanupService()
                 *id = -1;
             }
         }
+    }
+    // Alarms under way still store their records and reach their devices: let them finish first.
+    const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
+    if (unfinished != 0) {
+        VYM_WARN("%d alarm tasks still running at clean-up", unfinished);
     }
     // The registry's threads and its devices' logins end with it; the next start builds a new one.
     // A pool job (a channel import) may hold it a moment longer: wait for it, so that its end never

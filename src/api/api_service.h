@@ -128,6 +128,10 @@ public:
     void SetPendingImport(int recorderId, int groupId);
     void ErasePendingImport(int recorderId);
 
+    // An alarm-linked camera (group id << 32 | device id) on the TV wall, for an alarm record:
+    // this release drives no TV wall, so 4 (not supported).
+    int TvwallAlarmPlay(unsigned long long cameraId, int alarmId);
+
     // Ids of the facade's timers, -1 while not scheduled.
     int GetBackupTimerId() const;
     int GetDbCheckTimerId() const;

@@ -1,15 +1,82 @@
 #include "mc/alarm/mc_alarmhandle.h"
 
+#include "api/api_data_event.h"
 #include "api/api_log.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+#include "mc/alarm/mc_alarmlinkmanager.h"
+#include "mc/alarm/mc_alarmlinkrecmanager.h"
+#include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/alarm/mc_alarmsound.h"
+#include "mc/db/mc_dbmanager.h"
+#include "mc/db/mc_logcodes.h"
+#include "mc/device/mc_camdevice.h"
+#include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_vodreldevice.h"
+#include "mc/groups/mc_groupmanager.h"
+#include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QThreadPool>
+
+namespace {
+
+constexpr int kStreamOff = 0x80004;
+constexpr int kEventStreamOff = 6;
+constexpr int kEventLiveView = 9;
+constexpr int kEventMail = 10;
+constexpr int kEventStoreFailed = 13;
+constexpr int kEventPresetFailed = 14;
+constexpr int kEventSwitchFailed = 15;
+constexpr int kEventTvwall = 34;
+constexpr int kStreamOffCode = 2005;
+constexpr int kWaitSliceMs = 10;
+
+// The registered device of that id when it is of kind K, held for the caller's use.
+template <class K>
+CRefAutoPtr<K> FindDevice(int devId)
+{
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
+    return CRefAutoPtr<K>(dynamic_cast<K*>(&device));
+}
+
+long long AddressOf(const void* pointer)
+{
+    return static_cast<long long>(reinterpret_cast<quintptr>(pointer));
+}
+
+// The operation-log row of a link action the handler ran.
+void LogAction(int result, MURV_LOGMSG_E message, const std::string& devName)
+{
+    CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_ALARM, CSession::GetCurrentUserName(), result, message, devName,
+                      "");
+}
+
+void Notify(CDevice* device, int type, long long id, long long p1, long long p2 = -1)
+{
+    device->GetEventSubject().Notify(CEventBean(type, id, p1, p2, -1));
+}
+
+}  // namespace
 
 CSubject<CAlarmBean> CAlarmHandleThread::sm_oSubject;
 CSubject<CAlarmTrapBean> CAlarmHandleThread::sm_oAlarmTrapSubject;
+std::atomic<int> CAlarmHandleThread::sm_lThreadRefCount{0};
+std::atomic<int> CAlarmHandleThread::sm_bCleanup{0};
 
-CAlarmHandleThread::CAlarmHandleThread() = default;
+CAlarmHandleThread::CAlarmHandleThread()
+{
+    ++sm_lThreadRefCount;
+}
 
-CAlarmHandleThread::~CAlarmHandleThread() = default;
+CAlarmHandleThread::~CAlarmHandleThread()
+{
+    --sm_lThreadRefCount;
+}
 
 int CAlarmHandleThread::InitThread(void* lpParam)
 {
@@ -28,10 +95,243 @@ void CAlarmHandleThread::run()
     VYM_INFO("alarm handle thread quit normally");
 }
 
+int CAlarmHandleThread::RunningCount()
+{
+    return sm_lThreadRefCount.load();
+}
+
+int CAlarmHandleThread::WaitForAllThreadDone(int timeoutMs)
+{
+    sm_bCleanup = 1;
+    QDeadlineTimer deadline(timeoutMs);
+    while (sm_lThreadRefCount.load() > 0 && !deadline.hasExpired()) {
+        // Handlers may wait for nothing here, but their queued results (sound passes, device
+        // events) are delivered on this thread meanwhile.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitSliceMs);
+        if (sm_lThreadRefCount.load() > 0) {
+            QThreadPool::globalInstance()->waitForDone(kWaitSliceMs);
+        }
+    }
+    return sm_lThreadRefCount.load();
+}
+
+int CAlarmHandleThread::StopStream() const
+{
+    const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(m_oTrap.m_nDevId);
+    if (!camera) {
+        VYM_ERROR("device(id:%d) not found", m_oTrap.m_nDevId);
+        return 8;
+    }
+    VYM_DEBUG("Kovplay report stream off!(DevId:%d Stmhdl:%lld)", m_oTrap.m_nDevId, m_oTrap.m_llStreamHandle);
+    camera->StopRealplay(m_oTrap.m_llStreamHandle);
+    camera->StopVodStream(m_oTrap.m_llStreamHandle);
+    CDevice::sm_oPlayerSubject.Notify(CEventBean(kEventStreamOff, m_oTrap.m_llStreamHandle, kStreamOffCode, -1, -1));
+    return 0;
+}
+
 int CAlarmHandleThread::AlarmHandler()
 {
-    sm_oAlarmTrapSubject.Notify(m_oTrap);
+    CAlarmBean record;
+    record.m_nAlarmType = m_oTrap.m_nAlarmType;
+    record.m_nAlarmLevel = m_oTrap.m_nAlarmLevel;
+    record.m_strTime = m_oTrap.m_strTime;
+    record.m_strDesc = m_oTrap.m_strInputName;
+    record.m_nDevId = m_oTrap.m_nDevId;
+
+    const bool streamOff = m_oTrap.m_nAlarmType == kStreamOff;
+    if (streamOff) {
+        const int result = StopStream();
+        if (result != 0) {
+            return result;
+        }
+    }
+
+    if (!m_oTrap.m_strSource.empty()) {
+        record.m_strSource = m_oTrap.m_strSource;
+    } else if (const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(m_oTrap.m_nDevId)) {
+        record.m_strSource = device->GetName();
+    }
+
+    if (!streamOff) {
+        const int result = CAlarmRcdManager::AddAlarmRcd(record);
+        if (result != 0) {
+            VYM_ERROR("AddAlarmRcd failed");
+            return result;
+        }
+    }
+
+    CAlarmLinkCfg config;
+    {
+        CAlarmLinkManager links(m_oTrap.m_nDevId);
+        int result = links.SetAlarmType(record.m_nAlarmType, record.m_strDesc);
+        if (result != 0) {
+            VYM_ERROR("SetAlarmType failed");
+            return result;
+        }
+        result = links.GetAlarmLinkCfg(config);
+        if (result != 0) {
+            VYM_ERROR("GetAlarmLinkCfg failed");
+            return result;
+        }
+    }
+
+    RunStoreLinks(record, config);
+    RunLiveLinks(record, config);
+    RunPresetLinks(config);
+    RunSwitchLinks(config);
+
+    // Observers read local time; the stored row and the live-view report keep UTC.
+    const std::string local = CCommonUtil::AscSysTime2LocalTime(m_oTrap.m_strTime.c_str());
+    record.m_strTime = local;
+    m_oTrap.m_strTime = local;
+    if (!streamOff) {
+        sm_oSubject.Notify(record);
+        sm_oAlarmTrapSubject.Notify(m_oTrap);
+    }
+
+    RunMailLink(config);
+    RunTvwallLink(record, config);
     return 0;
+}
+
+void CAlarmHandleThread::RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& config) const
+{
+    if (config.m_oStoreList.empty()) {
+        return;
+    }
+    CSysConfig* settings = CSysConfig::GetInstance();
+    const int duration = settings != nullptr ? settings->GetSysConfigItem("AlarmRecordDur") : 0;
+    CAlarmLinkRecManager linkRecords;
+    for (const CLinkStoreBean& link : config.m_oStoreList) {
+        const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(link.m_nLinkDevId);
+        if (!camera) {
+            VYM_ERROR("device(id:%d) not found", link.m_nLinkDevId);
+            continue;
+        }
+        const std::string name = camera->GetName();
+        const int result = camera->AlarmStore(duration);
+        LogAction(result, LOGMSG_LINK_RUN_STORAGE, name);
+        if (result != 0) {
+            VYM_ERROR("device(%s) AlarmStore failed", name.c_str());
+            Notify(&camera, kEventStoreFailed, link.m_nLinkDevId, result);
+            continue;
+        }
+        if (record.m_nRecorded != 1) {
+            CAlarmRcdManager::AddAlarmLinkRec(record.m_nAlarmId);
+            record.m_nRecorded = 1;
+        }
+        CLinkRecBean span;
+        span.m_nAlarmId = record.m_nAlarmId;
+        span.m_nDevId = link.m_nLinkDevId;
+        span.m_nBeginTime = static_cast<int>(QDateTime::currentMSecsSinceEpoch() / 1000);
+        span.m_nEndTime = span.m_nBeginTime + duration;
+        linkRecords.AddElement(span);
+    }
+}
+
+void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLinkCfg& config) const
+{
+    if (config.m_oLiveList.empty()) {
+        return;
+    }
+    QList<CLinkLiveViewBean> views;
+    for (const CLinkLiveBean& link : config.m_oLiveList) {
+        CLinkLiveViewBean view;
+        CGroupManager::FindDeviceGroup(link.m_nLinkDevId, view.m_nGroupId);
+        view.m_nDevId = link.m_nLinkDevId;
+        view.m_nLiveWnd = link.m_nLiveWnd;
+        views.append(view);
+    }
+    CAlarmTrapBean report;
+    report.m_nAlarmType = m_oTrap.m_nAlarmType;
+    report.m_strTime = m_oTrap.m_strTime;
+    report.m_strSource = record.m_strSource;
+    report.m_nDevId = m_oTrap.m_nDevId;
+    report.m_strInputName = m_oTrap.m_strInputName;
+    // The event goes out on the last entry's camera; without it only this event is skipped.
+    const int lastDevId = config.m_oLiveList.back().m_nLinkDevId;
+    const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(lastDevId);
+    if (!camera) {
+        VYM_ERROR("device(id:%d) not found", lastDevId);
+        return;
+    }
+    Notify(&camera, kEventLiveView, AddressOf(&report), AddressOf(&views));
+}
+
+void CAlarmHandleThread::RunPresetLinks(const CAlarmLinkCfg& config) const
+{
+    for (const CLinkPresetBean& link : config.m_oPresetList) {
+        const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(link.m_nLinkDevId);
+        if (!camera) {
+            VYM_ERROR("device(id:%d) not found", link.m_nLinkDevId);
+            continue;
+        }
+        const std::string name = camera->GetName();
+        const int result = camera->GotoPtzPreset(link.m_nPresetId);
+        LogAction(result, LOGMSG_LINK_RUN_PRESET, name);
+        if (result != 0) {
+            VYM_ERROR("alarm link device(%s) GotoPtzPreset failed", name.c_str());
+            Notify(&camera, kEventPresetFailed, link.m_nLinkDevId, result);
+        }
+    }
+}
+
+void CAlarmHandleThread::RunSwitchLinks(const CAlarmLinkCfg& config) const
+{
+    for (const CLinkSwitchBean& link : config.m_oSwitchList) {
+        int result = 0;
+        CRefAutoPtr<CDevice> device;
+        if (const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(link.m_nLinkDevId)) {
+            result = camera->SwitchOut(link.m_nSwitchId, link.m_strSwitchName);
+            device = CRefAutoPtr<CDevice>(&camera);
+        } else if (const CRefAutoPtr<CVodrelDevice> recorder = FindDevice<CVodrelDevice>(link.m_nLinkDevId)) {
+            result = recorder->SwitchOut(link.m_nSwitchId, link.m_strSwitchName);
+            device = CRefAutoPtr<CDevice>(&recorder);
+        } else {
+            VYM_ERROR("device(id:%d) not found", link.m_nLinkDevId);
+            continue;
+        }
+        const std::string name = device->GetName();
+        LogAction(result, LOGMSG_LINK_RUN_OUTPUT, name);
+        if (result != 0) {
+            VYM_ERROR("alarm link device(%s) SwitchOutStateOperate failed", name.c_str());
+            Notify(&device, kEventSwitchFailed, link.m_nLinkDevId, result);
+        }
+    }
+}
+
+void CAlarmHandleThread::RunMailLink(const CAlarmLinkCfg& config)
+{
+    if (config.m_nMail == 0) {
+        return;
+    }
+    // The mail goes out for any kind of device the alarm came from.
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(m_oTrap.m_nDevId);
+    if (!device) {
+        VYM_ERROR("device(id:%d) not found", m_oTrap.m_nDevId);
+        return;
+    }
+    Notify(&device, kEventMail, m_oTrap.m_nDevId, AddressOf(&m_oTrap));
+    LogAction(0, LOGMSG_LINK_RUN_MAIL, device->GetName());
+}
+
+void CAlarmHandleThread::RunTvwallLink(const CAlarmBean& record, const CAlarmLinkCfg& config) const
+{
+    if (config.m_oTvwallList.empty()) {
+        return;
+    }
+    const int devId = config.m_oTvwallList.front().m_nLinkDevId;
+    const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(devId);
+    if (!camera) {
+        return;
+    }
+    int groupId = -1;
+    CGroupManager::FindDeviceGroup(devId, groupId);
+    const unsigned long long cameraId =
+        (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) | static_cast<unsigned>(devId);
+    const int result = CServiceManager::GetInstance()->TvwallAlarmPlay(cameraId, record.m_nAlarmId);
+    Notify(&camera, kEventTvwall, devId, 1, result);
+    LogAction(result, LOGMSG_LINK_RUN_TVWALL, camera->GetName());
 }
 
 int CAlarmHandleThread::AttachObserver(IObserver<CAlarmBean>* observer)

@@ -6,8 +6,15 @@
 
 #include <QRunnable>
 
+#include <atomic>
+
+class CAlarmBean;
+class CAlarmLinkCfg;
+
 // One device alarm on its way through the service, run once on Qt's global pool (which deletes
-// it): the report is handed to the alarm-report observers.
+// it): the alarm is stored, its linked actions run (recordings, live views, presets, alarm
+// outputs, mail), and the record and the report go to the alarm observers in local time.
+// A stream-off report (0x80004) only ends its stream.
 class VYM_SVC_EXPORT CAlarmHandleThread : public QRunnable
 {
 public:
@@ -17,8 +24,16 @@ public:
     void run() override;
     // lpParam: the CAlarmTrapBean to handle, copied. 0, or 2 for null ("lpParam == NULL").
     virtual int InitThread(void* lpParam);
-    // The handling of the report; 0.
+    // The handling of the report: 0, 8 for a stream-off report of no known camera, or the code
+    // of the store or the link-configuration load that failed.
     int AlarmHandler();
+
+    // Handler tasks made and not finished yet (a queued task counts).
+    static int RunningCount();
+    // Marks the service as cleaning up, then processes the calling thread's events until no
+    // handler task is left or 10,000 ms passed: 0, or the number of tasks still there.
+    static int WaitForAllThreadDone(int timeoutMs = kWaitForDoneMs);
+    static constexpr int kWaitForDoneMs = 10000;
 
     // Observers of the recorded alarms and of the alarm reports: 0, 2 null, 7 already attached
     // (detach: 8 not attached).
@@ -33,7 +48,19 @@ public:
     CAlarmHandleThread(const CAlarmHandleThread&) = delete;
     CAlarmHandleThread& operator=(const CAlarmHandleThread&) = delete;
 
+    static std::atomic<int> sm_lThreadRefCount;
+    static std::atomic<int> sm_bCleanup;
+
 private:
+    void RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& config) const;
+    // A missing live-view camera skips only the live-view event.
+    void RunLiveLinks(const CAlarmBean& record, const CAlarmLinkCfg& config) const;
+    void RunPresetLinks(const CAlarmLinkCfg& config) const;
+    void RunSwitchLinks(const CAlarmLinkCfg& config) const;
+    void RunMailLink(const CAlarmLinkCfg& config);
+    void RunTvwallLink(const CAlarmBean& record, const CAlarmLinkCfg& config) const;
+    int StopStream() const;
+
     CAlarmTrapBean m_oTrap;
 };
 

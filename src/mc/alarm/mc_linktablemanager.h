@@ -126,6 +126,44 @@ public:
         return 0;
     }
 
+    // The rows of one link id in row order, cached like QueryElement's: 0, 1000 or 1003, the list
+    // emptied first and left empty on failure.
+    int QueryLink(int linkId, std::list<T>& result)
+    {
+        result.clear();
+        IConnection* connection = GetConnection();
+        if (connection == nullptr) {
+            VYM_ERROR("GetConnection faild");
+            return DB_ERR_NO_DATABASE;
+        }
+        const std::string sql =
+            std::string("SELECT * FROM ") + m_stTable.table + " WHERE fl_link_id=$1 ORDER BY " + m_stTable.idColumn;
+        std::list<T> rows;
+        {
+            CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+            if (statement.get() == nullptr) {
+                VYM_ERROR("OpenStatement failed");
+                return DB_ERR_STATEMENT;
+            }
+            statement->SetLong(1, linkId);
+            CDbRecordSetPtr records(statement.get(), statement->ExecuteQuery());
+            if (!records) {
+                VYM_ERROR("ExecuteQuery failed");
+                return DB_ERR_STATEMENT;
+            }
+            while (records->Next() != 0) {
+                rows.push_back(Read(records.get()));
+            }
+        }
+        if (CachesQueries()) {
+            for (const T& row : rows) {
+                AddMemElement(row);
+            }
+        }
+        result.swap(rows);
+        return 0;
+    }
+
     // 0, or 7 with the cached copy unchanged.
     int AddMemElement(const T& element)
     {

@@ -446,24 +446,25 @@ protected:
     {
         CameraTest::SetUp();
         CAlarmHandleThread::AttachAlarmTrapObserver(&m_oTraps);
-        // A camera of a recorder that is not there: a new login ends at once.
-        m_pCamera = std::make_unique<CVodrelCamera>();
+        // A camera of a recorder that is not there: a new login ends at once. Registered, so
+        // that the alarm handling finds the camera a stream-off report names.
+        m_pCamera = new CVodrelCamera();
         CDeviceBean record = MakeDevice(50, 49, kCamNvrAddress, 99);
         record.m_strDevCode = "99#4";
         record.m_strName = "Yard";
         record.m_nState = DEV_STATE_ONLINE;
         m_pCamera->SetDevInfo(record);
+        Register(m_pCamera);
     }
 
     void TearDown() override
     {
-        m_pCamera.reset();
         CAlarmHandleThread::DetachAlarmTrapObserver(&m_oTraps);
         CameraTest::TearDown();
     }
 
     TrapLog m_oTraps;
-    std::unique_ptr<CVodrelCamera> m_pCamera;
+    CVodrelCamera* m_pCamera = nullptr;  // owned by the registry
 };
 
 TEST_F(CameraReportTest, SdkAlarmsMapToServiceAlarmsAndLevels)
@@ -473,6 +474,8 @@ TEST_F(CameraReportTest, SdkAlarmsMapToServiceAlarmsAndLevels)
         int alarmType;  // -1: dropped
         int level;
     };
+    // A stream-off report (0x80004) ends its stream and is announced as player event 6 with the
+    // stream handle, never as an alarm.
     const Case cases[] = {
         {1, 0x40001, 1},   {3, 0x40008, 1},    {4, 0x40003, 1},    {7, 0x40006, 1},    {100, 0x10004, 2},
         {101, 0x10005, 1}, {200, 0x80004, 4},  {205, 0x80004, 4},  {503, 0x80002, 1},  {504, 0x80001, 1},
@@ -489,8 +492,17 @@ TEST_F(CameraReportTest, SdkAlarmsMapToServiceAlarmsAndLevels)
         trap.m_strSource = "nvr";
         trap.m_strTime = "2024-03-02 08:00:00";
         trap.m_strInputName = "D4_1";
+        const size_t streamEvents = m_oStreamEvents.OfType(6).size();
         m_pCamera->OnAlarmReport(trap);
         const std::vector<CAlarmTrapBean> raised = m_oTraps.Take();
+        const std::vector<std::string> streamOff = m_oStreamEvents.OfType(6);
+        if (c.alarmType == 0x80004) {
+            EXPECT_TRUE(raised.empty());
+            EXPECT_EQ(std::vector<std::string>(streamOff.begin() + streamEvents, streamOff.end()),
+                      std::vector<std::string>{"77:2005"});
+            continue;
+        }
+        EXPECT_EQ(streamOff.size(), streamEvents);
         if (c.alarmType == -1) {
             EXPECT_TRUE(raised.empty());
             continue;

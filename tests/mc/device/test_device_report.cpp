@@ -4,6 +4,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "mc/users/mc_customized.h"
+#include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/device/mc_devreport.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
@@ -529,10 +530,12 @@ protected:
         ASSERT_TRUE(LoginsSettled());
 
         LogInViewer({{kGroup, kCam1}});
+        CDevice::RegPlayerEvent(&m_oPlayerEvents);
     }
 
     void TearDown() override
     {
+        CDevice::UnRegPlayerEvent(&m_oPlayerEvents);
         if (m_pPane != nullptr) {
             m_pPane->StopPlay(1);
             CPlayManager::GetInstance()->DetachPlayCtrl(Window());
@@ -573,6 +576,7 @@ protected:
     }
 
     CPlayCtrl* m_pPane = nullptr;
+    EventLog m_oPlayerEvents;
 };
 
 TEST_F(DeviceReportStreamTest, StreamReportReachesTheCameraOfThePaneThatPlaysIt)
@@ -583,24 +587,21 @@ TEST_F(DeviceReportStreamTest, StreamReportReachesTheCameraOfThePaneThatPlaysIt)
     const long long live = m_pPane->GetCurrentStreamHandle();
     ASSERT_NE(live, -1);
 
-    // The stand-in reports a broken stream with the stream handle in place of the login handle.
+    // The stand-in reports a broken stream with the stream handle in place of the login handle;
+    // the alarm handling ends the stream on the pane's camera and announces it, storing nothing.
     ASSERT_EQ(VSIM_BreakStream(live, 203), 1);
-    ASSERT_TRUE(WaitUntil([this, live] {
-        for (const CAlarmTrapBean& trap : m_oTraps.Traps()) {
-            if (trap.m_llStreamHandle == live) {
-                return true;
-            }
-        }
-        return false;
+    const std::string announced = std::to_string(live) + ":2005";
+    ASSERT_TRUE(WaitUntil([this, &announced] {
+        const std::vector<std::string> events = m_oPlayerEvents.OfType(6);
+        return std::find(events.begin(), events.end(), announced) != events.end();
     }));
-    const std::vector<CAlarmTrapBean> traps = m_oTraps.Traps();
-    const auto trap = std::find_if(traps.begin(), traps.end(),
-                                   [live](const CAlarmTrapBean& t) { return t.m_llStreamHandle == live; });
-    ASSERT_NE(trap, traps.end());
-    EXPECT_EQ(trap->m_nDevId, kCam1);
-    EXPECT_EQ(trap->m_nAlarmType, 0x80004);
-    EXPECT_EQ(trap->m_nAlarmLevel, 4);
-    EXPECT_EQ(trap->m_strTime, "2024-03-05 00:00:00");
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    for (const CAlarmTrapBean& trap : m_oTraps.Traps()) {
+        EXPECT_NE(trap.m_llStreamHandle, live);
+    }
+    unsigned stored = 1;
+    EXPECT_EQ(CAlarmRcdManager().Query("fl_alarm_type=524292", &stored), 0);
+    EXPECT_EQ(stored, 0u);
 
     // A stream handle no pane plays finds no receiver.
     const tagVODRELAlarmInfo broken = Alarm(203);
