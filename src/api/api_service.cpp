@@ -41,6 +41,18 @@ constexpr int kRegistryPollMs = 5;
 std::atomic<CServiceManager*> CServiceManager::sm_pInstance{nullptr};
 QMutex CServiceManager::sm_oInstanceMutex;
 
+CServiceManager::Private::Private()
+{
+    for (auto& time : playTimes) {
+        time = -1;
+    }
+    for (auto& skip : skipCounts) {
+        skip = kSkipCycles;
+    }
+}
+
+CServiceManager::Private::~Private() = default;
+
 CServiceManager::CServiceManager() : d(std::make_unique<Private>())
 {
     d->batchJobs = std::make_unique<CBatchJobs>();

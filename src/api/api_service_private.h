@@ -6,10 +6,107 @@
 
 #include "common/common_observer.h"
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 
+// The window handles the program registered for each screen (64 per screen; the first 16 of
+// screen 1 are the playback windows) and the saved view each screen shows. Read and written from
+// any thread; every call takes the table's own lock, and nothing is called out under it.
+class CScreenWindows
+{
+public:
+    static constexpr int kScreens = 6;
+    static constexpr int kWindows = 64;
+    static constexpr int kPlaybackScreen = 1;
+    static constexpr int kPlaybackWindows = 16;
+    using Row = std::array<void*, kWindows>;
+
+    static bool ValidScreen(int screen) { return screen >= 0 && screen < kScreens; }
+
+    // Replaces a screen's row; false for a screen outside 0..5.
+    bool SetRow(int screen, const Row& windows)
+    {
+        if (!ValidScreen(screen)) {
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        m_oWindows[screen] = windows;
+        return true;
+    }
+    // A copy of a screen's row (all null outside 0..5).
+    Row GetRow(int screen) const
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return ValidScreen(screen) ? m_oWindows[screen] : Row{};
+    }
+    // The screen and index of a registered handle: true when found (null is never found).
+    bool Find(void* window, int& screen, int& index) const
+    {
+        if (window == nullptr) {
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        for (int s = 0; s < kScreens; ++s) {
+            for (int i = 0; i < kWindows; ++i) {
+                if (m_oWindows[s][i] == window) {
+                    screen = s;
+                    index = i;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    // The playback slot (0..15) of a handle, -1 when it is none of the playback windows.
+    int PlaybackIndex(void* window) const
+    {
+        if (window == nullptr) {
+            return -1;
+        }
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        for (int i = 0; i < kPlaybackWindows; ++i) {
+            if (m_oWindows[kPlaybackScreen][i] == window) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    int GetViewId(int screen) const
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return ValidScreen(screen) ? m_oViewIds[screen] : -1;
+    }
+    void SetViewId(int screen, int viewId)
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        if (ValidScreen(screen)) {
+            m_oViewIds[screen] = viewId;
+        }
+    }
+    // Back to the constructed state: no handles, no views.
+    void Reset()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        for (Row& row : m_oWindows) {
+            row.fill(nullptr);
+        }
+        m_oViewIds.fill(-1);
+    }
+
+private:
+    mutable std::mutex m_oMutex;
+    std::array<Row, kScreens> m_oWindows{};
+    std::array<int, kScreens> m_oViewIds{{-1, -1, -1, -1, -1, -1}};
+};
+
 struct CServiceManager::Private {
+    static constexpr int kSkipCycles = 5;  // play-time cycles skipped after a playback window moves
+
+    Private();
+    ~Private();
+
     bool started = false;  // between StartupService and CleanupService
     // The custom split layouts, the first manager of a start; read through std::atomic_load, as
     // the layout helpers ask from any thread.
@@ -51,8 +148,15 @@ struct CServiceManager::Private {
     // The saved views, created after the user manager and before the e-maps (api_service_play.cpp).
     std::shared_ptr<class CViewManager> viewManager;
     void CreateViewManager();
+    // The screens' window handles and saved views (api_service_live.cpp writes them).
+    CScreenWindows screens;
+    // Last played time (s) of each playback window, -1 for none, and the cycles the play-time
+    // worker still skips for it.
+    std::array<std::atomic<int>, CScreenWindows::kPlaybackWindows> playTimes;
+    std::array<std::atomic<int>, CScreenWindows::kPlaybackWindows> skipCounts;
+    std::atomic<unsigned> playRecordType{255};  // recorder search type mask, 255 for all
     // View layout code of each screen.
-    static constexpr int kScreenCount = 6;
+    static constexpr int kScreenCount = CScreenWindows::kScreens;
     std::atomic<int> screenLayouts[kScreenCount] = {{2}, {2}, {2}, {2}, {2}, {2}};
     // The recording-plan templates, created after the operation log.
     std::shared_ptr<class CPlanTemplateManager> planTemplateManager;

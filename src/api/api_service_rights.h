@@ -1,0 +1,23 @@
+#pragma once
+
+// The rights checks of the facade's exported operations. Service code that acts on its own
+// (sequence steps, workers, player reports) calls the unchecked bodies instead.
+
+#include <list>
+
+class CFacadeRights
+{
+public:
+    // The refusal of an operation the session user has no right for.
+    static constexpr int kNoRight = 2026;
+
+    // 0 when the session user holds the right on the camera (group id << 32 | device id); 2026,
+    // logged with the operation's name, when not. A key is never widened to "any camera".
+    static int CheckCamera(int right, unsigned long long cameraKey, const char* operation);
+    // 0 when the right is held on every listed camera, else 2026 for the whole call. An empty list
+    // passes.
+    static int CheckCameras(int right, const std::list<unsigned long long>& cameraKeys, const char* operation);
+    // 0 when the right is held for shared objects that no single camera owns (mail settings, plan
+    // templates): the "any resource" form.
+    static int CheckShared(int right, const char* operation);
+};
