@@ -85,11 +85,13 @@ int CAlarmHandleThread::InitThread(void* lpParam)
         return 2;
     }
     m_oTrap = *static_cast<const CAlarmTrapBean*>(lpParam);
+    m_bFilled.store(true, std::memory_order_release);
     return 0;
 }
 
 void CAlarmHandleThread::run()
 {
+    m_bFilled.load(std::memory_order_acquire);
     VYM_DEBUG("alarm handle thread running");
     AlarmHandler();
     VYM_INFO("alarm handle thread quit normally");
@@ -365,11 +367,13 @@ int CAlarmRingThread::InitThread(void* lpParam)
         return 2;
     }
     m_oTrap = *static_cast<const CAlarmTrapBean*>(lpParam);
+    m_bFilled.store(true, std::memory_order_release);
     return 0;
 }
 
 void CAlarmRingThread::run()
 {
+    m_bFilled.load(std::memory_order_acquire);
     // The passes are paced on the main thread's event loop; this pool thread is free at once.
     CSysConfig* config = CSysConfig::GetInstance();
     const int duration = config != nullptr ? config->GetSysConfigItem("AlarmDuration") : 0;

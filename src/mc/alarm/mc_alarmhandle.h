@@ -62,6 +62,9 @@ private:
     int StopStream() const;
 
     CAlarmTrapBean m_oTrap;
+    // Released by InitThread, acquired by run: Qt's pool hands the task over under a lock that
+    // race checkers cannot see.
+    std::atomic<bool> m_bFilled{false};
 };
 
 // The alarm sound of one alarm, run once on Qt's global pool (which deletes it): it reads
@@ -81,4 +84,5 @@ public:
 
 private:
     CAlarmTrapBean m_oTrap;
+    std::atomic<bool> m_bFilled{false};  // as in CAlarmHandleThread
 };
