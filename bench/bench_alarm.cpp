@@ -1,0 +1,438 @@
+// Alarm handling against plain SQLite on the same database file.
+// Intake: stand-in alarms of a camera with a preset link and an alarm-output link, from the raise to
+// the alarm observers, against inserting the same rows one autocommit statement each.
+// Paging: the alarm record pages over 1,000,000 rows (count, first, middle and last page), against
+// a plain count and a query by key for the same 50 rows.
+
+#include "mc/alarm/mc_alarmlinkmanager.h"
+#include "mc/alarm/mc_alarmrcdmanager.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/users/mc_sysconfig.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAlarms = 3000;   // raised back to back
+constexpr int kPaced = 500;     // raised one at a time, each after the previous one arrived
+constexpr int kSourceCam = 10;  // channel 1: raises the alarms
+constexpr int kPtzCam = 11;     // channel 2: PTZ with preset 5
+constexpr int kMotion = 0x40001;
+constexpr int kPagedRows = 1000000;
+constexpr unsigned kPage = 50;
+constexpr int kRepeats = 5;                   // each paging figure is the median of this many runs
+constexpr long long kFillStart = 1735689600;  // 2025-01-01 00:00:00 UTC
+constexpr auto kBound = std::chrono::seconds(60);
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// The median time of a few runs of the call; the runs' results must all be 0.
+double MedianSeconds(const std::function<int()>& call)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < kRepeats; ++i) {
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(call(), 0);
+        runs.push_back(Seconds(Clock::now() - start));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// "<mean> ms, p99 <99th percentile> ms" of latencies in milliseconds.
+std::string Latency(std::vector<double> ms)
+{
+    double sum = 0;
+    for (double value : ms) {
+        sum += value;
+    }
+    std::sort(ms.begin(), ms.end());
+    const size_t p99 = (ms.size() * 99 + 99) / 100 - 1;
+    char text[96];
+    std::snprintf(text, sizeof(text), "%.3f ms, p99 %.3f ms", sum / static_cast<double>(ms.size()), ms[p99]);
+    return text;
+}
+
+std::string UtcText(long long seconds)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char text[32];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// A second connection to the service's database file, set up as the service sets up its own.
+class RawDb
+{
+public:
+    explicit RawDb(const QString& path)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &m_pDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_pDb);
+            m_pDb = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(m_pDb, 5000);
+        Exec("PRAGMA synchronous = OFF");
+    }
+    ~RawDb() { sqlite3_close(m_pDb); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    sqlite3* Get() const { return m_pDb; }
+    int Exec(const char* sql) const { return sqlite3_exec(m_pDb, sql, nullptr, nullptr, nullptr); }
+
+private:
+    sqlite3* m_pDb = nullptr;
+};
+
+class RawStatement
+{
+public:
+    RawStatement(const RawDb& db, const char* sql) { sqlite3_prepare_v2(db.Get(), sql, -1, &m_pStmt, nullptr); }
+    ~RawStatement() { sqlite3_finalize(m_pStmt); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    sqlite3_stmt* Get() const { return m_pStmt; }
+
+private:
+    sqlite3_stmt* m_pStmt = nullptr;
+};
+
+// Every column of every row read as the service reads them; the ids in order.
+int ReadRows(sqlite3_stmt* statement, std::vector<int>* ids)
+{
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            sqlite3_column_text(statement, column);
+        }
+        if (ids != nullptr) {
+            ids->push_back(sqlite3_column_int(statement, 0));
+        }
+    }
+    return rc == SQLITE_DONE ? 0 : rc;
+}
+
+// The time of every recorded alarm that reached the observers, and when it did.
+class ArrivalLog : public IObserver<CAlarmBean>
+{
+public:
+    void Update(const CAlarmBean& record) override
+    {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        // The recorder's own reports (its online alarm at login) are not among the raised ones.
+        if (record.m_nDevId != kSourceCam) {
+            return;
+        }
+        m_oArrivals.emplace_back(record.m_strTime, now);
+        if (record.m_nAlarmType != kMotion) {
+            ++m_nOtherTypes;
+        }
+        m_oCv.notify_all();
+    }
+    bool WaitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        return m_oCv.wait_for(lock, kBound, [&] { return m_oArrivals.size() >= count; });
+    }
+    Clock::time_point Last()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return m_oArrivals.back().second;
+    }
+    // Arrival times in the order of the alarms' own times (one second apart, raised in order).
+    std::vector<Clock::time_point> InAlarmOrder(int* otherTypes)
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        std::vector<std::pair<qint64, Clock::time_point>> keyed;
+        for (const auto& arrival : m_oArrivals) {
+            const QDateTime local = QDateTime::fromString(QString::fromStdString(arrival.first), "yyyy-MM-dd HH:mm:ss");
+            keyed.emplace_back(local.toSecsSinceEpoch(), arrival.second);
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Clock::time_point> out;
+        for (const auto& item : keyed) {
+            out.push_back(item.second);
+        }
+        *otherTypes = m_nOtherTypes;
+        return out;
+    }
+
+private:
+    std::mutex m_oMutex;
+    std::condition_variable m_oCv;
+    std::vector<std::pair<std::string, Clock::time_point>> m_oArrivals;
+    int m_nOtherTypes = 0;
+};
+
+class AlarmBench : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        // No sound task per alarm: only the handling is measured.
+        ASSERT_EQ(CSysConfig::GetInstance()->SetSysConfigItem("OpenAlarm", 0), 0);
+    }
+
+    void TearDown() override
+    {
+        CAlarmHandleThread::DetachObserver(&m_oArrivals);
+        QThreadPool::globalInstance()->waitForDone();
+        CSysConfig::ReleaseInstance();
+        CameraTest::TearDown();
+    }
+
+    QString DbPath() const { return AppPath("zozo2.vi"); }
+
+    ArrivalLog m_oArrivals;
+};
+
+}  // namespace
+
+TEST_F(AlarmBench, Intake)
+{
+    LoggedInCamera(1, kSourceCam);
+    LoggedInCamera(2, kPtzCam);
+    {
+        CAlarmLinkManager links(kSourceCam);
+        ASSERT_EQ(links.SetAlarmType(kMotion, ""), 0);
+        CAlarmLinkCfg config;
+        ASSERT_EQ(links.GetAlarmLinkCfg(config), 0);
+        CLinkPresetBean preset;
+        preset.m_nState = CLinkActBean::STATE_ADD;
+        preset.m_nLinkDevId = kPtzCam;
+        preset.m_nPresetId = 5;
+        preset.m_strPresetName = "Five";
+        config.m_oPresetList.push_back(preset);
+        CLinkSwitchBean output;
+        output.m_nState = CLinkActBean::STATE_ADD;
+        output.m_nLinkDevId = kCamNvrId;
+        output.m_nSwitchId = 0;
+        output.m_strSwitchName = "D1_Siren";
+        config.m_oSwitchList.push_back(output);
+        ASSERT_EQ(links.SetAlarmLinkCfg(config), 0);
+    }
+    // The logins' own reports handled before the clock starts.
+    ASSERT_EQ(VSIM_WaitIdle(5000), 1);
+    QThreadPool::globalInstance()->waitForDone();
+    const int storedBefore = QueryInt("SELECT COUNT(*) FROM tbl_alarm");
+    const int loggedBefore = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3");
+    ASSERT_EQ(CAlarmHandleThread::AttachObserver(&m_oArrivals), 0);
+
+    std::vector<Clock::time_point> raised;
+    raised.reserve(kAlarms);
+    for (int i = 0; i < kAlarms; ++i) {
+        raised.push_back(Clock::now());
+        ASSERT_EQ(VSIM_RaiseAlarm("nvr", 1, VODREL_ALARM_MOTION, ""), 1);
+        // One alarm a second of the stand-in's clock: each has its own time.
+        ASSERT_EQ(VSIM_Advance(1000), 1);
+    }
+    ASSERT_TRUE(m_oArrivals.WaitFor(kAlarms));
+    const double wall = Seconds(m_oArrivals.Last() - raised.front());
+    int otherTypes = 0;
+    const std::vector<Clock::time_point> arrived = m_oArrivals.InAlarmOrder(&otherTypes);
+    ASSERT_EQ(arrived.size(), static_cast<size_t>(kAlarms));
+    std::vector<double> burst;
+    for (size_t i = 0; i < arrived.size(); ++i) {
+        burst.push_back(Seconds(arrived[i] - raised[i]) * 1000.0);
+    }
+
+    // Without a queue before it: each alarm raised once the previous one arrived.
+    std::vector<double> paced;
+    for (int i = 0; i < kPaced; ++i) {
+        const Clock::time_point start = Clock::now();
+        ASSERT_EQ(VSIM_RaiseAlarm("nvr", 1, VODREL_ALARM_MOTION, ""), 1);
+        ASSERT_EQ(VSIM_Advance(1000), 1);
+        ASSERT_TRUE(m_oArrivals.WaitFor(static_cast<size_t>(kAlarms + i + 1)));
+        paced.push_back(Seconds(m_oArrivals.Last() - start) * 1000.0);
+    }
+    QThreadPool::globalInstance()->waitForDone();
+
+    constexpr int kRaised = kAlarms + kPaced;
+    EXPECT_EQ(m_oArrivals.InAlarmOrder(&otherTypes).size(), static_cast<size_t>(kRaised));
+    EXPECT_EQ(otherTypes, 0);
+    // Every alarm stored, and its two linked actions ran and succeeded.
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_alarm") - storedBefore, kRaised);
+    EXPECT_EQ(QueryInt("SELECT COUNT(DISTINCT fl_alarm_time) FROM tbl_alarm WHERE fl_alarm_type=262145"), kRaised);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3") - loggedBefore, 2 * kRaised);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3 AND fl_log_result<>0"), 0);
+    const double alarmsPerSecond = kAlarms / wall;
+
+    // Floor: the same rows again, one autocommit insert each.
+    RawDb raw(DbPath());
+    ASSERT_NE(raw.Get(), nullptr);
+    struct Row {
+        int type;
+        int level;
+        std::string time;
+        std::string source;
+        std::string desc;
+    };
+    std::vector<Row> rows;
+    {
+        RawStatement read(raw,
+                          "SELECT fl_alarm_type, fl_alarm_level, fl_alarm_time, fl_alarm_src, fl_alarm_desc "
+                          "FROM tbl_alarm WHERE fl_alarm_type=262145 ORDER BY fl_alarm_id");
+        ASSERT_NE(read.Get(), nullptr);
+        while (sqlite3_step(read.Get()) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                const unsigned char* value = sqlite3_column_text(read.Get(), column);
+                return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+            };
+            rows.push_back(
+                {sqlite3_column_int(read.Get(), 0), sqlite3_column_int(read.Get(), 1), text(2), text(3), text(4)});
+        }
+    }
+    ASSERT_EQ(rows.size(), static_cast<size_t>(kRaised));
+    RawStatement insert(raw,
+                        "INSERT INTO tbl_alarm(fl_alarm_type, fl_alarm_level, fl_alarm_time, fl_alarm_src, "
+                        "fl_alarm_desc, fl_alarm_checked, fl_alarm_recorded) VALUES(?, ?, ?, ?, ?, 0, 0)");
+    ASSERT_NE(insert.Get(), nullptr);
+    const Clock::time_point floorStart = Clock::now();
+    for (const Row& row : rows) {
+        sqlite3_stmt* s = insert.Get();
+        sqlite3_bind_int(s, 1, row.type);
+        sqlite3_bind_int(s, 2, row.level);
+        sqlite3_bind_text(s, 3, row.time.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 4, row.source.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 5, row.desc.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_reset(s);
+    }
+    const double floorRate = static_cast<double>(rows.size()) / Seconds(Clock::now() - floorStart);
+
+    std::printf(
+        "bench_alarm: intake, %d alarms raised back to back (preset and alarm-output links): %.3f s wall, "
+        "%.0f alarms/s; raise to observer mean %s\n",
+        kAlarms, wall, alarmsPerSecond, Latency(burst).c_str());
+    std::printf("bench_alarm: intake, %d alarms raised one at a time: raise to observer mean %s\n", kPaced,
+                Latency(paced).c_str());
+    std::printf(
+        "bench_alarm: intake floor, raw SQLite autocommit inserts of the same %zu rows: %.0f rows/s; "
+        "intake/floor %.3f\n",
+        rows.size(), floorRate, alarmsPerSecond / floorRate);
+}
+
+TEST_F(AlarmBench, Paging)
+{
+    RawDb raw(DbPath());
+    ASSERT_NE(raw.Get(), nullptr);
+    ASSERT_EQ(raw.Exec("DELETE FROM tbl_alarm"), SQLITE_OK);
+    {
+        const Clock::time_point fillStart = Clock::now();
+        ASSERT_EQ(raw.Exec("BEGIN"), SQLITE_OK);
+        RawStatement insert(raw,
+                            "INSERT INTO tbl_alarm(fl_alarm_type, fl_alarm_level, fl_alarm_time, fl_alarm_src, "
+                            "fl_alarm_desc, fl_alarm_checked, fl_alarm_recorded) VALUES(?, ?, ?, ?, ?, 0, 0)");
+        ASSERT_NE(insert.Get(), nullptr);
+        const int types[] = {0x40001, 0x40003, 0x40004, 0x40007};
+        for (int i = 0; i < kPagedRows; ++i) {
+            sqlite3_stmt* s = insert.Get();
+            // About one alarm every 3.25 s over five weeks; up to four share a second.
+            const std::string time = UtcText(kFillStart + i * 13LL / 4);
+            const std::string source = "cam" + std::to_string(i % 16 + 1);
+            sqlite3_bind_int(s, 1, types[i % 4]);
+            sqlite3_bind_int(s, 2, 1);
+            sqlite3_bind_text(s, 3, time.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 4, source.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 5, i % 4 == 1 ? "D1_1" : "", -1, SQLITE_STATIC);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_reset(s);
+        }
+        ASSERT_EQ(raw.Exec("COMMIT"), SQLITE_OK);
+        std::printf("bench_alarm: paging, %d rows filled in one transaction in %.3f s\n", kPagedRows,
+                    Seconds(Clock::now() - fillStart));
+    }
+
+    CAlarmRcdManager manager;
+    unsigned count = 0;
+    const double queryTime = MedianSeconds([&] { return manager.Query(nullptr, &count); });
+    ASSERT_EQ(count, static_cast<unsigned>(kPagedRows));
+    RawStatement counter(raw, "SELECT COUNT(*) FROM tbl_alarm");
+    ASSERT_NE(counter.Get(), nullptr);
+    const double countFloor = MedianSeconds([&] {
+        const int rc =
+            sqlite3_step(counter.Get()) == SQLITE_ROW && sqlite3_column_int(counter.Get(), 0) == kPagedRows ? 0 : 1;
+        sqlite3_reset(counter.Get());
+        return rc;
+    });
+    std::printf("bench_alarm: paging, Query(count of %u rows) %.3f ms; raw COUNT(*) %.3f ms; ratio %.2f\n", count,
+                queryTime * 1000, countFloor * 1000, queryTime / countFloor);
+
+    RawStatement first(raw, "SELECT * FROM tbl_alarm ORDER BY fl_alarm_time DESC, fl_alarm_id DESC LIMIT 50");
+    RawStatement keyed(raw,
+                       "SELECT * FROM tbl_alarm WHERE (fl_alarm_time, fl_alarm_id) < (?, ?) "
+                       "ORDER BY fl_alarm_time DESC, fl_alarm_id DESC LIMIT 50");
+    RawStatement before(raw,
+                        "SELECT fl_alarm_time, fl_alarm_id FROM tbl_alarm "
+                        "ORDER BY fl_alarm_time DESC, fl_alarm_id DESC LIMIT 1 OFFSET ?");
+    ASSERT_NE(first.Get(), nullptr);
+    ASSERT_NE(keyed.Get(), nullptr);
+    ASSERT_NE(before.Get(), nullptr);
+    const int offsets[] = {0, kPagedRows / 2, static_cast<int>(count) - static_cast<int>(kPage)};
+    for (const int offset : offsets) {
+        SCOPED_TRACE(offset);
+        std::list<CAlarmBean> page;
+        const double pageTime = MedianSeconds([&] { return manager.GetItems(offset, kPage, page); });
+        ASSERT_EQ(page.size(), kPage);
+
+        // The key of the row before the page, looked up outside the timing.
+        sqlite3_stmt* statement = first.Get();
+        if (offset > 0) {
+            sqlite3_bind_int(before.Get(), 1, offset - 1);
+            ASSERT_EQ(sqlite3_step(before.Get()), SQLITE_ROW);
+            const std::string keyTime = reinterpret_cast<const char*>(sqlite3_column_text(before.Get(), 0));
+            const int keyId = sqlite3_column_int(before.Get(), 1);
+            sqlite3_reset(before.Get());
+            statement = keyed.Get();
+            sqlite3_bind_text(statement, 1, keyTime.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(statement, 2, keyId);
+        }
+        std::vector<int> ids;
+        const double keyFloor = MedianSeconds([&] {
+            ids.clear();
+            const int rc = ReadRows(statement, &ids);
+            sqlite3_reset(statement);
+            return rc;
+        });
+        std::vector<int> pageIds;
+        for (const CAlarmBean& row : page) {
+            pageIds.push_back(row.m_nAlarmId);
+        }
+        EXPECT_EQ(ids, pageIds);
+        std::printf(
+            "bench_alarm: paging, GetItems(offset %d, %u rows) %.3f ms; raw query by key %.3f ms; "
+            "ratio %.1f\n",
+            offset, kPage, pageTime * 1000, keyFloor * 1000, pageTime / keyFloor);
+    }
+}
