@@ -108,7 +108,7 @@ const QList<MimePart*> MimeMessage::getParts() const
     if (multipart != nullptr) {
         return multipart->getParts();
     }
-    return QList<MimePart*>() << content;
+    return content != nullptr ? QList<MimePart*>() << content : QList<MimePart*>();
 }
 
 QString MimeMessage::encodeName(const QString& name) const
@@ -146,21 +146,27 @@ QString MimeMessage::encodeSubject() const
 
 QString MimeMessage::toString()
 {
+    // Without a sender the line is written as for an empty address.
     QString mime = QStringLiteral("From:");
-    if (!sender->getName().isEmpty()) {
+    if (sender != nullptr && !sender->getName().isEmpty()) {
         mime += encodeName(sender->getName());
     }
-    mime += QStringLiteral(" <") + sender->getAddress() + QLatin1String(">\r\n");
+    mime += QStringLiteral(" <") + (sender != nullptr ? sender->getAddress() : QString()) + QLatin1String(">\r\n");
 
     auto appendList = [this, &mime](const QList<EmailAddress*>& list) {
-        for (int i = 0; i < list.size(); ++i) {
-            if (i != 0) {
+        bool first = true;
+        for (const EmailAddress* address : list) {
+            if (address == nullptr) {
+                continue;
+            }
+            if (!first) {
                 mime += QLatin1Char(',');
             }
-            if (!list.at(i)->getName().isEmpty()) {
-                mime += encodeName(list.at(i)->getName());
+            first = false;
+            if (!address->getName().isEmpty()) {
+                mime += encodeName(address->getName());
             }
-            mime += QStringLiteral(" <") + list.at(i)->getAddress() + QLatin1Char('>');
+            mime += QStringLiteral(" <") + address->getAddress() + QLatin1Char('>');
         }
         mime += QLatin1String("\r\n");
     };
@@ -175,6 +181,8 @@ QString MimeMessage::toString()
     // RFC 5322 requires the origination date; English names and the local offset.
     mime += QStringLiteral("Date: ") + QDateTime::currentDateTime().toString(Qt::RFC2822Date) + QLatin1String("\r\n");
     mime += QStringLiteral("MIME-Version: 1.0\r\n");
-    mime += content->toString();
+    if (content != nullptr) {
+        mime += content->toString();
+    }
     return mime;
 }

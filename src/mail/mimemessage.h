@@ -35,6 +35,7 @@ public:
     void setHeaderEncoding(MimePart::Encoding enc);
 
     void setContent(MimePart* content);
+    // Needs a content.
     MimePart& getContent();
     // Appends to the content when it is a multipart; ignored otherwise.
     void addPart(MimePart* part);

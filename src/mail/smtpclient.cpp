@@ -180,6 +180,11 @@ bool SmtpClient::expect(int code, SmtpError onMismatch, bool emitOnMismatch)
 
 bool SmtpClient::connectToHost()
 {
+    // Cut to 16 bits, such a port would reach another service.
+    if (port < 1 || port > 65535) {
+        Q_EMIT smtpError(ConnectionTimeoutError);
+        return false;
+    }
     switch (connectionType) {
         case TcpConnection:
         case TlsConnection:

@@ -61,7 +61,8 @@ public:
     int getResponseCode() const;
     QTcpSocket* getSocket();
 
-    // Connects, reads the greeting and says EHLO (with STARTTLS for type 2).
+    // Connects, reads the greeting and says EHLO (with STARTTLS for type 2). A port outside 1 to
+    // 65535 connects nowhere.
     bool connectToHost();
     bool login();
     bool login(const QString& user, const QString& password, AuthMethod method = AuthLogin);
@@ -71,12 +72,16 @@ public:
     // Sends QUIT and closes the connection; no reply is awaited.
     void quit();
 
+    // Reads one whole reply (continuation lines up to the final one) into the last reply line
+    // and code; throws ResponseTimeoutException when no data comes within the response time-out.
+    void waitForResponse();
+    // Writes the text in UTF-8 and CR LF.
+    void sendMessage(const QString& text);
+
 Q_SIGNALS:
     void smtpError(SmtpClient::SmtpError e);
 
 protected:
-    void waitForResponse();
-    void sendMessage(const QString& text);
     // The message text as DATA carries it: every line end CR LF, leading dots doubled.
     static QByteArray toDataLines(const QString& text);
 

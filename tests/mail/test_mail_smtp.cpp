@@ -316,6 +316,12 @@ TEST_F(SmtpTest, RecipientsRefusedWith550StopTheMailAnd251IsAccepted)
     EXPECT_FALSE(refused.contains("DATA"));
     EXPECT_TRUE(refused.endsWith("QUIT\r\n"));
 
+    // No receiver at all: DATA follows MAIL FROM, and the server refuses it.
+    CEmailParam nobody = Settings(peer);
+    nobody.m_strReceiver1.clear();
+    EXPECT_EQ(Send(nobody, Letter("none", "<p>none</p>")), 2042);
+    EXPECT_TRUE(peer.WaitTranscript(2).contains("\r\nMAIL FROM: <desk@localhost>\r\nDATA\r\n"));
+
     mail.m_strReceiver1 = "away@localhost";
     EXPECT_EQ(Send(mail, Letter("yes", "<p>yes</p>")), 0);
     const QList<QJsonObject> messages = peer.Events(Str("message"));
@@ -359,6 +365,7 @@ TEST_F(SmtpTest, ACodeOnlyFinalLineEndsTheReply)
 struct GreetingCase {
     const char* name;
     const char* mode;  // null: nothing listens
+    int portShift;     // added to the peer's port
     QList<SmtpClient::SmtpError> errors;
 };
 
@@ -371,22 +378,28 @@ TEST_F(SmtpTest, ConnectionsThatNeverGreetFailWithinTheTimeouts)
         closedPort = gone.Port();
     }
     const GreetingCase cases[] = {
-        {"never greets", "silent", {SmtpClient::ResponseTimeoutError}},
-        {"421 greeting", "greet421", {SmtpClient::ServerError, SmtpClient::ServerError}},
-        {"554 greeting", "greet554", {SmtpClient::ClientError, SmtpClient::ServerError}},
-        {"nothing listens", nullptr, {SmtpClient::ConnectionTimeoutError}},
+        {"never greets", "silent", 0, {SmtpClient::ResponseTimeoutError}},
+        {"421 greeting", "greet421", 0, {SmtpClient::ServerError, SmtpClient::ServerError}},
+        {"554 greeting", "greet554", 0, {SmtpClient::ClientError, SmtpClient::ServerError}},
+        {"nothing listens", nullptr, 0, {SmtpClient::ConnectionTimeoutError}},
+        // Cut to 16 bits, the port would be the listening peer's.
+        {"port beyond 16 bits", "plain", 65536, {SmtpClient::ConnectionTimeoutError}},
     };
     for (const GreetingCase& c : cases) {
         SmtpPeer peer;
         if (c.mode != nullptr) {
             StartPeer(peer, Str(c.mode));
         }
-        SmtpClient client(Str("localhost"), c.mode != nullptr ? peer.Port() : closedPort, SmtpClient::TcpConnection);
+        SmtpClient client(Str("localhost"), (c.mode != nullptr ? peer.Port() : closedPort) + c.portShift,
+                          SmtpClient::TcpConnection);
         client.setConnectionTimeout(3000);
         client.setResponseTimeout(300);
         const QList<SmtpClient::SmtpError>& errors = RecordErrors(client);
         EXPECT_FALSE(client.connectToHost()) << c.name;
         EXPECT_EQ(errors, c.errors) << c.name;
+        if (c.portShift != 0) {
+            EXPECT_TRUE(peer.Events(Str("connect")).isEmpty()) << c.name;
+        }
     }
 }
 
