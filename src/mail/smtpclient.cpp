@@ -214,6 +214,12 @@ bool SmtpClient::connectToHost()
             if (!expect(220, ServerError)) {
                 return false;
             }
+            // Anything after the 220 came before encryption and could be read as a reply inside
+            // it: a server that sends it is not trusted (RFC 3207 section 4.2).
+            if (sslSocket->bytesAvailable() > 0) {
+                Q_EMIT smtpError(ServerError);
+                return false;
+            }
             sslSocket->startClientEncryption();
             if (!sslSocket->waitForEncrypted(connectionTimeout)) {
                 qDebug() << sslSocket->errorString();

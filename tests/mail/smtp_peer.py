@@ -6,7 +6,7 @@
       it (server.pem, server.key) and a self-signed one nobody trusts (rogue.pem, rogue.key).
   smtp_peer.py serve MODE EVENTS [--cert PEM --key KEY] [--auth] [--refuse ADDR=CODE ...]
       MODE: plain, ssl (TLS from the first byte), starttls, or a scripted peer: drop-in-data,
-      code-only, greet421, greet554, silent. Prints "PORT n" once listening, then serves until
+      code-only, greet421, greet554, silent, starttls-inject. Prints "PORT n" once listening, then serves until
       stdin closes. Every connection, message and closed connection (with everything the client
       sent) is appended to EVENTS as one JSON line before the client sees the reply.
 """
@@ -177,7 +177,8 @@ class ScriptedPeer(asyncio.Protocol):
         self.conn_id = self.events.next_connection()
         self.events.add(kind="connect", conn=self.conn_id)
         greeting = {"greet421": b"421 localhost busy\r\n", "greet554": b"554 localhost no service\r\n",
-                    "code-only": b"220\r\n", "drop-in-data": b"220 localhost ready\r\n"}.get(self.mode)
+                    "code-only": b"220\r\n", "drop-in-data": b"220 localhost ready\r\n",
+                    "starttls-inject": b"220 localhost ready\r\n"}.get(self.mode)
         if greeting:
             transport.write(greeting)
 
@@ -209,6 +210,9 @@ class ScriptedPeer(asyncio.Protocol):
             if verb == b"EHLO":
                 self.transport.write(b"250-localhost\r\n250\r\n" if self.mode == "code-only"
                                      else b"250-localhost\r\n250 8BITMIME\r\n")
+            elif verb == b"STARTTLS" and self.mode == "starttls-inject":
+                # A reply slipped in before the handshake, as a man in the middle would.
+                self.transport.write(b"220 go ahead\r\n250 injected\r\n")
             elif verb in (b"MAIL", b"RCPT"):
                 self.transport.write(b"250\r\n" if self.mode == "code-only" else b"250 OK\r\n")
             elif verb == b"DATA":

@@ -367,6 +367,7 @@ struct GreetingCase {
     const char* mode;  // null: nothing listens
     int portShift;     // added to the peer's port
     QList<SmtpClient::SmtpError> errors;
+    SmtpClient::ConnectionType type;
 };
 
 TEST_F(SmtpTest, ConnectionsThatNeverGreetFailWithinTheTimeouts)
@@ -378,20 +379,20 @@ TEST_F(SmtpTest, ConnectionsThatNeverGreetFailWithinTheTimeouts)
         closedPort = gone.Port();
     }
     const GreetingCase cases[] = {
-        {"never greets", "silent", 0, {SmtpClient::ResponseTimeoutError}},
-        {"421 greeting", "greet421", 0, {SmtpClient::ServerError, SmtpClient::ServerError}},
-        {"554 greeting", "greet554", 0, {SmtpClient::ClientError, SmtpClient::ServerError}},
-        {"nothing listens", nullptr, 0, {SmtpClient::ConnectionTimeoutError}},
+        {"never greets", "silent", 0, {SmtpClient::ResponseTimeoutError}, SmtpClient::TcpConnection},
+        {"421 greeting", "greet421", 0, {SmtpClient::ServerError, SmtpClient::ServerError}, SmtpClient::TcpConnection},
+        {"554 greeting", "greet554", 0, {SmtpClient::ClientError, SmtpClient::ServerError}, SmtpClient::TcpConnection},
+        {"nothing listens", nullptr, 0, {SmtpClient::ConnectionTimeoutError}, SmtpClient::TcpConnection},
         // Cut to 16 bits, the port would be the listening peer's.
-        {"port beyond 16 bits", "plain", 65536, {SmtpClient::ConnectionTimeoutError}},
+        {"port beyond 16 bits", "plain", 65536, {SmtpClient::ConnectionTimeoutError}, SmtpClient::TcpConnection},
+        {"a reply slipped in before TLS", "starttls-inject", 0, {SmtpClient::ServerError}, SmtpClient::TlsConnection},
     };
     for (const GreetingCase& c : cases) {
         SmtpPeer peer;
         if (c.mode != nullptr) {
             StartPeer(peer, Str(c.mode));
         }
-        SmtpClient client(Str("localhost"), (c.mode != nullptr ? peer.Port() : closedPort) + c.portShift,
-                          SmtpClient::TcpConnection);
+        SmtpClient client(Str("localhost"), (c.mode != nullptr ? peer.Port() : closedPort) + c.portShift, c.type);
         client.setConnectionTimeout(3000);
         client.setResponseTimeout(300);
         const QList<SmtpClient::SmtpError>& errors = RecordErrors(client);
