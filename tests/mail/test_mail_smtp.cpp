@@ -453,10 +453,15 @@ TEST_F(SendMailFacadeTest, SendsWithTheStoredSettingsAndRefusesLineBreaksBeforeC
         EXPECT_EQ(Service()->SendMail(spoilt, letter), 2042) << c.name;
     }
 
-    ASSERT_EQ(Service()->SetSysConfig(202, &mail), 0);
     CEmailLetter letter;
     letter.m_strSubject = "Alarm Mail";
     letter.m_strContent = "Alarm Time: 1<br>Alarm Source: 2";
+    // The shipped settings name no server.
+    EXPECT_EQ(Service()->SendMail(letter), 2040);
+
+    ASSERT_EQ(Service()->SetSysConfig(202, &mail), 0);
+    // The alarm mail goes out whoever is logged in, also nobody.
+    ASSERT_EQ(Service()->SessionLogout(), 0);
     EXPECT_EQ(Service()->SendMail(letter), 0);
 
     // The one connection the peer saw is the stored settings' mail.
