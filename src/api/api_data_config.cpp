@@ -157,6 +157,11 @@ bool CEmailParam::operator!=(const CEmailParam& other) const
     return !(*this == other);
 }
 
+CEmailLetter::CEmailLetter() = default;
+CEmailLetter::CEmailLetter(const CEmailLetter& other) = default;
+CEmailLetter& CEmailLetter::operator=(const CEmailLetter& other) = default;
+CEmailLetter::~CEmailLetter() = default;
+
 // The keyboard and configuration switches are filled by the customisation reader; they start at
 // 0 so that a copy of a fresh record never carries an indeterminate value.
 CCustomizedInfo::CCustomizedInfo()

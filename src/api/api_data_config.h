@@ -192,6 +192,19 @@ public:
     std::string m_strReceiver3;     // MailReceiver3
 };
 
+// One mail to send with the mail settings: subject and HTML content, both UTF-8.
+class VYM_SVC_EXPORT CEmailLetter
+{
+public:
+    CEmailLetter();
+    CEmailLetter(const CEmailLetter& other);
+    CEmailLetter& operator=(const CEmailLetter& other);
+    ~CEmailLetter();
+
+    std::string m_strSubject;
+    std::string m_strContent;
+};
+
 // Configuration 900, read only: the product customisation of "product.xml" and "language.xml".
 class VYM_SVC_EXPORT CCustomizedInfo
 {

@@ -188,6 +188,13 @@ public:
     // Observers of the alarm-sound switch, told after each successful save of id 200.
     void AlarmSoundAttachEvent(IObserver<int>* observer);
     void AlarmSoundDetachEvent(IObserver<int>* observer);
+    // Sends one HTML mail with these settings on the calling thread (blocking, up to 5 s to
+    // connect and 5 s per reply): 0, 2040 connection, 2041 login, 2042 sending failed. Checks no
+    // right and writes no log line: its callers are the mail page and the alarm pop-ups.
+    int SendMail(class CEmailParam& param, class CEmailLetter& letter) const;
+    // The same with the stored mail settings (configuration 202, password in plain); a failed
+    // read leaves the defaults, whose empty server gives 2040.
+    int SendMail(class CEmailLetter& letter) const;
     // Switches the periodic time sync of the devices (period "SyncTime" minutes, at least 5).
     void SetAutoSyncTime(int enable);
     // Id of the time-sync timer, -1 while the sync is off.

@@ -1,0 +1,45 @@
+// The facade's mail operations: the mail page's test mail and the alarm mail.
+
+#include "api/api_data_config.h"
+#include "api/api_service.h"
+#include "api/api_service_private.h"
+#include "mail/sendemail.h"
+#include "mc/users/mc_sysconfig.h"
+
+namespace {
+
+// Configuration 202 as stored, the password unscrambled by the store.
+void ReadStoredMailParam(CSysConfig* config, CEmailParam& mail)
+{
+    config->GetSysConfigItem("SMTPServer", mail.m_strSmtpServer);
+    mail.m_nSmtpPort = config->GetSysConfigItem("SMTPPort");
+    mail.m_nEnableSsl = config->GetSysConfigItem("EnableSSL");
+    mail.m_nSmtpAuth = config->GetSysConfigItem("SMTPAuth");
+    config->GetSysConfigItem("SMTPUser", mail.m_strSmtpUser);
+    config->GetSysConfigItem("SMTPPsw", mail.m_strSmtpPassword);
+    config->GetSysConfigItem("MailSender", mail.m_strSender);
+    config->GetSysConfigItem("MailReceiver1", mail.m_strReceiver1);
+    config->GetSysConfigItem("MailReceiver2", mail.m_strReceiver2);
+    config->GetSysConfigItem("MailReceiver3", mail.m_strReceiver3);
+}
+
+}  // namespace
+
+int CServiceManager::SendMail(CEmailParam& param, CEmailLetter& letter) const
+{
+    return CSendEmail(param, letter).Send();
+}
+
+int CServiceManager::SendMail(CEmailLetter& letter) const
+{
+    // Read from the store itself: the password must not travel through GetSysConfig. A failed
+    // read leaves the defaults.
+    CEmailParam mail;
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config != nullptr) {
+        QMutexLocker lock(&d->configMutex);
+        ReadStoredMailParam(config, mail);
+    }
+    // The lock covers the read only: a save need not wait for the SMTP exchange.
+    return SendMail(mail, letter);
+}
