@@ -44,6 +44,16 @@ CRefAutoPtr<K> FindDevice(int devId)
     return CRefAutoPtr<K>(dynamic_cast<K*>(&device));
 }
 
+// The camera a link names; its absence is logged.
+CRefAutoPtr<CCamDevice> LinkedCamera(int devId)
+{
+    CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(devId);
+    if (!camera) {
+        VYM_ERROR("device(id:%d) not found", devId);
+    }
+    return camera;
+}
+
 long long AddressOf(const void* pointer)
 {
     return static_cast<long long>(reinterpret_cast<quintptr>(pointer));
@@ -119,9 +129,8 @@ int CAlarmHandleThread::WaitForAllThreadDone(int timeoutMs)
 
 int CAlarmHandleThread::StopStream() const
 {
-    const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(m_oTrap.m_nDevId);
+    const CRefAutoPtr<CCamDevice> camera = LinkedCamera(m_oTrap.m_nDevId);
     if (!camera) {
-        VYM_ERROR("device(id:%d) not found", m_oTrap.m_nDevId);
         return 8;
     }
     VYM_DEBUG("Kovplay report stream off!(DevId:%d Stmhdl:%lld)", m_oTrap.m_nDevId, m_oTrap.m_llStreamHandle);
@@ -205,9 +214,8 @@ void CAlarmHandleThread::RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& 
     const int duration = settings != nullptr ? settings->GetSysConfigItem("AlarmRecordDur") : 0;
     CAlarmLinkRecManager linkRecords;
     for (const CLinkStoreBean& link : config.m_oStoreList) {
-        const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(link.m_nLinkDevId);
+        const CRefAutoPtr<CCamDevice> camera = LinkedCamera(link.m_nLinkDevId);
         if (!camera) {
-            VYM_ERROR("device(id:%d) not found", link.m_nLinkDevId);
             continue;
         }
         const std::string name = camera->GetName();
@@ -252,9 +260,8 @@ void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLink
     report.m_strInputName = m_oTrap.m_strInputName;
     // The event goes out on the last entry's camera; without it only this event is skipped.
     const int lastDevId = config.m_oLiveList.back().m_nLinkDevId;
-    const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(lastDevId);
+    const CRefAutoPtr<CCamDevice> camera = LinkedCamera(lastDevId);
     if (!camera) {
-        VYM_ERROR("device(id:%d) not found", lastDevId);
         return;
     }
     Notify(&camera, kEventLiveView, AddressOf(&report), AddressOf(&views));
@@ -263,9 +270,8 @@ void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLink
 void CAlarmHandleThread::RunPresetLinks(const CAlarmLinkCfg& config) const
 {
     for (const CLinkPresetBean& link : config.m_oPresetList) {
-        const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(link.m_nLinkDevId);
+        const CRefAutoPtr<CCamDevice> camera = LinkedCamera(link.m_nLinkDevId);
         if (!camera) {
-            VYM_ERROR("device(id:%d) not found", link.m_nLinkDevId);
             continue;
         }
         const std::string name = camera->GetName();

@@ -391,32 +391,15 @@ int CAlarmLinkManager::UpdateLinkAct(int linkId, int kindMask, std::string input
 
 int CAlarmLinkManager::DelLinkAct(int linkId, unsigned int kind, std::string inputName) const
 {
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
+    int sourceId = -1;
+    int kindMask = 0;
+    const int result = CLinkTableUtil::ReadHeader(linkId, sourceId, kindMask);
+    if (result != 0) {
+        return result;
     }
-    unsigned kindMask = 0;
-    {
-        CDbStatementPtr statement(connection,
-                                  connection->OpenStatement("SELECT * FROM tbl_alarmlink WHERE fl_link_id=$1"));
-        if (statement.get() == nullptr) {
-            VYM_ERROR("OpenStatement failed");
-            return DB_ERR_STATEMENT;
-        }
-        statement->SetLong(1, linkId);
-        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
-        if (!rows) {
-            VYM_ERROR("ExecuteQuery failed");
-            return DB_ERR_STATEMENT;
-        }
-        if (rows->Next() != 0) {
-            kindMask = static_cast<unsigned>(rows->GetLong("fl_link_type"));
-        }
-    }
-    if (kindMask == kind) {
+    if (static_cast<unsigned>(kindMask) == kind) {
         // The header's delete triggers take any rows still under the link id.
         return DeleteFromTable("tbl_alarmlink", "fl_link_id", linkId);
     }
-    return UpdateLinkAct(linkId, static_cast<int>(kindMask & ~kind), inputName);
+    return UpdateLinkAct(linkId, static_cast<int>(static_cast<unsigned>(kindMask) & ~kind), inputName);
 }

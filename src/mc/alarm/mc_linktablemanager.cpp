@@ -44,16 +44,17 @@ bool TakeWord(std::string& text, const char* word)
 
 }  // namespace
 
-int CLinkTableUtil::SourceDevice(int linkId, int& devId)
+int CLinkTableUtil::ReadHeader(int linkId, int& devId, int& kindMask)
 {
     devId = -1;
+    kindMask = 0;
     IConnection* connection = CDbManager::GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection faild");
         return DB_ERR_NO_DATABASE;
     }
-    CDbStatementPtr statement(connection,
-                              connection->OpenStatement("SELECT fl_dev_id FROM tbl_alarmlink WHERE fl_link_id=$1"));
+    CDbStatementPtr statement(connection, connection->OpenStatement("SELECT fl_dev_id, fl_link_type FROM "
+                                                                    "tbl_alarmlink WHERE fl_link_id=$1"));
     if (statement.get() == nullptr) {
         VYM_ERROR("OpenStatement failed");
         return DB_ERR_STATEMENT;
@@ -66,8 +67,15 @@ int CLinkTableUtil::SourceDevice(int linkId, int& devId)
     }
     if (rows->Next() != 0) {
         devId = rows->GetLong("fl_dev_id");
+        kindMask = rows->GetLong("fl_link_type");
     }
     return 0;
+}
+
+int CLinkTableUtil::SourceDevice(int linkId, int& devId)
+{
+    int kindMask = 0;
+    return ReadHeader(linkId, devId, kindMask);
 }
 
 int CLinkTableUtil::DeviceName(int devId, std::string& name)

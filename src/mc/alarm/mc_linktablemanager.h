@@ -17,6 +17,9 @@
 class VYM_SVC_EXPORT CLinkTableUtil
 {
 public:
+    // The header row of a link id: 0 with its source device and kind mask (-1 and 0 without a
+    // row), 1000 or 1003.
+    static int ReadHeader(int linkId, int& devId, int& kindMask);
     // The alarm-source device of a link id: 0 with its id (-1 without a header row), 1000 or 1003.
     static int SourceDevice(int linkId, int& devId);
     // 0 with the registered device's name, or 8 (logged) with the name unchanged.

@@ -86,24 +86,7 @@ private:
 std::mutex DeviceEvents::s_oMutex;
 std::vector<SeenEvent> DeviceEvents::s_oSeen;
 
-class AlarmRecords : public IObserver<CAlarmBean>
-{
-public:
-    void Update(const CAlarmBean& record) override
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oRecords.push_back(record);
-    }
-    std::vector<CAlarmBean> Records() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oRecords;
-    }
-
-private:
-    mutable std::mutex m_oMutex;
-    std::vector<CAlarmBean> m_oRecords;
-};
+using AlarmRecords = NotifyLog<CAlarmBean>;
 
 // "code|device|result" of the handler's operation-log rows, oldest first.
 std::string ActionRows()
@@ -245,7 +228,7 @@ TEST_F(AlarmHandleTest, StandInAlarmIsStoredInUtcRunsItsLinksAndIsHeardOnceInLoc
 
     // Stored in UTC, heard once per subject in local time.
     EXPECT_EQ(DeviceTest::QueryText("SELECT fl_alarm_time FROM tbl_alarm"), "2024-03-05 00:00:00");
-    const std::vector<CAlarmBean> records = m_oRecords.Records();
+    const std::vector<CAlarmBean> records = m_oRecords.Items();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].m_strTime, "2024-03-05 08:00:00");
     EXPECT_EQ(records[0].m_nAlarmType, kMotion);
@@ -317,7 +300,7 @@ TEST_F(AlarmHandleTest, MissingLiveViewCameraSkipsOnlyItsEvent)
     Handle(Trap(kYardCam, kMotion));
     EXPECT_TRUE(DeviceEvents::OfType(9).empty());
     EXPECT_NE(Journal().find("dev=nvr ch=2 cmd=2 id=9 name=cam2 -> 1"), std::string::npos) << Journal();
-    EXPECT_EQ(m_oRecords.Records().size(), 1u);
+    EXPECT_EQ(m_oRecords.Items().size(), 1u);
     EXPECT_EQ(m_oTraps.Take().size(), 1u);
     EXPECT_EQ(DeviceEvents::OfType(10).size(), 1u);
 }
@@ -340,7 +323,7 @@ TEST_F(AlarmHandleTest, MailGoesOutForAnyExistingDeviceAndNoneForAnUnknownOne)
     Handle(Trap(kUnknownDev, offline));
     EXPECT_EQ(DeviceEvents::OfType(10).size(), 1u);
     EXPECT_EQ(ActionRows(), std::to_string(LOGMSG_LINK_RUN_MAIL) + "|dev1|0;");
-    const std::vector<CAlarmBean> records = m_oRecords.Records();
+    const std::vector<CAlarmBean> records = m_oRecords.Items();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].m_strSource, "dev1");
     EXPECT_EQ(records[1].m_strSource, "");
@@ -353,7 +336,7 @@ TEST_F(AlarmHandleTest, StreamOffReportEndsTheStreamAndIsNeitherStoredNorHeard)
     Handle(off);
     EXPECT_EQ(m_oStreamEvents.OfType(6), std::vector<std::string>{"4242:2005"});
     EXPECT_EQ(DeviceTest::QueryInt("SELECT COUNT(*) FROM tbl_alarm"), 0);
-    EXPECT_TRUE(m_oRecords.Records().empty());
+    EXPECT_TRUE(m_oRecords.Items().empty());
     EXPECT_TRUE(m_oTraps.Take().empty());
 
     // No such camera: 8 and nothing else.
@@ -373,7 +356,7 @@ TEST_F(AlarmHandleTest, CleanUpWaitEndsWhenTheTasksAreDone)
     }
     EXPECT_EQ(CAlarmHandleThread::WaitForAllThreadDone(), 0);
     EXPECT_EQ(CAlarmHandleThread::sm_bCleanup.load(), 1);
-    EXPECT_EQ(m_oRecords.Records().size(), 20u);
+    EXPECT_EQ(m_oRecords.Items().size(), 20u);
 }
 
 TEST_F(AlarmHandleTest, AlarmsOfSeveralDevicesWhileAConfigurationIsSaved)
@@ -411,7 +394,7 @@ TEST_F(AlarmHandleTest, AlarmsOfSeveralDevicesWhileAConfigurationIsSaved)
     done = true;
     editor.join();
     EXPECT_GT(saved.load(), 0);
-    EXPECT_EQ(m_oRecords.Records().size(), static_cast<size_t>(kAlarms));
+    EXPECT_EQ(m_oRecords.Items().size(), static_cast<size_t>(kAlarms));
     EXPECT_EQ(DeviceTest::QueryInt("SELECT COUNT(DISTINCT fl_alarm_id) FROM tbl_alarm"), kAlarms);
     // Never two headers for the source.
     EXPECT_LE(DeviceTest::QueryInt("SELECT COUNT(*) FROM tbl_alarmlink WHERE fl_dev_id=10"), 1);

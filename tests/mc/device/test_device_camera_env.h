@@ -49,27 +49,15 @@ inline const char* CameraSimulationJson()
 }
 
 // Collects the alarms that reach the alarm handling; safe from any thread.
-class TrapLog : public IObserver<CAlarmTrapBean>
+class TrapLog : public NotifyLog<CAlarmTrapBean>
 {
 public:
-    void Update(const CAlarmTrapBean& trap) override
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oTraps.push_back(trap);
-    }
     std::vector<CAlarmTrapBean> Take()
     {
         // The alarm tasks run on the global pool.
         QThreadPool::globalInstance()->waitForDone();
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        std::vector<CAlarmTrapBean> out;
-        out.swap(m_oTraps);
-        return out;
+        return TakeItems();
     }
-
-private:
-    std::mutex m_oMutex;
-    std::vector<CAlarmTrapBean> m_oTraps;
 };
 
 class CameraTest : public DeviceTest

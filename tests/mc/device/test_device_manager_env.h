@@ -16,6 +16,7 @@
 #include "mc/db/mc_manager.h"
 #include "mc/device/mc_unknowdevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "support/vym_notify_log.h"
 #include "support/vym_test_env.h"
 
 #include "vodrel_sim.h"
@@ -50,19 +51,10 @@ inline const char* DeviceSimulationJson()
 }
 
 // Collects the events of a subject; safe from any thread.
-class EventLog : public IObserver<CEventBean>
+class EventLog : public NotifyLog<CEventBean>
 {
 public:
-    void Update(const CEventBean& event) override
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oEvents.push_back(event);
-    }
-    std::vector<CEventBean> Events() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oEvents;
-    }
+    std::vector<CEventBean> Events() const { return Items(); }
     // The events of one type, as "id:p1" texts in arrival order.
     std::vector<std::string> OfType(int type) const
     {
@@ -74,10 +66,6 @@ public:
         }
         return out;
     }
-
-private:
-    mutable std::mutex m_oMutex;
-    std::vector<CEventBean> m_oEvents;
 };
 
 // The registry with its collector in view.

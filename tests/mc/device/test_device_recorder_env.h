@@ -72,34 +72,20 @@ inline std::string RecorderSimulationJson()
 }
 
 // Collects the alarm traps that reach the alarm pipeline.
-class RecorderTrapLog : public IObserver<CAlarmTrapBean>
+class RecorderTrapLog : public NotifyLog<CAlarmTrapBean>
 {
 public:
-    void Update(const CAlarmTrapBean& trap) override
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oTraps.push_back(trap);
-    }
     // "type/level" texts, sorted: each alarm runs as its own pool task, in no fixed order.
     std::vector<std::string> Texts() const
     {
-        std::lock_guard<std::mutex> lock(m_oMutex);
         std::vector<std::string> out;
-        for (const CAlarmTrapBean& trap : m_oTraps) {
+        for (const CAlarmTrapBean& trap : Items()) {
             out.push_back(std::to_string(trap.m_nAlarmType) + "/" + std::to_string(trap.m_nAlarmLevel));
         }
         std::sort(out.begin(), out.end());
         return out;
     }
-    std::vector<CAlarmTrapBean> Traps() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oTraps;
-    }
-
-private:
-    mutable std::mutex m_oMutex;
-    std::vector<CAlarmTrapBean> m_oTraps;
+    std::vector<CAlarmTrapBean> Traps() const { return Items(); }
 };
 
 class RecorderTest : public DeviceTest
