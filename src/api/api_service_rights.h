@@ -3,9 +3,11 @@
 // The rights checks of the facade's exported operations. Service code that acts on its own
 // (sequence steps, workers, player reports) calls the unchecked bodies instead.
 
+#include "common/common_export.h"
+
 #include <list>
 
-class CFacadeRights
+class VYM_SVC_EXPORT CFacadeRights
 {
 public:
     // The refusal of an operation the session user has no right for.

@@ -1,0 +1,112 @@
+#pragma once
+
+// The started facade over a simulated recorder: the recorder and its four channel cameras stored,
+// one group holding them, the stand-in's clock stopped, and helpers to log in operators with
+// chosen rights.
+
+#include "api/api_data_user.h"
+#include "api/api_service.h"
+#include "mc/device/test_device_recorder_env.h"
+#include "mc/groups/test_groups_env.h"
+#include "mc/users/mc_session.h"
+
+#include <QThreadPool>
+
+#include <map>
+#include <vector>
+
+constexpr int kFacadeRec = 1;
+constexpr int kFacadeGroup = 1;
+// Channel cameras 11 to 14 of the recorder: 1 online with three streams, 2 PTZ, 3 offline, 4 lost.
+constexpr int kFacadeCam1 = 11;
+constexpr int kFacadeCam2 = 12;
+constexpr int kFacadeCam3 = 13;
+constexpr int kFacadeCam4 = 14;
+
+inline unsigned long long CamKey(int dev)
+{
+    return Key(kFacadeGroup, dev);
+}
+
+class FacadeTest : public RecorderTest
+{
+protected:
+    void SetUp() override
+    {
+        RecorderTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_EQ(InsertRow(RecorderRecord(kFacadeRec)), 0);
+        InsertGroup(kFacadeGroup, "Hall");
+        int channel = 1;
+        for (const int id : {kFacadeCam1, kFacadeCam2, kFacadeCam3, kFacadeCam4}) {
+            CDeviceBean camera = MakeDevice(id, 49, kRecAddress, kFacadeRec, kRecPort);
+            camera.m_strDevCode = CDevice::MakeCamCode(kFacadeRec, std::to_string(channel++));
+            ASSERT_EQ(InsertRow(camera), 0);
+            InsertMember(kFacadeGroup, id, "cam" + std::to_string(id));
+        }
+        TestGroupManager::ClearCache();
+        StartService();
+        ASSERT_TRUE(Settled());
+        LogInAdministrator();
+    }
+
+    void TearDown() override
+    {
+        CSession::ClearCurrentUser();
+        EXPECT_TRUE(Settled());
+        TestGroupManager::ClearCache();
+        StopService();
+        RecorderTest::TearDown();
+    }
+
+    CServiceManager* Service() const { return CServiceManager::GetInstance(); }
+
+    // The recorder and the first two cameras online, no login thread running, and what their
+    // logins posted handled.
+    static bool Settled()
+    {
+        const auto idle = [] {
+            for (const int id : {kFacadeRec, kFacadeCam1, kFacadeCam2}) {
+                const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+                if (!device || device->GetState() != 0 || device->GetKeepAliveThread().isRunning()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (int round = 0; round < 2; ++round) {
+            if (VSIM_WaitIdle(5000) != 1 || !WaitUntil(idle) || !QThreadPool::globalInstance()->waitForDone(5000)) {
+                return false;
+            }
+            DrainEvents();
+        }
+        return idle();
+    }
+
+    // A level-0 user: every right on everything.
+    static void LogInAdministrator()
+    {
+        CUserBean user;
+        user.m_nUserId = 1;
+        user.m_strName = "admin";
+        user.m_nLevel = 0;
+        CSession::SetCurrentUser(user);
+    }
+
+    // A level-2 operator holding each listed right on the listed camera keys only.
+    static void LogInOperator(const std::map<int, std::vector<unsigned long long>>& rights)
+    {
+        CUserBean user;
+        user.m_nUserId = 40;
+        user.m_strName = "operator";
+        user.m_nLevel = 2;
+        for (const auto& right : rights) {
+            CUserPermissionParam granted(right.first);
+            granted.m_oResourceList.assign(right.second.begin(), right.second.end());
+            user.m_oPermissionMap[right.first] = granted;
+        }
+        CSession::SetCurrentUser(user);
+    }
+};
