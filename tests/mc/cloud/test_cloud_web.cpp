@@ -7,6 +7,8 @@
 #include "mc/cloud/mc_devnetbean.h"
 
 #include <QDir>
+
+#include <arpa/inet.h>
 #include <QTemporaryDir>
 
 namespace {
@@ -139,4 +141,38 @@ TEST_F(CloudTest, AliasesRoundTripInALongProgramFolder)
     // Nothing landed in a folder cut from the long one.
     EXPECT_FALSE(QFile::exists(deep.left(259)));
     qputenv("VYM_APP_DIR", previous);
+}
+
+namespace {
+
+// Names resolve through this table only: no test asks a name server.
+int TestResolver(const std::string& name, std::string& out)
+{
+    if (name == "cloud.test") {
+        out = "127.0.0.7";
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+TEST(CloudHostAddress, LeadingSchemeIsDroppedOnlyAtTheStart)
+{
+    const CCommonUtil::HostResolverFn previous = CCommonUtil::SetHostResolver(TestResolver);
+    const struct {
+        const char* host;
+        const char* address;  // null: does not resolve
+    } cases[] = {
+        {"http://cloud.test", "127.0.0.7"}, {"cloud.test", "127.0.0.7"},      {"127.0.0.5", "127.0.0.5"},
+        {"HTTP://cloud.test", nullptr},     {"x http://cloud.test", nullptr}, {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        in_addr expected{};
+        if (c.address != nullptr) {
+            ASSERT_EQ(inet_pton(AF_INET, c.address, &expected), 1);
+        }
+        EXPECT_EQ(CDdnsClient::GetInstance()->HostName2IpAddr(c.host), expected.s_addr) << c.host;
+    }
+    CCommonUtil::SetHostResolver(previous);
 }
