@@ -26,7 +26,7 @@ namespace {
 
 std::atomic<int> g_nConnectTimeoutMs{CDdnsClient::kConnectTimeoutMs};
 std::atomic<int> g_nTotalTimeoutMs{CDdnsClient::kTotalTimeoutMs};
-QMutex g_oCaMutex;
+std::mutex g_oCaMutex;
 std::string g_strCaFile;  // guarded by g_oCaMutex
 
 constexpr int kReplyBufferSize = 1024;
@@ -63,7 +63,7 @@ int CDdnsClient::Initialize(const std::string& host)
         VYM_FATAL("curl_global_init(CURL_GLOBAL_ALL) failed(reason:%s)", curl_easy_strerror(code));
         return 1;
     }
-    QMutexLocker lock(&m_oLoginMutex);
+    std::lock_guard<std::mutex> lock(m_oLoginMutex);
     m_strServer = host;
     return 0;
 }
@@ -81,25 +81,25 @@ void CDdnsClient::SetTimeoutsForTest(int connectMs, int totalMs)
 
 void CDdnsClient::SetCaFileForTest(const std::string& path)
 {
-    QMutexLocker lock(&g_oCaMutex);
+    std::lock_guard<std::mutex> lock(g_oCaMutex);
     g_strCaFile = path;
 }
 
 CDdnsClient::Credentials CDdnsClient::TakeCredentials() const
 {
-    QMutexLocker lock(&m_oLoginMutex);
+    std::lock_guard<std::mutex> lock(m_oLoginMutex);
     return Credentials{m_strLoginName, m_strPasswordMd5};
 }
 
 std::string CDdnsClient::Server() const
 {
-    QMutexLocker lock(&m_oLoginMutex);
+    std::lock_guard<std::mutex> lock(m_oLoginMutex);
     return m_strServer;
 }
 
 std::string CDdnsClient::UserName() const
 {
-    QMutexLocker lock(&m_oLoginMutex);
+    std::lock_guard<std::mutex> lock(m_oLoginMutex);
     return m_strUserName;
 }
 
@@ -204,7 +204,7 @@ int CDdnsClient::SendUrlMessage(int method, const std::string& url, const char* 
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string caFile;
     {
-        QMutexLocker lock(&g_oCaMutex);
+        std::lock_guard<std::mutex> lock(g_oCaMutex);
         caFile = g_strCaFile;
     }
     if (!caFile.empty()) {
@@ -368,7 +368,7 @@ int CDdnsClient::Login(const std::string& user, const std::string& password)
     fields.SetProperty("u", user);
     fields.SetProperty("p", digest);
     {
-        QMutexLocker lock(&m_oLoginMutex);
+        std::lock_guard<std::mutex> lock(m_oLoginMutex);
         m_strUserName = user;
         m_strPasswordMd5 = digest;
     }
@@ -386,7 +386,7 @@ int CDdnsClient::Login(const std::string& user, const std::string& password)
     }
     const std::string server = Server();
     {
-        QMutexLocker lock(&m_oLoginMutex);
+        std::lock_guard<std::mutex> lock(m_oLoginMutex);
         m_strLoginName = loginName;
     }
     void* cloud = nullptr;
@@ -396,14 +396,14 @@ int CDdnsClient::Login(const std::string& user, const std::string& password)
         VYM_WARN("VODREL_LoginCloud fail(err:%d)", opened);
         cloud = nullptr;
     }
-    QMutexLocker lock(&m_oLoginMutex);
+    std::lock_guard<std::mutex> lock(m_oLoginMutex);
     m_hCloud = cloud;
     return 0;
 }
 
 void CDdnsClient::Logout()
 {
-    QMutexLocker lock(&m_oLoginMutex);
+    std::lock_guard<std::mutex> lock(m_oLoginMutex);
     m_strUserName.clear();
     m_strLoginName.clear();
     m_strPasswordMd5.clear();
@@ -436,7 +436,7 @@ int CDdnsClient::SetPassword(const std::string& password, const std::string& new
     fields.SetProperty("np", newDigest);
     const int result = PostAndParse(fields.ToJsonString());
     if (result == 0) {
-        QMutexLocker lock(&m_oLoginMutex);
+        std::lock_guard<std::mutex> lock(m_oLoginMutex);
         m_strPasswordMd5 = newDigest;
     }
     return result;

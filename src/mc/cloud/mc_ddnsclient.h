@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <list>
+#include <mutex>
 #include <string>
 
 class CDdnsDevBean;
@@ -137,7 +138,8 @@ private:
     std::string m_strUserName;
     std::string m_strLoginName;
     std::string m_strPasswordMd5;
-    mutable QMutex m_oLoginMutex;  // guards the four texts above and the writes of m_hCloud
+    // Guards the four texts above and the writes of m_hCloud (a standard mutex, which race checkers see).
+    mutable std::mutex m_oLoginMutex;
 
     static std::atomic<CDdnsClient*> sm_pInstance;
     static QMutex sm_oInstanceMutex;
