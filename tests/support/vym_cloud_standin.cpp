@@ -22,6 +22,9 @@ CCloudStandIn::~CCloudStandIn()
 
 bool CCloudStandIn::Start()
 {
+    // libcurl must never hand a loopback request to a configured proxy.
+    qputenv("NO_PROXY", "*");
+    qputenv("no_proxy", "*");
     m_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_oProcess.start(QStringLiteral("python3"), {QStringLiteral(VYM_CLOUD_STANDIN_SCRIPT)});
     if (!m_oProcess.waitForStarted(kStartMs)) {

@@ -180,3 +180,26 @@ TEST_F(CloudDeviceTest, TheManagerReplacesItByARecorderOnTheSameLogin)
     device->GetKeepAliveThread().wait();
     EXPECT_EQ(OpenLogins(), 1) << DynamicLogins() << " " << LoginCalls() << "\n" << Journal();
 }
+
+TEST_F(CloudDeviceTest, LongNameAndPasswordReachTheSdkCutTo62Characters)
+{
+    const std::string name(70, 'n');
+    const std::string password = std::string(62, 'p') + "12345678";
+    ASSERT_FALSE(m_oStandIn
+                     .Command({{"op", "set"},
+                               {"devices", QJsonArray{QJsonObject{{"name", QString::fromStdString(name)},
+                                                                  {"password", QString::fromStdString(password)},
+                                                                  {"account", "demo"}}}}})
+                     .isEmpty());
+    LogIn();
+    CNimbraDevice& device = Device(27, name.c_str());
+    // The stand-in knows no device of the cut name: the SDK refuses both traversals.
+    EXPECT_NE(device.Login(), 0);
+    EXPECT_EQ(DynamicLogins(), 2);
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find("name=" + name.substr(0, 62) + " "), std::string::npos) << journal;
+    EXPECT_EQ(journal.find(name.substr(0, 63)), std::string::npos);
+    // The password was taken from the list, and never reaches the journal.
+    EXPECT_EQ(device.GetDevInfo().m_strPswd, password);
+    EXPECT_EQ(journal.find(password.substr(0, 20)), std::string::npos);
+}
