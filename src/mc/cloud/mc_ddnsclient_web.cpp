@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -36,6 +37,20 @@ unsigned short PortOf(const Json::Value& object, const char* key)
     return 0;
 }
 
+// A host text that could carry user data or a path would send the request elsewhere.
+bool PlainHost(const std::string& host)
+{
+    if (host.empty()) {
+        return false;
+    }
+    for (const char c : host) {
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || std::strchr("/\\@?#%", c) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString AliasFile()
 {
     // The program folder may be of any length: the path is never cut.
@@ -46,6 +61,10 @@ QString AliasFile()
 
 int CDdnsClient::GetDeviceHtml(const std::string& host, unsigned short port, CDevNetBean& out) const
 {
+    if (!PlainHost(host)) {
+        VYM_ERROR("invalid device host(length:%d)", static_cast<int>(host.size()));
+        return 2;
+    }
     const int webPort = port != 0 ? port : 80;
     // The device is no cloud service: its requests never carry the account's authentication.
     CDdnsRecvBuff version(kReplyBufferSize);

@@ -65,6 +65,14 @@ TEST_F(CloudTest, DevicePageChoosesDirectOrTranslatedPortsAndNeverAuthenticates)
             EXPECT_FALSE(HasAuthorization(request.toObject()));
         }
     }
+    // A host that could carry user data or a path reaches nothing.
+    ASSERT_TRUE(m_oStandIn.Clear());
+    for (const char* host : {"", "user@127.0.0.1", "127.0.0.1/x", "127.0.0.1?", "127.0.0.1#", "a b"}) {
+        CDevNetBean untouched;
+        EXPECT_EQ(Client()->GetDeviceHtml(host, static_cast<unsigned short>(m_oStandIn.WebPort()), untouched), 2)
+            << host;
+    }
+    EXPECT_TRUE(Requests().isEmpty());
     // Even when the device has the cloud host's address.
     ASSERT_TRUE(m_oStandIn.Clear());
     CDevNetBean none;
