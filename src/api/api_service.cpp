@@ -9,6 +9,7 @@
 #include "common/common_utf8.h"
 #include "db/db_interfaces.h"
 #include "mc/alarm/mc_alarmhandle.h"
+#include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
@@ -16,6 +17,7 @@
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/db/mc_manager.h"
 #include "mc/play/mc_playmanager.h"
+#include "mc/users/mc_customized.h"
 #include "mc/users/mc_sysconfig.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 
@@ -79,6 +81,25 @@ void CServiceManager::SysLog(unsigned long pid, unsigned long tid, unsigned int 
     CLogThread::SysLog(pid, tid, static_cast<tagLogLevel>(level), file, line, "%s", text);
 }
 
+void CServiceManager::Private::InitNimbra()
+{
+    // No built-in cloud host: the shipped defaults reach nothing until the product file names one.
+    static const char* const kStandardHosts[2] = {"", ""};    // Chinese, international
+    static const char* const kCustomizedHosts[2] = {"", ""};  // Chinese, international
+    std::string language;
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config != nullptr) {
+        config->GetSysConfigItem("Language", language);
+    }
+    const int international = language == "Chs" ? 0 : 1;
+    const CCustomizedProduct* product = CCustomizedProduct::GetInstance();
+    std::string host = product->m_nCustomized != 0 ? kCustomizedHosts[international] : kStandardHosts[international];
+    if (!product->m_strCloudWeb.empty()) {
+        host = product->m_strCloudWeb;
+    }
+    cloudHost = host;
+}
+
 int CServiceManager::StartupService()
 {
     VYM_DEBUG("call CServiceManager::StartupService");
@@ -105,6 +126,12 @@ int CServiceManager::StartupService()
     if (sdkResult != 0) {
         VYM_ERROR("VREL SDK InitInstance failed(retcode:%d)", sdkResult);
         return 1;
+    }
+
+    d->InitNimbra();
+    CDdnsClient* cloud = CDdnsClient::GetInstance();
+    if (cloud != nullptr) {
+        cloud->Initialize(d->cloudHost);
     }
 
     // The managers, in start-up order.

@@ -171,4 +171,6 @@ struct CServiceManager::Private {
     QMutex syncTimeMutex;                  // switching the time sync on and off
     QRecursiveMutex configMutex;           // a configuration record is read or written whole
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
+    std::string cloudHost;                 // the cloud service's host, chosen once at start-up
+    void InitNimbra();
 };

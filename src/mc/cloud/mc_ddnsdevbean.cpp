@@ -1,7 +1,7 @@
 #include "mc/cloud/mc_ddnsdevbean.h"
 
 CDdnsDevBean::CDdnsDevBean()
-    : m_bShared(0), m_bOnline(0), m_lValidUntil(-1), m_strDevUser("admin"), m_lLoginMode(WUX_LOGIN_NAT1)
+    : m_bShared(0), m_bOnline(0), m_lValidUntil(-1), m_strDevUser(kDefaultDevUser), m_lLoginMode(WUX_LOGIN_NAT1)
 {}
 
 CDdnsDevBean::CDdnsDevBean(const CDdnsDevBean& other) = default;

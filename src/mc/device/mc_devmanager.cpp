@@ -1,6 +1,7 @@
 #include "mc/device/mc_devmanager.h"
 
 #include "api/api_log.h"
+#include "mc/cloud/mc_nimbradevice.h"
 #include "common/common_event.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
@@ -138,9 +139,7 @@ CDevice* CDevManager::CreateDevice(int type)
         case 98:
             return new CVodrelDevice();
         case 96:
-            // Cloud devices are served by their own kind only: without it, the row is refused
-            // rather than logged in as something it is not.
-            return nullptr;
+            return new CNimbraDevice();
         default:
             return new CUnknowDevice();
     }

@@ -4,6 +4,7 @@
 #include "test_device_manager_env.h"
 
 #include "api/api_service.h"
+#include "mc/cloud/mc_nimbradevice.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playmanager.h"
@@ -127,13 +128,13 @@ TEST_F(DeviceRegistryTest, QueryElementReadsRowsAndFiltersOnlyTheDeviceTable)
 
 TEST_F(DeviceRegistryTest, FactoryCreatesOnlyTheKindsItHolds)
 {
-    enum Kind { None, Unknown, Recorder, Camera };
+    enum Kind { None, Unknown, Recorder, Camera, Cloud };
     const struct {
         int type;
         Kind kind;
     } cases[] = {{-1, Unknown}, {5, Unknown},  {16, Unknown},  {32, Unknown},  {33, Unknown},  {64, Unknown},
                  {80, Unknown}, {0, Recorder}, {48, Recorder}, {97, Recorder}, {98, Recorder}, {49, Camera},
-                 {99, Camera},  {112, Camera}, {113, Camera},  {96, None}};
+                 {99, Camera},  {112, Camera}, {113, Camera},  {96, Cloud}};
     int id = 100;
     for (const auto& c : cases) {
         CDeviceBean record = Quiet(++id, c.type);
@@ -144,7 +145,8 @@ TEST_F(DeviceRegistryTest, FactoryCreatesOnlyTheKindsItHolds)
             continue;
         }
         device->GetKeepAliveThread().wait();
-        const Kind made = dynamic_cast<CUnknowDevice*>(device.Get()) != nullptr   ? Unknown
+        const Kind made = dynamic_cast<CNimbraDevice*>(device.Get()) != nullptr   ? Cloud
+                          : dynamic_cast<CUnknowDevice*>(device.Get()) != nullptr ? Unknown
                           : dynamic_cast<CVodrelDevice*>(device.Get()) != nullptr ? Recorder
                           : dynamic_cast<CVodrelCamera*>(device.Get()) != nullptr ? Camera
                                                                                   : None;

@@ -266,6 +266,8 @@ TEST_F(RecorderTest, WebAddressOfADirectRecorder)
 
 TEST_F(RecorderTest, CloudLookupFailureLeavesTheRecordAndCountsAFailure)
 {
+    // No account logged in: the service refuses the unauthenticated look-up.
+    StartCloud();
     CDeviceBean record = RecorderRecord(11, 98);
     record.m_nConnMode = 1;
     record.m_strDevCode = kCloudName;
@@ -274,7 +276,7 @@ TEST_F(RecorderTest, CloudLookupFailureLeavesTheRecordAndCountsAFailure)
     record.m_nState = 2004;
     CVodrelDevice& recorder = Recorder(record);
 
-    EXPECT_EQ(recorder.Login(), 1);
+    EXPECT_EQ(recorder.Login(), 2035);
     EXPECT_EQ(recorder.GetLoginFailCount(), 1);
     const CDeviceBean after = recorder.GetDevInfo();
     EXPECT_EQ(after.m_strUser, "keeper");
@@ -309,10 +311,11 @@ TEST_F(RecorderTest, CloudRecorderLogsInThroughTheAccount)
     ASSERT_EQ(cameras.size(), 4U);
     EXPECT_EQ(cameras.front().m_nDevType, 99);
 
-    // The password travels percent-encoded; the port set as Base64 of its JSON text.
-    const std::string ports = R"({"http":"8080","ip":"cloud.host","live":"8554","rtsp":"554","sdk":"8000"})"
+    // The password travels percent-encoded; the port set, which the list leaves at its defaults, as
+    // Base64 of its JSON text.
+    const std::string ports = R"({"http":"80","ip":"cloud.host","live":"0","rtsp":"554","sdk":"0"})"
                               "\n";
-    const std::string expected = "http://cloud.host:8080/?user=admin&Key=p%26w%2Bd%25&Key2=" +
+    const std::string expected = "http://cloud.host:80/?user=admin&Key=p%26w%2Bd%25&Key2=" +
                                  QByteArray::fromStdString(ports).toBase64().toStdString();
     EXPECT_EQ(recorder.GetRemoteUrl(0).toStdString(), expected);
     QUrlQuery query(QUrl(recorder.GetRemoteUrl(0)).query(QUrl::FullyEncoded));
@@ -411,7 +414,7 @@ TEST(RecorderCloudRecords, PropertySetWritesOneJsonObjectInKeyOrder)
     const CDdnsDevBean bean;
     EXPECT_EQ(bean.m_bOnline, 0);
     EXPECT_EQ(bean.m_lLoginMode, 1);
-    EXPECT_EQ(bean.m_strDevUser, "admin");
+    EXPECT_EQ(bean.m_strDevUser, "qorvu");
     EXPECT_EQ(bean.m_oPort.m_usHttpPort, 80);
     EXPECT_EQ(bean.m_oPort.m_usRtspPort, 554);
 }

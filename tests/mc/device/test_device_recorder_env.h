@@ -15,6 +15,7 @@
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "support/vym_cloud_standin.h"
 #include "support/vym_service_env.h"
 
 #include <QFile>
@@ -94,7 +95,7 @@ protected:
     void SetUp() override
     {
         DeviceTest::SetUp();
-        const QString path = AppPath("recordersim.json");
+        const QString path = SimulationPath();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(RecorderSimulationJson().c_str());
@@ -111,6 +112,7 @@ protected:
         m_oService.Stop();
         m_pRecorder.reset();
         CAlarmHandleThread::DetachAlarmTrapObserver(&m_oTraps);
+        CDdnsClient::GetInstance()->Logout();
         CDdnsClient::GetInstance()->m_hCloud = nullptr;
         VSIM_ClearFaults();
         DeviceTest::TearDown();
@@ -157,13 +159,23 @@ protected:
         CDevManager::GetDevice(id)->GetKeepAliveThread().wait();
     }
 
-    // The stand-in's cloud login of the account "demo", handed to the cloud client.
-    static void LogInCloudAccount()
+    QString SimulationPath() const { return AppPath("recordersim.json"); }
+
+    // The cloud stand-in over the simulation's "cloud" section, the client pointed at it.
+    void StartCloud()
     {
-        void* cloud = nullptr;
-        const std::string md5 = CCommonUtil::MD5CalcHex(const_cast<char*>("pw-cloud"), 8);
-        ASSERT_EQ(CVodrelSdkUtil::GetInstance()->VODREL_LoginCloud("127.0.0.1", "demo", md5.c_str(), &cloud), 0);
-        CDdnsClient::GetInstance()->m_hCloud = cloud;
+        ASSERT_TRUE(m_oCloud.Start());
+        ASSERT_TRUE(m_oCloud.LoadSimulation(SimulationPath()));
+        ASSERT_EQ(CDdnsClient::GetInstance()->Initialize(m_oCloud.CloudHost()), 0);
+        CDdnsClient::GetInstance()->Logout();
+    }
+
+    // The account "demo" logged in through the client, which also opens the SDK's cloud login.
+    void LogInCloudAccount()
+    {
+        StartCloud();
+        ASSERT_EQ(CDdnsClient::GetInstance()->Login("demo", "pw-cloud"), 0);
+        ASSERT_NE(CDdnsClient::GetInstance()->m_hCloud.load(), nullptr);
     }
 
     static int Logins(const char* key) { return VSIM_GetDeviceLogins(key); }
@@ -192,6 +204,7 @@ protected:
         ASSERT_EQ(VSIM_AddFault(&fault), 1);
     }
 
+    CCloudStandIn m_oCloud;
     std::unique_ptr<CVodrelDevice> m_pRecorder;
     EventLog m_oEvents;
     RecorderTrapLog m_oTraps;
