@@ -80,6 +80,13 @@ public:
     int ViewAttachEvent(IObserver<CEventBean>* observer);
     int ViewDetachEvent(IObserver<CEventBean>* observer);
 
+    // The 64 pane handles of a screen (0..5), copied; another screen or a null table changes
+    // nothing.
+    void AvSetScreenWnd(int screen, void** windows);
+    // The screen whose row holds the handle, -1 for none (and for null).
+    int GetScreenId(void* window) const;
+    // 1 for one of the 16 playback windows (the first handles of screen 1), else 0.
+    int IsPlayRecordWnd(void* window) const;
     // The view layout code of screens 0 to 5 (2 until set): 0, or 5000 for another screen.
     // Safe from any thread: sequence threads read them while the program writes them.
     int AvGetLayout(int screen, int& layout) const;

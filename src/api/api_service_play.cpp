@@ -7,6 +7,7 @@
 #include "db/db_interfaces.h"
 #include "mc/play/mc_viewmanager.h"
 
+#include <algorithm>
 #include <memory>
 
 QRecursiveMutex gTaskCriticalSecetion;
@@ -73,7 +74,34 @@ int CServiceManager::ViewDetachEvent(IObserver<CEventBean>* observer)
     return manager ? manager->DetachEvent(observer) : 8;
 }
 
-// ------------------------------------------------------------------ screen layouts
+// ------------------------------------------------------------------ screens and layouts
+
+void CServiceManager::AvSetScreenWnd(int screen, void** windows)
+{
+    if (!CScreenWindows::ValidScreen(screen)) {
+        VYM_WARN("screen id(%d) is invalid", screen);
+        return;
+    }
+    if (windows == nullptr) {
+        VYM_ERROR("invalid param, pParam is null");
+        return;
+    }
+    CScreenWindows::Row row;
+    std::copy(windows, windows + CScreenWindows::kWindows, row.begin());
+    d->screens.SetRow(screen, row);
+}
+
+int CServiceManager::GetScreenId(void* window) const
+{
+    int screen = -1;
+    int index = -1;
+    return d->screens.Find(window, screen, index) ? screen : -1;
+}
+
+int CServiceManager::IsPlayRecordWnd(void* window) const
+{
+    return d->screens.PlaybackIndex(window) != -1 ? 1 : 0;
+}
 
 int CServiceManager::AvGetLayout(int screen, int& layout) const
 {
