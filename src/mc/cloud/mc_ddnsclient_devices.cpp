@@ -7,7 +7,6 @@
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/cloud/mc_ddnsjson.h"
 #include "mc/cloud/mc_ddnsproperty.h"
-#include "mc/cloud/mc_ddnsrecvbuff.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,8 +17,6 @@
 #include <limits>
 
 namespace {
-
-constexpr unsigned int kReplyBufferSize = 1024;
 
 // A name as one path segment: every byte but letters, digits, '-', '_' and '~' is escaped, the
 // dot too, so that "?", "#", "/" or ".." cannot change the target.
@@ -43,11 +40,10 @@ double LeadingNumber(const std::string& text)
     return std::strtod(text.c_str(), nullptr);
 }
 
-// The elements of "data": missing or null has none; false for another shape.
-bool DataArray(const Json::Value& root, const Json::Value*& out)
+// The elements of "data" (payload): missing or null has none; false for another shape.
+bool DataArray(const Json::Value& payload, const Json::Value*& out)
 {
     static const Json::Value kEmpty(Json::arrayValue);
-    const Json::Value& payload = DdnsJson::Member(root, "data");
     if (payload.isNull()) {
         out = &kEmpty;
         return true;
@@ -81,31 +77,24 @@ bool ReadTexts(const Json::Value& element, std::initializer_list<std::pair<const
 int CDdnsClient::ParseRegDeviceResponse(const char* data, unsigned int /*length*/, std::string& name) const
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, nullptr);
+    if (head != 0) {
+        return head;
     }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        return 1;
-    }
-    if (code != 0) {
-        return ConvertErrCode(code);
-    }
-    const Json::Value& payload = DdnsJson::Member(root, "data");
-    if (!payload.isObject()) {
+    if (!payload->isObject()) {
         return 1;
     }
     // A refusal may come inside "data" alone.
     int fr = 0;
-    if (!DdnsJson::ReadCode(payload, "fr", fr)) {
+    if (!DdnsJson::ReadCode(*payload, "fr", fr)) {
         return 1;
     }
     if (fr != 0) {
         return ConvertErrCode(fr);
     }
     std::string registered;
-    if (!DdnsJson::ReadText(payload, "n", registered)) {
+    if (!DdnsJson::ReadText(*payload, "n", registered)) {
         return 1;
     }
     if (registered.empty()) {
@@ -126,13 +115,9 @@ int CDdnsClient::RegisterDevice(const std::string& regCode, const std::string& n
     fields.SetProperty("cf", "false");
     fields.SetProperty("u", auth.m_strLoginName);
     fields.SetProperty("p", auth.m_strPasswordMd5);
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = PostMessage(fields.ToJsonString(), reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
-    return ParseRegDeviceResponse(reply.m_pBuffer, reply.m_lLength, registeredName);
+    return PostMessage(fields.ToJsonString(), [&](const char* data, unsigned int length) {
+        return ParseRegDeviceResponse(data, length, registeredName);
+    });
 }
 
 int CDdnsClient::UnRegisterDevice(const std::string& regCode) const
@@ -167,21 +152,13 @@ int CDdnsClient::RenameDevice(const std::string& regCode, const std::string& nam
 int CDdnsClient::ParseDevList(const char* data, unsigned int /*length*/, std::list<CDdnsDevBean>& list)
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
-    }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        VYM_ERROR("device list of another shape");
-        return 1;
-    }
-    // A refused list must not pass for an account without devices.
-    if (code != 0) {
-        return ConvertErrCode(code);
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, "device list of another shape");
+    if (head != 0) {
+        return head;
     }
     const Json::Value* elements = nullptr;
-    if (!DataArray(root, elements)) {
+    if (!DataArray(*payload, elements)) {
         VYM_ERROR("device list of another shape");
         return 1;
     }
@@ -223,28 +200,22 @@ int CDdnsClient::ParseDevList(const char* data, unsigned int /*length*/, std::li
 
 int CDdnsClient::GetDeviceList(std::list<CDdnsDevBean>& list)
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/m", reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
-    return ParseDevList(reply.m_pBuffer, reply.m_lLength, list);
+    return GetWithAuth("/v2/m",
+                       [&](const char* data, unsigned int length) { return ParseDevList(data, length, list); });
 }
 
 int CDdnsClient::GetDeviceInfo(const std::string& name, CDdnsDevBean& bean)
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/m/" + PathSegment(name), reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
     std::list<CDdnsDevBean> found;
-    const int parsed = ParseDevList(reply.m_pBuffer, reply.m_lLength, found);
-    if (parsed != 0) {
-        VYM_ERROR("GetDeviceList failed");
+    const int fetched = GetWithAuth("/v2/m/" + PathSegment(name), [&](const char* data, unsigned int length) {
+        const int parsed = ParseDevList(data, length, found);
+        if (parsed != 0) {
+            VYM_ERROR("GetDeviceList failed");
+        }
         return parsed;
+    });
+    if (fetched != 0) {
+        return fetched;
     }
     if (found.empty()) {
         VYM_ERROR("GetDeviceList failed");
@@ -259,20 +230,13 @@ int CDdnsClient::GetDeviceInfo(const std::string& name, CDdnsDevBean& bean)
 int CDdnsClient::ParseShareList(const char* data, unsigned int /*length*/, std::list<CShareDevInfo>& list) const
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
-    }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        VYM_ERROR("share list of another shape");
-        return 1;
-    }
-    if (code != 0) {
-        return ConvertErrCode(code);
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, "share list of another shape");
+    if (head != 0) {
+        return head;
     }
     const Json::Value* elements = nullptr;
-    if (!DataArray(root, elements)) {
+    if (!DataArray(*payload, elements)) {
         VYM_ERROR("share list of another shape");
         return 1;
     }
@@ -302,25 +266,21 @@ int CDdnsClient::ParseShareList(const char* data, unsigned int /*length*/, std::
 
 int CDdnsClient::GetShareList(std::list<CShareDevInfo>& list) const
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/p", reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
-    return ParseShareList(reply.m_pBuffer, reply.m_lLength, list);
+    return GetWithAuth("/v2/p",
+                       [&](const char* data, unsigned int length) { return ParseShareList(data, length, list); });
 }
 
 int CDdnsClient::GetShareDeviceInfo(const std::string& name, CShareDevInfo& info) const
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/p/" + PathSegment(name), reply);
+    std::list<CShareDevInfo> found;
+    // Any reading failure shows as no share.
+    const int sent = GetWithAuth("/v2/p/" + PathSegment(name), [&](const char* data, unsigned int length) {
+        ParseShareList(data, length, found);
+        return 0;
+    });
     if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
         return sent;
     }
-    std::list<CShareDevInfo> found;
-    ParseShareList(reply.m_pBuffer, reply.m_lLength, found);
     if (found.empty()) {
         VYM_ERROR("GetShareList failed");
         return 8;
