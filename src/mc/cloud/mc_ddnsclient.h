@@ -11,6 +11,7 @@
 #include <string>
 
 class CDdnsDevBean;
+class CDdnsProperty;
 class CDdnsRecvBuff;
 class CDevicePort;
 class CDevNetBean;
@@ -132,6 +133,8 @@ private:
     Credentials TakeCredentials() const;
     std::string Server() const;
     std::string UserName() const;
+    // The fields of a request for the logged-in account: type "t", its login name "u" and digest "p".
+    CDdnsProperty AccountRequest(const char* type) const;
     // Reads the text and length of a reply that arrived; answers the request's code.
     using ReplyReader = std::function<int(const char* data, unsigned int length)>;
     // POST of fields to "/v2/s"; the transport's code (logged), else read's.

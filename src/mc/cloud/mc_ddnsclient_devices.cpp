@@ -74,6 +74,16 @@ bool ReadTexts(const Json::Value& element, std::initializer_list<std::pair<const
 
 // ------------------------------------------------------------------ registration
 
+CDdnsProperty CDdnsClient::AccountRequest(const char* type) const
+{
+    const Credentials auth = TakeCredentials();
+    CDdnsProperty fields;
+    fields.SetProperty("t", type);
+    fields.SetProperty("u", auth.m_strLoginName);
+    fields.SetProperty("p", auth.m_strPasswordMd5);
+    return fields;
+}
+
 int CDdnsClient::ParseRegDeviceResponse(const char* data, unsigned int /*length*/, std::string& name) const
 {
     Json::Value root;
@@ -107,14 +117,10 @@ int CDdnsClient::ParseRegDeviceResponse(const char* data, unsigned int /*length*
 
 int CDdnsClient::RegisterDevice(const std::string& regCode, const std::string& name, std::string& registeredName) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "Register");
+    CDdnsProperty fields = AccountRequest("Register");
     fields.SetProperty("sn", regCode);
     fields.SetProperty("n2", name);
     fields.SetProperty("cf", "false");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostMessage(fields.ToJsonString(), [&](const char* data, unsigned int length) {
         return ParseRegDeviceResponse(data, length, registeredName);
     });
@@ -122,28 +128,20 @@ int CDdnsClient::RegisterDevice(const std::string& regCode, const std::string& n
 
 int CDdnsClient::UnRegisterDevice(const std::string& regCode) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "Register");
+    CDdnsProperty fields = AccountRequest("Register");
     fields.SetProperty("sn", regCode);
     fields.SetProperty("n", "");
     fields.SetProperty("cf", "false");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::RenameDevice(const std::string& regCode, const std::string& name, const std::string& newName) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "Register");
+    CDdnsProperty fields = AccountRequest("Register");
     fields.SetProperty("sn", regCode);
     fields.SetProperty("n", name);
     fields.SetProperty("n2", std::string(newName.c_str()));
     fields.SetProperty("cf", "false");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
@@ -298,53 +296,37 @@ int CDdnsClient::ShareDevice(const std::string& name, const CShareDevInfo& info)
     long long remaining = static_cast<long long>(info.m_nValidTime) - now;
     remaining = std::max<long long>(std::min<long long>(remaining, std::numeric_limits<int>::max()),
                                     std::numeric_limits<int>::min());
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareSet");
+    CDdnsProperty fields = AccountRequest("ShareSet");
     fields.SetProperty("n", name);
     fields.SetProperty("st", info.m_strOtherUser);
     fields.SetProperty("sdt", std::to_string(remaining));
     fields.SetProperty("du", info.m_strDevUser);
     fields.SetProperty("sd", info.m_strDesc);
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::UnShareDevice(const std::string& name) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareCancel");
+    CDdnsProperty fields = AccountRequest("ShareCancel");
     fields.SetProperty("of", "false");
     fields.SetProperty("n", name);
     fields.SetProperty("st", "");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::UnShareDevice(const std::string& name, const std::string& user) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareCancel");
+    CDdnsProperty fields = AccountRequest("ShareCancel");
     fields.SetProperty("of", "true");
     fields.SetProperty("n", name);
     fields.SetProperty("st", user);
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::RenameSharedDevice(const std::string& name, const std::string& newName) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareModify");
+    CDdnsProperty fields = AccountRequest("ShareModify");
     fields.SetProperty("on", name);
     fields.SetProperty("nn2", newName);
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
