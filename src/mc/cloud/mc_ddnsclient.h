@@ -150,6 +150,9 @@ private:
     // reply, or a refusal's code, so a refused list never passes for an empty one. shapeLog, when
     // given, is logged for a "result" of another type.
     int ReadReplyHead(const char* data, Json::Value& root, const Json::Value*& payload, const char* shapeLog) const;
+    // The same for a list: elements are the objects of "data" (none when it is missing); 1 and
+    // shapeLog logged for a "result" or "data" of another shape.
+    int ReadReplyList(const char* data, Json::Value& root, const Json::Value*& elements, const char* shapeLog) const;
 
     std::string m_strServer;
     std::string m_strUserName;

@@ -147,18 +147,28 @@ int CDdnsClient::RenameDevice(const std::string& regCode, const std::string& nam
 
 // ------------------------------------------------------------------ device list
 
-int CDdnsClient::ParseDevList(const char* data, unsigned int /*length*/, std::list<CDdnsDevBean>& list)
+int CDdnsClient::ReadReplyList(const char* data, Json::Value& root, const Json::Value*& elements,
+                               const char* shapeLog) const
 {
-    Json::Value root;
     const Json::Value* payload = nullptr;
-    const int head = ReadReplyHead(data, root, payload, "device list of another shape");
+    const int head = ReadReplyHead(data, root, payload, shapeLog);
     if (head != 0) {
         return head;
     }
-    const Json::Value* elements = nullptr;
     if (!DataArray(*payload, elements)) {
-        VYM_ERROR("device list of another shape");
+        VYM_ERROR("%s", shapeLog);
         return 1;
+    }
+    return 0;
+}
+
+int CDdnsClient::ParseDevList(const char* data, unsigned int /*length*/, std::list<CDdnsDevBean>& list)
+{
+    Json::Value root;
+    const Json::Value* elements = nullptr;
+    const int head = ReadReplyList(data, root, elements, "device list of another shape");
+    if (head != 0) {
+        return head;
     }
     const std::string loginName = TakeCredentials().m_strLoginName;
     std::list<CDdnsDevBean> parsed;
@@ -228,15 +238,10 @@ int CDdnsClient::GetDeviceInfo(const std::string& name, CDdnsDevBean& bean)
 int CDdnsClient::ParseShareList(const char* data, unsigned int /*length*/, std::list<CShareDevInfo>& list) const
 {
     Json::Value root;
-    const Json::Value* payload = nullptr;
-    const int head = ReadReplyHead(data, root, payload, "share list of another shape");
+    const Json::Value* elements = nullptr;
+    const int head = ReadReplyList(data, root, elements, "share list of another shape");
     if (head != 0) {
         return head;
-    }
-    const Json::Value* elements = nullptr;
-    if (!DataArray(*payload, elements)) {
-        VYM_ERROR("share list of another shape");
-        return 1;
     }
     if (elements->empty()) {
         return 8;
