@@ -270,31 +270,44 @@ int CDdnsClient::ConvertErrCode(int code) const
     }
 }
 
-int CDdnsClient::ParseResponseResult(const char* data, unsigned int /*length*/) const
+int CDdnsClient::ReadReplyHead(const char* data, Json::Value& root, const Json::Value*& payload,
+                               const char* shapeLog) const
 {
-    Json::Value root;
     if (!DdnsJson::ParseObject(data, root)) {
         VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
         return 1;
     }
     int code = 0;
     if (!DdnsJson::ReadCode(root, "result", code)) {
-        VYM_ERROR("reply of another shape: \"result\"");
+        if (shapeLog != nullptr) {
+            VYM_ERROR("%s", shapeLog);
+        }
         return 1;
     }
     if (code != 0) {
         return ConvertErrCode(code);
     }
-    const Json::Value& payload = DdnsJson::Member(root, "data");
-    if (payload.isNull()) {
+    payload = &DdnsJson::Member(root, "data");
+    return 0;
+}
+
+int CDdnsClient::ParseResponseResult(const char* data, unsigned int /*length*/) const
+{
+    Json::Value root;
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, "reply of another shape: \"result\"");
+    if (head != 0) {
+        return head;
+    }
+    if (payload->isNull()) {
         return 0;
     }
-    const Json::Value* holder = &payload;
-    if (payload.isArray()) {
-        if (payload.empty()) {
+    const Json::Value* holder = payload;
+    if (payload->isArray()) {
+        if (payload->empty()) {
             return 0;
         }
-        holder = &payload[0];
+        holder = &(*payload)[0];
     }
     if (!holder->isObject()) {
         VYM_ERROR("reply of another shape: \"data\"");
@@ -308,27 +321,33 @@ int CDdnsClient::ParseResponseResult(const char* data, unsigned int /*length*/) 
     return ConvertErrCode(fr);
 }
 
-int CDdnsClient::PostMessage(const std::string& body, CDdnsRecvBuff& reply) const
+int CDdnsClient::ReadReply(int sent, const CDdnsRecvBuff& reply, const ReplyReader& read)
 {
-    const std::string url = Server() + "/v2/s";
-    return SendUrlMessage(1, url, body.c_str(), static_cast<unsigned int>(body.size()), reply);
-}
-
-int CDdnsClient::PostAndParse(const std::string& body) const
-{
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = PostMessage(body, reply);
     if (sent != 0) {
         VYM_ERROR("SendUrlMessage failed");
         return sent;
     }
-    return ParseResponseResult(reply.m_pBuffer, reply.m_lLength);
+    return read(reply.m_pBuffer, reply.m_lLength);
 }
 
-int CDdnsClient::GetWithAuth(const std::string& path, CDdnsRecvBuff& reply) const
+int CDdnsClient::PostMessage(const std::string& body, const ReplyReader& read) const
 {
+    CDdnsRecvBuff reply(kReplyBufferSize);
+    const std::string url = Server() + "/v2/s";
+    return ReadReply(SendUrlMessage(1, url, body.c_str(), static_cast<unsigned int>(body.size()), reply), reply, read);
+}
+
+int CDdnsClient::PostAndParse(const std::string& body) const
+{
+    return PostMessage(body,
+                       [this](const char* data, unsigned int length) { return ParseResponseResult(data, length); });
+}
+
+int CDdnsClient::GetWithAuth(const std::string& path, const ReplyReader& read) const
+{
+    CDdnsRecvBuff reply(kReplyBufferSize);
     const Credentials auth = TakeCredentials();
-    return SendUrlMessage(0, Server() + path, nullptr, 0, reply, &auth);
+    return ReadReply(SendUrlMessage(0, Server() + path, nullptr, 0, reply, &auth), reply, read);
 }
 
 // ------------------------------------------------------------------ account
@@ -336,23 +355,13 @@ int CDdnsClient::GetWithAuth(const std::string& path, CDdnsRecvBuff& reply) cons
 int CDdnsClient::ParseLoginResponse(const char* data, unsigned int /*length*/, std::string& user) const
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
-    }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        return 1;
-    }
-    if (code != 0) {
-        return ConvertErrCode(code);
-    }
-    const Json::Value& payload = DdnsJson::Member(root, "data");
-    if (payload.isNull()) {
-        return 1;
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, nullptr);
+    if (head != 0) {
+        return head;
     }
     std::string name;
-    if (!payload.isObject() || !DdnsJson::ReadText(payload, "u", name)) {
+    if (!payload->isObject() || !DdnsJson::ReadText(*payload, "u", name)) {
         return 1;
     }
     user = name;
@@ -372,16 +381,15 @@ int CDdnsClient::Login(const std::string& user, const std::string& password)
         m_strUserName = user;
         m_strPasswordMd5 = digest;
     }
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = PostMessage(fields.ToJsonString(), reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
     std::string loginName;
-    const int parsed = ParseLoginResponse(reply.m_pBuffer, reply.m_lLength, loginName);
+    const int parsed = PostMessage(fields.ToJsonString(), [&](const char* data, unsigned int length) {
+        const int read = ParseLoginResponse(data, length, loginName);
+        if (read != 0) {
+            VYM_ERROR("login cloud failed");
+        }
+        return read;
+    });
     if (parsed != 0) {
-        VYM_ERROR("login cloud failed");
         return parsed;
     }
     const std::string server = Server();
@@ -416,12 +424,13 @@ int CDdnsClient::Register(const std::string& user, const std::string& password) 
     fields.SetProperty("cf", "true");
     fields.SetProperty("u", user);
     fields.SetProperty("p", Digest(password));
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    if (PostMessage(fields.ToJsonString(), reply) != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return 1;
-    }
-    return ParseResponseResult(reply.m_pBuffer, reply.m_lLength);
+    bool replied = false;
+    const int result = PostMessage(fields.ToJsonString(), [&](const char* data, unsigned int length) {
+        replied = true;
+        return ParseResponseResult(data, length);
+    });
+    // Any transport failure answers 1 here.
+    return replied ? result : 1;
 }
 
 int CDdnsClient::SetPassword(const std::string& password, const std::string& newPassword)

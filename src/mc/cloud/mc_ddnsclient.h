@@ -5,15 +5,20 @@
 #include <QMutex>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
 
 class CDdnsDevBean;
+class CDdnsProperty;
 class CDdnsRecvBuff;
 class CDevicePort;
 class CDevNetBean;
 class CShareDevInfo;
+namespace Json {
+class Value;
+}
 
 // The client of the cloud account service, one per process: HTTP requests with JSON bodies for the
 // account, its device list, registration and sharing, a device's own web page and the local alias
@@ -128,11 +133,26 @@ private:
     Credentials TakeCredentials() const;
     std::string Server() const;
     std::string UserName() const;
-    // POST of fields to "/v2/s"; the transport's code, else ParseResponseResult's.
-    int PostMessage(const std::string& body, CDdnsRecvBuff& reply) const;
+    // The fields of a request for the logged-in account: type "t", its login name "u" and digest "p".
+    CDdnsProperty AccountRequest(const char* type) const;
+    // Reads the text and length of a reply that arrived; answers the request's code.
+    using ReplyReader = std::function<int(const char* data, unsigned int length)>;
+    // POST of fields to "/v2/s"; the transport's code (logged), else read's.
+    int PostMessage(const std::string& body, const ReplyReader& read) const;
+    // The same read by ParseResponseResult.
     int PostAndParse(const std::string& body) const;
-    // GET of server + path with the account's authentication.
-    int GetWithAuth(const std::string& path, CDdnsRecvBuff& reply) const;
+    // GET of server + path with the account's authentication; the transport's code, else read's.
+    int GetWithAuth(const std::string& path, const ReplyReader& read) const;
+    // sent is the transport's code for reply: logged and answered when nonzero, else read's.
+    static int ReadReply(int sent, const CDdnsRecvBuff& reply, const ReplyReader& read);
+    // The head every cloud reply shares: the object, its "result" and its "data" (payload, null
+    // when missing). 0 with root and payload set, else the code to answer: 1 for an unreadable
+    // reply, or a refusal's code, so a refused list never passes for an empty one. shapeLog, when
+    // given, is logged for a "result" of another type.
+    int ReadReplyHead(const char* data, Json::Value& root, const Json::Value*& payload, const char* shapeLog) const;
+    // The same for a list: elements are the objects of "data" (none when it is missing); 1 and
+    // shapeLog logged for a "result" or "data" of another shape.
+    int ReadReplyList(const char* data, Json::Value& root, const Json::Value*& elements, const char* shapeLog) const;
 
     std::string m_strServer;
     std::string m_strUserName;

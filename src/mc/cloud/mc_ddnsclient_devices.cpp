@@ -7,7 +7,6 @@
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/cloud/mc_ddnsjson.h"
 #include "mc/cloud/mc_ddnsproperty.h"
-#include "mc/cloud/mc_ddnsrecvbuff.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,8 +17,6 @@
 #include <limits>
 
 namespace {
-
-constexpr unsigned int kReplyBufferSize = 1024;
 
 // A name as one path segment: every byte but letters, digits, '-', '_' and '~' is escaped, the
 // dot too, so that "?", "#", "/" or ".." cannot change the target.
@@ -43,11 +40,10 @@ double LeadingNumber(const std::string& text)
     return std::strtod(text.c_str(), nullptr);
 }
 
-// The elements of "data": missing or null has none; false for another shape.
-bool DataArray(const Json::Value& root, const Json::Value*& out)
+// The elements of "data" (payload): missing or null has none; false for another shape.
+bool DataArray(const Json::Value& payload, const Json::Value*& out)
 {
     static const Json::Value kEmpty(Json::arrayValue);
-    const Json::Value& payload = DdnsJson::Member(root, "data");
     if (payload.isNull()) {
         out = &kEmpty;
         return true;
@@ -78,34 +74,37 @@ bool ReadTexts(const Json::Value& element, std::initializer_list<std::pair<const
 
 // ------------------------------------------------------------------ registration
 
+CDdnsProperty CDdnsClient::AccountRequest(const char* type) const
+{
+    const Credentials auth = TakeCredentials();
+    CDdnsProperty fields;
+    fields.SetProperty("t", type);
+    fields.SetProperty("u", auth.m_strLoginName);
+    fields.SetProperty("p", auth.m_strPasswordMd5);
+    return fields;
+}
+
 int CDdnsClient::ParseRegDeviceResponse(const char* data, unsigned int /*length*/, std::string& name) const
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, nullptr);
+    if (head != 0) {
+        return head;
     }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        return 1;
-    }
-    if (code != 0) {
-        return ConvertErrCode(code);
-    }
-    const Json::Value& payload = DdnsJson::Member(root, "data");
-    if (!payload.isObject()) {
+    if (!payload->isObject()) {
         return 1;
     }
     // A refusal may come inside "data" alone.
     int fr = 0;
-    if (!DdnsJson::ReadCode(payload, "fr", fr)) {
+    if (!DdnsJson::ReadCode(*payload, "fr", fr)) {
         return 1;
     }
     if (fr != 0) {
         return ConvertErrCode(fr);
     }
     std::string registered;
-    if (!DdnsJson::ReadText(payload, "n", registered)) {
+    if (!DdnsJson::ReadText(*payload, "n", registered)) {
         return 1;
     }
     if (registered.empty()) {
@@ -118,72 +117,58 @@ int CDdnsClient::ParseRegDeviceResponse(const char* data, unsigned int /*length*
 
 int CDdnsClient::RegisterDevice(const std::string& regCode, const std::string& name, std::string& registeredName) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "Register");
+    CDdnsProperty fields = AccountRequest("Register");
     fields.SetProperty("sn", regCode);
     fields.SetProperty("n2", name);
     fields.SetProperty("cf", "false");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = PostMessage(fields.ToJsonString(), reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
-    return ParseRegDeviceResponse(reply.m_pBuffer, reply.m_lLength, registeredName);
+    return PostMessage(fields.ToJsonString(), [&](const char* data, unsigned int length) {
+        return ParseRegDeviceResponse(data, length, registeredName);
+    });
 }
 
 int CDdnsClient::UnRegisterDevice(const std::string& regCode) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "Register");
+    CDdnsProperty fields = AccountRequest("Register");
     fields.SetProperty("sn", regCode);
     fields.SetProperty("n", "");
     fields.SetProperty("cf", "false");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::RenameDevice(const std::string& regCode, const std::string& name, const std::string& newName) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "Register");
+    CDdnsProperty fields = AccountRequest("Register");
     fields.SetProperty("sn", regCode);
     fields.SetProperty("n", name);
     fields.SetProperty("n2", std::string(newName.c_str()));
     fields.SetProperty("cf", "false");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 // ------------------------------------------------------------------ device list
 
+int CDdnsClient::ReadReplyList(const char* data, Json::Value& root, const Json::Value*& elements,
+                               const char* shapeLog) const
+{
+    const Json::Value* payload = nullptr;
+    const int head = ReadReplyHead(data, root, payload, shapeLog);
+    if (head != 0) {
+        return head;
+    }
+    if (!DataArray(*payload, elements)) {
+        VYM_ERROR("%s", shapeLog);
+        return 1;
+    }
+    return 0;
+}
+
 int CDdnsClient::ParseDevList(const char* data, unsigned int /*length*/, std::list<CDdnsDevBean>& list)
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
-    }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        VYM_ERROR("device list of another shape");
-        return 1;
-    }
-    // A refused list must not pass for an account without devices.
-    if (code != 0) {
-        return ConvertErrCode(code);
-    }
     const Json::Value* elements = nullptr;
-    if (!DataArray(root, elements)) {
-        VYM_ERROR("device list of another shape");
-        return 1;
+    const int head = ReadReplyList(data, root, elements, "device list of another shape");
+    if (head != 0) {
+        return head;
     }
     const std::string loginName = TakeCredentials().m_strLoginName;
     std::list<CDdnsDevBean> parsed;
@@ -223,28 +208,22 @@ int CDdnsClient::ParseDevList(const char* data, unsigned int /*length*/, std::li
 
 int CDdnsClient::GetDeviceList(std::list<CDdnsDevBean>& list)
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/m", reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
-    return ParseDevList(reply.m_pBuffer, reply.m_lLength, list);
+    return GetWithAuth("/v2/m",
+                       [&](const char* data, unsigned int length) { return ParseDevList(data, length, list); });
 }
 
 int CDdnsClient::GetDeviceInfo(const std::string& name, CDdnsDevBean& bean)
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/m/" + PathSegment(name), reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
     std::list<CDdnsDevBean> found;
-    const int parsed = ParseDevList(reply.m_pBuffer, reply.m_lLength, found);
-    if (parsed != 0) {
-        VYM_ERROR("GetDeviceList failed");
+    const int fetched = GetWithAuth("/v2/m/" + PathSegment(name), [&](const char* data, unsigned int length) {
+        const int parsed = ParseDevList(data, length, found);
+        if (parsed != 0) {
+            VYM_ERROR("GetDeviceList failed");
+        }
         return parsed;
+    });
+    if (fetched != 0) {
+        return fetched;
     }
     if (found.empty()) {
         VYM_ERROR("GetDeviceList failed");
@@ -259,22 +238,10 @@ int CDdnsClient::GetDeviceInfo(const std::string& name, CDdnsDevBean& bean)
 int CDdnsClient::ParseShareList(const char* data, unsigned int /*length*/, std::list<CShareDevInfo>& list) const
 {
     Json::Value root;
-    if (!DdnsJson::ParseObject(data, root)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
-        return 1;
-    }
-    int code = 0;
-    if (!DdnsJson::ReadCode(root, "result", code)) {
-        VYM_ERROR("share list of another shape");
-        return 1;
-    }
-    if (code != 0) {
-        return ConvertErrCode(code);
-    }
     const Json::Value* elements = nullptr;
-    if (!DataArray(root, elements)) {
-        VYM_ERROR("share list of another shape");
-        return 1;
+    const int head = ReadReplyList(data, root, elements, "share list of another shape");
+    if (head != 0) {
+        return head;
     }
     if (elements->empty()) {
         return 8;
@@ -302,25 +269,21 @@ int CDdnsClient::ParseShareList(const char* data, unsigned int /*length*/, std::
 
 int CDdnsClient::GetShareList(std::list<CShareDevInfo>& list) const
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/p", reply);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
-    return ParseShareList(reply.m_pBuffer, reply.m_lLength, list);
+    return GetWithAuth("/v2/p",
+                       [&](const char* data, unsigned int length) { return ParseShareList(data, length, list); });
 }
 
 int CDdnsClient::GetShareDeviceInfo(const std::string& name, CShareDevInfo& info) const
 {
-    CDdnsRecvBuff reply(kReplyBufferSize);
-    const int sent = GetWithAuth("/v2/p/" + PathSegment(name), reply);
+    std::list<CShareDevInfo> found;
+    // Any reading failure shows as no share.
+    const int sent = GetWithAuth("/v2/p/" + PathSegment(name), [&](const char* data, unsigned int length) {
+        ParseShareList(data, length, found);
+        return 0;
+    });
     if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
         return sent;
     }
-    std::list<CShareDevInfo> found;
-    ParseShareList(reply.m_pBuffer, reply.m_lLength, found);
     if (found.empty()) {
         VYM_ERROR("GetShareList failed");
         return 8;
@@ -338,53 +301,37 @@ int CDdnsClient::ShareDevice(const std::string& name, const CShareDevInfo& info)
     long long remaining = static_cast<long long>(info.m_nValidTime) - now;
     remaining = std::max<long long>(std::min<long long>(remaining, std::numeric_limits<int>::max()),
                                     std::numeric_limits<int>::min());
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareSet");
+    CDdnsProperty fields = AccountRequest("ShareSet");
     fields.SetProperty("n", name);
     fields.SetProperty("st", info.m_strOtherUser);
     fields.SetProperty("sdt", std::to_string(remaining));
     fields.SetProperty("du", info.m_strDevUser);
     fields.SetProperty("sd", info.m_strDesc);
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::UnShareDevice(const std::string& name) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareCancel");
+    CDdnsProperty fields = AccountRequest("ShareCancel");
     fields.SetProperty("of", "false");
     fields.SetProperty("n", name);
     fields.SetProperty("st", "");
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::UnShareDevice(const std::string& name, const std::string& user) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareCancel");
+    CDdnsProperty fields = AccountRequest("ShareCancel");
     fields.SetProperty("of", "true");
     fields.SetProperty("n", name);
     fields.SetProperty("st", user);
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }
 
 int CDdnsClient::RenameSharedDevice(const std::string& name, const std::string& newName) const
 {
-    const Credentials auth = TakeCredentials();
-    CDdnsProperty fields;
-    fields.SetProperty("t", "ShareModify");
+    CDdnsProperty fields = AccountRequest("ShareModify");
     fields.SetProperty("on", name);
     fields.SetProperty("nn2", newName);
-    fields.SetProperty("u", auth.m_strLoginName);
-    fields.SetProperty("p", auth.m_strPasswordMd5);
     return PostAndParse(fields.ToJsonString());
 }

@@ -67,17 +67,20 @@ int CDdnsClient::GetDeviceHtml(const std::string& host, unsigned short port, CDe
     }
     const int webPort = port != 0 ? port : 80;
     // The device is no cloud service: its requests never carry the account's authentication.
-    CDdnsRecvBuff version(kReplyBufferSize);
-    int sent =
-        SendUrlMessage(0, CCommonUtil::Format("http://%s:%d/Version.html", host.c_str(), webPort), nullptr, 0, version);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
+    const auto fetch = [this](const std::string& url, Json::Value& root) {
+        CDdnsRecvBuff reply(kReplyBufferSize);
+        return ReadReply(SendUrlMessage(0, url, nullptr, 0, reply), reply, [&root](const char* data, unsigned int) {
+            if (!DdnsJson::ParseObject(data, root)) {
+                VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(data));
+                return 1;
+            }
+            return 0;
+        });
+    };
     Json::Value first;
-    if (!DdnsJson::ParseObject(version.m_pBuffer, first)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(version.m_pBuffer));
-        return 1;
+    int fetched = fetch(CCommonUtil::Format("http://%s:%d/Version.html", host.c_str(), webPort), first);
+    if (fetched != 0) {
+        return fetched;
     }
     std::string kind;
     std::string page;
@@ -88,17 +91,10 @@ int CDdnsClient::GetDeviceHtml(const std::string& host, unsigned short port, CDe
     if (page.empty()) {
         return 0;
     }
-    CDdnsRecvBuff ports(kReplyBufferSize);
-    sent = SendUrlMessage(0, CCommonUtil::Format("http://%s:%d/%s", host.c_str(), webPort, page.c_str()), nullptr, 0,
-                          ports);
-    if (sent != 0) {
-        VYM_ERROR("SendUrlMessage failed");
-        return sent;
-    }
     Json::Value second;
-    if (!DdnsJson::ParseObject(ports.m_pBuffer, second)) {
-        VYM_ERROR("json parse failed(length:%d)", DdnsJson::LogLength(ports.m_pBuffer));
-        return 1;
+    fetched = fetch(CCommonUtil::Format("http://%s:%d/%s", host.c_str(), webPort, page.c_str()), second);
+    if (fetched != 0) {
+        return fetched;
     }
     bool direct = false;
     const Json::Value& addresses = DdnsJson::Member(second, "IPAddr");

@@ -9,8 +9,15 @@
 
 namespace {
 
-constexpr int kCloudLoginType = 25;
-constexpr int kCloudTextLimit = 63;  // 62 characters and the terminating zero
+// The account's record of the device; the fetch's code (logged) when it cannot be had.
+int FetchCloudRecord(const std::string& devCode, CDdnsDevBean& cloud)
+{
+    const int fetched = CDdnsClient::GetInstance()->GetDeviceInfo(devCode, cloud);
+    if (fetched != 0) {
+        VYM_ERROR("GetDeviceInfo(devcode:%s) failed", devCode.c_str());
+    }
+    return fetched;
+}
 
 }  // namespace
 
@@ -40,9 +47,8 @@ int CNimbraDevice::Login()
 {
     const CDeviceBean info = GetDevInfo();
     CDdnsDevBean cloud;
-    const int fetched = CDdnsClient::GetInstance()->GetDeviceInfo(info.m_strDevCode, cloud);
+    const int fetched = FetchCloudRecord(info.m_strDevCode, cloud);
     if (fetched != 0) {
-        VYM_ERROR("GetDeviceInfo(devcode:%s) failed", info.m_strDevCode.c_str());
         return fetched;
     }
     UpdateDevInfo([&](CDeviceBean& record) { record.m_nConnMode = cloud.m_lLoginMode; });
@@ -89,10 +95,9 @@ int CNimbraDevice::Login(tagWuxLoginType type)
 {
     const CDeviceBean info = GetDevInfo();
     CDdnsDevBean cloud;
-    const int fetched = CDdnsClient::GetInstance()->GetDeviceInfo(info.m_strDevCode, cloud);
+    const int fetched = FetchCloudRecord(info.m_strDevCode, cloud);
     if (fetched != 0) {
         // The record keeps the credentials it had: defaults must never replace them.
-        VYM_ERROR("GetDeviceInfo(devcode:%s) failed", info.m_strDevCode.c_str());
         return fetched;
     }
     UpdateDevInfo([&](CDeviceBean& record) {
@@ -135,22 +140,9 @@ int CNimbraDevice::Login(tagWuxLoginType type)
 
 int CNimbraDevice::VodrelLoginCloudDev(const char* name, const char* password, tagVODRELDeviceInfo* info)
 {
-    void* cloud = CDdnsClient::GetInstance()->m_hCloud.load();
-    m_pCloudHandle = cloud;
-    if (cloud == nullptr) {
-        VYM_ERROR("vodrel sdk not login cloud account");
-        return 1;
-    }
-    tagVodRELCloudDevLogin request;
-    std::memset(&request, 0, sizeof(request));
-    qstrncpy(request.szName, name != nullptr ? name : "", kCloudTextLimit);
-    qstrncpy(request.szPassword, password != nullptr ? password : "", kCloudTextLimit);
-    request.nType = kCloudLoginType;
-
     void* block = nullptr;
-    const int result = CVodrelSdkUtil::GetInstance()->VODREL_LoginCloudDev(cloud, &request, &block, info);
+    const int result = LoginCloudDevice(name, password, block, info);
     if (result != 0) {
-        VYM_ERROR("vodrel sdk login cloud dev fail(err:%d)", result);
         return result;
     }
     void* previous = m_pLoginHandle.exchange(block);

@@ -3,11 +3,21 @@
 #include "api/api_log.h"
 #include "api/api_util.h"
 #include "mc/alarm/mc_alarmhandle.h"
+#include "mc/cloud/mc_ddnsclient.h"
+#include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/users/mc_sysconfig.h"
 
 #include <QThreadPool>
 
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kCloudLoginType = 25;
+constexpr int kCloudTextLimit = 63;  // 62 characters and the terminating zero
+
+}  // namespace
 
 CSubject<CEventBean> CDevice::sm_oPlayerSubject;
 CSubject<CAlarmBean> CDevice::sm_oAlarmSubject;
@@ -246,4 +256,26 @@ CSubject<CEventBean>& CDevice::GetEventSubject()
 CKeepAliveThread& CDevice::GetKeepAliveThread()
 {
     return m_oKeepAlive;
+}
+
+int CDevice::LoginCloudDevice(const char* name, const char* password, void*& block, tagVODRELDeviceInfo* info)
+{
+    void* cloud = CDdnsClient::GetInstance()->m_hCloud.load();
+    m_pCloudHandle = cloud;
+    if (cloud == nullptr) {
+        VYM_ERROR("vodrel sdk not login cloud account");
+        return 1;
+    }
+    tagVodRELCloudDevLogin request;
+    std::memset(&request, 0, sizeof(request));
+    qstrncpy(request.szName, name != nullptr ? name : "", kCloudTextLimit);
+    qstrncpy(request.szPassword, password != nullptr ? password : "", kCloudTextLimit);
+    request.nType = kCloudLoginType;
+
+    block = nullptr;
+    const int result = CVodrelSdkUtil::GetInstance()->VODREL_LoginCloudDev(cloud, &request, &block, info);
+    if (result != 0) {
+        VYM_ERROR("vodrel sdk login cloud dev fail(err:%d)", result);
+    }
+    return result;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 class IPlayer;
+struct tagVODRELDeviceInfo;
 
 // Device states and result codes shared by every kind.
 enum tagWux_DevState {
@@ -117,6 +118,10 @@ protected:
     // Stops the login-retry thread and waits for it; each kind's destructor calls it before its
     // members go, so no Login() runs on a half-destroyed object.
     void StopKeepAlive();
+    // The SDK cloud-device login through the account's cloud login (noted in m_pCloudHandle), with
+    // name and password cut to 62 characters. 1 while no cloud account is logged in, else the SDK's
+    // code; on 0 block is the new login, which the caller takes over.
+    int LoginCloudDevice(const char* name, const char* password, void*& block, tagVODRELDeviceInfo* info);
 
     CSubject<CEventBean> m_oEventSubject;
     CDeviceBean m_oDevInfo;  // guarded by m_oInfoMutex

@@ -26,8 +26,6 @@ namespace {
 constexpr int kMaxChannelCount = 256;
 // The longest web address handed out (the form's buffer of 260 bytes, terminated).
 constexpr int kMaxUrlLength = 258;
-constexpr int kLoginNameLimit = 63;
-constexpr int kCloudLoginType = 25;
 
 std::string FieldText(const char* field, std::size_t size)
 {
@@ -242,22 +240,9 @@ int CVodrelDevice::Login(tagWuxLoginType type)
 
 int CVodrelDevice::VodrelLoginCloudDev(const char* name, const char* password)
 {
-    void* cloud = CDdnsClient::GetInstance()->m_hCloud.load();
-    m_pCloudHandle = cloud;
-    if (cloud == nullptr) {
-        VYM_ERROR("vodrel sdk not login cloud account");
-        return 1;
-    }
-    tagVodRELCloudDevLogin request;
-    std::memset(&request, 0, sizeof(request));
-    qstrncpy(request.szName, name != nullptr ? name : "", kLoginNameLimit);
-    qstrncpy(request.szPassword, password != nullptr ? password : "", kLoginNameLimit);
-    request.nType = kCloudLoginType;
-
     void* loginHandle = nullptr;
-    const int result = CVodrelSdkUtil::GetInstance()->VODREL_LoginCloudDev(cloud, &request, &loginHandle, nullptr);
+    const int result = LoginCloudDevice(name, password, loginHandle, nullptr);
     if (result != 0) {
-        VYM_ERROR("vodrel sdk login cloud dev fail(err:%d)", result);
         return result;
     }
     InstallLoginBlock(loginHandle);
