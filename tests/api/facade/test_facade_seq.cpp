@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -131,6 +132,44 @@ TEST_F(SeqTest, StepsAndIntervalsAnswerByWhatHoldsThePane)
     EXPECT_EQ(Service()->AvViewPlay(0, -1, 2), 2);
     EXPECT_EQ(CPlayManager::GetInstance()->GetMultiPlay(0), nullptr);
     EXPECT_EQ(SimStats().nLiveOpen, live);
+}
+
+TEST_F(SeqTest, ScreenPlaysStartTheirPanesAndKeepNoPlayBound)
+{
+    const struct {
+        const char* name;
+        std::function<int()> play;
+        int screen;
+        std::vector<int> devices;  // of the first panes
+    } cases[] = {
+        {"a group by name, layout 1 of three panes",
+         [this] { return Service()->AvGroupPlay(3, kFacadeGroup, 1); },
+         3,
+         {kFacadeCam1, kFacadeCam2, kFacadeCam3}},
+        {"an alarm's cameras in their order",
+         [this] {
+             return Service()->AlarmViewGroupPlay(4, {CamKey(kFacadeCam2), CamKey(kFacadeCam1)}, 1);
+         },
+         4,
+         {kFacadeCam2, kFacadeCam1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.play(), 0);
+        for (size_t i = 0; i < c.devices.size(); ++i) {
+            void* pane = Pane(c.screen, static_cast<int>(i));
+            const int device = c.devices[i];
+            EXPECT_TRUE(WaitUntil([pane, device] { return PaneDevice(pane) == device; })) << i;
+        }
+        EXPECT_EQ(PaneDevice(Pane(c.screen, 3)), -2);
+        EXPECT_EQ(CPlayManager::GetInstance()->GetMultiPlay(c.screen), nullptr);
+    }
+    // A saved view that does not exist shows nothing.
+    const int live = SimStats().nLiveOpen;
+    EXPECT_EQ(Service()->AvViewPlay(5, 77, 0), 0);
+    EXPECT_EQ(SimStats().nLiveOpen, live);
+    EXPECT_EQ(PaneDevice(Pane(5, 0)), -2);
+    EXPECT_EQ(CPlayManager::GetInstance()->GetMultiPlay(5), nullptr);
 }
 
 TEST_F(SeqTest, ViewCyclesOwnTheScreenUntilReplacedOrAPaneStartsItsOwnSequence)
