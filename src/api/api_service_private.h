@@ -173,4 +173,12 @@ struct CServiceManager::Private {
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
     std::string cloudHost;                 // the cloud service's host, chosen once at start-up
     void InitNimbra();
+
+    // ---- sequences, voice, patrol state and cloud groups
+    // The patrol start or stop without the rights check, for the service's own callers (the area
+    // zoom's patrol stop).
+    int GotoCruise(int devId, int cruise, int command) const;
+    // Stops the screen-wide play of a screen and every pane of its row (a sequence started in one
+    // of its panes replaces the whole screen).
+    void StopScreen(int screen);
 };
