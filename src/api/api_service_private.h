@@ -173,4 +173,11 @@ struct CServiceManager::Private {
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
     std::string cloudHost;                 // the cloud service's host, chosen once at start-up
     void InitNimbra();
+
+    // Configuration, export and import (api_service_config.cpp, api_service_export.cpp).
+    // Stores a record's keys, saves and acts on the save; an empty mail password keeps the stored
+    // one when asked. The caller checked the id and the rights.
+    int StoreSysConfig(CServiceManager* service, int type, const void* pParam, bool keepEmptyMailPassword);
+    // Writes the defaults when any key the id writes differs from them.
+    int ResetRecord(CServiceManager* service, int type, const void* defaults);
 };
