@@ -25,7 +25,8 @@ void LogIn(int level, int right)
     user.m_nLevel = level;
     if (right != 0) {
         CUserPermissionParam granted(right);
-        granted.m_oResourceList.push_back(CSession::ANY_RESOURCE);
+        const unsigned long long any = CSession::ANY_RESOURCE;  // a copy: the member has no definition
+        granted.m_oResourceList.push_back(any);
         user.m_oPermissionMap[right] = granted;
     }
     CSession::SetCurrentUser(user);
