@@ -184,13 +184,17 @@ public:
     // Settings by configuration id (0 video, 1 audio, 2 snapshots, 3 recording, 100 start-up, 101
     // serial port, 102 log keeping, 200 alarm, 201 time sync, 202 mail, 300 file folder, 900
     // product customisation, 901 language); pParam points to the id's record (a std::string for
-    // 300 and 901). Read: 0, 2 null pParam, 1 unknown id.
+    // 300 and 901). Read: 0, 2 null pParam, 1 unknown id. The mail record (202) needs right 1100
+    // or 800 (2026 without) and comes back without its password.
     int GetSysConfig(int type, void* pParam) const;
     // Stores and saves the record: 0, 6 the file cannot be written, 2 null pParam or a mail
-    // password too long to keep (nothing changed), 1 an id that cannot be written.
+    // password too long to keep (nothing changed), 1 an id that cannot be written, 2026 without
+    // the right. Open: 100, 901 and a change of the alarm sound switch alone; 202 needs 1100 or
+    // 800, where an empty password keeps the stored one; the others need 1100.
     int SetSysConfig(int type, void* pParam);
-    // Writes the defaults when the stored values differ: 0 already default, SetSysConfig's
-    // result, or 1 for an id that cannot be reset (900, 901, unknown).
+    // Writes the defaults when any stored key the id writes differs: 0 already default,
+    // SetSysConfig's result, 1 for an id that cannot be reset (900, 901, unknown), 2026 without
+    // right 1100 (202: 1100 or 800). A reset of 202 clears the password.
     int ResetSysConfig(int type);
     // Observers of the alarm-sound switch, told after each successful save of id 200.
     void AlarmSoundAttachEvent(IObserver<int>* observer);
@@ -266,6 +270,79 @@ public:
     // At exit: deletes the groups bound to cloud devices with their members and what hangs on
     // them (hot spots, e-maps, per-camera rights). Always 0.
     int ForceDelCloudGroup();
+    // Recording-plan templates: the template manager's results. Adding, changing and deleting
+    // need right 900 for any resource (2026 without): templates are shared by every camera.
+    // TempQueryElement appends the cached ids (always 0); TempGetElement copies a cached
+    // template out, or answers 8 with the record untouched.
+    int TempQueryElement(std::list<int>& ids) const;
+    int TempAddElement(class CPlanTemplateBean& plan);
+    int TempModifyElement(class CPlanTemplateBean& plan);
+    int TempDelElement(int id);
+    int TempDelElements(std::list<int>& ids);
+    int TempGetElement(int id, class CPlanTemplateBean& plan) const;
+    // Custom split layouts: the layout manager's results.
+    int CustomSplitGetTblInfo(std::list<CCustomSplitInfo>& infos);
+    int CustomSplitGetInfo(CCustomSplitInfo& info, std::list<class CCustomSplitBean>& windows);
+    int CustomSplitSaveInfo(CCustomSplitInfo info, std::list<class CCustomSplitBean> windows);
+
+    // Configuration archive, right 1100 (2026 without): the database and "Config.xml" packed
+    // into a zip, and such a zip staged for the next start. 0, or 1 with no archive written or
+    // nothing staged.
+    int ExportSysConfig(const std::string& zipPath) const;
+    int ImportSysConfig(const std::string& zipPath) const;
+
+    // TV wall: not driven by this release; every call answers 4 and writes nothing.
+    int TvwallQueryElement(std::list<class CTvwallBean>& walls);
+    int TvwallAddElement(class CTvwallBean& wall);
+    int TvwallModifyElement(class CTvwallBean& wall);
+    int TvwallDelElement(int wallId);
+    int TvwallBindChannel(int wallId, int screenId, unsigned long long channel);
+    int TvwallUnbindChannel(int wallId, int screenId);
+    int TvwallGetBindChannel(int wallId, int screenId, unsigned long long& channel);
+    int TvwallSetSpliceScreen(int wallId, int screenId, int rows, int columns);
+    int TvwallDelSpliceScreen(int wallId, int screenId);
+    int TvwallGetSpliceScreen(int wallId, int screenId, int& rows, int& columns);
+    int TvwallPause(int wallId, int screenId, int pane);
+    int TvwallResume(int wallId, int screenId, int pane);
+    int TvwallBindCamera(int wallId, int screenId, int pane, unsigned long long camera);
+    int TvwallUnbindCamera(int wallId, int screenId, int pane);
+    int TvwallGetBindCamera(int wallId, int screenId, int pane, unsigned long long& camera);
+    int TvwallSetLayout(int wallId, int screenId, int layout);
+    int TvwallGetLayout(int wallId, int screenId, int& layout);
+    int TvwallSetAlarmChannel(unsigned long long channel);
+    int TvwallGetAlarmChannel(unsigned long long& channel) const;
+    int TvwallRealPlay(int wallId, int screenId, int pane, int stream);
+    int TvwallRecordPlay(int wallId, int screenId, int pane, std::list<class CRecordBean> records, int speed);
+    int TvwallSeqdisplay(int wallId, int screenId, int pane, int kind, int id);
+    int TvwallChlSeqdisplay(int wallId, int screenId, int pane, int id);
+    int TvwallSeqdisplaySetStreamType(int wallId, int screenId, int pane, int stream);
+    int TvwallSeqdisplay(int wallId, int screenId);
+    int TvwallStopPlay(int wallId, int screenId, int pane);
+    int TvwallGetPlayStatus(int wallId, int screenId, int pane, class CTvwallPlayStatus& status);
+    int TvwallPrev(int wallId, int screenId, int pane);
+    int TvwallNext(int wallId, int screenId, int pane);
+    int TvwallZoomIn(int wallId, int screenId, int pane);
+    int TvwallIsZoomIn(int wallId, int screenId);
+    int TvwallZoomOut(int wallId, int screenId);
+    int TvwallSetSpeed(int wallId, int screenId, int pane, unsigned int speed);
+    int TvwallGetSpeed(int wallId, int screenId, int pane, unsigned int& speed);
+    int TvwallSetInterval(int wallId, int screenId, int pane, unsigned int seconds);
+    int TvwallGetInterval(int wallId, int screenId, int pane, unsigned int& seconds);
+    int TvwallGetTvwallWndByChlId(class CTvwallWndBean& window);
+    int TvwallCleanSeqDisplayInfo(int wallId) const;
+    // Network keyboards: not driven by this release; every call answers 1 and writes nothing.
+    int NetKBSetCamera(const class CNetKBCameraInfo& camera);
+    int NetKBSetCamera(const std::list<unsigned long long>& cameras);
+    int NetKBGetCamera(std::list<class CNetKBCameraInfo>& cameras);
+    int NetKBGetCamera(int number, class CNetKBCameraInfo& camera);
+    int NetKBModifyCamera(const class CNetKBCameraInfo& camera);
+    int NetKBRemoveCamera(int number);
+    int NetKBSetChannel(const class CNetKBChannelInfo& channel);
+    int NetKBSetChannel(const std::list<unsigned long long>& channels);
+    int NetKBGetChannel(std::list<class CNetKBChannelInfo>& channels);
+    int NetKBGetChannel(int number, class CNetKBChannelInfo& channel);
+    int NetKBModifyChannel(const class CNetKBChannelInfo& channel);
+    int NetKBRemoveChannel(int number);
 
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;

@@ -6,6 +6,7 @@
 
 #include "api/api_data_config.h"
 #include "api/api_log.h"
+#include "api/api_service_rights.h"
 #include "api/api_util.h"
 #include "common/common_taskthread.h"
 #include "mc/users/mc_customized.h"
@@ -15,18 +16,11 @@
 #include "mc/users/mc_sysconfig.h"
 
 #include <climits>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
-
-// Writes a record's defaults back when they differ from what is stored.
-template <class T>
-int ResetTo(CServiceManager* service, int type, T& defaults)
-{
-    T stored;
-    service->GetSysConfig(type, &stored);
-    return stored == defaults ? 0 : service->SetSysConfig(type, &defaults);
-}
 
 constexpr int kMinSyncPeriodMs = 300000;
 
@@ -88,11 +82,6 @@ bool MessageOf(int type, MURV_LOGMSG_E& message)
     }
 }
 
-void SetText(CSysConfig* config, const char* key, const std::string& value)
-{
-    config->SetSysConfigItem(key, value.c_str());
-}
-
 // Fills the record from the store's defaults as a reset puts them.
 std::string DefaultText(const CSysConfig* config, const char* key)
 {
@@ -108,24 +97,179 @@ std::string DefaultPassword(const CSysConfig* config, const char* key)
     return plain;
 }
 
-}  // namespace
+constexpr int kRightAlarmConfig = 800;
+constexpr int kRightSystemConfig = 1100;
 
-int CServiceManager::GetSysConfig(int type, void* pParam) const
+bool IsReadable(int type)
 {
-    if (pParam == nullptr) {
-        VYM_ERROR("invalid param, pParam is null");
-        return 2;
+    switch (type) {
+        case CFG_VIDEO:
+        case CFG_AUDIO:
+        case CFG_SNAPSHOT:
+        case CFG_RECORD:
+        case CFG_STARTUP:
+        case CFG_COMM:
+        case CFG_LOG:
+        case CFG_ALARM:
+        case CFG_SERVICE:
+        case CFG_EMAIL:
+        case CFG_FILE:
+        case CFG_CUSTOMIZED:
+        case CFG_LANGUAGE:
+            return true;
+        default:
+            return false;
     }
-    if (type == CFG_CUSTOMIZED) {
-        *static_cast<CCustomizedInfo*>(pParam) = *CCustomizedProduct::GetInstance();
+}
+
+// The mail settings hold the SMTP password: system or alarm configuration, for any resource.
+int CheckMailRights(const char* operation)
+{
+    if (CSession::QueryUserPermission(kRightSystemConfig, CSession::ANY_RESOURCE) == 1) {
         return 0;
     }
-    CSysConfig* config = CSysConfig::GetInstance();
-    if (config == nullptr) {
-        return 1;
+    return CFacadeRights::CheckShared(kRightAlarmConfig, operation);
+}
+
+// One key a configuration id writes, with the value it stores.
+struct Entry {
+    const char* key;
+    bool isInt;
+    int number;
+    std::string text;
+    bool secret;  // the mail password
+};
+using Entries = std::vector<Entry>;
+
+void AddInt(Entries& entries, const char* key, int value)
+{
+    entries.push_back(Entry{key, true, value, std::string(), false});
+}
+
+void AddText(Entries& entries, const char* key, const std::string& value, bool secret = false)
+{
+    entries.push_back(Entry{key, false, 0, value, secret});
+}
+
+// The keys a writable id stores, in the order they are written; none for another id.
+void EntriesOf(int type, const void* pParam, Entries& entries)
+{
+    switch (type) {
+        case CFG_VIDEO: {
+            const auto* video = static_cast<const CVideoParam*>(pParam);
+            AddInt(entries, "Fluency", video->m_nFluency);
+            AddInt(entries, "RenderMode", video->m_nRenderMode);
+            AddInt(entries, "VideoProto", video->m_nVideoProto);
+            AddInt(entries, "StartGPU", video->m_nStartGpu);
+            AddInt(entries, "StartIVA", video->m_nStartIva);
+            break;
+        }
+        case CFG_AUDIO: {
+            const auto* audio = static_cast<const CAudioParam*>(pParam);
+            AddInt(entries, "AudioEncodeFmt", audio->m_nEncodeFmt);
+            AddInt(entries, "AudioSampleRate", audio->m_nSampleRate);
+            break;
+        }
+        case CFG_SNAPSHOT: {
+            const auto* snapshot = static_cast<const CSnapshotParam*>(pParam);
+            AddInt(entries, "SnatchFmt", snapshot->m_nSnapFmt);
+            AddText(entries, "SnatchPath", snapshot->m_strSnapPath);
+            break;
+        }
+        case CFG_RECORD: {
+            const auto* record = static_cast<const CRecordParam*>(pParam);
+            AddInt(entries, "RecordFmt", record->m_nRecordFmt);
+            AddInt(entries, "DownloadFmt", record->m_nDownloadFmt);
+            AddText(entries, "RecordPath", record->m_strRecordPath);
+            AddText(entries, "DownloadPath", record->m_strDownloadPath);
+            break;
+        }
+        case CFG_STARTUP: {
+            const auto* startup = static_cast<const CStartupParam*>(pParam);
+            AddInt(entries, "RememberPassword", startup->m_nRememberPassword);
+            AddText(entries, "LoginUsername", startup->m_strLoginUser);
+            // The login is remembered only when the operator asked for it.
+            AddText(entries, "LoginPassword",
+                    startup->m_nRememberPassword == 1 ? startup->m_strLoginPassword : std::string());
+            AddInt(entries, "AutoReg", startup->m_nAutoLogin);
+            break;
+        }
+        case CFG_LOG: {
+            const auto* log = static_cast<const CLogParam*>(pParam);
+            AddInt(entries, "OpLogKeepTime", log->m_nOpLogKeepTime);
+            AddInt(entries, "AlarmKeepTime", log->m_nAlarmKeepTime);
+            break;
+        }
+        case CFG_ALARM: {
+            const auto* alarm = static_cast<const CAlarmParam*>(pParam);
+            AddInt(entries, "OpenAlarm", alarm->m_nOpenAlarm);
+            AddInt(entries, "AlarmDuration", alarm->m_nAlarmDuration);
+            AddInt(entries, "AlarmRecordDur", alarm->m_nAlarmRecordDur);
+            AddText(entries, "AlarmSoundFile", alarm->m_strAlarmSoundFile);
+            AddText(entries, "AlarmInputFile", alarm->m_strAlarmInputFile);
+            AddText(entries, "DeviceOffLineFile", alarm->m_strDeviceOffLineFile);
+            AddText(entries, "MaskDetectFile", alarm->m_strMaskDetectFile);
+            AddText(entries, "MotionDetectFile", alarm->m_strMotionDetectFile);
+            AddText(entries, "OtherAlarmFile", alarm->m_strOtherAlarmFile);
+            break;
+        }
+        case CFG_SERVICE: {
+            const auto* service = static_cast<const CServiceParam*>(pParam);
+            AddInt(entries, "AutoSyncTime", service->m_nAutoSyncTime);
+            AddInt(entries, "SyncTime", service->m_nSyncTime);
+            break;
+        }
+        case CFG_EMAIL: {
+            const auto* mail = static_cast<const CEmailParam*>(pParam);
+            AddInt(entries, "SMTPPort", mail->m_nSmtpPort);
+            AddInt(entries, "EnableSSL", mail->m_nEnableSsl);
+            AddInt(entries, "SMTPAuth", mail->m_nSmtpAuth);
+            AddText(entries, "SMTPServer", mail->m_strSmtpServer);
+            AddText(entries, "SMTPUser", mail->m_strSmtpUser);
+            AddText(entries, "SMTPPsw", mail->m_strSmtpPassword, true);
+            AddText(entries, "MailSender", mail->m_strSender);
+            AddText(entries, "MailReceiver1", mail->m_strReceiver1);
+            AddText(entries, "MailReceiver2", mail->m_strReceiver2);
+            AddText(entries, "MailReceiver3", mail->m_strReceiver3);
+            break;
+        }
+        case CFG_FILE:
+            AddText(entries, "FileSavePath", *static_cast<const std::string*>(pParam));
+            break;
+        case CFG_LANGUAGE:
+            AddText(entries, "Language", *static_cast<const std::string*>(pParam));
+            break;
+        default:
+            break;
     }
-    // Whole records: a write of the same id on another thread is either before or after.
-    QMutexLocker lock(&d->configMutex);
+}
+
+// True when the store holds every entry's value (one key may be left out). The caller holds the
+// record lock.
+bool StoredMatches(CSysConfig* config, const Entries& entries, const char* except)
+{
+    for (const Entry& entry : entries) {
+        if (except != nullptr && std::strcmp(entry.key, except) == 0) {
+            continue;
+        }
+        if (entry.isInt) {
+            if (config->GetSysConfigItem(entry.key) != entry.number) {
+                return false;
+            }
+            continue;
+        }
+        std::string stored;
+        config->GetSysConfigItem(entry.key, stored);
+        if (stored != entry.text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Fills the id's record from the store, passwords in plain; the caller holds the record lock.
+void ReadRecord(CSysConfig* config, int type, void* pParam)
+{
     switch (type) {
         case CFG_VIDEO: {
             auto* video = static_cast<CVideoParam*>(pParam);
@@ -135,19 +279,19 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
             // GPU decoding is not offered: it is always reported off.
             video->m_nStartGpu = 0;
             video->m_nStartIva = config->GetSysConfigItem("StartIVA");
-            return 0;
+            return;
         }
         case CFG_AUDIO: {
             auto* audio = static_cast<CAudioParam*>(pParam);
             audio->m_nEncodeFmt = config->GetSysConfigItem("AudioEncodeFmt");
             audio->m_nSampleRate = config->GetSysConfigItem("AudioSampleRate");
-            return 0;
+            return;
         }
         case CFG_SNAPSHOT: {
             auto* snapshot = static_cast<CSnapshotParam*>(pParam);
             snapshot->m_nSnapFmt = config->GetSysConfigItem("SnatchFmt");
             config->GetSysConfigItem("SnatchPath", snapshot->m_strSnapPath);
-            return 0;
+            return;
         }
         case CFG_RECORD: {
             auto* record = static_cast<CRecordParam*>(pParam);
@@ -155,7 +299,7 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
             record->m_nDownloadFmt = config->GetSysConfigItem("DownloadFmt");
             config->GetSysConfigItem("RecordPath", record->m_strRecordPath);
             config->GetSysConfigItem("DownloadPath", record->m_strDownloadPath);
-            return 0;
+            return;
         }
         case CFG_STARTUP: {
             auto* startup = static_cast<CStartupParam*>(pParam);
@@ -166,15 +310,15 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
             startup->m_nAutoLoginSys = config->GetSysConfigItem("AutoLoginSys");
             config->GetSysConfigItem("SysUserName", startup->m_strSysUser);
             config->GetSysConfigItem("SysPassWord", startup->m_strSysPassword);
-            return 0;
+            return;
         }
         case CFG_COMM:
-            return 0;
+            return;
         case CFG_LOG: {
             auto* log = static_cast<CLogParam*>(pParam);
             log->m_nOpLogKeepTime = config->GetSysConfigItem("OpLogKeepTime");
             log->m_nAlarmKeepTime = config->GetSysConfigItem("AlarmKeepTime");
-            return 0;
+            return;
         }
         case CFG_ALARM: {
             auto* alarm = static_cast<CAlarmParam*>(pParam);
@@ -187,13 +331,13 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
             config->GetSysConfigItem("MaskDetectFile", alarm->m_strMaskDetectFile);
             config->GetSysConfigItem("MotionDetectFile", alarm->m_strMotionDetectFile);
             config->GetSysConfigItem("OtherAlarmFile", alarm->m_strOtherAlarmFile);
-            return 0;
+            return;
         }
         case CFG_SERVICE: {
             auto* service = static_cast<CServiceParam*>(pParam);
             service->m_nAutoSyncTime = config->GetSysConfigItem("AutoSyncTime");
             service->m_nSyncTime = config->GetSysConfigItem("SyncTime");
-            return 0;
+            return;
         }
         case CFG_EMAIL: {
             auto* mail = static_cast<CEmailParam*>(pParam);
@@ -207,18 +351,55 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
             config->GetSysConfigItem("MailReceiver1", mail->m_strReceiver1);
             config->GetSysConfigItem("MailReceiver2", mail->m_strReceiver2);
             config->GetSysConfigItem("MailReceiver3", mail->m_strReceiver3);
-            return 0;
+            return;
         }
         case CFG_FILE:
             config->GetSysConfigItem("FileSavePath", *static_cast<std::string*>(pParam));
-            return 0;
+            return;
         case CFG_LANGUAGE:
             config->GetSysConfigItem("Language", *static_cast<std::string*>(pParam));
-            return 0;
+            return;
         default:
-            VYM_WARN("invalid sysconfig type(%d)", type);
-            return 1;
+            return;
     }
+}
+
+}  // namespace
+
+int CServiceManager::GetSysConfig(int type, void* pParam) const
+{
+    if (pParam == nullptr) {
+        VYM_ERROR("invalid param, pParam is null");
+        return 2;
+    }
+    if (!IsReadable(type)) {
+        VYM_WARN("invalid sysconfig type(%d)", type);
+        return 1;
+    }
+    if (type == CFG_EMAIL) {
+        const int refused = CheckMailRights("GetSysConfig");
+        if (refused != 0) {
+            return refused;
+        }
+    }
+    if (type == CFG_CUSTOMIZED) {
+        *static_cast<CCustomizedInfo*>(pParam) = *CCustomizedProduct::GetInstance();
+        return 0;
+    }
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config == nullptr) {
+        return 1;
+    }
+    {
+        // Whole records: a write of the same id on another thread is either before or after.
+        QMutexLocker lock(&d->configMutex);
+        ReadRecord(config, type, pParam);
+    }
+    if (type == CFG_EMAIL) {
+        // The mail password stays in the service: the mail page sends an empty one to keep it.
+        static_cast<CEmailParam*>(pParam)->m_strSmtpPassword.clear();
+    }
+    return 0;
 }
 
 int CServiceManager::SetSysConfig(int type, void* pParam)
@@ -239,118 +420,27 @@ int CServiceManager::SetSysConfig(int type, void* pParam)
     if (config == nullptr) {
         return 1;
     }
-
-    {
-        QMutexLocker lock(&d->configMutex);
-        switch (type) {
-            case CFG_VIDEO: {
-                const auto* video = static_cast<const CVideoParam*>(pParam);
-                config->SetSysConfigItem("Fluency", video->m_nFluency);
-                config->SetSysConfigItem("RenderMode", video->m_nRenderMode);
-                config->SetSysConfigItem("VideoProto", video->m_nVideoProto);
-                config->SetSysConfigItem("StartGPU", video->m_nStartGpu);
-                config->SetSysConfigItem("StartIVA", video->m_nStartIva);
-                break;
-            }
-            case CFG_AUDIO: {
-                const auto* audio = static_cast<const CAudioParam*>(pParam);
-                config->SetSysConfigItem("AudioEncodeFmt", audio->m_nEncodeFmt);
-                config->SetSysConfigItem("AudioSampleRate", audio->m_nSampleRate);
-                break;
-            }
-            case CFG_SNAPSHOT: {
-                const auto* snapshot = static_cast<const CSnapshotParam*>(pParam);
-                config->SetSysConfigItem("SnatchFmt", snapshot->m_nSnapFmt);
-                SetText(config, "SnatchPath", snapshot->m_strSnapPath);
-                break;
-            }
-            case CFG_RECORD: {
-                const auto* record = static_cast<const CRecordParam*>(pParam);
-                config->SetSysConfigItem("RecordFmt", record->m_nRecordFmt);
-                config->SetSysConfigItem("DownloadFmt", record->m_nDownloadFmt);
-                SetText(config, "RecordPath", record->m_strRecordPath);
-                SetText(config, "DownloadPath", record->m_strDownloadPath);
-                break;
-            }
-            case CFG_STARTUP: {
-                const auto* startup = static_cast<const CStartupParam*>(pParam);
-                config->SetSysConfigItem("RememberPassword", startup->m_nRememberPassword);
-                SetText(config, "LoginUsername", startup->m_strLoginUser);
-                // The login is remembered only when the operator asked for it.
-                SetText(config, "LoginPassword",
-                        startup->m_nRememberPassword == 1 ? startup->m_strLoginPassword : std::string());
-                config->SetSysConfigItem("AutoReg", startup->m_nAutoLogin);
-                break;
-            }
-            case CFG_LOG: {
-                const auto* log = static_cast<const CLogParam*>(pParam);
-                config->SetSysConfigItem("OpLogKeepTime", log->m_nOpLogKeepTime);
-                config->SetSysConfigItem("AlarmKeepTime", log->m_nAlarmKeepTime);
-                break;
-            }
-            case CFG_ALARM: {
-                const auto* alarm = static_cast<const CAlarmParam*>(pParam);
-                config->SetSysConfigItem("OpenAlarm", alarm->m_nOpenAlarm);
-                config->SetSysConfigItem("AlarmDuration", alarm->m_nAlarmDuration);
-                config->SetSysConfigItem("AlarmRecordDur", alarm->m_nAlarmRecordDur);
-                SetText(config, "AlarmSoundFile", alarm->m_strAlarmSoundFile);
-                SetText(config, "AlarmInputFile", alarm->m_strAlarmInputFile);
-                SetText(config, "DeviceOffLineFile", alarm->m_strDeviceOffLineFile);
-                SetText(config, "MaskDetectFile", alarm->m_strMaskDetectFile);
-                SetText(config, "MotionDetectFile", alarm->m_strMotionDetectFile);
-                SetText(config, "OtherAlarmFile", alarm->m_strOtherAlarmFile);
-                break;
-            }
-            case CFG_SERVICE: {
-                const auto* service = static_cast<const CServiceParam*>(pParam);
-                config->SetSysConfigItem("AutoSyncTime", service->m_nAutoSyncTime);
-                config->SetSysConfigItem("SyncTime", service->m_nSyncTime);
-                break;
-            }
-            case CFG_EMAIL: {
-                const auto* mail = static_cast<const CEmailParam*>(pParam);
-                // A password the store cannot keep would be lost: refuse the whole record first.
-                if (!CSysConfig::CanStorePassword(mail->m_strSmtpPassword)) {
-                    VYM_ERROR("mail password too long, mail settings unchanged");
-                    return 2;
-                }
-                config->SetSysConfigItem("SMTPPort", mail->m_nSmtpPort);
-                config->SetSysConfigItem("EnableSSL", mail->m_nEnableSsl);
-                config->SetSysConfigItem("SMTPAuth", mail->m_nSmtpAuth);
-                SetText(config, "SMTPServer", mail->m_strSmtpServer);
-                SetText(config, "SMTPUser", mail->m_strSmtpUser);
-                SetText(config, "SMTPPsw", mail->m_strSmtpPassword);
-                SetText(config, "MailSender", mail->m_strSender);
-                SetText(config, "MailReceiver1", mail->m_strReceiver1);
-                SetText(config, "MailReceiver2", mail->m_strReceiver2);
-                SetText(config, "MailReceiver3", mail->m_strReceiver3);
-                break;
-            }
-            case CFG_FILE:
-                SetText(config, "FileSavePath", *static_cast<const std::string*>(pParam));
-                break;
-            case CFG_LANGUAGE:
-                SetText(config, "Language", *static_cast<const std::string*>(pParam));
-                break;
-            default:
-                break;
+    Entries entries;
+    EntriesOf(type, pParam, entries);
+    int refused = 0;
+    if (type == CFG_EMAIL) {
+        refused = CheckMailRights("SetSysConfig");
+    } else if (type == CFG_ALARM) {
+        // The alarm pop-up's sound switch is open to everybody; the rest of the page is not.
+        bool onlySwitch = false;
+        {
+            QMutexLocker lock(&d->configMutex);
+            onlySwitch = StoredMatches(config, entries, "OpenAlarm");
         }
+        refused = onlySwitch ? 0 : CFacadeRights::CheckShared(kRightSystemConfig, "SetSysConfig");
+    } else if (type != CFG_STARTUP && type != CFG_LANGUAGE) {
+        // The login dialog and the language menu write before or without a session.
+        refused = CFacadeRights::CheckShared(kRightSystemConfig, "SetSysConfig");
     }
-    // The save, observers, the timer and the log rows run outside the record lock: the log rows
-    // take the database's lock, and a thread holding that one may be waiting to read settings.
-    const int result = config->SaveSysConfig();
-    if (result == 0 && type == CFG_ALARM) {
-        d->alarmSoundSubject.Notify(static_cast<const CAlarmParam*>(pParam)->m_nOpenAlarm);
+    if (refused != 0) {
+        return refused;
     }
-    if (result == 0 && type == CFG_SERVICE) {
-        SetAutoSyncTime(static_cast<const CServiceParam*>(pParam)->m_nAutoSyncTime);
-    }
-    CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_SYSCONFIG, CSession::GetCurrentUserName(), result, message,
-                      std::string(), std::string());
-    if (type == CFG_VIDEO) {
-        SetPriorityMode(static_cast<const CVideoParam*>(pParam)->m_nFluency);
-    }
-    return result;
+    return d->StoreSysConfig(this, type, pParam, true);
 }
 
 int CServiceManager::ResetSysConfig(int type)
@@ -362,7 +452,6 @@ int CServiceManager::ResetSysConfig(int type)
     if (config == nullptr) {
         return 1;
     }
-    // Compare the defaults with what is stored; write only when they differ.
     switch (type) {
         case CFG_VIDEO: {
             CVideoParam defaults;
@@ -371,19 +460,19 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_nVideoProto = config->GetSysConfigItemDefault("VideoProto");
             defaults.m_nStartGpu = config->GetSysConfigItemDefault("StartGPU");
             defaults.m_nStartIva = config->GetSysConfigItemDefault("StartIVA");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_AUDIO: {
             CAudioParam defaults;
             defaults.m_nEncodeFmt = config->GetSysConfigItemDefault("AudioEncodeFmt");
             defaults.m_nSampleRate = config->GetSysConfigItemDefault("AudioSampleRate");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_SNAPSHOT: {
             CSnapshotParam defaults;
             defaults.m_nSnapFmt = config->GetSysConfigItemDefault("SnatchFmt");
             defaults.m_strSnapPath = DefaultText(config, "SnatchPath");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_RECORD: {
             CRecordParam defaults;
@@ -391,7 +480,7 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_nDownloadFmt = config->GetSysConfigItemDefault("DownloadFmt");
             defaults.m_strRecordPath = DefaultText(config, "RecordPath");
             defaults.m_strDownloadPath = DefaultText(config, "DownloadPath");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_STARTUP: {
             CStartupParam defaults;
@@ -399,13 +488,13 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_nAutoLoginSys = config->GetSysConfigItemDefault("AutoLoginSys");
             defaults.m_strSysUser = DefaultText(config, "SysUserName");
             defaults.m_strSysPassword = DefaultPassword(config, "SysPassWord");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_LOG: {
             CLogParam defaults;
             defaults.m_nOpLogKeepTime = config->GetSysConfigItemDefault("OpLogKeepTime");
             defaults.m_nAlarmKeepTime = config->GetSysConfigItemDefault("AlarmKeepTime");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_ALARM: {
             CAlarmParam defaults;
@@ -418,14 +507,14 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_strMaskDetectFile = DefaultText(config, "MaskDetectFile");
             defaults.m_strMotionDetectFile = DefaultText(config, "MotionDetectFile");
             defaults.m_strOtherAlarmFile = DefaultText(config, "OtherAlarmFile");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_SERVICE: {
             CServiceParam defaults;
             defaults.m_nAutoSyncTime = config->GetSysConfigItemDefault("AutoSyncTime");
             defaults.m_nSyncTime = config->GetSysConfigItemDefault("SyncTime");
             defaults.m_nReserved = 0;
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_EMAIL: {
             CEmailParam defaults;
@@ -439,16 +528,86 @@ int CServiceManager::ResetSysConfig(int type)
             defaults.m_strReceiver1 = DefaultText(config, "MailReceiver1");
             defaults.m_strReceiver2 = DefaultText(config, "MailReceiver2");
             defaults.m_strReceiver3 = DefaultText(config, "MailReceiver3");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         case CFG_FILE: {
             std::string defaults = DefaultText(config, "FileSavePath");
-            return ResetTo(this, type, defaults);
+            return d->ResetRecord(this, type, &defaults);
         }
         default:
             VYM_WARN("invalid sysconfig type(%d)", type);
             return 1;
     }
+}
+
+int CServiceManager::Private::ResetRecord(CServiceManager* service, int type, const void* defaults)
+{
+    const int refused = type == CFG_EMAIL ? CheckMailRights("ResetSysConfig")
+                                          : CFacadeRights::CheckShared(kRightSystemConfig, "ResetSysConfig");
+    if (refused != 0) {
+        return refused;
+    }
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (config == nullptr) {
+        return 1;
+    }
+    Entries entries;
+    EntriesOf(type, defaults, entries);
+    {
+        // Every key the reset would write is compared, so no stored value escapes it.
+        QMutexLocker lock(&configMutex);
+        if (StoredMatches(config, entries, nullptr)) {
+            return 0;
+        }
+    }
+    return StoreSysConfig(service, type, defaults, false);
+}
+
+int CServiceManager::Private::StoreSysConfig(CServiceManager* service, int type, const void* pParam,
+                                             bool keepEmptyMailPassword)
+{
+    MURV_LOGMSG_E message = LOGMSG_CFG_VIDEO;
+    CSysConfig* config = CSysConfig::GetInstance();
+    if (!MessageOf(type, message) || config == nullptr) {
+        return 1;
+    }
+    Entries entries;
+    EntriesOf(type, pParam, entries);
+    {
+        QMutexLocker lock(&configMutex);
+        for (const Entry& entry : entries) {
+            // A password the store cannot keep would be lost: refuse the whole record first.
+            if (entry.secret && !CSysConfig::CanStorePassword(entry.text)) {
+                VYM_ERROR("mail password too long, mail settings unchanged");
+                return 2;
+            }
+        }
+        for (const Entry& entry : entries) {
+            if (entry.secret && keepEmptyMailPassword && entry.text.empty()) {
+                continue;
+            }
+            if (entry.isInt) {
+                config->SetSysConfigItem(entry.key, entry.number);
+            } else {
+                config->SetSysConfigItem(entry.key, entry.text.c_str());
+            }
+        }
+    }
+    // The save, observers, the timer and the log rows run outside the record lock: the log rows
+    // take the database's lock, and a thread holding that one may be waiting to read settings.
+    const int result = config->SaveSysConfig();
+    if (result == 0 && type == CFG_ALARM) {
+        alarmSoundSubject.Notify(static_cast<const CAlarmParam*>(pParam)->m_nOpenAlarm);
+    }
+    if (result == 0 && type == CFG_SERVICE) {
+        service->SetAutoSyncTime(static_cast<const CServiceParam*>(pParam)->m_nAutoSyncTime);
+    }
+    CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_SYSCONFIG, CSession::GetCurrentUserName(), result, message,
+                      std::string(), std::string());
+    if (type == CFG_VIDEO) {
+        service->SetPriorityMode(static_cast<const CVideoParam*>(pParam)->m_nFluency);
+    }
+    return result;
 }
 
 void CServiceManager::AlarmSoundAttachEvent(IObserver<int>* observer)

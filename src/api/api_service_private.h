@@ -181,4 +181,10 @@ struct CServiceManager::Private {
     // Stops the screen-wide play of a screen and every pane of its row (a sequence started in one
     // of its panes replaces the whole screen).
     void StopScreen(int screen);
+    // Configuration, export and import (api_service_config.cpp, api_service_export.cpp).
+    // Stores a record's keys, saves and acts on the save; an empty mail password keeps the stored
+    // one when asked. The caller checked the id and the rights.
+    int StoreSysConfig(CServiceManager* service, int type, const void* pParam, bool keepEmptyMailPassword);
+    // Writes the defaults when any key the id writes differs from them.
+    int ResetRecord(CServiceManager* service, int type, const void* defaults);
 };

@@ -315,6 +315,15 @@ int CSqlite3Connection::Backup()
     return DB_OK;
 }
 
+int CSqlite3Connection::CopyTo(const std::string& target)
+{
+    QMutexLocker lock(&m_oMutex);
+    if (m_pDb == nullptr) {
+        return DB_ERR_NO_DATABASE;
+    }
+    return CopyDatabase(m_pDb, target) ? DB_OK : DB_ERR_COMMAND;
+}
+
 std::string CSqlite3Connection::SetAside()
 {
     const std::string stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();

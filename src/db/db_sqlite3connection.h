@@ -37,6 +37,9 @@ public:
     int EndTransaction(int commit) override;
     // Copies the database to "<file>.backup" through a checked temporary copy; 0, or 1000/1001.
     int Backup() override;
+    // Copies the open database into a new owner-only file (replacing one there) and checks the
+    // copy; writers wait on the connection's lock meanwhile. 0, or 1000/1001 with no file left.
+    int CopyTo(const std::string& target);
     // Replaces a damaged database by a good backup; the damaged files are kept aside. 0, or 1000
     // when no usable backup exists (the live file is then left in place).
     int Recovery() override;

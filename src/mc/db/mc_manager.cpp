@@ -78,6 +78,11 @@ void CDbDriverManager::BackupDatabase()
     }
 }
 
+int CDbDriverManager::CopyDatabaseTo(const std::string& target)
+{
+    return Connection()->CopyTo(target);
+}
+
 void CDbDriverManager::RecoveryDatabase()
 {
     CSqlite3Connection* connection = sm_pDbConn.load(std::memory_order_acquire);

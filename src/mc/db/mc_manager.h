@@ -29,6 +29,8 @@ public:
     static int DatabaseValid();
     static void BackupDatabase();
     static void RecoveryDatabase();
+    // A checked copy of the live database in a new owner-only file: 0, 1000 or 1001.
+    static int CopyDatabaseTo(const std::string& target);
 
     static std::string DatabasePath();
 

@@ -1,6 +1,7 @@
 #include "test_config_env.h"
 
 #include "api/api_data_config.h"
+#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
 #include "common/common_observer.h"
@@ -8,6 +9,7 @@
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_logcodes.h"
+#include "mc/users/mc_session.h"
 
 #include <functional>
 #include <vector>
@@ -31,10 +33,17 @@ protected:
         CopyShippedFolders();
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
         m_pService = CServiceManager::GetInstance();
+        // Most writes need the system configuration right: a level-0 user holds every right.
+        CUserBean admin;
+        admin.m_nUserId = 1;
+        admin.m_strName = "admin";
+        admin.m_nLevel = 0;
+        CSession::SetCurrentUser(admin);
     }
 
     void TearDown() override
     {
+        CSession::ClearCurrentUser();
         m_pService->AlarmSoundDetachEvent(&m_oSound);
         m_pService->SetAutoSyncTime(0);
         ConfigTest::TearDown();
@@ -80,6 +89,21 @@ struct RecordCase {
     std::function<void(CServiceManager*)> check;
 };
 
+// What a read gives back of a written record: the mail password stays in the service.
+template <class T>
+T AsRead(const T& record)
+{
+    return record;
+}
+
+template <>
+CEmailParam AsRead(const CEmailParam& record)
+{
+    CEmailParam read = record;
+    read.m_strSmtpPassword.clear();
+    return read;
+}
+
 template <class T>
 void RoundTrip(CServiceManager* service, int id, const T& changed, const T& defaults)
 {
@@ -91,13 +115,13 @@ void RoundTrip(CServiceManager* service, int id, const T& changed, const T& defa
     ASSERT_EQ(service->SetSysConfig(id, &written), 0);
     T read;
     ASSERT_EQ(service->GetSysConfig(id, &read), 0);
-    EXPECT_TRUE(read == changed) << "after writing, id " << id;
+    EXPECT_TRUE(read == AsRead(changed)) << "after writing, id " << id;
 
     // The file holds it: a new store reads the same.
     CSysConfig::ReleaseInstance();
     T reloaded;
     ASSERT_EQ(service->GetSysConfig(id, &reloaded), 0);
-    EXPECT_TRUE(reloaded == changed) << "after a restart, id " << id;
+    EXPECT_TRUE(reloaded == AsRead(changed)) << "after a restart, id " << id;
 
     EXPECT_EQ(service->ResetSysConfig(id), 0);
     T reset;
@@ -252,7 +276,7 @@ TEST_F(FacadeConfigTest, ResultCodesOfEachOperation)
     EXPECT_EQ(product.m_strManager, "VyManager");
 }
 
-TEST_F(FacadeConfigTest, VideoReadsReportGpuOffAndTheOverlayAloneIsNoReset)
+TEST_F(FacadeConfigTest, VideoReadsReportGpuOffAndAResetRestoresTheOverlay)
 {
     CVideoParam video;
     video.m_nStartGpu = 1;
@@ -267,9 +291,11 @@ TEST_F(FacadeConfigTest, VideoReadsReportGpuOffAndTheOverlayAloneIsNoReset)
     m_pService->GetPriorityMode(mode);
     EXPECT_EQ(mode, video.m_nFluency);
 
-    // Only the overlay differs from the defaults: nothing is written.
+    // A reset compares every key it writes: the overlay and the GPU flag go back too.
     EXPECT_EQ(m_pService->ResetSysConfig(0), 0);
-    EXPECT_EQ(CSysConfig::GetInstance()->GetSysConfigItem("StartIVA"), 1);
+    EXPECT_EQ(CSysConfig::GetInstance()->GetSysConfigItem("StartIVA"), 0);
+    EXPECT_EQ(CSysConfig::GetInstance()->GetSysConfigItem("StartGPU"), 0);
+    EXPECT_EQ(LogRows(LOGMSG_CFG_VIDEO, 0), 2);
 }
 
 TEST_F(FacadeConfigTest, StartupRemembersThePasswordOnlyWhenAsked)
@@ -319,7 +345,10 @@ TEST_F(FacadeConfigTest, ATooLongMailPasswordChangesNothing)
 
     CEmailParam read;
     ASSERT_EQ(m_pService->GetSysConfig(202, &read), 0);
-    EXPECT_TRUE(read == mail);
+    EXPECT_TRUE(read == AsRead(mail));
+    std::string password;
+    CSysConfig::GetInstance()->GetSysConfigItem("SMTPPsw", password);
+    EXPECT_EQ(password, "first");
     EXPECT_EQ(ReadFileBytes(AppPath("Config.xml")), file);
     EXPECT_EQ(AllLogRows(), rows);
 }
