@@ -17,6 +17,21 @@ namespace {
 constexpr int kRightRecordPlan = 900;
 constexpr int kNotStarted = 1;
 
+// Templates are shared by every camera: edited only with the recording-plan right, once started.
+template <class Edit>
+int EditTemplates(const std::shared_ptr<CPlanTemplateManager>& manager, const char* operation, Edit edit)
+{
+    const int refused = CFacadeRights::CheckShared(kRightRecordPlan, operation);
+    if (refused != 0) {
+        return refused;
+    }
+    if (!manager) {
+        VYM_ERROR("service not started");
+        return kNotStarted;
+    }
+    return edit(*manager);
+}
+
 // The layouts keep no state, so a manager made on the spot answers as the start-up's would.
 std::shared_ptr<CCustomSplitManager> SplitManager(std::shared_ptr<CCustomSplitManager> manager)
 {
@@ -35,59 +50,27 @@ int CServiceManager::TempQueryElement(std::list<int>& ids) const
 
 int CServiceManager::TempAddElement(CPlanTemplateBean& plan)
 {
-    // Templates are shared by every camera: edited only with the recording-plan right.
-    const int refused = CFacadeRights::CheckShared(kRightRecordPlan, "TempAddElement");
-    if (refused != 0) {
-        return refused;
-    }
-    const std::shared_ptr<CPlanTemplateManager> manager = d->planTemplateManager;
-    if (!manager) {
-        VYM_ERROR("service not started");
-        return kNotStarted;
-    }
-    return manager->AddElement(plan);
+    return EditTemplates(d->planTemplateManager, "TempAddElement",
+                         [&](CPlanTemplateManager& manager) { return manager.AddElement(plan); });
 }
 
 int CServiceManager::TempModifyElement(CPlanTemplateBean& plan)
 {
-    const int refused = CFacadeRights::CheckShared(kRightRecordPlan, "TempModifyElement");
-    if (refused != 0) {
-        return refused;
-    }
-    const std::shared_ptr<CPlanTemplateManager> manager = d->planTemplateManager;
-    if (!manager) {
-        VYM_ERROR("service not started");
-        return kNotStarted;
-    }
-    return manager->ModifyElement(plan.m_nTemplateId, plan);
+    return EditTemplates(d->planTemplateManager, "TempModifyElement", [&](CPlanTemplateManager& manager) {
+        return manager.ModifyElement(plan.m_nTemplateId, plan);
+    });
 }
 
 int CServiceManager::TempDelElement(int id)
 {
-    const int refused = CFacadeRights::CheckShared(kRightRecordPlan, "TempDelElement");
-    if (refused != 0) {
-        return refused;
-    }
-    const std::shared_ptr<CPlanTemplateManager> manager = d->planTemplateManager;
-    if (!manager) {
-        VYM_ERROR("service not started");
-        return kNotStarted;
-    }
-    return manager->DelElement(id);
+    return EditTemplates(d->planTemplateManager, "TempDelElement",
+                         [&](CPlanTemplateManager& manager) { return manager.DelElement(id); });
 }
 
 int CServiceManager::TempDelElements(std::list<int>& ids)
 {
-    const int refused = CFacadeRights::CheckShared(kRightRecordPlan, "TempDelElements");
-    if (refused != 0) {
-        return refused;
-    }
-    const std::shared_ptr<CPlanTemplateManager> manager = d->planTemplateManager;
-    if (!manager) {
-        VYM_ERROR("service not started");
-        return kNotStarted;
-    }
-    return manager->DelElements(ids);
+    return EditTemplates(d->planTemplateManager, "TempDelElements",
+                         [&](CPlanTemplateManager& manager) { return manager.DelElements(ids); });
 }
 
 int CServiceManager::TempGetElement(int id, CPlanTemplateBean& plan) const
