@@ -169,3 +169,10 @@ TEST_F(FacadeCoreTest, ReplayLeavesAPlaybackPaneOnAnOfflineRecorderClosed)
     ASSERT_EQ(VSIM_GetHandleInfo(reopened, &info), 1);
     EXPECT_EQ(info.llPosition, kDayOne + 10);
 }
+
+TEST_F(FacadeCoreTest, WorkerEntriesRefuseANullArgument)
+{
+    for (unsigned int (*entry)(void*) : {ReplayStreamEntry, GetPlayTimeEntry, PlayEventEntry, ImportGroupCameraEntry}) {
+        EXPECT_EQ(entry(nullptr), 2U);
+    }
+}
