@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <mutex>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 TEST_F(FacadeCoreTest, AFailedStartUpStartsNothingAndCleanUpAfterItIsSafe)
@@ -175,4 +178,44 @@ TEST_F(FacadeCoreTest, WorkerEntriesRefuseANullArgument)
     for (unsigned int (*entry)(void*) : {ReplayStreamEntry, GetPlayTimeEntry, PlayEventEntry, ImportGroupCameraEntry}) {
         EXPECT_EQ(entry(nullptr), 2U);
     }
+}
+
+TEST_F(FacadeCoreTest, PlayTimeWorkerSendsACopyOfThePlaybackWindowsTimes)
+{
+    // Receivers copy the 16 times while they are told: the copy lives only as long.
+    class TimesLog : public IObserver<CEventBean>
+    {
+    public:
+        void Update(const CEventBean& event) override
+        {
+            if (event.m_nType != 5) {
+                return;
+            }
+            const int* times = reinterpret_cast<const int*>(static_cast<quintptr>(event.m_llObjectId));
+            std::lock_guard<std::mutex> lock(m_oMutex);
+            m_oLast.assign(times, times + 16);
+        }
+        std::vector<int> Last() const
+        {
+            std::lock_guard<std::mutex> lock(m_oMutex);
+            return m_oLast;
+        }
+
+    private:
+        mutable std::mutex m_oMutex;
+        std::vector<int> m_oLast;
+    } times;
+    ASSERT_EQ(Service()->AttachServiceEvent(&times), 0);
+    CPlayCtrl* pane = PlaybackPane(2, {LocalSection("a.vsr", 1000)}, kLocalFiles);
+    ASSERT_EQ(Service()->StartGetPlayTime(), 0);
+    EXPECT_EQ(Service()->StartGetPlayTime(), 0);  // one worker
+
+    // A window is first read once its five skipped cycles are over (2 s each).
+    ASSERT_TRUE(WaitUntil([&] { return !times.Last().empty(); }, 20000));
+    std::vector<int> expected(16, -1);
+    expected[2] = 1010;
+    EXPECT_EQ(times.Last(), expected);
+    Service()->CloseGetTime();
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LOCAL_RECORD);
+    EXPECT_EQ(Service()->DetachServiceEvent(&times), 0);
 }
