@@ -561,6 +561,18 @@ int CPlayCtrl::GetCurrentStreamId() const
     return m_nStreamId.load();
 }
 
+void CPlayCtrl::SetManualStream(int manual)
+{
+    CPaneLockScope lock(m_pPlayMutex.get());
+    m_bManualStream = manual;
+}
+
+void CPlayCtrl::SetStreamResult(int result)
+{
+    CPaneLockScope lock(m_pPlayMutex.get());
+    m_nLastResult = result;
+}
+
 long long CPlayCtrl::GetCurrentStreamHandle() const
 {
     return m_lStreamHandle.load();

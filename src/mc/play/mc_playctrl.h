@@ -104,6 +104,10 @@ public:
     int GetCurrentDevId() const;
     int GetCurrentGroupId() const;
     int GetCurrentStreamId() const;
+    // Lets the next stream change choose the stream again (0) or keeps the one chosen (1).
+    void SetManualStream(int manual);
+    // The result a sequence display reports for the pane's current camera.
+    void SetStreamResult(int result);
     long long GetCurrentStreamHandle() const;
     void SetCurrentStreamHandle(long long streamHandle);
     bool CheckStreamHandle(long long streamHandle) const;
