@@ -173,4 +173,17 @@ struct CServiceManager::Private {
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
     std::string cloudHost;                 // the cloud service's host, chosen once at start-up
     void InitNimbra();
+
+    // ---- screens, live play and play windows (api_service_live.cpp, api_service_pane.cpp)
+    // The playback permit shared with the play-time worker and the player reports; start-up
+    // creates it. A stop that cannot get it within a bound goes on without it.
+    class QSemaphore* playbackSemaphore = nullptr;
+    // The device type of a stored device, -1 when unknown.
+    static int DeviceType(int devId);
+    // The stream a live start of the camera asks for on a screen of that layout: 2 for the
+    // cameras that always take their third stream, else the layout's.
+    static int AutoStream(int devId, int layout);
+    // Stops the camera's running patrol before an area zoom and announces it (event 12); the
+    // zoom's own right covers it, so nothing more is checked.
+    void StopPatrolForZoom(int devId);
 };

@@ -561,6 +561,16 @@ int CPlayCtrl::GetCurrentStreamId() const
     return m_nStreamId.load();
 }
 
+int CPlayCtrl::GetManualStream() const
+{
+    return m_bManualStream.load();
+}
+
+void CPlayCtrl::SetManualStream(int manual)
+{
+    m_bManualStream = manual;
+}
+
 long long CPlayCtrl::GetCurrentStreamHandle() const
 {
     return m_lStreamHandle.load();

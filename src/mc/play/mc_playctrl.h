@@ -104,6 +104,9 @@ public:
     int GetCurrentDevId() const;
     int GetCurrentGroupId() const;
     int GetCurrentStreamId() const;
+    // 1 when the caller chose the stream, 0 when the service chooses it from the layout.
+    int GetManualStream() const;
+    void SetManualStream(int manual);
     long long GetCurrentStreamHandle() const;
     void SetCurrentStreamHandle(long long streamHandle);
     bool CheckStreamHandle(long long streamHandle) const;
@@ -345,7 +348,7 @@ private:
     std::list<CRecordBean> m_lstRecord;
     std::atomic<void*> m_hWnd{nullptr};
     std::atomic<int> m_nStreamId{255};
-    int m_bManualStream = 0;
+    std::atomic<int> m_bManualStream{0};  // 1: the stream was chosen by the caller
     const int m_nOutputKind;
     std::atomic<int> m_nPlayType{0};
     std::atomic<int> m_nDevId{-1};
