@@ -296,6 +296,63 @@ public:
     int AvGetRenderScale(void* window, unsigned int& scale);
     int AvSetRenderScale(void* window, unsigned int scale);
 
+    // ---- Sequence display, group and view play
+    // A sequence of the group's cameras in one pane; a pane of a screen-wide play stops that
+    // screen first. The pane's start result.
+    int AvSeqDisplay(int groupId, int screen, void* window, int stream);
+    // 1 without a play control, else the stream change's result.
+    int AvSeqDisplaySetStreamType(void* window, int stream);
+    // Steps and interval (s) of the screen-wide sequence the pane belongs to, else of the pane's
+    // own sequence (20 s when none runs): 4 for a screen-wide play that is no sequence, 8 for a pane
+    // without play control, 2 for a null interval pointer.
+    int AvSeqDisplayNext(void* window);
+    int AvSeqDisplayPrev(void* window);
+    int AvSeqDisplaySetInterval(void* window, int seconds);
+    int AvSeqDisplayGetInterval(void* window, int* seconds);
+    // Fill the panes of screen 0..5 (5000 for another screen, nothing touched): a group's cameras,
+    // the listed cameras, a saved view (mode 0) or a cycle (mode 1, kept until the screen stops)
+    // of the saved views (view -1) or of every group's cameras in the view's panes. 0; AvViewPlay 2
+    // for another mode.
+    int AvGroupPlay(int screen, int groupId, int stream);
+    int AlarmViewGroupPlay(int screen, std::list<unsigned long long> cameras, int stream);
+    int AvViewPlay(int screen, int viewId, int mode);
+
+    // ---- Voice talk, broadcast and volume
+    // The sound of the pane's stream (of its file when it plays one; an idle pane: 0, nothing
+    // on); 8 without a play control.
+    int AvSoundOpen(void* window, int reopen);
+    int AvSoundClose(int silent) const;
+    // Talk with one camera (group id << 32 | device id): 2026 without right 500 on it.
+    int AvVoiceStartTalk(unsigned long long cameraKey, void* window) const;
+    int AvVoiceStopTalk() const;
+    int AvVoiceGetBroadcastList(std::list<unsigned long long>& cameras) const;
+    // The broadcast covers exactly these cameras: 2026 for the whole list, nothing stopped, when
+    // right 501 is missing on one of them.
+    int AvVoiceSetBroadcastList(std::list<unsigned long long>& cameras) const;
+    int AvVoiceStopAllBroadcast() const;
+    int AvVoiceGetTalkStatus(int& talk) const;
+    int AvVoiceGetBroadcastStatus(int& broadcast) const;
+    // The speaker volume of the talk, else of the pane sound, else nothing; the window is unused.
+    int AvVoiceSetSpeakerVolume(void* window, int volume) const;
+    // Volumes and switches (each change announced as event 24): 0; 2 for a null pointer.
+    int AvVoiceGetSpeakerVolume(int* volume) const;
+    int AvVoiceSetMicVolume(int volume) const;
+    int AvVoiceGetMicVolume(int* volume) const;
+    int AvVoiceSetSilence(int flag) const;
+    int AvVoiceSetMute(int flag) const;
+
+    // ---- Device record, patrol state and cloud groups (used by the families above)
+    // A copy of the device's live record: 0, or 8 when no device has the id.
+    int DevGetElement(int id, CDeviceBean& record) const;
+    // The patrol state the service keeps for a camera: 0; 8 no device, 1 not a camera.
+    int PtzGetCruiseStatus(int devId, class CIpcCruiseStatus& status) const;
+    // Starts (command 1) or stops a patrol and records it: 0 or the camera's code; 8 no device,
+    // 4 not a camera kind; 2026 without right 101 on a camera key of the device.
+    int PtzGotoCruise(int devId, int cruise, int command) const;
+    // At exit: deletes the groups bound to cloud devices with their members and what hangs on
+    // them (hot spots, e-maps, per-camera rights). Always 0.
+    int ForceDelCloudGroup();
+
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
 

@@ -4,6 +4,7 @@
 #include "api/api_data_device.h"
 #include "api/api_log.h"
 #include "mc/device/mc_batchprocess.h"
+#include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
 
@@ -27,6 +28,21 @@ int OnDevices(std::shared_ptr<CDevManager> devices, Call call)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ device records
+
+int CServiceManager::DevGetElement(int id, CDeviceBean& record) const
+{
+    return OnDevices(d->devManager, [&](CDevManager& /*devices*/) {
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+        if (!device) {
+            VYM_ERROR("device(id:%d) not found", id);
+            return 8;
+        }
+        record = device->GetDevInfo();
+        return 0;
+    });
+}
 
 // ------------------------------------------------------------------ LAN discovery
 

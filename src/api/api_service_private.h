@@ -183,7 +183,12 @@ struct CServiceManager::Private {
     // The stream a live start of the camera asks for on a screen of that layout: 2 for the
     // cameras that always take their third stream, else the layout's.
     static int AutoStream(int devId, int layout);
-    // Stops the camera's running patrol before an area zoom and announces it (event 12); the
-    // zoom's own right covers it, so nothing more is checked.
-    void StopPatrolForZoom(int devId);
+
+    // ---- sequences, voice, patrol state and cloud groups
+    // The patrol start or stop without the rights check, for the service's own callers (the area
+    // zoom's patrol stop).
+    int GotoCruise(int devId, int cruise, int command) const;
+    // Stops the screen-wide play of a screen and every pane of its row (a sequence started in one
+    // of its panes replaces the whole screen).
+    void StopScreen(int screen);
 };

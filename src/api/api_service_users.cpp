@@ -96,6 +96,10 @@ int CServiceManager::SessionGetCurrentUsername(std::string& name) const
 
 int CServiceManager::LogQueryElement(const char* condition, unsigned* count)
 {
+    if (count == nullptr) {
+        VYM_ERROR("invalid param, pParam is null");
+        return 2;
+    }
     const std::shared_ptr<CLogManager> manager = d->logManager;
     if (!manager) {
         VYM_ERROR("service not started");

@@ -21,3 +21,18 @@ void CCamDevice::SetPtzSpeed(int speed)
 {
     m_nPtzSpeed = speed;
 }
+
+CIpcCruiseStatus CCamDevice::GetCruiseStatus() const
+{
+    std::lock_guard<std::mutex> lock(m_oCruiseStatusMutex);
+    return m_oCruiseStatus;
+}
+
+void CCamDevice::SetCruiseRunning(int running, int cruiseId)
+{
+    std::lock_guard<std::mutex> lock(m_oCruiseStatusMutex);
+    m_oCruiseStatus.m_nRunning = running != 0 ? 1 : 0;
+    if (running != 0) {
+        m_oCruiseStatus.m_nCruiseId = cruiseId;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The camera kinds' common part: the camera interface first, the device second. What the members
@@ -28,12 +29,19 @@ public:
     int GetPtzSpeed() const;
     void SetPtzSpeed(int speed);
 
+    // The patrol state the service records after a camera accepted a patrol or track command;
+    // callers on several threads read and change it whole.
+    CIpcCruiseStatus GetCruiseStatus() const;
+    // Patrol started (running 1 with its id) or stopped (running 0, the id kept).
+    void SetCruiseRunning(int running, int cruiseId);
+
 protected:
     int m_nUnused = 0;
     int m_nOfflineParam = -1;  // second parameter of the offline state event
     std::atomic<int> m_nPtzSpeed{6};
     int m_nPtzAutoStep = 0;
-    CIpcCruiseStatus m_oCruiseStatus;
+    CIpcCruiseStatus m_oCruiseStatus;  // guarded by m_oCruiseStatusMutex
+    mutable std::mutex m_oCruiseStatusMutex;
     int m_nMaxStreamCount = 0;
     CStreamBean m_oStreamInfo[kStreamCount];  // one description per stream index
     int m_bPtzSupported = 1;
