@@ -66,6 +66,19 @@ int CheckPaneCamera(const CPlayCtrl& pane, int right, const char* operation)
     return CFacadeRights::CheckCamera(right, key, operation);
 }
 
+// Starts (flag 0) or stops (flag 1) the pane's local recording. A start or stop that fails
+// leaves the flag as it was, so a pane that does not record never reports recording.
+int ToggleRecording(CPlayCtrl& pane, int flag)
+{
+    const int was = pane.GetLocalRecordStatus();
+    pane.SetLocalRecordStatus(flag);
+    const int result = pane.LocalRecord();
+    if (result != 0) {
+        pane.SetLocalRecordStatus(was);
+    }
+    return result;
+}
+
 }  // namespace
 
 int CServiceManager::AvSnapshot(void* window, std::string& file)
@@ -96,18 +109,14 @@ int CServiceManager::AvStartRecord(void* window)
         if (allowed != 0) {
             return allowed;
         }
-        pane.SetLocalRecordStatus(0);
-        return pane.LocalRecord();
+        return ToggleRecording(pane, 0);
     });
 }
 
 int CServiceManager::AvStopRecord(void* window)
 {
     // Open to everyone: it also ends recordings others or an alarm started.
-    return Forward(window, [](CPlayCtrl& pane) {
-        pane.SetLocalRecordStatus(1);
-        return pane.LocalRecord();
-    });
+    return Forward(window, [](CPlayCtrl& pane) { return ToggleRecording(pane, 1); });
 }
 
 int CServiceManager::AvPausePlay(void* window)

@@ -275,3 +275,22 @@ TEST_F(PaneTest, PauseOfAGroupPlayIs4AndOfASequenceSurvivesTheScreenStop)
     EXPECT_EQ(Service()->AvStopPlay(0), 0);
     EXPECT_EQ(LiveOpen(), 0);
 }
+
+TEST_F(PaneTest, LocalRecordingStartsAndStopsAndAFailedStopReportsNoRecording)
+{
+    ASSERT_EQ(Play(kFacadeCam1, Wnd(0, 0)), 0);
+    CPlayStatusBean status;
+    // A pane that does not record: the stop fails and the pane still reports no recording.
+    EXPECT_NE(Service()->AvStopRecord(Wnd(0, 0)), 0);
+    Service()->AvPlayGetStatus(Wnd(0, 0), status);
+    EXPECT_EQ(status.m_nRecording, 0);
+
+    ASSERT_EQ(Service()->AvStartRecord(Wnd(0, 0)), 0);
+    Service()->AvPlayGetStatus(Wnd(0, 0), status);
+    EXPECT_EQ(status.m_nRecording, 1);
+    EXPECT_EQ(Stats().nSaveOpen, 1);
+    ASSERT_EQ(Service()->AvStopRecord(Wnd(0, 0)), 0);
+    Service()->AvPlayGetStatus(Wnd(0, 0), status);
+    EXPECT_EQ(status.m_nRecording, 0);
+    EXPECT_EQ(Stats().nSaveOpen, 0);
+}
