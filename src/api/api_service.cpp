@@ -23,6 +23,7 @@
 
 #include <QDeadlineTimer>
 #include <QThreadPool>
+#include <QtConcurrent>
 
 #include <cstdarg>
 #include <new>
@@ -31,6 +32,8 @@ namespace {
 
 // Qt's global pool carries the service's short jobs; its threads are kept for the whole run.
 constexpr int kPoolThreads = 60;
+// The facade's own pool: the replay worker and the play-time worker.
+constexpr int kWorkerThreads = 2;
 constexpr int kTimerDelayMs = 10000;
 constexpr int kBackupPeriodMs = 3600000;
 constexpr int kDbCheckPeriodMs = 30000;
@@ -106,6 +109,8 @@ int CServiceManager::StartupService()
     if (d->started) {
         return 0;
     }
+    // A start after a clean-up begins from the constructed tables, flags and counters.
+    d->ResetWorkerState();
     CLogThread* logThread = CLogThread::GetInstance();
     if (!logThread->isRunning()) {
         logThread->StartLogThread();
@@ -143,14 +148,12 @@ int CServiceManager::StartupService()
     }
     d->CreateDevManager();
     d->CreateGroupManager();
-    // The facade passes the device events on to the program; the group manager, whose members
-    // follow deleted and renamed devices, hears them after it.
-    d->devManager->AttachEvent(this);
-    d->devManager->AttachEvent(d->groupManager.get());
     d->CreateUserManagers(timers);
     d->CreateViewManager();
     d->CreateEmapManagers();
     d->playManager = CPlayManager::GetInstance();
+
+    AttachObserver();
 
     if (timers != nullptr) {
         d->ScheduleUserTimers(timers);
@@ -170,6 +173,21 @@ int CServiceManager::StartupService()
 
     QThreadPool::globalInstance()->setMaxThreadCount(kPoolThreads);
     QThreadPool::globalInstance()->setExpiryTimeout(-1);
+
+    // The long-running workers get a pool of their own: waiting for the global pool's short jobs
+    // never waits for them, and their threads end with clean-up.
+    d->workerPool = std::make_unique<QThreadPool>();
+    d->workerPool->setMaxThreadCount(kWorkerThreads);
+    d->workerPool->setExpiryTimeout(-1);
+    d->replayWorker = QtConcurrent::run(d->workerPool.get(), ReplayStreamEntry, static_cast<void*>(this));
+
+    // The permit the last clean-up took.
+    if (d->permitTakenByCleanup) {
+        d->playbackSemaphore->release(1);
+        d->permitTakenByCleanup = false;
+    }
+    d->stopped = false;
+
     d->started = true;
     VYM_INFO("service started");
     return 0;
@@ -178,6 +196,47 @@ int CServiceManager::StartupService()
 void CServiceManager::CleanupService()
 {
     VYM_DEBUG("call CServiceManager::CleanupService");
+    // First, so that a player report arriving from here on is dropped instead of waiting for
+    // the permit taken below.
+    d->stopped = true;
+
+    // The replay worker ends at its next window, or at once when it waits.
+    d->replayStop = 1;
+    {
+        QMutexLocker lock(&d->replayMutex);
+        d->replayQuit = true;
+        d->replayWake.wakeAll();
+    }
+    d->replayWorker.waitForFinished();
+
+    d->playTimeStop = 1;
+    {
+        QMutexLocker lock(&d->playTimeMutex);
+        d->playTimeWake.wakeAll();
+    }
+    // A holder of the permit (a window stop, a report) gets a bounded time; clean-up goes on
+    // without it rather than hang the exit.
+    if (!d->permitTakenByCleanup) {
+        if (d->playbackSemaphore->tryAcquire(1, Private::kPermitWaitMs)) {
+            d->permitTakenByCleanup = true;
+        } else {
+            VYM_WARN("playback permit still held after %d ms at clean-up", Private::kPermitWaitMs);
+        }
+    }
+    {
+        QMutexLocker lock(&d->playTimeStartMutex);
+        if (d->playTimeWorker.isStarted()) {
+            d->playTimeWorker.waitForFinished();
+        }
+        // The pool goes after its workers.
+        if (d->workerPool) {
+            d->workerPool->waitForDone();
+            d->workerPool.reset();
+        }
+        d->replayWorker = QFuture<unsigned int>();
+        d->playTimeWorker = QFuture<unsigned int>();
+    }
+
     // A job waiting for its devices' reports ends its wait now.
     d->batchJobs->StopAll();
     // No timer of this start may run on after it, on whatever program folder is current then.
@@ -208,6 +267,40 @@ void CServiceManager::CleanupService()
         VYM_WARN("device registry still held after clean-up");
     }
     d->started = false;
+}
+
+void CServiceManager::Private::ResetWorkerState()
+{
+    screens.Reset();
+    for (auto& time : playTimes) {
+        time = -1;
+    }
+    for (auto& skip : skipCounts) {
+        skip = kSkipCycles;
+    }
+    replayStop = 0;
+    {
+        QMutexLocker lock(&replayMutex);
+        replayQuit = false;
+    }
+    playTimeStop = 1;
+}
+
+CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)
+{
+    if (m_pSemaphore != nullptr) {
+        m_bHeld = m_pSemaphore->tryAcquire(1, kPermitWaitMs);
+        if (!m_bHeld) {
+            VYM_WARN("playback permit not free after %d ms, going on without it", kPermitWaitMs);
+        }
+    }
+}
+
+CServiceManager::Private::PermitScope::~PermitScope()
+{
+    if (m_bHeld) {
+        m_pSemaphore->release(1);
+    }
 }
 
 int CServiceManager::CustomSplitGetInfo(CCustomSplitInfo& info)

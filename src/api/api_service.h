@@ -22,7 +22,7 @@ class CEventBean;
 class CStoreSrcBean;
 
 // The one object through which the program reaches every service.
-class VYM_SVC_EXPORT CServiceManager : public ITimerTask, public IObserver<CEventBean>
+class VYM_SVC_EXPORT CServiceManager : public ITimerTask, public IObserver<CEventBean>, public IObserver<int>
 {
 public:
     static CServiceManager* GetInstance();
@@ -103,8 +103,9 @@ public:
     // attached / 8 not attached.
     int AttachServiceEvent(IObserver<CEventBean>* observer);
     int DetachServiceEvent(IObserver<CEventBean>* observer);
-    // The facade's observer of the device manager's events (on the main thread): a recorder's
-    // channel list (25) is imported into groups on a worker; the others are passed on.
+    // The facade's observer of the device, player and play-control events: a player report (6)
+    // is handled on a worker, a recorder's channel list (25) is imported into groups on a worker;
+    // the others are passed on.
     void Update(const CEventBean& bean) override;
 
     // Devices: whether a found device is stored already (7, else 0), the display name of a found
@@ -353,6 +354,51 @@ public:
     // them (hot spots, e-maps, per-camera rights). Always 0.
     int ForceDelCloudGroup();
 
+    // ---- start-up order, observer registration, events and workers
+    // Registers the facade with the player events of all devices, the events of all play
+    // controls and the device manager's events (with the group manager after it), and undoes
+    // that; StartupService and CleanupService call them.
+    void AttachObserver();
+    void DetachObserver();
+    // Nothing is sent to the facade's int observer.
+    void Update(const int& value) override;
+    // Voice-talk states and volume changes (24) of the whole program.
+    void AvAttachVoiceTalkManager(IObserver<class CVoiceStatusBean>* observer);
+    void AvDetachVoiceTalkManager(IObserver<class CVoiceStatusBean>* observer);
+    int AvAttachVolumeManager(IObserver<CEventBean>* observer);
+    int AvDetachVolumeManager(IObserver<CEventBean>* observer);
+    // Handled alarms.
+    int AlarmAttachEvent(IObserver<class CAlarmBean>* observer);
+    int AlarmDetachEvent(IObserver<class CAlarmBean>* observer);
+    // E-map alarm marks and hot-spot renames and removals: 0, 2 null, 7 already / 8 not attached.
+    int EmapAlarmAttachEvent(IObserver<class CEmapAlarmBean>* observer);
+    int EmapAlarmDetachEvent(IObserver<class CEmapAlarmBean>* observer);
+    int EmapSpotRenameAttachEvent(IObserver<class CEmapSpotBean>* observer);
+    int EmapSpotRenameDetachEvent(IObserver<class CEmapSpotBean>* observer);
+    // This release drives no TV wall and no network keyboard: nothing is attached (NetKB: 1).
+    void TvwallAttachEvent(IObserver<CEventBean>* observer);
+    void TvwallDetachEvent(IObserver<CEventBean>* observer);
+    int NetKBAttachDeviceUpdateEvent(IObserver<CEventBean>* observer);
+    int NetKBDetachDeviceUpdateEvent(IObserver<CEventBean>* observer);
+    // The replay worker: scans every 5 s, 10 s, then 30 s until clean-up, reopening panes whose
+    // stream was lost once their device accepts streams again.
+    void ReplayStreamHandler();
+    // One scan of the replay worker, on the calling thread.
+    void ReplayStreamScan();
+    // The play-time worker: every 2 s the played time of the 16 playback windows as event 5,
+    // whose object id points to a 16-int copy valid while the observers run.
+    void GetPlayTimeHandler();
+    // Starts the play-time worker unless it runs: 0, or 1 when the service is not started.
+    int StartGetPlayTime();
+    // Stops the play-time worker and waits for it; nothing when it does not run.
+    void CloseGetTime();
+    // A player report on a stream: the pane playing it stops, moves on or waits for the replay,
+    // then the report is passed on as event 6. Dropped when no pane plays the stream or after
+    // clean-up.
+    void OnPlayerReport(long long streamHandle, int code);
+    // Whether the replay worker runs (started and not yet ended).
+    bool IsReplayRunning() const;
+
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
 
@@ -373,3 +419,11 @@ extern VYM_SVC_EXPORT QRecursiveMutex gTaskCriticalSecetion;
 // The worker of the channel import: takes a heap copy of the triggering event (type 25, the
 // recorder's id in the object id), imports, and frees the copy. 0, or 2 for a null argument.
 VYM_SVC_EXPORT unsigned int ImportGroupCameraEntry(void* event);
+
+// The facade's workers, each on the facade's own pool with the facade as argument: 0, or 2 for
+// a null argument.
+VYM_SVC_EXPORT unsigned int ReplayStreamEntry(void* facade);
+VYM_SVC_EXPORT unsigned int GetPlayTimeEntry(void* facade);
+// The worker of one player report: takes a heap copy of the event (type 6, the stream handle in
+// the object id, the code in p1), handles it and frees the copy. 0, or 2 for a null argument.
+VYM_SVC_EXPORT unsigned int PlayEventEntry(void* event);

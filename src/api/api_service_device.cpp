@@ -123,6 +123,14 @@ int CServiceManager::DetachServiceEvent(IObserver<CEventBean>* observer)
 
 void CServiceManager::Update(const CEventBean& bean)
 {
+    if (bean.m_nType == 6) {
+        // A player report: handled on a worker, which passes on an event of its own. After
+        // clean-up nobody handles it any more.
+        if (!d->stopped) {
+            QtConcurrent::run(QThreadPool::globalInstance(), PlayEventEntry, static_cast<void*>(new CEventBean(bean)));
+        }
+        return;
+    }
     if (bean.m_nType == 25) {
         // A recorder's channel list: imported into groups on a worker; the program is not told.
         QtConcurrent::run(QThreadPool::globalInstance(), ImportGroupCameraEntry,

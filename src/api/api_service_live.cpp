@@ -20,11 +20,10 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
-// A stop that cannot get the playback permit within this bound goes on without it.
-constexpr int kPermitWaitMs = 5000;
 constexpr int kInvalidScreen = 5000;
 constexpr int kDefaultLayout = 2;
 constexpr int kAutoStream = 255;
@@ -48,31 +47,6 @@ unsigned long long CameraKeyOf(int groupId, int devId)
     return (static_cast<unsigned long long>(static_cast<unsigned int>(groupId)) << 32) |
            static_cast<unsigned int>(devId);
 }
-
-// Holds the playback permit for a stop of playback windows. A permit not free within the bound
-// (clean-up took it, or a report hangs) is logged and the stop goes on without it.
-class CPlaybackPermit
-{
-public:
-    explicit CPlaybackPermit(QSemaphore* semaphore) : m_pSemaphore(semaphore)
-    {
-        if (m_pSemaphore != nullptr && !m_pSemaphore->tryAcquire(1, kPermitWaitMs)) {
-            VYM_WARN("playback permit not free within %d ms, stopping without it", kPermitWaitMs);
-            m_pSemaphore = nullptr;
-        }
-    }
-    ~CPlaybackPermit()
-    {
-        if (m_pSemaphore != nullptr) {
-            m_pSemaphore->release();
-        }
-    }
-    CPlaybackPermit(const CPlaybackPermit&) = delete;
-    CPlaybackPermit& operator=(const CPlaybackPermit&) = delete;
-
-private:
-    QSemaphore* m_pSemaphore;
-};
 
 // Runs the layout change's hand-out on the pool and counts down when it is done (or dropped
 // unrun), so the caller waits for this task alone rather than for the whole pool.
@@ -167,9 +141,11 @@ int CServiceManager::AvStopPlay(void* window)
         return 0;
     }
     const int slot = d->screens.PlaybackIndex(window);
-    std::unique_ptr<CPlaybackPermit> permit;
+    // The play-time worker never reads a playback window while it stops; a permit not free
+    // within the bound is logged and the stop goes on without it.
+    std::optional<Private::PermitScope> permit;
     if (slot != -1) {
-        permit = std::make_unique<CPlaybackPermit>(d->playbackSemaphore);
+        permit.emplace(d->playbackSemaphore.get());
     }
     const int result = pane->StopPlay(1);
     if (result == 0) {
@@ -196,9 +172,9 @@ int CServiceManager::AvStopPlay(int screen)
     if (const std::shared_ptr<CMultiPlay> multiPlay = CPlayManager::GetInstance()->DetachMultiPlay(screen)) {
         multiPlay->StopPlay();
     }
-    std::unique_ptr<CPlaybackPermit> permit;
+    std::optional<Private::PermitScope> permit;
     if (screen == CScreenWindows::kPlaybackScreen) {
-        permit = std::make_unique<CPlaybackPermit>(d->playbackSemaphore);
+        permit.emplace(d->playbackSemaphore.get());
     }
     {
         CMTStopTaskThread stopTask;

@@ -4,11 +4,19 @@
 
 #include "api/api_service.h"
 
+#include "api/api_data_user.h"
+
 #include "common/common_observer.h"
+
+#include <QFuture>
+#include <QMutex>
+#include <QSemaphore>
+#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 
 // The window handles the program registered for each screen (64 per screen; the first 16 of
@@ -175,9 +183,6 @@ struct CServiceManager::Private {
     void InitNimbra();
 
     // ---- screens, live play and play windows (api_service_live.cpp, api_service_pane.cpp)
-    // The playback permit shared with the play-time worker and the player reports; start-up
-    // creates it. A stop that cannot get it within a bound goes on without it.
-    class QSemaphore* playbackSemaphore = nullptr;
     // The device type of a stored device, -1 when unknown.
     static int DeviceType(int devId);
     // The stream a live start of the camera asks for on a screen of that layout: 2 for the
@@ -191,4 +196,47 @@ struct CServiceManager::Private {
     // Stops the screen-wide play of a screen and every pane of its row (a sequence started in one
     // of its panes replaces the whole screen).
     void StopScreen(int screen);
+
+    // ---- start-up state, events and workers (api_service.cpp, api_service_events.cpp,
+    // api_service_workers.cpp)
+    // How long a worker, a report or a window stop waits for the playback permit, and how long
+    // clean-up waits for it before it goes on without.
+    static constexpr int kPermitWaitMs = 5000;
+    // Set first by clean-up: reports arriving later are dropped; cleared by a successful start.
+    std::atomic<bool> stopped{false};
+    // The replay and play-time workers run on this two-thread pool, made by each start and
+    // deleted by clean-up once they ended.
+    std::unique_ptr<class QThreadPool> workerPool;
+    QFuture<unsigned int> replayWorker;
+    std::atomic<int> replayStop{0};
+    QMutex replayMutex;  // guards replayQuit; the replay wake-up's lock
+    QWaitCondition replayWake;
+    bool replayQuit = false;
+    QFuture<unsigned int> playTimeWorker;
+    std::atomic<int> playTimeStop{1};
+    QMutex playTimeMutex;  // the play-time wake-up's lock
+    QWaitCondition playTimeWake;
+    QMutex playTimeStartMutex;  // one start or stop of the play-time worker at a time
+    // One permit: a playback window's time is never read while the window stops. Lives as long
+    // as the facade; clean-up takes the permit and the next start gives it back.
+    const std::unique_ptr<QSemaphore> playbackSemaphore = std::make_unique<QSemaphore>(1);
+    bool permitTakenByCleanup = false;
+    CSubject<CEmapAlarmBean> emapAlarmSubject;
+    CSubject<CEmapSpotBean> emapSpotSubject;
+    // Holds the playback permit for a scope when it comes within kPermitWaitMs; Held() tells.
+    class PermitScope
+    {
+    public:
+        explicit PermitScope(QSemaphore* semaphore);
+        ~PermitScope();
+        PermitScope(const PermitScope&) = delete;
+        PermitScope& operator=(const PermitScope&) = delete;
+        bool Held() const { return m_bHeld; }
+
+    private:
+        QSemaphore* m_pSemaphore;
+        bool m_bHeld = false;
+    };
+    // Back to the constructed tables and counters of the workers.
+    void ResetWorkerState();
 };

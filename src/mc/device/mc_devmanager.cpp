@@ -10,7 +10,6 @@
 #include "mc/device/mc_devreport.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_unknowdevice.h"
-#include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_voicemanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
@@ -121,8 +120,6 @@ void CDevManager::Initialize()
         }
     }
     m_oEventSubject.Attach(CVoiceManager::GetInstance());
-    // A camera that logs in again reopens the live panes its logout left without a stream.
-    m_oEventSubject.Attach(CPlayManager::GetInstance()->GetDeviceObserver());
 }
 
 CDevice* CDevManager::CreateDevice(int type)

@@ -568,7 +568,14 @@ int CPlayCtrl::GetManualStream() const
 
 void CPlayCtrl::SetManualStream(int manual)
 {
+    CPaneLockScope lock(m_pPlayMutex.get());
     m_bManualStream = manual;
+}
+
+void CPlayCtrl::SetStreamResult(int result)
+{
+    CPaneLockScope lock(m_pPlayMutex.get());
+    m_nLastResult = result;
 }
 
 long long CPlayCtrl::GetCurrentStreamHandle() const

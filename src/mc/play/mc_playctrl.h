@@ -106,7 +106,10 @@ public:
     int GetCurrentStreamId() const;
     // 1 when the caller chose the stream, 0 when the service chooses it from the layout.
     int GetManualStream() const;
+    // Lets the next stream change choose the stream again (0) or keeps the one chosen (1).
     void SetManualStream(int manual);
+    // The result a sequence display reports for the pane's current camera.
+    void SetStreamResult(int result);
     long long GetCurrentStreamHandle() const;
     void SetCurrentStreamHandle(long long streamHandle);
     bool CheckStreamHandle(long long streamHandle) const;

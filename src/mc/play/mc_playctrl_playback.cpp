@@ -164,6 +164,8 @@ int CPlayCtrl::GetReocrdTime(int time, int playNext, int& sameSection, unsigned&
 
     if (*chosen == m_oCurRecord) {
         sameSection = 1;
+        // A pane that lost its stream opens the same section again.
+        section = m_oCurRecord;
         return 0;
     }
     switch (source) {

@@ -2,108 +2,17 @@
 
 #include "api/api_log.h"
 #include "common/common_singleton.h"
-#include "mc/device/mc_device.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
-
-#include <QThreadPool>
-
-namespace {
-
-constexpr int kEventDeviceState = 0;
-constexpr int kEventStreamOff = 6;
-
-// Reports arrive on the notifier's thread, inside its subject's lock; the panes are changed on a
-// pool thread, where taking a pane lock cannot hold up the notifier.
-class CStreamOffObserver : public IObserver<CEventBean>
-{
-public:
-    void Update(const CEventBean& event) override
-    {
-        if (event.m_nType != kEventStreamOff) {
-            return;
-        }
-        const long long handle = event.m_llObjectId;
-        const int reason = static_cast<int>(event.m_llParam1);
-        QThreadPool::globalInstance()->start(
-            [handle, reason] { CPlayManager::GetInstance()->OnStreamOff(handle, reason); });
-    }
-};
-
-class CDeviceOnlineObserver : public IObserver<CEventBean>
-{
-public:
-    void Update(const CEventBean& event) override
-    {
-        if (event.m_nType != kEventDeviceState ||
-            (event.m_llParam1 != DEV_STATE_ONLINE && event.m_llParam1 != DEV_STATE_SERVER_MODE)) {
-            return;
-        }
-        const int devId = static_cast<int>(event.m_llObjectId);
-        QThreadPool::globalInstance()->start([devId] { CPlayManager::GetInstance()->ReplayLive(devId); });
-    }
-};
-
-}  // namespace
 
 std::atomic<CPlayManager*> CPlayManager::sm_pInstance{nullptr};
 std::mutex CPlayManager::sm_oInstanceMutex;
 
-CPlayManager::CPlayManager()
-    : m_pMutex(std::make_unique<std::recursive_mutex>()),
-      m_pStreamOffObserver(std::make_unique<CStreamOffObserver>()),
-      m_pDeviceObserver(std::make_unique<CDeviceOnlineObserver>())
-{
-    CDevice::RegPlayerEvent(m_pStreamOffObserver.get());
-}
+CPlayManager::CPlayManager() : m_pMutex(std::make_unique<std::recursive_mutex>()) {}
 
 // Never run while the process lives: the instance is kept to the end. It leaves the play
 // controls and multi-window plays it does not own alone.
-CPlayManager::~CPlayManager()
-{
-    CDevice::UnRegPlayerEvent(m_pStreamOffObserver.get());
-}
-
-IObserver<CEventBean>* CPlayManager::GetDeviceObserver() const
-{
-    return m_pDeviceObserver.get();
-}
-
-std::vector<CPlayCtrl*> CPlayManager::BoundOwnedPanes() const
-{
-    std::vector<CPlayCtrl*> panes;
-    std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
-    for (const std::unique_ptr<CPlayCtrl>& created : m_oCreated) {
-        for (const auto& entry : m_mapPlayCtrl) {
-            if (entry.second == created.get()) {
-                panes.push_back(created.get());
-                break;
-            }
-        }
-    }
-    return panes;
-}
-
-void CPlayManager::OnStreamOff(long long streamHandle, int reason)
-{
-    for (CPlayCtrl* pane : BoundOwnedPanes()) {
-        if (pane->GetCurrentStreamHandle() == streamHandle) {
-            pane->OnStreamOff(streamHandle, reason);
-        }
-    }
-}
-
-void CPlayManager::ReplayLive(int devId)
-{
-    for (CPlayCtrl* pane : BoundOwnedPanes()) {
-        if (pane->GetCurrentDevId() == devId) {
-            const int result = pane->ReplayLive(devId);
-            if (result != 0 && result != 8) {
-                VYM_WARN("replay stream failed(DevId:%d retcode:%d)", devId, result);
-            }
-        }
-    }
-}
+CPlayManager::~CPlayManager() = default;
 
 CPlayManager* CPlayManager::GetInstance()
 {

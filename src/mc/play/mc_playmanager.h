@@ -10,11 +10,8 @@
 #include <mutex>
 #include <vector>
 
-class CEventBean;
 class CMultiPlay;
 class CPlayCtrl;
-template <class T>
-class IObserver;
 
 // The process-wide registry of video panes: the play control of each window, the multi-window
 // play of each screen and the last contents rectangle of each window.
@@ -58,14 +55,6 @@ public:
     // Stores the window's contents rectangle and passes it to the window's play control.
     void SetContentsRectMap(void* window, const QRect& rect);
 
-    // Observer of the device manager's events: a camera that logs in again reopens the live
-    // panes that lost their stream. The manager's stream-off reports are observed from creation.
-    IObserver<CEventBean>* GetDeviceObserver() const;
-    // On a pool thread: the bound panes this manager made that play the stream lose it.
-    void OnStreamOff(long long streamHandle, int reason);
-    // On a pool thread: the bound panes this manager made that show the camera reopen its stream.
-    void ReplayLive(int devId);
-
     CPlayManager(const CPlayManager&) = delete;
     CPlayManager& operator=(const CPlayManager&) = delete;
 
@@ -78,17 +67,11 @@ private:
     // overwritten by an older one.
     void DeliverContentsRect(void* window);
 
-    // Bound panes that this manager made; they live as long as the process, so the copied
-    // pointers stay valid outside the lock.
-    std::vector<CPlayCtrl*> BoundOwnedPanes() const;
-
     std::unique_ptr<std::recursive_mutex> m_pMutex;
     std::map<void*, CPlayCtrl*> m_mapPlayCtrl;
     std::map<int, std::shared_ptr<CMultiPlay>> m_mapMultiPlay;
     std::map<void*, QRect> m_mapContentsRect;
     std::vector<std::unique_ptr<CPlayCtrl>> m_oCreated;  // the play controls this manager made
-    std::unique_ptr<IObserver<CEventBean>> m_pStreamOffObserver;
-    std::unique_ptr<IObserver<CEventBean>> m_pDeviceObserver;
 
     static std::atomic<CPlayManager*> sm_pInstance;
     static std::mutex sm_oInstanceMutex;

@@ -40,14 +40,14 @@ CVolumeCtrl::~CVolumeCtrl()
     m_oSubject.Clear();
 }
 
-void CVolumeCtrl::Attach(IObserver<CEventBean>* observer)
+int CVolumeCtrl::Attach(IObserver<CEventBean>* observer)
 {
-    m_oSubject.Attach(observer);
+    return m_oSubject.Attach(observer);
 }
 
-void CVolumeCtrl::Detach(IObserver<CEventBean>* observer)
+int CVolumeCtrl::Detach(IObserver<CEventBean>* observer)
 {
-    m_oSubject.Detach(observer);
+    return m_oSubject.Detach(observer);
 }
 
 void CVolumeCtrl::SetSpeakerVolume(long long streamHandle, int volume)

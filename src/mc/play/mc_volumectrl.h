@@ -18,9 +18,9 @@ public:
     // be made.
     static CVolumeCtrl* GetInstance();
 
-    // The subject's own codes are not passed on: a second attach of one observer is refused quietly.
-    void Attach(IObserver<CEventBean>* observer);
-    void Detach(IObserver<CEventBean>* observer);
+    // The subject's codes: 0, 2 null, 7 already attached / 8 not attached.
+    int Attach(IObserver<CEventBean>* observer);
+    int Detach(IObserver<CEventBean>* observer);
 
     // The stream handle goes in p2 so that the player knows which stream to change.
     void SetSpeakerVolume(long long streamHandle, int volume);

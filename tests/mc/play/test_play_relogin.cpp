@@ -1,5 +1,7 @@
-// Live panes across the channel re-login that follows a recorder's login at start-up.
+// Live panes across the channel re-login that follows a recorder's login at start-up: the
+// facade hears the stream reports and its replay worker reopens the panes.
 
+#include "api/api_service.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_session.h"
@@ -42,11 +44,21 @@ protected:
         LogInViewer(cameras);
         TestGroupManager::ClearCache();
         m_pGroups = std::make_unique<TestGroupManager>();
+        // The panes are windows of the main screen, and the facade hears the stream reports.
+        std::vector<void*> row(64, nullptr);
+        for (int i = 0; i < kCams; ++i) {
+            row[static_cast<size_t>(i)] = Window(70 + i);
+        }
+        Facade()->AvSetScreenWnd(0, row.data());
+        ASSERT_EQ(CDevice::RegPlayerEvent(Facade()), 0);
     }
 
     void TearDown() override
     {
+        CDevice::UnRegPlayerEvent(Facade());
         QThreadPool::globalInstance()->waitForDone();
+        std::vector<void*> row(64, nullptr);
+        Facade()->AvSetScreenWnd(0, row.data());
         for (int i = 0; i < kCams; ++i) {
             if (CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(Window(70 + i))) {
                 pane->StopPlay(1);
@@ -66,6 +78,8 @@ protected:
         const bool open = VSIM_GetHandleInfo(pane->GetCurrentStreamHandle(), &info) == 1 && info.nOpen == 1;
         return (pane->GetPlayType() == MURV_PLAY_LIVE) == open;
     }
+
+    static CServiceManager* Facade() { return CServiceManager::GetInstance(); }
 
     std::unique_ptr<TestGroupManager> m_pGroups;
 };
@@ -103,7 +117,9 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
         return std::find(online.begin(), online.end(), false) == online.end();
     };
     ASSERT_TRUE(WaitUntil(reloggedIn, 10000));
+    // Each round is one scan of the replay worker, which reopens panes whose camera is back.
     const auto allLive = [&] {
+        Facade()->ReplayStreamScan();
         for (CPlayCtrl* pane : panes) {
             if (!Consistent(pane) || pane->GetPlayType() != MURV_PLAY_LIVE) {
                 return false;

@@ -1,0 +1,178 @@
+// Start-up and clean-up of the facade, its replay worker, its play-time worker and the player
+// reports it handles.
+
+#include "test_facade_core_env.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+TEST_F(FacadeCoreTest, AFailedStartUpStartsNothingAndCleanUpAfterItIsSafe)
+{
+    StopService();
+    const int logged = Log().size();
+
+    // The database check: 1, and the facade logs nothing about it.
+    const QByteArray appDir = qgetenv("VYM_APP_DIR");
+    CDbDriverManager::ReleaseConnection();
+    qputenv("VYM_APP_DIR", AppPath("missing/folder").toUtf8());
+    EXPECT_EQ(Service()->StartupService(), 1);
+    qputenv("VYM_APP_DIR", appDir);
+    CDbDriverManager::ReleaseConnection();
+    ExpectNothingStarted();
+    Service()->CleanupService();
+
+    // The device SDK: 1, and an error line with the SDK's code.
+    AddFault("Init", VODREL_ERR_THREAD);
+    EXPECT_EQ(Service()->StartupService(), 1);
+    ExpectNothingStarted();
+    Service()->CleanupService();
+    const char* const sdkLine = "VREL SDK InitInstance failed(retcode:5018)";
+    ASSERT_TRUE(WaitUntil([&] { return Log().mid(logged).contains(sdkLine); }));
+    // The start-up's only complaint in both is the SDK's, at level ERROR.
+    std::vector<QByteArray> complaints;
+    for (const QByteArray& line : Log().mid(logged).split('\n')) {
+        if ((line.contains("[ERROR]") || line.contains("[WARN]")) && line.contains("[api_service.cpp:")) {
+            complaints.push_back(line);
+        }
+    }
+    ASSERT_EQ(complaints.size(), 1U);
+    EXPECT_TRUE(complaints.front().contains("[ERROR]")) << complaints.front().constData();
+    EXPECT_TRUE(complaints.front().contains(sdkLine)) << complaints.front().constData();
+
+    // A start after both runs as usual.
+    StartService();
+    ASSERT_TRUE(Settled());
+    EXPECT_TRUE(Service()->IsReplayRunning());
+}
+
+TEST_F(FacadeCoreTest, CleanUpEndsTheReplayWorkerWithoutWaitingForItsScan)
+{
+    struct Case {
+        const char* name;
+        bool workerWaiting;  // else clean-up follows the start at once
+    };
+    const Case cases[] = {{"right after the start", false}, {"during its wait", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.workerWaiting) {
+            ASSERT_TRUE(WaitUntil([this] { return Service()->IsReplayRunning(); }));
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        StopService();
+        EXPECT_FALSE(Service()->IsReplayRunning());
+        // A lost wake-up would hold clean-up until the worker's first scan, 5 s after its start.
+        EXPECT_LT(elapsed.elapsed(), 5000);
+        StartService();
+        ASSERT_TRUE(Settled());
+    }
+}
+
+TEST_F(FacadeCoreTest, AReportArrivingAfterCleanUpIsDropped)
+{
+    CPlayCtrl* pane = LivePane(0);
+    const long long handle = pane->GetCurrentStreamHandle();
+    AttachEvents();
+    // Clean-up logs the camera out, and its stream-off report comes too late as well.
+    StopService();
+    QThreadPool::globalInstance()->waitForDone();
+    Service()->OnPlayerReport(handle, kStreamLost);
+    EXPECT_TRUE(m_oEvents.OfType(6).empty());
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
+    EXPECT_EQ(pane->GetCurrentStreamHandle(), handle);
+}
+
+TEST_F(FacadeCoreTest, ASecondStartRunsFreshWorkersOnFreshTables)
+{
+    Pane(0, 0, CoreWindow(0));
+    Pane(1, 0, CoreWindow(1));
+    ASSERT_EQ(Service()->StartGetPlayTime(), 0);
+    StopService();
+    StartService();
+    ASSERT_TRUE(Settled());
+    LogInAdministrator();
+
+    EXPECT_EQ(Service()->GetScreenId(CoreWindow(0)), -1);
+    EXPECT_EQ(Service()->IsPlayRecordWnd(CoreWindow(1)), 0);
+    EXPECT_TRUE(Service()->IsReplayRunning());
+    EXPECT_EQ(Service()->StartGetPlayTime(), 0);
+    Service()->CloseGetTime();
+    Service()->CloseGetTime();  // not running: returns at once
+
+    // The permit clean-up took is back: a report is handled at once.
+    m_oRows = {};
+    for (auto& row : m_oRows) {
+        row.assign(64, nullptr);
+    }
+    CPlayCtrl* pane = LivePane(2);
+    AttachEvents();
+    const int logged = Log().size();
+    Service()->OnPlayerReport(pane->GetCurrentStreamHandle(), kStreamLost);
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
+    EXPECT_EQ(m_oEvents.OfType(6).size(), 1U);
+    EXPECT_FALSE(Log().mid(logged).contains("going on without it"));
+}
+
+TEST_F(FacadeCoreTest, ReplayReopensALivePaneOnceItsCameraIsBack)
+{
+    AttachEvents();
+    CPlayCtrl* pane = LivePane(3, 1);
+    const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(kFacadeCam1);
+    ASSERT_TRUE(camera);
+
+    // The camera's logout closes the stream; its report reaches the pane through the facade.
+    ASSERT_EQ(camera->Logout(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return pane->GetPlayType() == MURV_PLAY_LIVE_REQUESTED; }));
+    EXPECT_EQ(pane->GetCurrentStreamHandle(), -1);
+    EXPECT_TRUE(WaitUntil([&] { return m_oEvents.OfType(6).size() == 1; }));
+    Service()->ReplayStreamScan();
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
+
+    ASSERT_EQ(camera->Login(), 0);
+    Service()->ReplayStreamScan();
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
+    VSIM_HandleInfo info{};
+    ASSERT_EQ(VSIM_GetHandleInfo(pane->GetCurrentStreamHandle(), &info), 1);
+    EXPECT_EQ(info.nOpen, 1);
+    EXPECT_EQ(info.nStream, 1);  // the stream it had
+}
+
+TEST_F(FacadeCoreTest, ReplayLeavesAPlaybackPaneOnAnOfflineRecorderClosed)
+{
+    CPlayCtrl* pane = PlaybackPane(0, {Section(kDayOne, kDayOne + 600)});
+    unsigned played = 0;
+    ASSERT_EQ(pane->GetPlayedTime(&played), 0);  // as the play-time worker reads it
+    Service()->OnPlayerReport(pane->GetCurrentStreamHandle(), kStreamLost);
+    ASSERT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
+
+    const CRefAutoPtr<CDevice> recorder = CDevManager::GetDevice(kFacadeRec);
+    ASSERT_TRUE(recorder);
+    const long long lost = pane->GetCurrentStreamHandle();
+    const int opened = Stats().nPlaybackOpen;
+    recorder->SetState(DEV_STATE_OFFLINE);
+    Service()->ReplayStreamScan();
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
+    EXPECT_EQ(Stats().nPlaybackOpen, opened);
+    EXPECT_EQ(pane->GetCurrentStreamHandle(), lost);
+
+    // Back online, the next scan opens the recording again where it was.
+    recorder->SetState(DEV_STATE_ONLINE);
+    ASSERT_TRUE(Settled());  // the channels log in again behind their recorder
+    Service()->ReplayStreamScan();
+    EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_REMOTE_RECORD);
+    const long long reopened = pane->GetCurrentStreamHandle();
+    EXPECT_NE(reopened, lost);
+    EXPECT_TRUE(StreamOpen(reopened));
+    EXPECT_FALSE(StreamOpen(lost));
+    VSIM_HandleInfo info{};
+    ASSERT_EQ(VSIM_GetHandleInfo(reopened, &info), 1);
+    EXPECT_EQ(info.llPosition, kDayOne + 10);
+}
+
+TEST_F(FacadeCoreTest, WorkerEntriesRefuseANullArgument)
+{
+    for (unsigned int (*entry)(void*) : {ReplayStreamEntry, GetPlayTimeEntry, PlayEventEntry, ImportGroupCameraEntry}) {
+        EXPECT_EQ(entry(nullptr), 2U);
+    }
+}
