@@ -175,9 +175,17 @@ TEST_F(PaneTest, PlayTimesOfLiveAndIdlePanes)
     Service()->AvGetRecordPlayTime(nullptr);
     Service()->AvGetRecordByTime(0, nullptr);
 
+    // File length: an idle pane has none (-1); a failure keeps the caller's value.
+    ASSERT_NE(CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Wnd(0, 4)), nullptr);
+    int length = 7;
+    EXPECT_EQ(Service()->AvGetFileTime(Wnd(0, 4), &length), 0);
+    EXPECT_EQ(length, -1);
+    length = 7;
+    EXPECT_NE(Service()->AvGetFileTime(Wnd(0, 0), &length), 0);  // a live stream has no length
+    EXPECT_EQ(length, 7);
+
     // Statistics of an idle pane: nothing to measure.
     CStreamStatBean statistics;
-    ASSERT_NE(CPlayManager::GetInstance()->GetOrCreatePlayCtrl(Wnd(0, 4)), nullptr);
     EXPECT_EQ(Service()->AvVideoGetStatistics(Wnd(0, 4), statistics), 1);
     EXPECT_EQ(Service()->AvVideoGetStatistics(Wnd(0, 0), statistics), 0);
 }
