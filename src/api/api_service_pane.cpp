@@ -54,16 +54,18 @@ int Forward(void* window, Call&& call)
 
 // The right on the camera the pane shows. A pane that shows no camera (idle, a local file)
 // exposes none, so nothing is checked for it.
+unsigned long long PaneCameraKey(const CPlayCtrl& pane)
+{
+    return (static_cast<unsigned long long>(static_cast<unsigned int>(pane.GetCurrentGroupId())) << 32) |
+           static_cast<unsigned int>(pane.GetCurrentDevId());
+}
+
 int CheckPaneCamera(const CPlayCtrl& pane, int right, const char* operation)
 {
-    const int devId = pane.GetCurrentDevId();
-    if (devId == -1) {
+    if (pane.GetCurrentDevId() == -1) {
         return 0;
     }
-    const unsigned long long key =
-        (static_cast<unsigned long long>(static_cast<unsigned int>(pane.GetCurrentGroupId())) << 32) |
-        static_cast<unsigned int>(devId);
-    return CFacadeRights::CheckCamera(right, key, operation);
+    return CFacadeRights::CheckCamera(right, PaneCameraKey(pane), operation);
 }
 
 // Starts (flag 0) or stops (flag 1) the pane's local recording. A start or stop that fails
@@ -87,10 +89,14 @@ int CServiceManager::AvSnapshot(void* window, std::string& file)
     if (pane == nullptr) {
         return kNoPane;
     }
-    // On the playback windows the smart-search right alone allows pictures too.
-    int allowed = CheckPaneCamera(*pane, kRightSnapshot, "AvSnapshot");
-    if (allowed != 0 && IsPlayRecordWnd(window) == 1) {
+    // On the playback windows the smart-search right alone allows pictures too; the snapshot
+    // right is asked there without a refusal logged.
+    int allowed = 0;
+    if (IsPlayRecordWnd(window) == 1 && pane->GetCurrentDevId() != -1 &&
+        CSession::QueryUserPermission(kRightSnapshot, PaneCameraKey(*pane)) != 1) {
         allowed = CheckPaneCamera(*pane, kRightSmartSearch, "AvSnapshot");
+    } else if (IsPlayRecordWnd(window) != 1) {
+        allowed = CheckPaneCamera(*pane, kRightSnapshot, "AvSnapshot");
     }
     if (allowed != 0) {
         return allowed;
