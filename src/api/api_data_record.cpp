@@ -310,6 +310,10 @@ CPlayStatusBean::CPlayStatusBean(const CPlayStatusBean& other) = default;
 CPlayStatusBean& CPlayStatusBean::operator=(const CPlayStatusBean& other) = default;
 CPlayStatusBean::~CPlayStatusBean() = default;
 
+// CLiveStatus
+
+CLiveStatus::CLiveStatus() : m_nStatus(0), m_nGroupId(-1), m_nDevId(-1), m_nStream(255), m_nIvaState(1) {}
+
 // CMultiPlayStatusBean
 
 CMultiPlayStatusBean::CMultiPlayStatusBean() : m_hWnd(nullptr), m_ullCameraId(~0ULL), m_uStatus(~0U) {}

@@ -305,6 +305,30 @@ public:
     int m_nStream;  // 0 main, 1 sub, 2 third, 255 chosen by the service
 };
 
+// The state of one pane of a screen as the service reports and restores it (64 per screen).
+class VYM_SVC_EXPORT CLiveStatus
+{
+public:
+    CLiveStatus();
+
+    int m_nStatus;  // tagMurvPlayType; only 2 (live) is restored
+    int m_nGroupId;
+    int m_nDevId;
+    int m_nStream;  // 255: chosen by the service from the screen's layout
+    int m_nIvaState;
+};
+
+// One pane of a synchronised playback: mode 0 pauses it, any other mode moves it to the time.
+class VYM_SVC_EXPORT CSyncTime
+{
+public:
+    long long m_llValue = 0;  // the program's own bookkeeping
+    int m_nPaneIndex = 0;
+    int m_nTime = 0;
+    int m_nMode = 0;
+    void* m_hWnd = nullptr;
+};
+
 // Payload of service event 23: the outcome of one window of a multi-window play.
 class VYM_SVC_EXPORT CMultiPlayStatusBean
 {

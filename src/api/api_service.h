@@ -5,6 +5,7 @@
 #include "common/common_taskthread.h"
 
 #include <QMutex>
+#include <QRect>
 
 #include <atomic>
 #include <list>
@@ -215,6 +216,91 @@ public:
     // before anything opens "Config.xml" or "zozo2.vi".
     void TakeImportCfgEffect() const;
 
+    // ---- screens, live play and play windows
+    // A screen's layout and saved view (-1 none), as the program keeps them per user: 0, or 2
+    // for a screen outside 0..5.
+    int SetLastScreenState(int screen, int layout, int viewId);
+    int GetLastScreenState(int screen, int& layout, int& viewId) const;
+    // Live view of a camera (group id << 32 | device id) in the window; stream 255 lets the
+    // service choose from the screen's layout. 0, or the play control's code (2026 without
+    // right 100).
+    int AvRealPlay(unsigned long long cameraKey, void* window, int stream);
+    // Stops one pane: 0 when it has no play control, else the stop's code.
+    int AvStopPlay(void* window);
+    // Stops every pane of a screen and its multi-window play: 0, or 5000 for a screen outside
+    // 0..5 (nothing stopped).
+    int AvStopPlay(int screen);
+    void StopDigital(void* window);
+    // The pane's state; a pane without control keeps the record's defaults. Always 0.
+    int AvPlayGetStatus(void* window, class CPlayStatusBean& status);
+    // The control-bar buttons a pane may offer; a null bits pointer is left alone.
+    void AvPlayGetCapability(void* window, unsigned int* bits);
+    // Switches the automatic-stream live panes to the stream of the screen's new layout and
+    // waits at most 500 ms for that switch to be handed out: 0, or 1 for a screen outside 0..5.
+    int AvLayoutChanged(int screen, std::list<void*>& windows) const;
+    // Moves (or pauses) playback panes to a common time on the pool, without waiting. 0.
+    int AvSyncTime(std::list<class CSyncTime>& entries) const;
+    // Stops the screen, then restarts on the pool each live (status 2) entry whose pane has a
+    // window. 0; 5000 for a screen outside 0..5; 2 for a null table.
+    int SetLiveStatus(int screen, const class CLiveStatus* entries);
+    // The 64 panes of a screen; a pane without control gets the record's defaults. 0; 5000 for a
+    // screen outside 0..5; 2 for a null table.
+    int GetLiveStatus(int screen, class CLiveStatus* entries) const;
+    void AvSetPlayAreaRect(void* window, QRect rect);
+    // Moves the oldest decoded frame of the pane into the record (nValid 0 when none is queued);
+    // a pane without control leaves it unchanged.
+    void AvGetVideoData(void* window, struct VideoData& frame);
+    // The played time of each of the 16 playback windows (-1 none); a null table is left alone.
+    void AvGetRecordPlayTime(int* times);
+    // Whether each playback window has a recording at the time (1 without control).
+    void AvGetRecordByTime(int time, int* results);
+    void AvSetPlayRecordType(unsigned int mask);
+    // Whether the camera (by its code) records in the minute before the time, read on its
+    // recorder: 0 with recording set, 8 when the camera or its recorder is unknown.
+    int AvIsRecording(std::string cameraCode, int time, int& recording);
+
+    // Play-window operations: 8 for a window without play control (logged), 2 for a null
+    // out-pointer, else the play control's code.
+    // Snapshot: right 102 on the pane's camera (on a playback window 102 or 201).
+    int AvSnapshot(void* window, std::string& file);
+    // Local recording: starting needs right 103; stopping is open.
+    int AvStartRecord(void* window);
+    int AvStopRecord(void* window);
+    // Pauses or resumes a pane, or the sequence display its screen runs (4 for another
+    // multi-window play).
+    int AvPausePlay(void* window);
+    int AvSpeedPlay(void* window, unsigned int speed);
+    int AvGetSpeedPlay(void* window, unsigned int* speed);
+    int AvSetPlayTime(void* window, int time);
+    int AvSetFilePlayTime(void* window, int time);
+    // The played time; -1 for a pane that plays no recording or file. 8 without control (no log).
+    int AvGetPlayTime(void* window, int* time);
+    int AvGetFileTime(void* window, int* length);
+    int AvSetIvaState(void* window, int state);
+    int AvGetIvaState(void* window, int& state);
+    int AvDigitalZoom(void* window, int action, struct tagVyRect* rect);
+    int NvrDigitalZoom(void* window, void* targetWindow, struct tagVyRect* rect, int whole);
+    // Optical zoom onto an area (right 101); a running patrol of the camera is stopped first and
+    // announced as event 12.
+    int AvAreaZoom(void* window, int action, const class CZoomAreaBean& area);
+    int AvGetDigitalStatus(void* window, int& status);
+    int AvSetDigitalStatus(void* window);
+    int AvGetOpticsStatus(void* window, int& status);
+    int AvSetOpticsStatus(void* window);
+    int AvGetAreaZoomStatus(void* window, int& status);
+    int AvSetMotionAreaStatus(void* window, int& status);
+    int AvSetMotionDetectMacro(void* window, short* cells, struct tagVyRect area, int count);
+    int AvSetDrawWndSize(void* window, const struct tagVyRect& in, struct tagVyRect& out);
+    int AvSetZoomOutDrawWndSize(void* window, const struct tagVyRect& in, struct tagVyRect& out);
+    int SetDrawClientSize(void* window, const struct tagVyRect& rect);
+    int AvVideoGetEncodeType(void* window, unsigned int* type);
+    int AvVideoGetPictureSize(void* window, unsigned int* width, unsigned int* height);
+    // 1 on an idle or disconnected pane.
+    int AvVideoGetStatistics(void* window, class CStreamStatBean& statistics);
+    int AvVideoResetLostPacketRate(void* window);
+    int AvGetRenderScale(void* window, unsigned int& scale);
+    int AvSetRenderScale(void* window, unsigned int scale);
+
     // ---- Sequence display, group and view play
     // A sequence of the group's cameras in one pane; a pane of a screen-wide play stops that
     // screen first. The pane's start result.
@@ -344,6 +430,7 @@ public:
     int NetKBGetChannel(int number, class CNetKBChannelInfo& channel);
     int NetKBModifyChannel(const class CNetKBChannelInfo& channel);
     int NetKBRemoveChannel(int number);
+
     // ---- start-up order, observer registration, events and workers
     // Registers the facade with the player events of all devices, the events of all play
     // controls and the device manager's events (with the group manager after it); StartupService

@@ -182,6 +182,13 @@ struct CServiceManager::Private {
     std::string cloudHost;                 // the cloud service's host, chosen once at start-up
     void InitNimbra();
 
+    // ---- screens, live play and play windows (api_service_live.cpp, api_service_pane.cpp)
+    // The device type of a stored device, -1 when unknown.
+    static int DeviceType(int devId);
+    // The stream a live start of the camera asks for on a screen of that layout: 2 for the
+    // cameras that always take their third stream, else the layout's.
+    static int AutoStream(int devId, int layout);
+
     // ---- sequences, voice, patrol state and cloud groups
     // The patrol start or stop without the rights check, for the service's own callers (the area
     // zoom's patrol stop).

@@ -561,6 +561,11 @@ int CPlayCtrl::GetCurrentStreamId() const
     return m_nStreamId.load();
 }
 
+int CPlayCtrl::GetManualStream() const
+{
+    return m_bManualStream.load();
+}
+
 void CPlayCtrl::SetManualStream(int manual)
 {
     CPaneLockScope lock(m_pPlayMutex.get());

@@ -104,6 +104,8 @@ public:
     int GetCurrentDevId() const;
     int GetCurrentGroupId() const;
     int GetCurrentStreamId() const;
+    // 1 when the caller chose the stream, 0 when the service chooses it from the layout.
+    int GetManualStream() const;
     // Lets the next stream change choose the stream again (0) or keeps the one chosen (1).
     void SetManualStream(int manual);
     // The result a sequence display reports for the pane's current camera.
@@ -349,7 +351,7 @@ private:
     std::list<CRecordBean> m_lstRecord;
     std::atomic<void*> m_hWnd{nullptr};
     std::atomic<int> m_nStreamId{255};
-    int m_bManualStream = 0;
+    std::atomic<int> m_bManualStream{0};  // 1: the stream was chosen by the caller
     const int m_nOutputKind;
     std::atomic<int> m_nPlayType{0};
     std::atomic<int> m_nDevId{-1};

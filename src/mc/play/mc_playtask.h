@@ -47,17 +47,6 @@ public:
     int m_nIvaState = 0;
 };
 
-// One pane of a synchronised playback: mode 0 pauses it, any other mode moves it to the time.
-class VYM_SVC_EXPORT CSyncTime
-{
-public:
-    long long m_llValue = 0;  // the program's own bookkeeping
-    int m_nPaneIndex = 0;
-    int m_nTime = 0;
-    int m_nMode = 0;
-    void* m_hWnd = nullptr;
-};
-
 // One camera of a record search.
 class VYM_SVC_EXPORT CSearchRecParam
 {
