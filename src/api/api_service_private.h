@@ -193,9 +193,6 @@ struct CServiceManager::Private {
     // The patrol start or stop without the rights check, for the service's own callers (the area
     // zoom's patrol stop).
     int GotoCruise(int devId, int cruise, int command) const;
-    // Stops the screen-wide play of a screen and every pane of its row (a sequence started in one
-    // of its panes replaces the whole screen).
-    void StopScreen(int screen);
     // Configuration, export and import (api_service_config.cpp, api_service_export.cpp).
     // Stores a record's keys, saves and acts on the save; an empty mail password keeps the stored
     // one when asked. The caller checked the id and the rights.

@@ -64,38 +64,12 @@ void StartOnScreen(CMultiPlay& play, int screen, const CScreenWindows& screens)
 
 }  // namespace
 
-void CServiceManager::Private::StopScreen(int screen)
-{
-    if (!CScreenWindows::ValidScreen(screen)) {
-        return;
-    }
-    // Held until the stop returns: a step running on another thread keeps its own reference.
-    if (const std::shared_ptr<CMultiPlay> play = CPlayManager::GetInstance()->DetachMultiPlay(screen)) {
-        play->StopPlay();
-    }
-    CMTStopTaskThread stopper;
-    for (void* window : screens.GetRow(screen)) {
-        stopper.SetStopList(window);
-    }
-    {
-        QMutexLocker lock(&gTaskCriticalSecetion);
-        stopper.start(QThread::InheritPriority);
-        stopper.wait();
-    }
-    if (screen == CScreenWindows::kPlaybackScreen) {
-        for (int i = 0; i < CScreenWindows::kPlaybackWindows; ++i) {
-            playTimes[static_cast<size_t>(i)] = -1;
-            skipCounts[static_cast<size_t>(i)] = kSkipCycles;
-        }
-    }
-}
-
 int CServiceManager::AvSeqDisplay(int groupId, int screen, void* window, int stream)
 {
     CPlayManager* plays = CPlayManager::GetInstance();
     int playScreen = -1;
     if (plays->GetMultiplayScreenId(window, &playScreen) == 0) {
-        d->StopScreen(playScreen);
+        AvStopPlay(playScreen);
         screen = playScreen;
     }
     VYM_DEBUG("CServiceManager::AvSeqDisplay");

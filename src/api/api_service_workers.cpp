@@ -52,18 +52,6 @@ bool EndsPlay(int code)
     }
 }
 
-// The played time of a pane that plays a recording or a file; -1 for any other pane and when the
-// player cannot tell.
-int ReadPlayedTime(CPlayCtrl& pane)
-{
-    const int playType = pane.GetPlayType();
-    if (playType != MURV_PLAY_LOCAL_RECORD && playType != MURV_PLAY_REMOTE_RECORD && playType != MURV_PLAY_FILE) {
-        return -1;
-    }
-    unsigned played = 0;
-    return pane.GetPlayedTime(&played) == 0 ? static_cast<int>(played) : -1;
-}
-
 // Takes one cycle off a skip counter that is above 0: true when the window is skipped.
 bool SkipCycle(std::atomic<int>& counter)
 {
@@ -285,7 +273,11 @@ void CServiceManager::GetPlayTimeHandler()
             if (SkipCycle(d->skipCounts[static_cast<size_t>(i)])) {
                 continue;
             }
-            d->playTimes[static_cast<size_t>(i)] = ReadPlayedTime(*pane);
+            int played = -1;
+            if (AvGetPlayTime(row[static_cast<size_t>(i)], &played) != 0) {
+                played = -1;  // the player cannot tell
+            }
+            d->playTimes[static_cast<size_t>(i)] = played;
             changed = true;
         }
         if (changed) {
