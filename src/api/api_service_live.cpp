@@ -42,12 +42,6 @@ constexpr unsigned kCapAlarmPage = 0x400;
 constexpr unsigned kCapSeqStep = 0x40;
 constexpr int kAlarmScreen = 5;
 
-unsigned long long CameraKeyOf(int groupId, int devId)
-{
-    return (static_cast<unsigned long long>(static_cast<unsigned int>(groupId)) << 32) |
-           static_cast<unsigned int>(devId);
-}
-
 // Runs the layout change's hand-out on the pool and counts down when it is done (or dropped
 // unrun), so the caller waits for this task alone rather than for the whole pool.
 class CLayoutChangeJob : public CRunnableThread
@@ -225,7 +219,7 @@ int CServiceManager::AvPlayGetStatus(void* window, CPlayStatusBean& status)
     if (pane == nullptr) {
         return 0;
     }
-    status.m_ullCameraId = CameraKeyOf(pane->GetCurrentGroupId(), pane->GetCurrentDevId());
+    status.m_ullCameraId = CCommonUtil::MakeCameraId(pane->GetCurrentGroupId(), pane->GetCurrentDevId());
     status.m_nPlaying = pane->IsPlaying();
     status.m_nPlayType = pane->GetPlayType();
     status.m_nSoundOn = CVoiceManager::GetInstance()->IsSoundPlay(pane->GetCurrentStreamHandle());
@@ -326,8 +320,8 @@ int CServiceManager::SetLiveStatus(int screen, const CLiveStatus* entries)
             manual = 0;
             stream = Private::AutoStream(entry.m_nDevId, layout);
         }
-        task->SetStartList(CRecoverPlayParam(CameraKeyOf(entry.m_nGroupId, entry.m_nDevId), row[i], MURV_PLAY_LIVE,
-                                             stream, manual, entry.m_nIvaState));
+        task->SetStartList(CRecoverPlayParam(CCommonUtil::MakeCameraId(entry.m_nGroupId, entry.m_nDevId), row[i],
+                                             MURV_PLAY_LIVE, stream, manual, entry.m_nIvaState));
     }
     QMutexLocker lock(&gTaskCriticalSecetion);
     task->StartTask();

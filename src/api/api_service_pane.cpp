@@ -6,6 +6,7 @@
 #include "api/api_data_stream.h"
 #include "api/api_data_user.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "api/api_service_rights.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
@@ -56,8 +57,7 @@ int Forward(void* window, Call&& call)
 // exposes none, so nothing is checked for it.
 unsigned long long PaneCameraKey(const CPlayCtrl& pane)
 {
-    return (static_cast<unsigned long long>(static_cast<unsigned int>(pane.GetCurrentGroupId())) << 32) |
-           static_cast<unsigned int>(pane.GetCurrentDevId());
+    return CCommonUtil::MakeCameraId(pane.GetCurrentGroupId(), pane.GetCurrentDevId());
 }
 
 int CheckPaneCamera(const CPlayCtrl& pane, int right, const char* operation)

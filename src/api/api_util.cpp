@@ -226,3 +226,8 @@ std::string CCommonUtil::GenSameFileName(const std::string& directory, const std
     }
     return candidate;
 }
+
+unsigned long long CCommonUtil::MakeCameraId(int groupId, int devId)
+{
+    return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) | static_cast<unsigned>(devId);
+}

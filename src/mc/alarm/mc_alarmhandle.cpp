@@ -335,8 +335,7 @@ void CAlarmHandleThread::RunTvwallLink(const CAlarmBean& record, const CAlarmLin
     }
     int groupId = -1;
     CGroupManager::FindDeviceGroup(devId, groupId);
-    const unsigned long long cameraId =
-        (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) | static_cast<unsigned>(devId);
+    const unsigned long long cameraId = CCommonUtil::MakeCameraId(groupId, devId);
     const int result = CServiceManager::GetInstance()->TvwallAlarmPlay(cameraId, record.m_nAlarmId);
     Notify(&camera, kEventTvwall, devId, 1, result);
     LogAction(result, LOGMSG_LINK_RUN_TVWALL, camera->GetName());

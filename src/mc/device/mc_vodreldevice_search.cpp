@@ -3,6 +3,7 @@
 #include "mc/device/mc_vodreldevice.h"
 
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_loginblock.h"
@@ -67,8 +68,7 @@ void CutSpan(int begin, int end, long long piece, Search search)
 CRecordBean MakeRecord(int group, int camera, const std::string& address, const tagVODRELEventFindData& data, int type)
 {
     CRecordBean record;
-    record.m_llCameraId = static_cast<long long>(
-        (static_cast<unsigned long long>(static_cast<unsigned int>(group)) << 32) | static_cast<unsigned int>(camera));
+    record.m_llCameraId = static_cast<long long>(CCommonUtil::MakeCameraId(group, camera));
     record.m_nSource = kDeviceSearchSource;
     record.m_oUrl.m_strFileName = std::string(data.szFileName, ::strnlen(data.szFileName, sizeof(data.szFileName)));
     record.m_oUrl.m_strDevIp = address;

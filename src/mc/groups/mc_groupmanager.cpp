@@ -1,6 +1,7 @@
 #include "mc/groups/mc_groupmanager.h"
 
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "common/common_ref.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
@@ -155,8 +156,7 @@ CGroupManager::~CGroupManager() = default;
 
 unsigned long long CGroupManager::MakeCameraId(int groupId, int devId)
 {
-    return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) |
-           static_cast<unsigned long long>(static_cast<unsigned>(devId));
+    return CCommonUtil::MakeCameraId(groupId, devId);
 }
 
 void CGroupManager::Notify(const CEventBean& event)

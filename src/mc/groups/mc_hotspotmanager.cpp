@@ -1,6 +1,7 @@
 #include "mc/groups/mc_hotspotmanager.h"
 
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/groups/mc_emapmanager.h"
@@ -56,9 +57,7 @@ CHotspotBean ReadSpot(IRecordSet* row)
     spot.m_nHotspotId = row->GetLong("fl_hotspot_id");
     spot.m_strName = Text(row->GetString("fl_hotspot_name"));
     spot.m_nEmapId = row->GetLong("fl_emap_id");
-    const unsigned group = static_cast<unsigned>(row->GetLong("fl_group_id"));
-    const unsigned device = static_cast<unsigned>(row->GetLong("fl_dev_id"));
-    spot.m_ullCameraId = (static_cast<unsigned long long>(group) << 32) | device;
+    spot.m_ullCameraId = CCommonUtil::MakeCameraId(row->GetLong("fl_group_id"), row->GetLong("fl_dev_id"));
     spot.m_nXPos = row->GetLong("fl_hotspot_xpos");
     spot.m_nYPos = row->GetLong("fl_hotspot_ypos");
     spot.m_nDisplayPicture = row->GetLong("fl_display_picture");

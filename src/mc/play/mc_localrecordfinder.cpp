@@ -2,6 +2,7 @@
 
 #include "api/api_data_device.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "common/common_charset.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
@@ -270,8 +271,7 @@ int CLocalRecordFinder::SearchRecordVideo(int group, int device, int begin, int 
         return 8;
     }
     out.clear();
-    const long long cameraId = static_cast<long long>(
-        (static_cast<unsigned long long>(static_cast<unsigned>(group)) << 32) | static_cast<unsigned>(device));
+    const long long cameraId = static_cast<long long>(CCommonUtil::MakeCameraId(group, device));
     for (CRecordBean& record : found->second) {
         if (record.m_nBeginTime < begin || record.m_nBeginTime > end) {
             continue;

@@ -3,6 +3,7 @@
 #include "api/api_data_device.h"
 #include "api/api_data_misc.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/device/mc_devmanager.h"
@@ -32,12 +33,6 @@ constexpr int kEventPlayStatus = 26;
 constexpr int kCameraDeleted = 2034;
 constexpr int kRecordSourceDevice = 1;
 constexpr int kRecordSourceVodrel = 4;
-
-unsigned long long CameraKey(int groupId, int devId)
-{
-    return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) |
-           static_cast<unsigned long long>(static_cast<unsigned>(devId));
-}
 
 // A picture we can copy without reading outside its planes.
 bool PictureUsable(const tagVODRELPictureData& picture)
@@ -175,7 +170,7 @@ int CPlayCtrl::StartPlay(int groupId, int devId, void* window, int streamId)
     VYM_DEBUG("CPlayCtrl::StartPlay enter[hWnd:%p]", window);
     const CSeqRelease release{this};
     CPaneLockScope lock(m_pPlayMutex.get());
-    if (CSession::QueryUserPermission(kRightLiveView, CameraKey(groupId, devId)) == 0) {
+    if (CSession::QueryUserPermission(kRightLiveView, CCommonUtil::MakeCameraId(groupId, devId)) == 0) {
         VYM_DEBUG("CSession Error noprivilege!");
         return 2026;
     }
@@ -643,7 +638,7 @@ int CPlayCtrl::GetDcChlId(unsigned long long& channelId) const
         channelId = ~0ULL;
         return 1;
     }
-    channelId = CameraKey(m_nDcId, m_nDcChannel);
+    channelId = CCommonUtil::MakeCameraId(m_nDcId, m_nDcChannel);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "api/api_data_device.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
@@ -43,12 +44,6 @@ bool IsRecorderType(int type)
 bool IsCameraType(int type)
 {
     return type == 33 || type == 49 || type == 112 || type == 113 || type == 99;
-}
-
-unsigned long long CameraKey(int groupId, int devId)
-{
-    return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) |
-           static_cast<unsigned long long>(static_cast<unsigned>(devId));
 }
 
 }  // namespace
@@ -273,7 +268,7 @@ unsigned CPlayCtrl::GetPlayCapibility() const
         return 0;
     }
     const int type = device->GetDevType();
-    const unsigned long long key = CameraKey(m_nGroupId.load(), devId);
+    const unsigned long long key = CCommonUtil::MakeCameraId(m_nGroupId.load(), devId);
     const auto granted = [key](int right) { return CSession::QueryUserPermission(right, key) != 0; };
 
     if (IsRecorderType(type)) {

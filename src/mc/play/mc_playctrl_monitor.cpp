@@ -37,12 +37,6 @@ constexpr int kDevTypeSubStreamFirstA = 113;
 constexpr int kDevTypeSubStreamFirstB = 99;
 constexpr int kMinDrawnSize = 5;
 
-unsigned long long CameraKey(int groupId, int devId)
-{
-    return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) |
-           static_cast<unsigned long long>(static_cast<unsigned>(devId));
-}
-
 int Width(const tagVyRect& rect)
 {
     return std::abs(rect.right - rect.left);
@@ -72,7 +66,7 @@ int CPlayCtrl::StartMonitor(int groupId, int devId, void* window, int playType, 
         m_bPlaying = 0;
     }
 
-    const unsigned long long key = CameraKey(groupId, devId);
+    const unsigned long long key = CCommonUtil::MakeCameraId(groupId, devId);
     // A failure before the stream opens: the pane waits for the replay worker (a sequence keeps
     // its type) and the screen learns the code.
     const auto fail = [&](int code) {

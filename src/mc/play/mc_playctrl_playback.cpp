@@ -6,6 +6,7 @@
 #include "api/api_data_stream.h"
 
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "common/common_charset.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/device/mc_devmanager.h"
@@ -33,12 +34,6 @@ constexpr int kLocationDevice = 1;
 constexpr unsigned int kFirstForwardSpeed = 7;
 // Backward play of a device section starts this many seconds before its end.
 constexpr int kBackwardLead = 5;
-
-unsigned long long CameraKey(int groupId, int devId)
-{
-    return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) |
-           static_cast<unsigned long long>(static_cast<unsigned>(devId));
-}
 
 void WriteOperationLog(int result, MURV_LOGMSG_E message, const std::string& text)
 {
@@ -439,7 +434,7 @@ int CPlayCtrl::StartPlay(void* window, const char* file)
         length = 0;
     }
     CRecordBean record;
-    record.m_llCameraId = static_cast<long long>(CameraKey(m_nGroupId.load(), m_nDevId.load()));
+    record.m_llCameraId = static_cast<long long>(CCommonUtil::MakeCameraId(m_nGroupId.load(), m_nDevId.load()));
     record.m_oUrl.m_strFileName = file;
     record.m_nBeginTime = 0;
     record.m_nEndTime = static_cast<int>(length);

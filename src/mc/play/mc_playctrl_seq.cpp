@@ -2,6 +2,7 @@
 
 #include "api/api_data_record.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
@@ -141,9 +142,7 @@ int CPlayCtrl::SwitchNext(int forward)
     }
     m_nLastResult = result;
     const int devId = m_nDevId.load();
-    const unsigned long long camera =
-        (static_cast<unsigned long long>(static_cast<unsigned>(m_nGroupId.load())) << 32) |
-        static_cast<unsigned long long>(static_cast<unsigned>(devId));
+    const unsigned long long camera = CCommonUtil::MakeCameraId(m_nGroupId.load(), devId);
     CMultiPlayStatusBean status(m_hWnd.load(), camera, static_cast<unsigned>(result));
     sm_oEventSubject.Notify(CEventBean(kEventMultiPlayStatus, static_cast<long long>(devId),
                                        static_cast<long long>(reinterpret_cast<std::intptr_t>(&status)),

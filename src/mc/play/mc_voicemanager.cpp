@@ -1,6 +1,7 @@
 #include "mc/play/mc_voicemanager.h"
 
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "common/common_ref.h"
 #include "common/common_singleton.h"
 #include "mc/device/mc_camdevice.h"
@@ -82,8 +83,7 @@ CVoiceManager::~CVoiceManager()
 
 unsigned long long CVoiceManager::CameraId(int groupId, int devId)
 {
-    return (static_cast<unsigned long long>(static_cast<unsigned int>(groupId)) << 32) |
-           static_cast<unsigned int>(devId);
+    return CCommonUtil::MakeCameraId(groupId, devId);
 }
 
 int CVoiceManager::AttachObserver(IObserver<CVoiceStatusBean>* observer)

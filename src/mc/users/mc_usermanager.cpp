@@ -503,9 +503,8 @@ int CUserManager::QueryUserPermission(int id, std::map<int, CUserPermissionParam
     }
     while (rows->Next() != 0) {
         const int right = rows->GetLong("fl_permission_type");
-        const unsigned long long group = static_cast<unsigned>(rows->GetLong("fl_group_id"));
-        const unsigned long long device = static_cast<unsigned>(rows->GetLong("fl_dev_id"));
-        const unsigned long long resource = (group << 32) | device;
+        const unsigned long long resource =
+            CCommonUtil::MakeCameraId(rows->GetLong("fl_group_id"), rows->GetLong("fl_dev_id"));
         auto entry = rights.find(right);
         if (entry == rights.end()) {
             entry = rights.emplace(right, CUserPermissionParam(right)).first;
