@@ -151,6 +151,7 @@ int CServiceManager::StartupService()
     d->CreateViewManager();
     d->CreateEmapManagers();
     d->playManager = CPlayManager::GetInstance();
+    d->InstallSearchFunction();
 
     if (timers != nullptr) {
         d->ScheduleUserTimers(timers);
@@ -190,6 +191,7 @@ void CServiceManager::CleanupService()
             }
         }
     }
+    d->ResetSearchAndDownloads();
     // Alarms under way still store their records and reach their devices: let them finish first.
     const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
     if (unfinished != 0) {
@@ -228,6 +230,7 @@ void CServiceManager::Run(int timerId, int /*param*/)
     } else if (timerId == d->dbCheckTimerId) {
         DbDetectHandler();
     }
+    d->PollDownloads(this, timerId);
     if (timerId == d->syncTimeTimerId && d->devManager) {
         d->devManager->SyncDeviceTime();
     }
