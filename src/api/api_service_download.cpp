@@ -191,6 +191,11 @@ int CServiceManager::AvRecordStartDownload(unsigned long long camera, int begin,
         FreeBatchTaskId(id);
         return result;
     }
+    // A start may have moved the file to a free name.
+    const auto accepted = d->batchTasks.find(static_cast<long long>(id));
+    if (accepted != d->batchTasks.end() && accepted->second.task) {
+        request.m_strFileName = accepted->second.task->m_oRequest.m_strFileName;
+    }
     d->serviceEvents.Notify(CEventBean(kProgressEvent, id, Address(&request), 0, -1));
     VYM_DEBUG("Leave CServiceManager::AvRecordStartDownload");
     return 0;
@@ -448,7 +453,7 @@ int CServiceManager::AvRecordQueryDownloadProgress(long long handle, unsigned in
         running->second.m_nLastPos = position;
         running->second.m_nRepeatCount = 0;
     }
-    if (progress != nullptr && status != 2) {
+    if (progress != nullptr && span >= 1) {
         *progress = static_cast<int>(percent);
     }
 
