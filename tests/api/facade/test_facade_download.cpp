@@ -306,6 +306,9 @@ TEST_F(DownloadFacadeTest, DownloadsOfFoundRecordingsEndAtTheirLastRecording)
     for (const QString& file : files) {
         EXPECT_EQ(QFileInfo(m_oFolder + file).size(), 256 + 600 * 1024) << file.toStdString();
     }
+    for (const Case& c : cases) {
+        EXPECT_EQ(files.filter(QString::fromLatin1(c.extension)).size(), 1) << c.camera;
+    }
     // No recordings in the span: refused, nothing left.
     EXPECT_EQ(Service()->AvRecordStartDownload(CamKey(kFacadeCam1), kDay + 700, kDay + 800, 1), 8);
     EXPECT_EQ(NextFreeId(), 0U);
