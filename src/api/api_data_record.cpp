@@ -460,3 +460,9 @@ CMacroBlockInfoBean& CMacroBlockInfoBean::operator=(const CMacroBlockInfoBean& o
 }
 
 CMacroBlockInfoBean::~CMacroBlockInfoBean() = default;
+
+CDownloadStatusBean::CDownloadStatusBean() : m_llHandle(0), m_nStatus(0), m_uProgress(0) {}
+
+CDownloadStatusBean::CDownloadStatusBean(long long handle, int status, unsigned progress)
+    : m_llHandle(handle), m_nStatus(status), m_uProgress(progress)
+{}

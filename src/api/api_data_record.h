@@ -504,3 +504,15 @@ public:
     unsigned char m_byBlocks[BLOCK_COUNT];
     unsigned char m_bySensitivity;
 };
+
+// A device's report on a running download (service event 4, p1).
+class VYM_SVC_EXPORT CDownloadStatusBean
+{
+public:
+    CDownloadStatusBean();
+    CDownloadStatusBean(long long handle, int status, unsigned progress);
+
+    long long m_llHandle;  // only the low 32 bits identify the download
+    int m_nStatus;         // 0 running, 1 finished, 2 failed
+    unsigned m_uProgress;  // percent
+};

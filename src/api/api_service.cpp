@@ -152,6 +152,7 @@ int CServiceManager::StartupService()
     d->CreateViewManager();
     d->CreateEmapManagers();
     d->playManager = CPlayManager::GetInstance();
+    d->InstallSearchFunction();
 
     AttachObserver();
 
@@ -251,6 +252,7 @@ void CServiceManager::CleanupService()
             }
         }
     }
+    d->ResetSearchAndDownloads();
     // Alarms under way still store their records and reach their devices: let them finish first.
     const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
     if (unfinished != 0) {
@@ -323,6 +325,7 @@ void CServiceManager::Run(int timerId, int /*param*/)
     } else if (timerId == d->dbCheckTimerId) {
         DbDetectHandler();
     }
+    d->PollDownloads(this, timerId);
     if (timerId == d->syncTimeTimerId && d->devManager) {
         d->devManager->SyncDeviceTime();
     }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class CViewBean;
 class CDeviceBean;
 class CEventBean;
 class CStoreSrcBean;
+class CSearchResult;
+class CSnapBean;
+class CRecordMonthStatus;
 
 // The one object through which the program reaches every service.
 class VYM_SVC_EXPORT CServiceManager : public ITimerTask, public IObserver<CEventBean>, public IObserver<int>
@@ -476,6 +480,66 @@ public:
     void OnPlayerReport(long long streamHandle, int code);
     // Whether the replay worker runs (started and not yet ended).
     bool IsReplayRunning() const;
+    // ---- Record search
+    // Searches the cameras' recordings (source 0 local files, right 200; 1 their recorders, right
+    // 201, at most 16 cameras) and files the result by mode (1 the playback page, 100 nothing, others
+    // instant replay). Per-camera codes in the result: 0 searched, 1 the recorder failed, 2026
+    // without the right. Always 0.
+    int AvSearchRecord(int mode, const std::list<unsigned long long>& cameras, int source, int begin, int end,
+                       CSearchResult& result);
+    // The same with a motion area of 18 x 22 cells (recorders only, right 201): 2 for a null area,
+    // nothing searched or filed; else 0.
+    int AvSearchRecord(int mode, const std::list<unsigned long long>& cameras, int source, int begin, int end,
+                       bool* area, int sensitivity, CSearchResult& result);
+    // Searches the cameras the user may play remotely on the pool; each found camera arrives as
+    // event 37, freed by the service after delivery (receivers copy in their Update). 0.
+    int AvSearchRecord(const std::list<unsigned long long>& cameras, int begin, int end, unsigned int type);
+    // One camera's remote search with event 37: 0, 1 the recorder failed, 8 no device or
+    // recorder, 2026 without right 201.
+    int AvSearchRecordRemote(unsigned long long camera, int begin, int end, unsigned int type);
+    // Local snapshots of the cameras with right 200 or 201 (others get no entry); a camera already
+    // in the map keeps its list. 0.
+    int AvSearchSnap(const std::list<unsigned long long>& cameras, int begin, int end,
+                     std::map<unsigned long long, std::list<CSnapBean>>& snaps) const;
+    // The recorder's month status of a channel camera (kind 49): its answer, 1 for other cameras,
+    // 8 no device or recorder, 2026 without right 201.
+    int AvQureryRecordMonthStatus(unsigned long long camera, int first, int second, CRecordMonthStatus& status) const;
+    // Files a synchronous search's result by mode and fills the caller's copy.
+    void ProcessSearchRecord(int mode, const CSearchResult& found, CSearchResult& out);
+
+    // ---- Batch tasks
+    // Ids 0..1023, lowest free first: 0, or 8 when all are taken (out unchanged).
+    int GetBatchTaskId(unsigned int& id);
+    // Always 0; ids of 1024 and above are ignored.
+    int FreeBatchTaskId(unsigned int id);
+    // 0 for an id that is no download, else the download stop's result.
+    int BatchTaskStop(int id);
+    // The download-rate poll of every running download. 0.
+    int BatchTaskGetRate();
+    // Writes nothing. 0.
+    int BatchTaskGetStatus(int id, void* status) const;
+
+    // ---- Record downloads
+    // Downloads a camera's span from its recorder into the download folder (right 202): 0 running
+    // or queued behind its recorder's download, 8 no device or no id free, 4 bad "DownloadFmt",
+    // 2026 without the right, else the start's code (the task is gone, its id freed).
+    int AvRecordStartDownload(unsigned long long camera, int begin, int end, int spanFlag);
+    // Starts or queues a registered download: 0, 8 missing task, device, recorder or recordings,
+    // 4 bad "DownloadFmt", else the device's code.
+    int RecordDownloadStartTask(unsigned int id);
+    // 1 while a download of the recorder runs, else 0.
+    int RecordDownloadIsPDeviceExists(int recorderId);
+    int RecordDownloadAddWaitItem(int recorderId, unsigned int id);
+    // The first task waiting for the recorder, taken off the list: 0, or 8 (out unchanged).
+    int RecordDownloadGetWaitTask(int recorderId, unsigned int& id);
+    int RecordDownloadWaitListIsEmpty();
+    // 0 for an id that is not registered, 1 for a task that was not running, 8 camera or recorder
+    // missing, else the device's stop code. The task ends with status 1 and frees its id.
+    int AvRecordStopDownload(unsigned int id);
+    // One poll of a running download: 0, or 8 when it is not running or its devices are missing.
+    int AvRecordQueryDownloadProgress(long long handle, unsigned int id, int* progress);
+    // A device's report on the download with this handle (low 32 bits).
+    void OnDownloadReport(int devId, long long handle, int status, unsigned int progress);
 
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
@@ -505,3 +569,6 @@ VYM_SVC_EXPORT unsigned int GetPlayTimeEntry(void* facade);
 // The worker of one player report: takes a heap copy of the event (type 6, the stream handle in
 // the object id, the code in p1), handles it and frees the copy. 0, or 2 for a null argument.
 VYM_SVC_EXPORT unsigned int PlayEventEntry(void* event);
+// The worker of a download report: takes a heap copy of the type 4 event whose p1 is a heap copy of
+// its CDownloadStatusBean, reports it, and frees both. 0, or 2 for a null event or payload.
+VYM_SVC_EXPORT unsigned int DownloadEventEntry(void* event);

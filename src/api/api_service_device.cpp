@@ -137,6 +137,10 @@ void CServiceManager::Update(const CEventBean& bean)
                           static_cast<void*>(new CEventBean(bean)));
         return;
     }
+    if (bean.m_nType == 4) {
+        d->OnDownloadEvent(bean);
+        return;
+    }
     d->serviceEvents.Notify(bean);
 }
 

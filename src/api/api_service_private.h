@@ -2,6 +2,7 @@
 
 // The facade's members, shared by its source files.
 
+#include "api/api_data_record.h"
 #include "api/api_service.h"
 
 #include "api/api_data_user.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -242,4 +244,46 @@ struct CServiceManager::Private {
     };
     // Back to the constructed tables and counters of the workers.
     void ResetWorkerState();
+    // ---- record search, batch tasks and downloads (api_service_search.cpp, api_service_batch.cpp,
+    // api_service_download.cpp); ResetSearchAndDownloads brings them back to their constructed
+    // state at clean-up.
+    // The filed results: replaced by the searches, read by instant replay and thinned when a
+    // camera leaves its group, on several threads; every access holds searchResultMutex.
+    mutable std::mutex searchResultMutex;
+    CSearchResult playbackSearchResult;
+    CSearchResult instantSearchResult;
+    // One camera's remote search with its event 37; the right is checked only when asked (the
+    // search task's cameras were checked when the search was asked for).
+    int SearchRemote(unsigned long long camera, int begin, int end, unsigned type, bool checkRight);
+    // Start-up: the search tasks search through SearchRemote.
+    void InstallSearchFunction();
+    // A registered download: its type (1 = download), its recorder and its task record.
+    struct BatchTask {
+        int taskType = 1;
+        int parentDevId = -1;
+        std::unique_ptr<CDownloadTaskBean> task;
+    };
+    static constexpr int kBatchIds = 1024;
+    QRecursiveMutex batchMutex;  // the pool, the table, the running downloads, task status
+    std::array<bool, kBatchIds> batchIdTaken{};
+    std::map<long long, BatchTask> batchTasks;
+    std::map<long long, CDownloadInfo> runningDownloads;
+    QRecursiveMutex waitMutex;  // the wait list; always taken after batchMutex
+    std::list<CRecordDownloadWaitTaskBean> downloadWaitList;
+    std::atomic<int> downloadRateTimerId{-1};
+    // The type 4 branch of Update: the report goes to a pool worker.
+    void OnDownloadEvent(const CEventBean& bean);
+    // The download-rate branch of Run.
+    void PollDownloads(CServiceManager* service, int timerId);
+    // Sends a task's type-30 progress event.
+    void NotifyTask(const CDownloadTaskBean& task);
+    // An ended download (status 1 or 2) sends its final event, leaves the table and the wait list
+    // and frees its id; batchMutex held.
+    void EndDownload(CServiceManager* service, unsigned id, int status, unsigned progress);
+    // Starts the downloads waiting for the recorder until one runs; batchMutex held.
+    void DrainWaitList(CServiceManager* service, int recorderId);
+    // Stops the rate timer once nothing runs or waits; batchMutex held.
+    void CancelRateTimerIfIdle();
+    // Stops what runs, forgets every task and filed result; the search tasks lose their function.
+    void ResetSearchAndDownloads();
 };
