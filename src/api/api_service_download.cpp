@@ -45,16 +45,6 @@ long long Address(const void* record)
     return static_cast<long long>(reinterpret_cast<intptr_t>(record));
 }
 
-int DeviceIdOf(unsigned long long key)
-{
-    return static_cast<int>(static_cast<unsigned int>(key & 0xFFFFFFFFULL));
-}
-
-int GroupIdOf(unsigned long long key)
-{
-    return static_cast<int>(static_cast<unsigned int>(key >> 32));
-}
-
 CVodrelDevice* AsRecorder(const CRefAutoPtr<CDevice>& device)
 {
     return device ? dynamic_cast<CVodrelDevice*>(device.Get()) : nullptr;
@@ -135,7 +125,7 @@ void CServiceManager::Private::DrainWaitList(CServiceManager* service, int recor
 int CServiceManager::AvRecordStartDownload(unsigned long long camera, int begin, int end, int spanFlag)
 {
     VYM_DEBUG("Enter into AvRecordStartDownload");
-    const int devId = DeviceIdOf(camera);
+    const int devId = CCommonUtil::DevIdOfCameraId(camera);
     const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
     if (!device) {
         VYM_ERROR("device(id:%d) not found in CServiceManager::AvRecordStartDownload", devId);
@@ -255,8 +245,8 @@ int CServiceManager::RecordDownloadStartTask(unsigned int id)
     const int kind = info.m_nDownloadCode & 0xFF;
     if (kind == kKindFile || request.m_nFlag == 1) {
         std::list<CRecordBean> records;
-        recorder->SearchRemoteRecord(GroupIdOf(request.m_ullCameraId), task.m_nDevId, request.m_nBeginTime,
-                                     request.m_nEndTime, d->playRecordType, records);
+        recorder->SearchRemoteRecord(CCommonUtil::GroupIdOfCameraId(request.m_ullCameraId), task.m_nDevId,
+                                     request.m_nBeginTime, request.m_nEndTime, d->playRecordType, records);
         if (records.empty()) {
             VYM_DEBUG("There are no video can be downloaded in CServiceManager::AvRecordStartDownload");
             return 8;

@@ -6,6 +6,7 @@
 #include "api/api_data_user.h"
 #include "api/api_greater.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "common/common_ref.h"
 #include "mc/device/mc_devcamerabean.h"
 #include "mc/device/mc_device.h"
@@ -77,8 +78,8 @@ int CServiceManager::GroupGetCameraList(int groupId, std::list<CCameraBean>& cam
 
 int CServiceManager::GroupGetCamera(unsigned long long cameraId, CCameraBean& camera) const
 {
-    return CGroupManager::GetCameraInfo(static_cast<int>(static_cast<unsigned int>(cameraId >> 32)),
-                                        static_cast<int>(static_cast<unsigned int>(cameraId & 0xFFFFFFFFULL)), camera);
+    return CGroupManager::GetCameraInfo(CCommonUtil::GroupIdOfCameraId(cameraId),
+                                        CCommonUtil::DevIdOfCameraId(cameraId), camera);
 }
 
 // ------------------------------------------------------------------ camera import

@@ -7,6 +7,7 @@
 #include "api/api_data_event.h"
 #include "api/api_data_record.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "api/api_service_rights.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -25,16 +26,6 @@ constexpr int kMaxRecorderCameras = 16;
 constexpr int kSearchAllMode = 100;
 constexpr int kPlaybackMode = 1;
 constexpr int kRemoteSearchEvent = 37;
-
-int DeviceIdOf(unsigned long long key)
-{
-    return static_cast<int>(static_cast<unsigned int>(key & 0xFFFFFFFFULL));
-}
-
-int GroupIdOf(unsigned long long key)
-{
-    return static_cast<int>(static_cast<unsigned int>(key >> 32));
-}
 
 bool HasTimes(const CRecordBean& record)
 {
@@ -88,7 +79,7 @@ void File(CSearchResult& result, unsigned long long key, std::list<CRecordBean> 
 template <class Search>
 bool SearchOnRecorder(CSearchResult& result, unsigned long long key, bool searchable, int source, Search search)
 {
-    const int devId = DeviceIdOf(key);
+    const int devId = CCommonUtil::DevIdOfCameraId(key);
     const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
     if (!device) {
         VYM_ERROR("device(id:%d) not found in CServiceManager::AvSearchRecord", devId);
@@ -108,7 +99,8 @@ bool SearchOnRecorder(CSearchResult& result, unsigned long long key, bool search
         return false;
     }
     std::list<CRecordBean> records;
-    const int status = search(*static_cast<CVodrelDevice*>(recorder.Get()), GroupIdOf(key), devId, records);
+    const int status =
+        search(*static_cast<CVodrelDevice*>(recorder.Get()), CCommonUtil::GroupIdOfCameraId(key), devId, records);
     if (status != 0) {
         result.m_nSource = -1;
         File(result, key, {}, 1);
@@ -130,7 +122,7 @@ int CServiceManager::AvSearchRecord(int mode, const std::list<unsigned long long
         CLocalRecordFinder finder;
         finder.InitVideoFinder();
         for (const unsigned long long key : cameras) {
-            const int devId = DeviceIdOf(key);
+            const int devId = CCommonUtil::DevIdOfCameraId(key);
             if (!CDevManager::GetDevice(devId)) {
                 VYM_ERROR("device(id:%d) not found in CServiceManager::AvSearchRecord", devId);
                 continue;
@@ -140,7 +132,7 @@ int CServiceManager::AvSearchRecord(int mode, const std::list<unsigned long long
                 continue;
             }
             std::list<CRecordBean> records;
-            finder.SearchRecordVideo(GroupIdOf(key), devId, begin, end, records);
+            finder.SearchRecordVideo(CCommonUtil::GroupIdOfCameraId(key), devId, begin, end, records);
             found.m_nSource = 0;
             File(found, key, WithTimes(records), 0);
         }
@@ -150,7 +142,7 @@ int CServiceManager::AvSearchRecord(int mode, const std::list<unsigned long long
             if (taken++ == kMaxRecorderCameras) {
                 break;
             }
-            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(DeviceIdOf(key));
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(CCommonUtil::DevIdOfCameraId(key));
             const int type = device ? device->GetDevType() : -1;
             const bool searchable = type == 49 || type == 99 || type == 112 || type == 113;
             const int code = type == 112 || type == 113 ? 257 : 260;
@@ -183,7 +175,7 @@ int CServiceManager::AvSearchRecord(int mode, const std::list<unsigned long long
     found.m_nSearchMode = mode;
     if (source == 1) {
         for (const unsigned long long key : cameras) {
-            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(DeviceIdOf(key));
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(CCommonUtil::DevIdOfCameraId(key));
             const int type = device ? device->GetDevType() : -1;
             SearchOnRecorder(found, key, type == 49 || type == 99, 260,
                              [&](CVodrelDevice& recorder, int group, int devId, std::list<CRecordBean>& records) {
@@ -249,7 +241,7 @@ int CServiceManager::AvSearchRecordRemote(unsigned long long camera, int begin, 
 int CServiceManager::Private::SearchRemote(unsigned long long camera, int begin, int end, unsigned type,
                                            bool checkRight)
 {
-    const int devId = DeviceIdOf(camera);
+    const int devId = CCommonUtil::DevIdOfCameraId(camera);
     const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
     if (!device) {
         VYM_ERROR("device(id:%d) not found", devId);
@@ -267,8 +259,9 @@ int CServiceManager::Private::SearchRemote(unsigned long long camera, int begin,
             VYM_ERROR("device(id:%d) not found", devId);
             return 8;
         }
-        const int status = static_cast<CVodrelDevice*>(recorder.Get())
-                               ->SearchRemoteRecord(GroupIdOf(camera), devId, begin, end, type, records);
+        const int status =
+            static_cast<CVodrelDevice*>(recorder.Get())
+                ->SearchRemoteRecord(CCommonUtil::GroupIdOfCameraId(camera), devId, begin, end, type, records);
         if (status != 0) {
             return 1;
         }
@@ -281,9 +274,9 @@ int CServiceManager::Private::SearchRemote(unsigned long long camera, int begin,
         }
     }
     const auto notice = std::make_unique<CSearchRecResultBean>(begin, end, type, 0U);
-    serviceEvents.Notify(CEventBean(kRemoteSearchEvent, devId,
-                                    static_cast<long long>(reinterpret_cast<intptr_t>(found.get())), GroupIdOf(camera),
-                                    static_cast<long long>(reinterpret_cast<intptr_t>(notice.get()))));
+    serviceEvents.Notify(CEventBean(
+        kRemoteSearchEvent, devId, static_cast<long long>(reinterpret_cast<intptr_t>(found.get())),
+        CCommonUtil::GroupIdOfCameraId(camera), static_cast<long long>(reinterpret_cast<intptr_t>(notice.get()))));
     VYM_WARN("AvSearchRecordRemote End %d!", devId);
     return 0;
 }
@@ -300,7 +293,8 @@ int CServiceManager::AvSearchSnap(const std::list<unsigned long long>& cameras, 
             continue;
         }
         std::list<CSnapBean> found;
-        finder.SearchRecordSnap(GroupIdOf(key), DeviceIdOf(key), begin, end, found);
+        finder.SearchRecordSnap(CCommonUtil::GroupIdOfCameraId(key), CCommonUtil::DevIdOfCameraId(key), begin, end,
+                                found);
         snaps.emplace(key, std::move(found));
     }
     return 0;
@@ -309,7 +303,7 @@ int CServiceManager::AvSearchSnap(const std::list<unsigned long long>& cameras, 
 int CServiceManager::AvQureryRecordMonthStatus(unsigned long long camera, int first, int second,
                                                CRecordMonthStatus& status) const
 {
-    const int devId = DeviceIdOf(camera);
+    const int devId = CCommonUtil::DevIdOfCameraId(camera);
     const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
     if (!device) {
         VYM_ERROR("device(id:%d) not found", devId);
@@ -327,7 +321,7 @@ int CServiceManager::AvQureryRecordMonthStatus(unsigned long long camera, int fi
         return 8;
     }
     return static_cast<CVodrelDevice*>(recorder.Get())
-        ->QueryRemoteRecordByMonth(GroupIdOf(camera), devId, first, second, status);
+        ->QueryRemoteRecordByMonth(CCommonUtil::GroupIdOfCameraId(camera), devId, first, second, status);
 }
 
 void CServiceManager::Private::InstallSearchFunction()

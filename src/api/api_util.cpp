@@ -231,3 +231,13 @@ unsigned long long CCommonUtil::MakeCameraId(int groupId, int devId)
 {
     return (static_cast<unsigned long long>(static_cast<unsigned>(groupId)) << 32) | static_cast<unsigned>(devId);
 }
+
+int CCommonUtil::GroupIdOfCameraId(unsigned long long cameraId)
+{
+    return static_cast<int>(static_cast<unsigned>(cameraId >> 32));
+}
+
+int CCommonUtil::DevIdOfCameraId(unsigned long long cameraId)
+{
+    return static_cast<int>(static_cast<unsigned>(cameraId & 0xFFFFFFFFULL));
+}

@@ -14,6 +14,9 @@ class VYM_SVC_EXPORT CCommonUtil
 public:
     // The camera id of a group member: group id in the high 32 bits, device id in the low 32.
     static unsigned long long MakeCameraId(int groupId, int devId);
+    // The halves of a camera id.
+    static int GroupIdOfCameraId(unsigned long long cameraId);
+    static int DevIdOfCameraId(unsigned long long cameraId);
     // Time stamps. The format gets year, month, day, hour, minute, second (and millisecond for
     // the current time) as ints; the result is cut at 62 characters.
     static void AppendTimeString(const char* format, std::string& out);

@@ -5,6 +5,7 @@
 
 #include "api/api_data_event.h"
 #include "api/api_log.h"
+#include "api/api_util.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/play/mc_playctrl.h"
@@ -24,21 +25,11 @@ namespace {
 constexpr int kPaneSyncedEvent = 35;
 constexpr int kRecordPlayStartedEvent = 36;
 
-int LowId(unsigned long long key)
-{
-    return static_cast<int>(static_cast<unsigned int>(key & 0xFFFFFFFFULL));
-}
-
-int HighId(unsigned long long key)
-{
-    return static_cast<int>(static_cast<unsigned int>(key >> 32));
-}
-
 // Starts live view in one pane: the camera must still exist; the window gets a play control
 // when it has none. The outcome reaches the program through the monitor's own event.
 void StartPane(const CPlayParam& param)
 {
-    const int devId = LowId(param.m_ullCameraKey);
+    const int devId = CCommonUtil::DevIdOfCameraId(param.m_ullCameraKey);
     CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
     if (dynamic_cast<CCamDevice*>(device.Get()) == nullptr) {
         VYM_ERROR("device(id:%d) not found", devId);
@@ -46,8 +37,8 @@ void StartPane(const CPlayParam& param)
     }
     // One atomic get-or-create: two starts of a new window must not bind two panes.
     CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(param.m_hWnd);
-    if (pane->StartMonitor(HighId(param.m_ullCameraKey), devId, param.m_hWnd, param.m_nPlayType, param.m_nStreamId,
-                           param.m_bManualStream) != 0) {
+    if (pane->StartMonitor(CCommonUtil::GroupIdOfCameraId(param.m_ullCameraKey), devId, param.m_hWnd, param.m_nPlayType,
+                           param.m_nStreamId, param.m_bManualStream) != 0) {
         VYM_ERROR("StartMonitor failed");
     }
 }
@@ -137,7 +128,8 @@ void CMTPlayThread::SetDoneLatch(std::shared_ptr<CCountLatch> latch)
 
 void CMTPlayThread::run()
 {
-    VYM_INFO("CQPlayStartTaskThread::DoRealplay camid:%d, hwnd:%p", LowId(m_oParam.m_ullCameraKey), m_oParam.m_hWnd);
+    VYM_INFO("CQPlayStartTaskThread::DoRealplay camid:%d, hwnd:%p",
+             CCommonUtil::DevIdOfCameraId(m_oParam.m_ullCameraKey), m_oParam.m_hWnd);
     StartPane(m_oParam);
     if (m_pDoneLatch) {
         m_pDoneLatch->CountDown();
@@ -389,7 +381,7 @@ int CMTSearchRecTaskThread::SearchRemote(const CSearchRecParam& param)
         function = SearchFunctionSlot();
     }
     if (!function) {
-        VYM_ERROR("record search unavailable(camid:%d)", LowId(param.m_ullCameraKey));
+        VYM_ERROR("record search unavailable(camid:%d)", CCommonUtil::DevIdOfCameraId(param.m_ullCameraKey));
         return 8;
     }
     return function(param.m_ullCameraKey, param.m_nBegin, param.m_nEnd, param.m_nRecordType);
@@ -463,7 +455,8 @@ bool CPlayTaskThread::event(QEvent* e)
 
 void CPlayTaskThread::DoRealplay(const CPlayParam& param)
 {
-    VYM_INFO("CPlayTaskThread::DoRealplay camid:%d, hwnd:%p", LowId(param.m_ullCameraKey), param.m_hWnd);
+    VYM_INFO("CPlayTaskThread::DoRealplay camid:%d, hwnd:%p", CCommonUtil::DevIdOfCameraId(param.m_ullCameraKey),
+             param.m_hWnd);
     StartPane(param);
 }
 

@@ -26,16 +26,6 @@ constexpr int kEventDeviceList = 17;
 constexpr long long kDeviceDeleted = 2;
 constexpr unsigned int kNormalSpeed = 9;
 
-int GroupOf(unsigned long long cameraId)
-{
-    return static_cast<int>(static_cast<unsigned int>(cameraId >> 32));
-}
-
-int DeviceOf(unsigned long long cameraId)
-{
-    return static_cast<int>(static_cast<unsigned int>(cameraId & 0xFFFFFFFFULL));
-}
-
 // A camera found by device id, held for as long as this lives.
 class CameraRef
 {
@@ -156,8 +146,8 @@ int CVoiceManager::StartTalk(CVoiceInfo& info)
 
 int CVoiceManager::StartTalkLocked(CVoiceInfo& info, Pending& pending)
 {
-    const int groupId = GroupOf(info.m_ullId);
-    const int devId = DeviceOf(info.m_ullId);
+    const int groupId = CCommonUtil::GroupIdOfCameraId(info.m_ullId);
+    const int devId = CCommonUtil::DevIdOfCameraId(info.m_ullId);
     VYM_DEBUG("call CVoiceManager::StartTalk[groupid:%d, devid:%d, hwnd:%p]", groupId, devId, info.m_pHandle);
     int result = 0;
     if (m_oTalkInfo.IsValid()) {
@@ -307,8 +297,8 @@ int CVoiceManager::GetBroadcastList(std::list<unsigned long long>& cameras) cons
 
 int CVoiceManager::AddBroadcast(unsigned long long cameraId)
 {
-    const int groupId = GroupOf(cameraId);
-    const int devId = DeviceOf(cameraId);
+    const int groupId = CCommonUtil::GroupIdOfCameraId(cameraId);
+    const int devId = CCommonUtil::DevIdOfCameraId(cameraId);
     VYM_DEBUG("call CVoiceManager::AddBroadcast[groupid:%d, devid:%d]", groupId, devId);
     const CameraRef camera(devId);
     if (camera.Get() == nullptr) {
@@ -329,8 +319,8 @@ int CVoiceManager::AddBroadcast(unsigned long long cameraId)
 
 int CVoiceManager::DelBroadcast(BroadcastMap::iterator& entry, int erase, int notify, Pending& pending)
 {
-    const int groupId = GroupOf(entry->first);
-    const int devId = DeviceOf(entry->first);
+    const int groupId = CCommonUtil::GroupIdOfCameraId(entry->first);
+    const int devId = CCommonUtil::DevIdOfCameraId(entry->first);
     const long long handle = entry->second;
     VYM_DEBUG("call CVoiceManager::DelBroadcast[groupid:%d, devid:%d streamhandle:%lld]", groupId, devId, handle);
     const CameraRef camera(devId);
@@ -406,8 +396,8 @@ int CVoiceManager::StartSound(CVoiceInfo& info, long long streamHandle, int reop
 
 int CVoiceManager::StartSoundLocked(CVoiceInfo& info, long long streamHandle, int reopen, Pending& pending)
 {
-    const int groupId = GroupOf(info.m_ullId);
-    const int devId = DeviceOf(info.m_ullId);
+    const int groupId = CCommonUtil::GroupIdOfCameraId(info.m_ullId);
+    const int devId = CCommonUtil::DevIdOfCameraId(info.m_ullId);
     VYM_DEBUG("call CVoiceManager::StartSound[groupid:%d, devid:%d streamhandle:%lld reopen:%d]", groupId, devId,
               streamHandle, reopen);
     // Lock-free pane reads only: the pane may hold its own mutex while calling in.
@@ -588,7 +578,7 @@ void CVoiceManager::Update(const CEventBean& event)
 // dropped quietly (the stream has gone with the device), its broadcast entries forgotten.
 void CVoiceManager::OnDeviceState(int devId, Pending& pending)
 {
-    if (m_oTalkInfo.IsValid() && DeviceOf(m_oTalkInfo.m_ullId) == devId) {
+    if (m_oTalkInfo.IsValid() && CCommonUtil::DevIdOfCameraId(m_oTalkInfo.m_ullId) == devId) {
         const int result = StopTalkLocked(0, pending);
         if (result != 0) {
             VYM_ERROR("call CCamDevice::StopTalk failed(errcode:%d)[devid:%d]", result, devId);
@@ -600,7 +590,7 @@ void CVoiceManager::OnDeviceState(int devId, Pending& pending)
         return;
     }
     for (auto it = m_mapBroadcast.begin(); it != m_mapBroadcast.end();) {
-        it = DeviceOf(it->first) == devId ? m_mapBroadcast.erase(it) : std::next(it);
+        it = CCommonUtil::DevIdOfCameraId(it->first) == devId ? m_mapBroadcast.erase(it) : std::next(it);
     }
     pending.notices.push_back(Snapshot(0, 0));
 }
@@ -608,14 +598,14 @@ void CVoiceManager::OnDeviceState(int devId, Pending& pending)
 // A deleted device: what it carried is dropped without calling it, then one notice.
 void CVoiceManager::ForgetDevice(int devId, Pending& pending)
 {
-    if (m_oTalkInfo.IsValid() && DeviceOf(m_oTalkInfo.m_ullId) == devId) {
+    if (m_oTalkInfo.IsValid() && CCommonUtil::DevIdOfCameraId(m_oTalkInfo.m_ullId) == devId) {
         ClearTalk();
     }
     if (m_oSoundInfo.IsValid() && m_nDevId == devId) {
         ClearSound();
     }
     for (auto it = m_mapBroadcast.begin(); it != m_mapBroadcast.end();) {
-        it = DeviceOf(it->first) == devId ? m_mapBroadcast.erase(it) : std::next(it);
+        it = CCommonUtil::DevIdOfCameraId(it->first) == devId ? m_mapBroadcast.erase(it) : std::next(it);
     }
     pending.notices.push_back(Snapshot(0, 0));
 }
