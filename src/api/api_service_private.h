@@ -4,6 +4,8 @@
 
 #include "api/api_service.h"
 
+#include "api/api_data_record.h"
+
 #include "api/api_data_user.h"
 
 #include "common/common_observer.h"
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -242,4 +245,17 @@ struct CServiceManager::Private {
     };
     // Back to the constructed tables and counters of the workers.
     void ResetWorkerState();
+
+    // ---- recorded and instant playback (api_service_playback.cpp)
+    // The instant-replay search result: replaced by the searches, read by instant replay and
+    // thinned when a camera leaves its group, on several threads; every access holds
+    // searchResultMutex.
+    mutable std::mutex searchResultMutex;
+    CSearchResult instantSearchResult;
+    // A copy of the camera's sections in it: false when the search did not cover the camera.
+    bool InstantSections(unsigned long long cameraKey, std::list<CRecordBean>& sections) const;
+    // Empties it; a start begins without one.
+    void ResetPlaybackState();
+    // The play-time event (5) with a copy of the play-time table.
+    void NotifyPlayTimes();
 };
