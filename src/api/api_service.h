@@ -305,9 +305,10 @@ public:
     int AvSetRenderScale(void* window, unsigned int scale);
 
     // ---- Recorded and instant playback
-    // A camera's sections (group id << 32 | device id) in the window from the start time; right 200
-    // when the last section is local (source 0), else 201. 0; 8 with no sections (play-time event
-    // 5 sent, no pane made); 2 null window; 1 before start-up; 2026; else the pane's start code.
+    // A camera's sections (group id << 32 | device id) in the window from the start time. Right
+    // 200 when the last section is local (source 0, played from this computer), else 201. 0; 8
+    // with no sections (event 5 sent, no pane made); 2 null window; 1 before start-up; 2026; else
+    // the pane's start code.
     int AvRecordPlay(unsigned long long cameraKey, void* window, int start, std::list<CRecordBean>& sections);
     // One pane per camera of the window map, in ascending key order, each started on the pool and
     // reported as event 36 (id the playback slot, 16 for another window; p1 the result). Cameras

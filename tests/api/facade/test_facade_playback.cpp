@@ -199,6 +199,7 @@ TEST_F(FacadePlaybackTest, SyncPlayWalksTheCamerasInAscendingOrderAndSlot16IsOff
     AttachEvents();
     void* playback = CoreWindow(300);
     Pane(1, 3, playback);
+    Pane(1, 7, playback);  // registered twice: only the first slot is noted
     void* other = Unregistered(301);
     // Inserted in descending order; cameras 3 and 4 are missing from the record map, a fifth
     // key has no sections.
