@@ -288,6 +288,7 @@ void CServiceManager::Private::ResetWorkerState()
         replayQuit = false;
     }
     playTimeStop = 1;
+    ResetPlaybackState();
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)

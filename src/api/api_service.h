@@ -21,6 +21,7 @@ class CViewBean;
 class CDeviceBean;
 class CEventBean;
 class CStoreSrcBean;
+class CRecordBean;
 class CSearchResult;
 class CSnapBean;
 class CRecordMonthStatus;
@@ -304,6 +305,28 @@ public:
     int AvVideoResetLostPacketRate(void* window);
     int AvGetRenderScale(void* window, unsigned int& scale);
     int AvSetRenderScale(void* window, unsigned int scale);
+
+    // ---- Recorded and instant playback
+    // A camera's sections (group id << 32 | device id) in the window from the start time. Right
+    // 200 when the last section is local (source 0, played from this computer), else 201. 0; 8
+    // with no sections (event 5 sent, no pane made); 2 null window; 1 before start-up; 2026; else
+    // the pane's start code.
+    int AvRecordPlay(unsigned long long cameraKey, void* window, int start, std::list<CRecordBean>& sections);
+    // One pane per camera of the window map, in ascending key order, each started on the pool and
+    // reported as event 36 (id the playback slot, 16 for another window; p1 the result). Cameras
+    // without sections get event 5 and are skipped. 0; 2026 (nothing started) when a camera lacks
+    // its right as in AvRecordPlay; 1 before start-up.
+    int AvRecordSyncPlay(std::map<unsigned long long, void*>& windows,
+                         std::map<unsigned long long, std::list<CRecordBean>>& records, int start);
+    // Instant replay of the camera's sections in the instant-replay search result (right 201):
+    // 0; 1 before start-up; 2 null window; 8 camera not searched or without sections (event 5);
+    // 2026; else the pane's start code.
+    int AvInstantPlay(unsigned long long cameraKey, void* window, int start);
+    // A local video file in the window: 0, 2 null argument, 1 before start-up, else the pane's code.
+    int AvFilePlay(void* window, const char* path);
+    // Stores the smart mode of a kind-49 camera (right 201): 0 (also for other kinds, nothing
+    // stored), 8 no such device, 2026.
+    int AvSetSmartMode(unsigned long long cameraKey, int mode);
 
     // ---- Sequence display, group and view play
     // A sequence of the group's cameras in one pane; a pane of a screen-wide play stops that

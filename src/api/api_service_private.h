@@ -5,6 +5,8 @@
 #include "api/api_data_record.h"
 #include "api/api_service.h"
 
+#include "api/api_data_record.h"
+
 #include "api/api_data_user.h"
 
 #include "common/common_observer.h"
@@ -286,4 +288,13 @@ struct CServiceManager::Private {
     void CancelRateTimerIfIdle();
     // Stops what runs, forgets every task and filed result; the search tasks lose their function.
     void ResetSearchAndDownloads();
+
+    // ---- recorded and instant playback (api_service_playback.cpp); the instant-replay result is
+    // the search's above.
+    // A copy of the camera's sections in it: false when the search did not cover the camera.
+    bool InstantSections(unsigned long long cameraKey, std::list<CRecordBean>& sections) const;
+    // Empties it; a start begins without one.
+    void ResetPlaybackState();
+    // The play-time event (5) with a copy of the play-time table.
+    void NotifyPlayTimes();
 };
