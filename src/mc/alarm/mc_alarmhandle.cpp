@@ -287,14 +287,13 @@ void CAlarmHandleThread::RunPresetLinks(const CAlarmLinkCfg& config) const
 void CAlarmHandleThread::RunSwitchLinks(const CAlarmLinkCfg& config) const
 {
     for (const CLinkSwitchBean& link : config.m_oSwitchList) {
+        // One look-up: the output is switched through a camera or a recorder.
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(link.m_nLinkDevId);
         int result = 0;
-        CRefAutoPtr<CDevice> device;
-        if (const CRefAutoPtr<CCamDevice> camera = FindDevice<CCamDevice>(link.m_nLinkDevId)) {
+        if (auto* camera = dynamic_cast<CCamDevice*>(&device)) {
             result = camera->SwitchOut(link.m_nSwitchId, link.m_strSwitchName);
-            device = CRefAutoPtr<CDevice>(&camera);
-        } else if (const CRefAutoPtr<CVodrelDevice> recorder = FindDevice<CVodrelDevice>(link.m_nLinkDevId)) {
+        } else if (auto* recorder = dynamic_cast<CVodrelDevice*>(&device)) {
             result = recorder->SwitchOut(link.m_nSwitchId, link.m_strSwitchName);
-            device = CRefAutoPtr<CDevice>(&recorder);
         } else {
             VYM_ERROR("device(id:%d) not found", link.m_nLinkDevId);
             continue;

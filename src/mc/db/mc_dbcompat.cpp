@@ -8,6 +8,7 @@
 #include "mc/db/mc_dbschema.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 
 namespace {
@@ -55,6 +56,25 @@ int AddColumn(const char* table, const char* column, const char* alter)
         VYM_ERROR("ExecuteUpdate failed(err:%d)", result);
     }
     return result;
+}
+
+// Runs the statements in one transaction, all or none: 0, 1000, or the first failing code.
+int RunAll(std::initializer_list<const char*> statements)
+{
+    IConnection* connection = CDbManager::GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection failed");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbTransaction transaction(connection);
+    for (const char* sql : statements) {
+        const int result = Run(connection, sql);
+        if (result != DB_OK) {
+            VYM_ERROR("ExecuteUpdate failed(err:%d)", result);
+            return result;
+        }
+    }
+    return transaction.Commit();
 }
 
 int Step(const char* version, int result)
@@ -343,23 +363,12 @@ int CDbM2M1B3::UnDo()
 
 int CDbM2M1B3::InnerDo() const
 {
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection failed");
-        return DB_ERR_NO_DATABASE;
-    }
-    CDbTransaction transaction(connection);
-    for (const char* sql :
-         {CDbSchema::CREATE_LINKTVWALL, CDbSchema::CREATE_TRG_DEVICE_LINKTVWALL, CDbSchema::CREATE_TRG_ALARMLINK}) {
-        if (Run(connection, sql) != DB_OK) {
-            return DB_ERR_COMMAND;
-        }
-    }
-    const int result = transaction.Commit();
+    const int result = RunAll(
+        {CDbSchema::CREATE_LINKTVWALL, CDbSchema::CREATE_TRG_DEVICE_LINKTVWALL, CDbSchema::CREATE_TRG_ALARMLINK});
     if (result == DB_OK) {
         VYM_DEBUG("database upgrade to v2.1.3 succeed");
     }
-    return result;
+    return result == DB_OK || result == DB_ERR_NO_DATABASE ? result : DB_ERR_COMMAND;
 }
 
 int CDbM2M1B4::Do()
@@ -616,22 +625,9 @@ int CDbM2M1B10::UnDo()
 // new alarm under a reused id inherits them.
 int CDbM2M1B10::InnerDo() const
 {
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection failed");
-        return DB_ERR_NO_DATABASE;
-    }
-    CDbTransaction transaction(connection);
-    for (const char* sql :
-         {CDbSchema::CREATE_IDX_LINKRECORD_ALARM, CDbSchema::CREATE_IDX_ALARM_TIME, CDbSchema::CREATE_TRG_ALARM,
-          "DELETE FROM tbl_linkrecord WHERE fl_alarm_id NOT IN (SELECT fl_alarm_id FROM tbl_alarm)"}) {
-        const int result = Run(connection, sql);
-        if (result != DB_OK) {
-            VYM_ERROR("ExecuteUpdate failed(err:%d)", result);
-            return result;
-        }
-    }
-    return transaction.Commit();
+    return RunAll({CDbSchema::CREATE_IDX_LINKRECORD_ALARM, CDbSchema::CREATE_IDX_ALARM_TIME,
+                   CDbSchema::CREATE_TRG_ALARM,
+                   "DELETE FROM tbl_linkrecord WHERE fl_alarm_id NOT IN (SELECT fl_alarm_id FROM tbl_alarm)"});
 }
 
 CDbCompatible::CDbCompatible() = default;

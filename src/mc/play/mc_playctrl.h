@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -325,6 +326,9 @@ private:
     // One of the player's statistics resets on the pane's stream: 0 also on an idle pane, 8
     // without a player.
     int ResetStreamRate(int (IPlayer::*reset)(long long), const char* name);
+    // Runs a call of the pane's player on its stream under the pane lock: 8 without a player
+    // (logged), else the call's result, a failure logged with the call's name.
+    int CallPlayer(const char* name, const std::function<int(IPlayer&, long long)>& call);
 
     std::atomic<unsigned int> m_nRenderScale{0};
     std::atomic<unsigned int> m_nPlaySpeed{9};

@@ -83,17 +83,8 @@ int CPlayCtrl::GetVideoEncodeType(unsigned* out)
     if (m_nPlayType.load() == MURV_PLAY_IDLE) {
         return 0;
     }
-    CPaneLockScope lock(m_pPlayMutex.get());
-    if (m_pPlayer == nullptr) {
-        VYM_ERROR("player not ready");
-        return 8;
-    }
-    const int result = m_pPlayer->GetVideoEncodeType(m_lStreamHandle.load(), out);
-    if (result != 0) {
-        VYM_ERROR("GetVideoEncodeType failed(retcode:%d)", result);
-        return result;
-    }
-    return 0;
+    return CallPlayer("GetVideoEncodeType",
+                      [out](IPlayer& player, long long stream) { return player.GetVideoEncodeType(stream, out); });
 }
 
 int CPlayCtrl::GetVideoParam(CStreamStatBean& stat)
@@ -102,17 +93,8 @@ int CPlayCtrl::GetVideoParam(CStreamStatBean& stat)
     if (playType == MURV_PLAY_IDLE || playType == MURV_PLAY_LIVE_REQUESTED) {
         return 1;
     }
-    CPaneLockScope lock(m_pPlayMutex.get());
-    if (m_pPlayer == nullptr) {
-        VYM_ERROR("player not ready");
-        return 8;
-    }
-    const int result = m_pPlayer->GetVideoStatistics(m_lStreamHandle.load(), stat);
-    if (result != 0) {
-        VYM_ERROR("GetVideoStatistics failed(retcode:%d)", result);
-        return result;
-    }
-    return 0;
+    return CallPlayer("GetVideoStatistics",
+                      [&stat](IPlayer& player, long long stream) { return player.GetVideoStatistics(stream, stat); });
 }
 
 int CPlayCtrl::ResetLostPacketRate()
@@ -127,21 +109,25 @@ int CPlayCtrl::ResetLostFrameRate()
 
 int CPlayCtrl::ResetStreamRate(int (IPlayer::*reset)(long long), const char* name)
 {
+    VYM_DEBUG("call CPlayCtrl::%s", name);
+    return CallPlayer(name, [this, reset](IPlayer& player, long long stream) {
+        // An idle pane has no stream to reset.
+        return m_nPlayType.load() == MURV_PLAY_IDLE ? 0 : (player.*reset)(stream);
+    });
+}
+
+int CPlayCtrl::CallPlayer(const char* name, const std::function<int(IPlayer&, long long)>& call)
+{
     CPaneLockScope lock(m_pPlayMutex.get());
     if (m_pPlayer == nullptr) {
-        VYM_ERROR("Player not already");
+        VYM_ERROR("player not ready");
         return 8;
     }
-    VYM_DEBUG("call CPlayCtrl::%s", name);
-    if (m_nPlayType.load() == MURV_PLAY_IDLE) {
-        return 0;
-    }
-    const int result = (m_pPlayer->*reset)(m_lStreamHandle.load());
+    const int result = call(*m_pPlayer, m_lStreamHandle.load());
     if (result != 0) {
         VYM_ERROR("%s failed(retcode:%d)", name, result);
-        return result;
     }
-    return 0;
+    return result;
 }
 
 int CPlayCtrl::GetPictureSize(unsigned* width, unsigned* height)

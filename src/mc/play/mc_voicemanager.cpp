@@ -425,11 +425,17 @@ int CVoiceManager::StartSoundLocked(CVoiceInfo& info, long long streamHandle, in
         VYM_ERROR("device's Player not found(devid:%d)", devId);
         return 8;
     }
+    return StartPaneSound(player, pane, streamHandle, info, groupId, devId, pending);
+}
+
+int CVoiceManager::StartPaneSound(IPlayer* player, CPlayCtrl* pane, long long streamHandle, const CVoiceInfo& info,
+                                  int groupId, int devId, Pending& pending)
+{
     unsigned int speed = kNormalSpeed;
     pane->GetPlaySpeed(&speed);
     // Sound is heard only at normal speed; at another the choice is recorded all the same.
     if (speed == kNormalSpeed) {
-        result = player->StartSound(streamHandle);
+        const int result = player->StartSound(streamHandle);
         if (result != 0) {
             VYM_ERROR("call IPlayer::StartSound failed(retcode:%d)[groupid:%d, devid:%d streamhandle:%lld]", result,
                       groupId, devId, streamHandle);
@@ -464,22 +470,7 @@ int CVoiceManager::StartFileSoundLocked(void* window, long long streamHandle, in
         VYM_ERROR("GetPlayCtrl(%lld) not found", streamHandle);
         return 8;
     }
-    unsigned int speed = kNormalSpeed;
-    pane->GetPlaySpeed(&speed);
-    if (speed == kNormalSpeed) {
-        result = player->StartSound(streamHandle);
-        if (result != 0) {
-            VYM_ERROR("call VyPlayer::StartSound failed(retcode:%d)[hwnd:%p streamhandle:%lld]", result, window,
-                      streamHandle);
-            return result;
-        }
-    }
-    m_oSoundInfo = CVoiceInfo(~0ULL, window);
-    m_llSoundStreamHandle = streamHandle;
-    m_nGroupId = -1;
-    m_nDevId = -1;
-    pending.notices.push_back(Snapshot(0, 0));
-    return 0;
+    return StartPaneSound(player, pane, streamHandle, CVoiceInfo(~0ULL, window), -1, -1, pending);
 }
 
 int CVoiceManager::StopSound(int silent)

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+class CPlayCtrl;
 class IPlayer;
 
 // All audio between the client and the devices: two-way talk with one camera for one pane, voice
@@ -115,6 +116,10 @@ private:
     int StopOthersForSound(long long streamHandle, int reopen, Pending& pending, bool& done);
     int StartSoundLocked(CVoiceInfo& info, long long streamHandle, int reopen, Pending& pending);
     int StartFileSoundLocked(void* window, long long streamHandle, int reopen, Pending& pending);
+    // Starts the stream's sound when the pane plays at normal speed (a choice at another speed is
+    // only recorded), then records it as the pane sound: 0, or the player's failure.
+    int StartPaneSound(IPlayer* player, CPlayCtrl* pane, long long streamHandle, const CVoiceInfo& info, int groupId,
+                       int devId, Pending& pending);
     int StopSoundLocked(int silent, Pending& pending);
     void ClearTalk();
     void ClearSound();
