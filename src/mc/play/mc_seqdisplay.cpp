@@ -116,7 +116,7 @@ int CSeqDisplay::ManualStep(int command)
 {
     SeqDisplayControl(command, -1);
     {
-        QMutexLocker skipLock(&m_oSkipMutex);
+        std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
         m_bSkipWait = 1;
         m_llWaitFrom = ClockMs();
     }
@@ -133,7 +133,7 @@ int CSeqDisplay::InitThread(void* /*param*/)
 int CSeqDisplay::StartThread()
 {
     {
-        QMutexLocker skipLock(&m_oSkipMutex);
+        std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
         m_llWaitFrom = ClockMs();
     }
     start(QThread::InheritPriority);
@@ -214,7 +214,7 @@ bool CSeqDisplay::WaitInterval(int seconds)
     QMutexLocker waitLock(&m_oWaitMutex);
     long long deadline = 0;
     {
-        QMutexLocker skipLock(&m_oSkipMutex);
+        std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
         deadline = m_llWaitFrom + static_cast<long long>(seconds) * 1000LL;
     }
     for (;;) {
@@ -222,7 +222,7 @@ bool CSeqDisplay::WaitInterval(int seconds)
             return false;
         }
         {
-            QMutexLocker skipLock(&m_oSkipMutex);
+            std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
             if (m_bSkipWait != 0) {
                 return false;
             }
@@ -249,7 +249,7 @@ void CSeqDisplay::run()
     }
     for (;;) {
         {
-            QMutexLocker skipLock(&m_oSkipMutex);
+            std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
             if (m_bSkipWait != 0) {
                 m_bSkipWait = 0;
                 continue;
@@ -265,7 +265,7 @@ void CSeqDisplay::run()
         if (m_bPausing.load() == 0) {
             SeqDisplayControl(kCmdNext, -1);
         }
-        QMutexLocker skipLock(&m_oSkipMutex);
+        std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
         m_llWaitFrom = ClockMs();
     }
     {

@@ -8,6 +8,7 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,9 +79,9 @@ protected:
     std::atomic<int> m_nResult{0};
     QMutex m_oWaitMutex;
     QWaitCondition m_oWaitCond;
-    int m_bSkipWait = 0;         // guarded by m_oSkipMutex
-    long long m_llWaitFrom = 0;  // clock time the next wait counts from; guarded by m_oSkipMutex
-    QMutex m_oSkipMutex;
+    int m_bSkipWait = 0;          // guarded by m_oSkipMutex
+    long long m_llWaitFrom = 0;   // clock time the next wait counts from; guarded by m_oSkipMutex
+    std::mutex m_oSkipMutex;      // a standard mutex, so that race checkers see it
     std::atomic<int> m_bStop{0};  // set under m_oWaitMutex
     std::atomic<int> m_bRetired{0};
 };
