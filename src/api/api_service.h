@@ -376,6 +376,13 @@ public:
     // ---- Device record, patrol state and cloud groups (used by the families above)
     // A copy of the device's live record: 0, or 8 when no device has the id.
     int DevGetElement(int id, CDeviceBean& record) const;
+    // The records of the listed devices that exist, in list order. Always 0.
+    int DevGetElements(std::list<int> ids, std::list<CDeviceBean>& records) const;
+    // Settles the group bound to a deleted recorder of kind 32, 48 or 98: deleted when it holds no
+    // camera any more, else unbound. 1 for another kind, 8 when no group is bound, else the group
+    // manager's code. The list form settles each record's group; always 0.
+    int GroupDelEmptyGroup(int type, int devId) const;
+    int GroupDelEmptyGroup(const std::list<CDeviceBean>& records) const;
     // The patrol state the service keeps for a camera: 0; 8 no device, 1 not a camera.
     int PtzGetCruiseStatus(int devId, class CIpcCruiseStatus& status) const;
     // Starts (command 1) or stops a patrol and records it: 0 or the camera's code; 8 no device,

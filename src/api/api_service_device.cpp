@@ -7,6 +7,7 @@
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
+#include "mc/groups/mc_groupmanager.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -42,6 +43,52 @@ int CServiceManager::DevGetElement(int id, CDeviceBean& record) const
         record = device->GetDevInfo();
         return 0;
     });
+}
+
+int CServiceManager::DevGetElements(std::list<int> ids, std::list<CDeviceBean>& records) const
+{
+    for (const int id : ids) {
+        CDeviceBean record;
+        if (DevGetElement(id, record) == 0) {
+            records.push_back(record);
+        }
+    }
+    return 0;
+}
+
+int CServiceManager::GroupDelEmptyGroup(int type, int devId) const
+{
+    // Only these kinds get a group of their own for their channels.
+    if (type != 32 && type != 48 && type != 98) {
+        return 1;
+    }
+    const std::shared_ptr<CGroupManager> groups = d->groupManager;
+    if (!groups) {
+        VYM_ERROR("group manager not started");
+        return 8;
+    }
+    int groupId = -1;
+    if (const int result = CGroupManager::FindGroup(devId, groupId)) {
+        return result;
+    }
+    std::list<CCameraBean> cameras;
+    if (const int result = CGroupManager::QueryGroupDeviceList(groupId, cameras)) {
+        return result;
+    }
+    if (cameras.empty()) {
+        return groups->DelElement(groupId);
+    }
+    // Cameras of other devices remain: the group stays as a plain group.
+    groups->UpdateGroupDevId(groupId, -1);
+    return 0;
+}
+
+int CServiceManager::GroupDelEmptyGroup(const std::list<CDeviceBean>& records) const
+{
+    for (const CDeviceBean& record : records) {
+        GroupDelEmptyGroup(record.m_nDevType, record.m_nDevId);
+    }
+    return 0;
 }
 
 // ------------------------------------------------------------------ LAN discovery

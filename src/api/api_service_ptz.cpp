@@ -4,13 +4,10 @@
 #include "api/api_service_private.h"
 
 #include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_log.h"
 #include "api/api_service_rights.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
-#include "mc/groups/mc_groupmanager.h"
-#include "mc/users/mc_session.h"
 
 #include <list>
 
@@ -44,33 +41,6 @@ int LookUpCamera(int devId, int otherKind, CRefAutoPtr<CDevice>& device, CCamDev
     return 0;
 }
 
-// Right 101 on one of the device's camera keys (a device in no group has only the key without
-// group). Never asked as "any camera".
-int CheckPatrolRight(int devId)
-{
-    const unsigned long long low = static_cast<unsigned long long>(static_cast<unsigned int>(devId));
-    std::list<unsigned long long> keys;
-    std::list<CGroupBean> groups;
-    CGroupManager::GetGroupList(groups);
-    for (const CGroupBean& group : groups) {
-        for (const CCameraBean& camera : group.m_oCameraList) {
-            if ((camera.m_ullCameraId & 0xFFFFFFFFULL) == low) {
-                keys.push_back(camera.m_ullCameraId);
-            }
-        }
-    }
-    if (keys.empty()) {
-        keys.push_back((0xFFFFFFFFULL << 32) | low);
-    }
-    for (const unsigned long long key : keys) {
-        if (key != CSession::ANY_RESOURCE && CSession::QueryUserPermission(kRightPtz, key) == 1) {
-            return 0;
-        }
-    }
-    VYM_WARN("PtzGotoCruise: no right %d on device %d", kRightPtz, devId);
-    return CFacadeRights::kNoRight;
-}
-
 }  // namespace
 
 int CServiceManager::PtzGetCruiseStatus(int devId, CIpcCruiseStatus& status) const
@@ -91,7 +61,7 @@ int CServiceManager::PtzGotoCruise(int devId, int cruise, int command) const
     if (const int result = LookUpCamera(devId, 4, device, camera)) {
         return result;
     }
-    if (const int refused = CheckPatrolRight(devId)) {
+    if (const int refused = CFacadeRights::CheckDeviceCamera(kRightPtz, devId, "PtzGotoCruise")) {
         return refused;
     }
     return d->GotoCruise(devId, cruise, command);

@@ -1,6 +1,8 @@
 #include "api/api_service_rights.h"
 
+#include "api/api_data_user.h"
 #include "api/api_log.h"
+#include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_session.h"
 
 int CFacadeRights::CheckCamera(int right, unsigned long long cameraKey, const char* operation)
@@ -28,5 +30,55 @@ int CFacadeRights::CheckShared(int right, const char* operation)
         return 0;
     }
     VYM_WARN("%s: no right %d", operation, right);
+    return kNoRight;
+}
+
+namespace {
+
+unsigned long long DeviceResource(int devId)
+{
+    return static_cast<unsigned long long>(static_cast<unsigned int>(devId));
+}
+
+}  // namespace
+
+int CFacadeRights::CheckDevice(int right, int devId, const char* operation)
+{
+    if (CSession::QueryUserPermission(right, DeviceResource(devId)) == 1) {
+        return 0;
+    }
+    VYM_WARN("%s: no right %d on device %d", operation, right, devId);
+    return kNoRight;
+}
+
+int CFacadeRights::CheckDevices(int right, const std::list<int>& devIds, const char* operation)
+{
+    for (const int id : devIds) {
+        if (CheckDevice(right, id, operation) != 0) {
+            return kNoRight;
+        }
+    }
+    return 0;
+}
+
+int CFacadeRights::CheckDeviceCamera(int right, int devId, const char* operation)
+{
+    const unsigned long long low = DeviceResource(devId);
+    std::list<unsigned long long> keys{low};
+    std::list<CGroupBean> groups;
+    CGroupManager::GetGroupList(groups);
+    for (const CGroupBean& group : groups) {
+        for (const CCameraBean& camera : group.m_oCameraList) {
+            if ((camera.m_ullCameraId & 0xFFFFFFFFULL) == low) {
+                keys.push_back(camera.m_ullCameraId);
+            }
+        }
+    }
+    for (const unsigned long long key : keys) {
+        if (key != CSession::ANY_RESOURCE && CSession::QueryUserPermission(right, key) == 1) {
+            return 0;
+        }
+    }
+    VYM_WARN("%s: no right %d on a camera of device %d", operation, right, devId);
     return kNoRight;
 }

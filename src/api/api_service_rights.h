@@ -22,4 +22,11 @@ public:
     // 0 when the right is held for shared objects that no single camera owns (mail settings, plan
     // templates): the "any resource" form.
     static int CheckShared(int right, const char* operation);
+    // 0 when the session user holds the per-device right (700, 701) on the device id, else 2026.
+    static int CheckDevice(int right, int devId, const char* operation);
+    // 0 when the right is held on every listed device, else 2026 for the whole call.
+    static int CheckDevices(int right, const std::list<int>& devIds, const char* operation);
+    // 0 when the per-camera right is held on some camera key of the device: one of its group
+    // memberships, or the device id alone (group 0), as the pages that name a device ask it.
+    static int CheckDeviceCamera(int right, int devId, const char* operation);
 };
