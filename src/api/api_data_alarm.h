@@ -215,3 +215,15 @@ struct tagWUx_AlarmMotionCfg {
     unsigned char byData[SIZE];
 };
 static_assert(sizeof(tagWUx_AlarmMotionCfg) == tagWUx_AlarmMotionCfg::SIZE, "motion configuration size");
+
+// One alarm input's settings as the device keeps them: passed to and from the device unchanged.
+struct tagWux_AlarmInputParam {
+    static constexpr int SIZE = 128;
+    unsigned char byData[SIZE];
+};
+
+// A camera's motion activity as the device reports it: passed on unchanged.
+struct tagWUx_MotionActivityInfo {
+    static constexpr int SIZE = 400;
+    unsigned char byData[SIZE];
+};

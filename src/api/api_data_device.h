@@ -234,3 +234,32 @@ public:
     int m_nMaxDirectChannels;
     int m_nMaxCloudChannels;
 };
+
+// A device found by LAN discovery, as the discovery page names it to the address change.
+class CDeviceMarker
+{
+public:
+    std::string m_strSerialNo;
+    std::string m_strExtra;  // a further identifying text of the found device, passed on only
+    std::string m_strIp;     // the address the device answered from
+    int m_nPort = 0;
+};
+
+// A new network address for a found device.
+class CDeviceAddrBean
+{
+public:
+    std::string m_strIp;
+    std::string m_strMask;
+    std::string m_strGateway;
+};
+
+// One channel's storage allocation on a storage device; whoever makes one fills every field.
+class CVyRChnBean
+{
+public:
+    std::string m_strIp;  // the channel's address
+    int m_nStreamType;    // 0 main, 1 sub, 2 third, 255 automatic
+    int m_nFullPolicy;    // 0 stop recording when the disk is full, other values overwrite
+    int m_nAllocated;     // GB
+};

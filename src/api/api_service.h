@@ -25,6 +25,19 @@ class CRecordBean;
 class CSearchResult;
 class CSnapBean;
 class CRecordMonthStatus;
+class CDiskListInfo;
+class CDiskBean;
+class CResourceBean;
+class CStoreCapBean;
+class CVyRChnBean;
+class CDeviceMarker;
+class CDeviceAddrBean;
+class CPlanBean;
+class CTrafficStatisticsCond;
+class CTrafficStatisticsData;
+struct tagWux_AlarmInputParam;
+struct tagWUx_AlarmMotionCfg;
+struct tagWUx_MotionActivityInfo;
 
 // The one object through which the program reaches every service.
 class VYM_SVC_EXPORT CServiceManager : public ITimerTask, public IObserver<CEventBean>, public IObserver<int>
@@ -120,17 +133,95 @@ public:
     // Where a camera records: the manager's result; storageId is left as given when nobody keeps
     // its recordings.
     int CameraQueryStorageResource(int cameraId, int& storageId, CStoreSrcBean& source) const;
-    // Maintenance of listed devices. The four file jobs run on threads of their own and answer 0
-    // at once; their results go to the log.
+    // Maintenance of listed devices. The four file jobs need right 700 on every listed device
+    // (2026 for the whole call, nothing started), run on threads of their own and answer 0 at
+    // once; their per-device results go to the log and to the job observers below. A firmware
+    // file that is no readable regular file is logged; the job then reports each device with 18.
     int DevExportDiagnose(const std::list<int>& ids, const char* folder) const;
     int DevUpgradeSystem(const std::list<int>& ids, const char* file) const;
     int DevImportFont(const std::list<int>& ids, int font) const;
     int DevImportBrand(const std::list<int>& ids, const char* first, const char* second) const;
+    // Right 601 (2026); the device manager's result.
     int DevRebootSystem(const std::list<int>& ids) const;
+    // Right 701 on every listed device (one: DevSyncTime), 2026 without; else the device
+    // manager's result (DevSyncZoneTime: 1).
     int DevSyncZoneTime(const std::list<int>& ids, int zone, int dst) const;
     // 2 for a server text that is no dotted IPv4 address, else 0.
     int DevSyncNtpTime(const std::list<int>& ids, int enable, const char* server) const;
     int DevSyncTime(int id) const;
+    // Observers of the file jobs' progress notices (CTaskNotifyBean, on the job's thread): 0, 2
+    // null, 7 already attached / 8 not attached.
+    int DevTaskAttachEvent(IObserver<class CTaskNotifyBean>* observer);
+    int DevTaskDetachEvent(IObserver<class CTaskNotifyBean>* observer);
+
+    // ---- device configuration, address changes of found devices, recorder storage
+    // The shape of the device-settings operations: 8 for an unknown device ("device(id:%d) not
+    // found"), 4 for a kind without the setting, 1 when the device object is not of the kind's
+    // class, 2 for a null out-pointer, else the device's result.
+    // Disk states of a kind-48 recorder.
+    int DevGetDiskStatus(int id, CDiskListInfo& disks);
+    // Opens the device's web page (selector 0) in the desktop's browser when the address it gives
+    // is a well-formed http or https address without credentials; anything else is logged and
+    // not opened. Right 700 on the device (2026); 8 unknown device; else 0.
+    int DevGotoRemoteConfig(int id, int selector) const;
+    // Camera kinds (33, 49, 99, 112, 113): the stream count known from the camera's login or the
+    // last DevGetStreamFormat, without asking the camera.
+    int DevGetMaxStreamNum(int id, int* count) const;
+    // Camera kinds: a stream's bit rate and encoding format code; 2 for a negative stream id.
+    // DevGetStreamFormat also refreshes the known stream count.
+    int DevGetStreamBitRate(int id, int stream, int* bitRate) const;
+    int DevGetStreamFormat(int id, int stream, int* format) const;
+    // Camera kinds and kind-48 recorders.
+    int DevGetSwitchOutList(int id, std::list<CResourceBean>& outputs) const;
+    int DevGetSwitchInList(int id, std::list<CResourceBean>& inputs);
+    // Camera kinds. The setters need right 700 on the device (2026).
+    int DevGetAlarmInputConfig(int id, std::list<tagWux_AlarmInputParam>& inputs);
+    int DevSetAlarmInputConfig(int id, tagWux_AlarmInputParam& input);
+    int DevGetMotionConfig(int id, tagWUx_AlarmMotionCfg& config);
+    int DevGetMotionActivity(int id, int channel, tagWUx_MotionActivityInfo& activity);
+    int DevSetMotionConfig(int id, tagWUx_AlarmMotionCfg& config);
+    int DevSetAllDayDefend(int id);
+    // Kinds 16 and 48, answered by the recorder object.
+    int DevGetStoreCapacity(int id, CStoreCapBean& capacity) const;
+    // Not supported by this release: 4, the arguments untouched.
+    int DevStartService(int id) const;
+    int DevStopService(int id) const;
+    int DevGetServiceStatus(int id, int* status) const;
+    int DevGetChnConfig(int id, std::list<CVyRChnBean>& channels) const;
+    int DevSetChnConfig(int id, const std::list<CVyRChnBean>& channels) const;
+    int DevGetDiskConfig(int id, std::list<CDiskBean>& disks) const;
+    int DevFormatDisk(int id, std::list<CDiskBean>& disks) const;
+    int DevDelDisk(int id, std::list<CDiskBean>& disks) const;
+    int DevGetNetConfig(int id, int* servicePort, int* downloadPort, int* vodPort) const;
+    int DevSetNetConfig(int id, int servicePort, int downloadPort, int vodPort) const;
+    int DevGetNtpServer(int id, int* enable, std::string& server) const;
+    int DevSetNtpServer(int id, int enable, const char* server) const;
+    int DevSetPassword(int id, const char* oldPassword, const char* newPassword) const;
+    int DevIsAdminLogin(int id, int& admin) const;
+    int DevGetChannelNum(int id, int* count) const;
+    int DevGetScreenNum(int id, int* count) const;
+    int DevGetChannelStatus(unsigned long long channel, int& status);
+    int DevGetVideoOutFormat(unsigned long long channel, int* format) const;
+    int DevSetVideoOutFormat(unsigned long long channel, int format) const;
+    // A found device's new network address, written through a session of its own that is closed
+    // on every path: 0 written; the converted SDK error of a refused login; 1 when the
+    // configuration cannot be read or written or the device now reports another address than it
+    // was found at; 2 for a null or unusable argument (no login); 2026 without right 601.
+    int DevOnvifModifyIpAddr(const CDeviceMarker& device, const char* user, const char* password,
+                             const CDeviceAddrBean& address) const;
+    // Not supported: 4.
+    int DevOnvifResumePasswd(const CDeviceMarker& device, const char* text) const;
+    // A recorder's plan and storage operations for one of its cameras (by device id): the
+    // recorder's result, 8 when the recorder id names no recorder. The setters and the clear need
+    // right 900 on some camera key of the camera's device (2026).
+    int RecordGetPlan(int camera, int recorder, unsigned int plan, CPlanBean& out) const;
+    int RecordSetPlan(int camera, int recorder, unsigned int plan, const CPlanBean& in) const;
+    int RecordGetStorage(int camera, int recorder, CStoreSrcBean& out) const;
+    int RecordSetStorage(int camera, int recorder, CStoreSrcBean& in) const;
+    int RecordClearStorage(int camera, int recorder, unsigned int value) const;
+    // Traffic statistics of a camera of kind 49 or 99: the camera's result; 8 unknown, 4 another
+    // kind, 1 no camera object.
+    int GetTrafficStatistic(int device, CTrafficStatisticsCond cond, CTrafficStatisticsData& out);
 
     // Recorder channels into groups: every listed camera (a device code, or a recorder's camera
     // code "id#channel") joins the group; channels that are no device yet are added first.

@@ -3,6 +3,7 @@
 
 #include "api/api_data_device.h"
 #include "api/api_log.h"
+#include "api/api_service_rights.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
@@ -13,6 +14,7 @@
 #include <QtConcurrent>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -212,69 +214,117 @@ int CServiceManager::CameraQueryStorageResource(int cameraId, int& storageId, CS
 namespace {
 
 // Starts a maintenance job of the given kind over a copy of the caller's list; the job owns its
-// task record and parameters from here on.
+// task record and parameters from here on. The relay hears its progress notices.
 template <class Job, class Param>
-int StartBatchJob(CBatchJobs& jobs, int taskType, std::unique_ptr<Param> param)
+int StartBatchJob(CBatchJobs& jobs, IObserver<CTaskNotifyBean>* relay, int taskType, std::unique_ptr<Param> param,
+                  bool firmwareUnusable = false)
 {
     auto task = std::make_unique<tagWux_TaskParam>();
     std::memset(task.get(), 0, sizeof(tagWux_TaskParam));
     task->nTaskType = taskType;
     task->pTaskParam = param.release();
-    jobs.Start(std::make_unique<Job>(task.release()));
+    auto job = std::make_unique<Job>(task.release());
+    if constexpr (std::is_same_v<Job, CBatchUpgrade>) {
+        if (firmwareUnusable) {
+            job->SetFirmwareUnusable();
+        }
+    }
+    job->GetProgressSubject().Attach(relay);
+    jobs.Start(std::move(job));
     return 0;
 }
 
 }  // namespace
 
+int CServiceManager::DevTaskAttachEvent(IObserver<CTaskNotifyBean>* observer)
+{
+    return d->jobProgress.observers.Attach(observer);
+}
+
+int CServiceManager::DevTaskDetachEvent(IObserver<CTaskNotifyBean>* observer)
+{
+    return d->jobProgress.observers.Detach(observer);
+}
+
 int CServiceManager::DevExportDiagnose(const std::list<int>& ids, const char* folder) const
 {
+    if (const int refused = CFacadeRights::CheckDevices(700, ids, "DevExportDiagnose")) {
+        return refused;
+    }
     auto param = std::make_unique<CDevPathTaskParam>();
     param->m_oDevIdList = ids;
     param->m_strPath = folder != nullptr ? folder : "";
-    return StartBatchJob<CBatchDiagnose>(*d->batchJobs, 0, std::move(param));
+    return StartBatchJob<CBatchDiagnose>(*d->batchJobs, &d->jobProgress, 0, std::move(param));
 }
 
 int CServiceManager::DevUpgradeSystem(const std::list<int>& ids, const char* file) const
 {
+    if (const int refused = CFacadeRights::CheckDevices(700, ids, "DevUpgradeSystem")) {
+        return refused;
+    }
     auto param = std::make_unique<CDevPathTaskParam>();
     param->m_oDevIdList = ids;
     param->m_strPath = file != nullptr ? file : "";
-    return StartBatchJob<CBatchUpgrade>(*d->batchJobs, 1, std::move(param));
+    // The start still answers at once; the job tells each device why it was left alone.
+    const bool unusable = !CBatchUpgrade::IsUsableFirmware(param->m_strPath);
+    if (unusable) {
+        VYM_ERROR("firmware file(%s) is not a readable regular file", param->m_strPath.c_str());
+    }
+    return StartBatchJob<CBatchUpgrade>(*d->batchJobs, &d->jobProgress, 1, std::move(param), unusable);
 }
 
 int CServiceManager::DevImportBrand(const std::list<int>& ids, const char* first, const char* second) const
 {
+    if (const int refused = CFacadeRights::CheckDevices(700, ids, "DevImportBrand")) {
+        return refused;
+    }
     auto param = std::make_unique<CDevBrandTaskParam>();
     param->m_oDevIdList = ids;
     param->m_strFirst = first != nullptr ? first : "";
     param->m_strSecond = second != nullptr ? second : "";
-    return StartBatchJob<CBatchBrandLoad>(*d->batchJobs, 2, std::move(param));
+    return StartBatchJob<CBatchBrandLoad>(*d->batchJobs, &d->jobProgress, 2, std::move(param));
 }
 
 int CServiceManager::DevImportFont(const std::list<int>& ids, int font) const
 {
+    if (const int refused = CFacadeRights::CheckDevices(700, ids, "DevImportFont")) {
+        return refused;
+    }
     auto param = std::make_unique<CDevFontTaskParam>();
     param->m_oDevIdList = ids;
     param->m_nFont = font;
-    return StartBatchJob<CBatchFontLoad>(*d->batchJobs, 3, std::move(param));
+    return StartBatchJob<CBatchFontLoad>(*d->batchJobs, &d->jobProgress, 3, std::move(param));
 }
 
 int CServiceManager::DevRebootSystem(const std::list<int>& ids) const
 {
+    // The device and cloud pages reach the restart through their 601-gated menus.
+    if (const int refused = CFacadeRights::CheckShared(601, "DevRebootSystem")) {
+        return refused;
+    }
     return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.RebootSystem(ids); });
 }
 
 int CServiceManager::DevSyncZoneTime(const std::list<int>& ids, int zone, int dst) const
 {
+    if (const int refused = CFacadeRights::CheckDevices(701, ids, "DevSyncZoneTime")) {
+        return refused;
+    }
     return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.SyncZoneTime(ids, zone, dst); });
 }
 
 int CServiceManager::DevSyncNtpTime(const std::list<int>& ids, int enable, const char* server) const
 {
+    if (const int refused = CFacadeRights::CheckDevices(701, ids, "DevSyncNtpTime")) {
+        return refused;
+    }
     return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.SyncNtpTime(ids, enable, server); });
 }
 
 int CServiceManager::DevSyncTime(int id) const
 {
+    if (const int refused = CFacadeRights::CheckDevice(701, id, "DevSyncTime")) {
+        return refused;
+    }
     return OnDevices(d->devManager, [&](CDevManager& devices) { return devices.SyncTime(id); });
 }

@@ -297,4 +297,15 @@ struct CServiceManager::Private {
     void ResetPlaybackState();
     // The play-time event (5) with a copy of the play-time table.
     void NotifyPlayTimes();
+
+    // ---- device maintenance and configuration (api_service_device.cpp, api_service_devconfig.cpp)
+    // Passes each file job's progress notices on to the program's job observers. Attached to a
+    // job before it starts; the jobs end at clean-up (batchJobs->StopAll) before it could go.
+    class JobProgressRelay : public IObserver<CTaskNotifyBean>
+    {
+    public:
+        void Update(const CTaskNotifyBean& notice) override { observers.Notify(notice); }
+        CSubject<CTaskNotifyBean> observers;
+    };
+    JobProgressRelay jobProgress;
 };

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <chrono>
 #include <cstdint>
@@ -30,6 +31,7 @@ constexpr int kNoticeDiagnoseStarted = 3;
 constexpr int kNoticeDiagnoseDone = 5;
 constexpr int kNoticeUpgradeQueued = 21;
 constexpr int kNoticeUpgradeTimedOut = 17;
+constexpr int kNoticeFirmwareUnusable = 18;
 
 bool IsBatchCameraType(int type)
 {
@@ -374,6 +376,18 @@ void CBatchUpgrade::Upgrade(const CDevPathTaskParam& param)
     CTaskNotifyBean record;
     record.m_nTaskId = StepOf(count);
 
+    if (m_bFirmwareUnusable) {
+        // Each device hears why it was left alone; none is sent a file it could not read.
+        VYM_ERROR("firmware file(%s) is not a readable regular file, no device upgraded", param.m_strPath.c_str());
+        for (const int id : param.m_oDevIdList) {
+            record.m_nDevId = id;
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+            record.m_strDevName = device ? device->GetName() : std::string();
+            Notice(record, kNoticeFirmwareUnusable, kStateEnded);
+        }
+        return;
+    }
+
     std::list<int> queue;
     for (const int id : param.m_oDevIdList) {
         if (IsStopRequested()) {
@@ -447,6 +461,15 @@ void CBatchUpgrade::Upgrade(const CDevPathTaskParam& param)
     } else if (IsStopRequested()) {
         VYM_INFO("firmware upgrade stopped");
     }
+}
+
+bool CBatchUpgrade::IsUsableFirmware(const std::string& path)
+{
+    if (path.empty()) {
+        return false;
+    }
+    const QFileInfo info(QString::fromStdString(path));
+    return info.isFile() && info.isReadable();
 }
 
 int CBatchUpgrade::ResultOfStatus(int status)

@@ -19,6 +19,7 @@
 //   R       2      starting the upgrade failed with R (8: the device went away in between)
 //   6..15   3      the device's final upgrade report (see CBatchUpgrade::Update)
 //   17      3      the final upgrade reports did not all arrive in time
+//   18      3      the firmware file is no readable regular file: the device was not contacted
 //
 // Ownership: a job owns its tagWux_TaskParam and the job parameter it points to. Run frees the
 // job parameter when it has gone through the list; the destructor frees what is left. A job is
@@ -209,6 +210,11 @@ public:
 
     // A report in the layout Update reads.
     static CEventBean MakeReport(int devId, int status);
+    // True for a path naming a readable regular file (a folder or a missing file is not).
+    static bool IsUsableFirmware(const std::string& path);
+    // Set before the start by a caller that found the firmware unusable: Run then reports every
+    // listed device with 18 and contacts none.
+    void SetFirmwareUnusable() { m_bFirmwareUnusable = true; }
     // The notice result of a device's upgrade status (6..15).
     static int ResultOfStatus(int status);
 
@@ -228,6 +234,7 @@ private:
     int m_nDevCount = 0;
     std::set<int> m_oPending;  // started upgrades without their final report
     int m_nBusyUpdates = 0;    // Update calls still notifying; Run waits for them before it ends
+    std::atomic<bool> m_bFirmwareUnusable{false};
 };
 
 // Loads a brand file into each camera. This release only checks the devices.

@@ -36,3 +36,21 @@ void CCamDevice::SetCruiseRunning(int running, int cruiseId)
         m_oCruiseStatus.m_nCruiseId = cruiseId;
     }
 }
+
+int CCamDevice::GetKnownStreamCount() const
+{
+    QMutexLocker lock(m_pStreamMutex.get());
+    return m_nMaxStreamCount;
+}
+
+int CCamDevice::RefreshMaxStreamCount()
+{
+    // A camera that finds no entry for its channel writes nothing: the known count stays.
+    auto count = static_cast<unsigned int>(GetKnownStreamCount());
+    const int result = GetMaxStreamCount(&count);
+    if (result == 0) {
+        QMutexLocker lock(m_pStreamMutex.get());
+        m_nMaxStreamCount = static_cast<int>(count);
+    }
+    return result;
+}

@@ -35,6 +35,12 @@ public:
     // Patrol started (running 1 with its id) or stopped (running 0, the id kept).
     void SetCruiseRunning(int running, int cruiseId);
 
+    // The stream count as last refreshed (at login or by RefreshMaxStreamCount); asks nothing.
+    int GetKnownStreamCount() const;
+    // Asks the camera for its stream count and keeps it: the camera's result; a failure keeps the
+    // count known before.
+    int RefreshMaxStreamCount();
+
 protected:
     int m_nUnused = 0;
     int m_nOfflineParam = -1;  // second parameter of the offline state event

@@ -5,6 +5,7 @@
 
 #include "api/api_service.h"
 #include "mc/users/mc_customized.h"
+#include "mc/users/mc_session.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/users/mc_sysconfig.h"
 
@@ -281,11 +282,17 @@ TEST_F(DeviceRelayTest, DeviceEventsReachTheProgramInOrderButChannelListsDoNot)
     ASSERT_TRUE(WaitUntil([&] { return received().size() == sent.size(); }));
     EXPECT_EQ(received(), sent);
 
-    // The maintenance operations answer at once.
+    // The maintenance operations answer at once (for a user who holds their rights).
+    CUserBean administrator;
+    administrator.m_nUserId = 1;
+    administrator.m_strName = "admin";
+    administrator.m_nLevel = 0;
+    CSession::SetCurrentUser(administrator);
     EXPECT_EQ(service->DevSyncTime(12345), 8);
     EXPECT_EQ(service->DevSyncNtpTime({1}, 1, "not an address"), 2);
     EXPECT_EQ(service->DevSyncZoneTime({1}, 0, 0), 1);
     EXPECT_EQ(service->DevExportDiagnose({}, AppPath("diag").toUtf8().constData()), 0);
+    CSession::ClearCurrentUser();
     int storage = -1;
     CStoreSrcBean source;
     EXPECT_EQ(service->CameraQueryStorageResource(12345, storage, source), 8);
