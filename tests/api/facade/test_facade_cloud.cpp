@@ -184,6 +184,14 @@ TEST_F(CloudFacadeTest, LoginAddsTheAccountDevicesAndASecondLoginStartsAfresh)
         EXPECT_EQ(Service()->DevGetElement(id, gone), 8) << id;
     }
 
+    // A restart begins logged out: a refresh adds nothing until the next login.
+    StopService();
+    StartService();
+    ASSERT_TRUE(Settled());
+    ASSERT_EQ(CDdnsClient::GetInstance()->Initialize(m_oCloud.CloudHost()), 0);
+    EXPECT_EQ(Service()->NimbraRefresh(), 0);
+    EXPECT_TRUE(CloudIds().empty());
+
     Service()->NimbraLogout();
     EXPECT_TRUE(CloudIds().empty());
     EXPECT_EQ(Service()->NimbraGetLoginUser(user), 0);
@@ -396,41 +404,66 @@ TEST_F(CloudFacadeTest, SharesGoToTheSecondListAndAreGivenUp)
     EXPECT_TRUE(m_oCloud.Command({{"op", "state"}}).value("shares").toArray().isEmpty());
 }
 
-TEST_F(CloudFacadeTest, AnOnlineCloudRecorderImportsItsChannelsAndLogoutSettlesItsGroup)
+TEST_F(CloudFacadeTest, ARecorderTheLoginOrRefreshAddsImportsItsChannelsAsPendingAndLogoutSettlesItsGroup)
 {
-    ASSERT_EQ(LogIn(), 0);
-    const int id = BySerial(kOnlineSerial).m_nDevId;
-    ASSERT_NE(id, -1);
-    // The cloud login finds a recorder; its channels go to a group of its own.
-    int group = -1;
-    std::list<CCameraBean> cameras;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            cameras.clear();
-            return CGroupManager::FindGroup(id, group) == 0 && Service()->GroupGetCameraList(group, cameras, 0) == 0 &&
-                   cameras.size() == 4;
-        },
-        15000));
-    EXPECT_EQ(BySerial(kOnlineSerial).m_nDevType, 98);
-    std::list<int> all;
-    CDevManager::GetDevIdList(-1, all);
-    std::list<int> channels;
-    for (const int device : all) {
-        const CRefAutoPtr<CDevice> object = CDevManager::GetDevice(device);
-        if (object && object->GetParentId() == id) {
-            channels.push_back(device);
+    // A stale group bound to the id the first cloud device of a start gets: only a pending entry
+    // lets it go, a device without one would import into it.
+    constexpr int kStaleGroup = 5;
+    const int id = CDevManager::kFirstMemoryId + 1;
+    for (const bool byRefresh : {false, true}) {
+        SCOPED_TRACE(byRefresh ? "refresh" : "login");
+        StopService();
+        Exec("DELETE FROM tbl_group WHERE fl_group_id = " + std::to_string(kStaleGroup));
+        InsertGroup(kStaleGroup, "Stale", id);
+        TestGroupManager::ClearCache();
+        StartService();
+        ASSERT_TRUE(Settled());
+        ASSERT_EQ(CDdnsClient::GetInstance()->Initialize(m_oCloud.CloudHost()), 0);
+        if (byRefresh) {
+            SetListed({});
+            ASSERT_EQ(LogIn(), 0);
+            ASSERT_TRUE(CloudIds().empty());
+            ASSERT_TRUE(m_oCloud.LoadSimulation(SimulationPath()));
+            ASSERT_EQ(Service()->NimbraRefresh(), 0);
+        } else {
+            ASSERT_TRUE(m_oCloud.LoadSimulation(SimulationPath()));
+            ASSERT_EQ(LogIn(), 0);
         }
-    }
-    EXPECT_EQ(channels.size(), 4U);
+        ASSERT_EQ(BySerial(kOnlineSerial).m_nDevId, id);
+        // The cloud login finds a recorder; its channels go to a new group of its own.
+        int group = -1;
+        std::list<CCameraBean> cameras;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                cameras.clear();
+                return CGroupManager::FindGroup(id, group) == 0 && group != kStaleGroup &&
+                       Service()->GroupGetCameraList(group, cameras, 0) == 0 && cameras.size() == 4;
+            },
+            15000));
+        EXPECT_EQ(BySerial(kOnlineSerial).m_nDevType, 98);
+        std::list<CCameraBean> stale;
+        EXPECT_EQ(Service()->GroupGetCameraList(kStaleGroup, stale, 0), 0);
+        EXPECT_TRUE(stale.empty());
+        std::list<int> all;
+        CDevManager::GetDevIdList(-1, all);
+        std::list<int> channels;
+        for (const int device : all) {
+            const CRefAutoPtr<CDevice> object = CDevManager::GetDevice(device);
+            if (object && object->GetParentId() == id) {
+                channels.push_back(device);
+            }
+        }
+        EXPECT_EQ(channels.size(), 4U);
 
-    Service()->NimbraLogout();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-    DrainEvents();
-    EXPECT_TRUE(CloudIds().empty());
-    for (const int channel : channels) {
-        EXPECT_FALSE(CDevManager::GetDevice(channel)) << channel;
+        Service()->NimbraLogout();
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        DrainEvents();
+        EXPECT_TRUE(CloudIds().empty());
+        for (const int channel : channels) {
+            EXPECT_FALSE(CDevManager::GetDevice(channel)) << channel;
+        }
+        EXPECT_EQ(CGroupManager::FindGroup(id, group), 8);
     }
-    EXPECT_EQ(CGroupManager::FindGroup(id, group), 8);
 }
 
 TEST_F(CloudFacadeTest, WebPagesOpenAtTheCloudHost)
