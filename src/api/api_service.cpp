@@ -84,25 +84,6 @@ void CServiceManager::SysLog(unsigned long pid, unsigned long tid, unsigned int 
     CLogThread::SysLog(pid, tid, static_cast<tagLogLevel>(level), file, line, "%s", text);
 }
 
-void CServiceManager::Private::InitNimbra()
-{
-    // No built-in cloud host: the shipped defaults reach nothing until the product file names one.
-    static const char* const kStandardHosts[2] = {"", ""};    // Chinese, international
-    static const char* const kCustomizedHosts[2] = {"", ""};  // Chinese, international
-    std::string language;
-    CSysConfig* config = CSysConfig::GetInstance();
-    if (config != nullptr) {
-        config->GetSysConfigItem("Language", language);
-    }
-    const int international = language == "Chs" ? 0 : 1;
-    const CCustomizedProduct* product = CCustomizedProduct::GetInstance();
-    std::string host = product->m_nCustomized != 0 ? kCustomizedHosts[international] : kStandardHosts[international];
-    if (!product->m_strCloudWeb.empty()) {
-        host = product->m_strCloudWeb;
-    }
-    cloudHost = host;
-}
-
 int CServiceManager::StartupService()
 {
     VYM_DEBUG("call CServiceManager::StartupService");
@@ -133,7 +114,7 @@ int CServiceManager::StartupService()
         return 1;
     }
 
-    d->InitNimbra();
+    InitNimbra();
     CDdnsClient* cloud = CDdnsClient::GetInstance();
     if (cloud != nullptr) {
         cloud->Initialize(d->cloudHost);
@@ -289,6 +270,7 @@ void CServiceManager::Private::ResetWorkerState()
     }
     playTimeStop = 1;
     ResetPlaybackState();
+    cloudLoginState = 0;
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)

@@ -628,6 +628,42 @@ public:
     // Files a synchronous search's result by mode and fills the caller's copy.
     void ProcessSearchRecord(int mode, const CSearchResult& found, CSearchResult& out);
 
+    // ---- Cloud account: the account's devices as local records of type 96, kept in step with it
+    // Chooses the cloud host from the language and the product file; start-up calls it.
+    void InitNimbra();
+    // Logs in (first out when logged in) and adds the account's devices, each pending import with
+    // group -1: 0, 2 for a null user or password, 8 before start-up, else the client's code.
+    int NimbraLogin(const char* user, const char* password);
+    // Deletes the cloud devices with their sub-devices, settles their groups and logs out.
+    void NimbraLogout();
+    // Removes, adds and updates the cloud devices after the account's list: 0 (also while logged
+    // out), 8 before start-up; the list's code when it cannot be read, with nothing changed.
+    int NimbraRefresh();
+    int NimbraGetLoginUser(std::string& user) const;
+    // Opens the service's registration (0), password recovery (1) or home page in the browser.
+    void NimbraGotoWebUrl(int page) const;
+    // Sharing and share data: 8 when the device does not exist, else the client's code.
+    int NimbraShareDevice(int devId, const class CShareDevInfo& info) const;
+    // Gives up a device another account shared, and deletes it here.
+    int NimbraUnShareDevice(int devId) const;
+    int NimbraUnShareDevice(const class CShareDevInfo& info) const;
+    int NimbraGetShareList(std::list<class CShareDevInfo>& shares) const;
+    int NimbraGetShareDevice(CDeviceBean& record, class CShareDevInfo& info) const;
+    int NimbraGetShareDevice(int devId, class CShareDevInfo& info) const;
+    // The local alias, the device name without one; empty when the device does not exist.
+    std::string NimbraGetAlias(int devId) const;
+    // Registers the serial number of the record to the account and adds the device (a known
+    // serial renames its device instead): 2 for an empty serial number, 8 before start-up, else
+    // the client's or the device manager's code.
+    int NimbraAddDevice(CDeviceBean& record);
+    // A new name in the cloud (sync non-zero) and as the local alias: 0, 2 null name, 8 no
+    // device, 4 for a device without serial number, else the client's code with nothing changed.
+    int NimbraRenameDevice(int devId, const char* name, int sync) const;
+    // Ids of the cloud devices of the account itself, and of those shared with it, appended.
+    // Always 0.
+    int DevGetCloudDeviceList(std::list<int>& ids) const;
+    int DevGetCloudShareDeviceList(std::list<int>& ids) const;
+
     // ---- Batch tasks
     // Ids 0..1023, lowest free first: 0, or 8 when all are taken (out unchanged).
     int GetBatchTaskId(unsigned int& id);

@@ -184,7 +184,6 @@ struct CServiceManager::Private {
     QRecursiveMutex configMutex;           // a configuration record is read or written whole
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
     std::string cloudHost;                 // the cloud service's host, chosen once at start-up
-    void InitNimbra();
 
     // ---- screens, live play and play windows (api_service_live.cpp, api_service_pane.cpp)
     // The device type of a stored device, -1 when unknown.
@@ -308,4 +307,8 @@ struct CServiceManager::Private {
         CSubject<CTaskNotifyBean> observers;
     };
     JobProgressRelay jobProgress;
+
+    // ---- cloud account (api_service_cloud.cpp)
+    // 1 after a successful NimbraLogin, 0 after NimbraLogout and at each start.
+    std::atomic<int> cloudLoginState{0};
 };
