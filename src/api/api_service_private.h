@@ -297,4 +297,9 @@ struct CServiceManager::Private {
     void ResetPlaybackState();
     // The play-time event (5) with a copy of the play-time table.
     void NotifyPlayTimes();
+
+    // ---- PTZ (api_service_ptz.cpp)
+    // Before a manual move: stops the camera's running patrol (unchecked, the move's right covers
+    // it) and sends event 12 whether or not the stop worked. Nothing when no patrol runs.
+    void StopPatrolBeforeMove(const class CCamDevice& camera, int devId);
 };
