@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,48 @@ TEST_F(FacadePtzTest, StoredSpeedAndAutomaticPan)
         EXPECT_EQ(Ptz().nLastSpeed, 3);
     }
     EXPECT_TRUE(m_oStops.Events().empty()) << "the automatic pan stops no patrol";
+}
+
+TEST_F(FacadePtzTest, StateOfOneCameraFromSeveralThreads)
+{
+    // Two threads step the automatic pan while a third changes the speed and the patrol: every
+    // code of the sequence goes out exactly as often as a single caller would send it.
+    constexpr int kStepsPerThread = 4;
+    VSIM_ClearJournal();
+    const auto stepper = [this] {
+        for (int i = 0; i < kStepsPerThread; ++i) {
+            EXPECT_EQ(Service()->PtzAutoRun(kFacadeCam2), 0);
+        }
+    };
+    std::thread first(stepper);
+    std::thread second(stepper);
+    std::thread third([this] {
+        for (int i = 0; i < kStepsPerThread; ++i) {
+            EXPECT_EQ(Service()->PtzSetSpeed(kFacadeCam2, 4 + i % 2), 0);
+            EXPECT_EQ(Service()->PtzGotoCruise(kFacadeCam2, kRoute, i % 2 == 0 ? 1 : 0), 0);
+            CIpcCruiseStatus status;
+            EXPECT_EQ(Service()->PtzGetCruiseStatus(kFacadeCam2, status), 0);
+        }
+    });
+    first.join();
+    second.join();
+    third.join();
+
+    std::vector<char> text(static_cast<size_t>(VSIM_GetJournal(nullptr, 0)) + 1);
+    VSIM_GetJournal(text.data(), static_cast<int>(text.size()));
+    const std::string journal(text.data());
+    const auto sent = [&journal](const char* code) {
+        int count = 0;
+        for (size_t at = journal.find(code); at != std::string::npos; at = journal.find(code, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(sent("cmd=0x0504"), 2) << journal;
+    EXPECT_EQ(sent("cmd=0x0502"), 2);
+    EXPECT_EQ(sent("cmd=0x0901"), 4);
+    EXPECT_EQ(Status().m_nRunning, 0);
+    EXPECT_EQ(Status().m_nCruiseId, kRoute);
 }
 
 TEST_F(FacadePtzTest, TrackRecordingState)
