@@ -62,8 +62,8 @@ int LookUpCamera(int devId, int otherKind, CRefAutoPtr<CDevice>& device, CCamDev
     return 0;
 }
 
-// Looks the camera up and, when the operation changes something, checks right 101 on it: 0
-// with the camera held, else the first refusal.
+// Looks the camera up, checks right 101 on it when the operation changes something, and runs the
+// work with the camera held: the look-up's or the check's refusal, else the work's answer.
 template <typename Work>
 int WithCamera(int devId, const char* operation, bool checked, Work&& work)
 {
