@@ -464,6 +464,48 @@ public:
     int AvVoiceSetSilence(int flag) const;
     int AvVoiceSetMute(int flag) const;
 
+    // ---- PTZ: presets, commands, speed, patrol routes, the recorded track and patrol plans
+    // Each takes the camera's device id: 8 no device, 4 a device of another kind, 1 no camera
+    // object, else the camera's code. The members that move the camera or change what it stores
+    // need right 101 on a camera key of the device (2026 without, before anything moves); the
+    // reads and the speed are open.
+    // The automatic pan sequence PtzAutoRun steps through: pan left, stop, pan right, stop.
+    static constexpr int PTZ_RESETSTAUTS_SET[4] = {0x0504, 0x0901, 0x0502, 0x0901};
+    int PtzGetPresetList(int devId, std::list<class CResourceBean>& presets) const;
+    int PtzSetPreset(int devId, const class CResourceBean& preset) const;
+    int PtzDelPreset(int devId, int preset) const;
+    // A running patrol is stopped first and its stop announced (event 12, devId, 4, -1, -1).
+    int PtzGotoPreset(int devId, int preset);
+    int PtzSetGuard(int devId, int first, int second) const;
+    // 2 for a null out-parameter, before the look-up.
+    int PtzGetGuard(int devId, int* first, int* second) const;
+    // A running patrol is stopped first, as by PtzGotoPreset, unless the code switches the wiper,
+    // the light or the heater.
+    int PtzSetCommand(int devId, int command);
+    // The parameter form (preset store, delete, call, patrol start, else a plain command); never
+    // stops a patrol. 2 for a null param, before the look-up.
+    int PtzSetCommand(int devId, class CPtzCmdParam* param) const;
+    // The speed of the camera's later plain commands, kept until its object is made again. 0, also
+    // for a device of another kind (nothing stored).
+    int PtzSetSpeed(int devId, int speed) const;
+    // id is written only on success.
+    int PtzGetFreeCruiseID(int devId, int& id) const;
+    int PtzGetCruiseList(int devId, std::list<class CResourceBean>& cruises) const;
+    int PtzGetPresetCruiseList(int devId, std::list<class CResourceBean>& cruises) const;
+    int PtzGetCruise(int devId, class CCruiseBean& cruise) const;
+    int PtzSetCruise(int devId, class CCruiseBean& cruise) const;
+    int PtzDelCruise(int devId, int cruise) const;
+    // One step of PTZ_RESETSTAUTS_SET; the step moves on only when the camera took the code. 8
+    // when the device is no camera object.
+    int PtzAutoRun(int devId) const;
+    // Starts (command non-zero) or stops recording the track and records it in the patrol state.
+    int PtzRecordCruiseTrack(int devId, int track, int command) const;
+    int PtzGetCruisePlan(int devId, class CPlanBean& plan) const;
+    int PtzSetCruisePlan(int devId, const class CPlanBean& plan) const;
+    // 2 for a null out-parameter, before the look-up.
+    int PtzGetCruisePlanStatus(int devId, int* status) const;
+    int PtzSetCruisePlanStatus(int devId, int status) const;
+
     // ---- Device record, patrol state and cloud groups (used by the families above)
     // A copy of the device's live record: 0, or 8 when no device has the id.
     int DevGetElement(int id, CDeviceBean& record) const;

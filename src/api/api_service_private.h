@@ -311,4 +311,9 @@ struct CServiceManager::Private {
     // ---- cloud account (api_service_cloud.cpp)
     // 1 after a successful NimbraLogin, 0 after NimbraLogout and at each start.
     std::atomic<int> cloudLoginState{0};
+
+    // ---- PTZ (api_service_ptz.cpp)
+    // Before a manual move: stops the camera's running patrol (unchecked, the move's right covers
+    // it) and sends event 12 whether or not the stop worked. Nothing when no patrol runs.
+    void StopPatrolBeforeMove(const class CCamDevice& camera, int devId);
 };

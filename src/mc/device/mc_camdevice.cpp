@@ -54,3 +54,30 @@ int CCamDevice::RefreshMaxStreamCount()
     }
     return result;
 }
+
+void CCamDevice::SetTrackRecording(int recording, int trackId)
+{
+    std::lock_guard<std::mutex> lock(m_oCruiseStatusMutex);
+    if (recording != 0) {
+        m_oCruiseStatus.m_nTrackRecording = 1;
+        m_oCruiseStatus.m_nRunning = 0;
+        m_oCruiseStatus.m_nRecordTrackId = trackId;
+    } else {
+        m_oCruiseStatus.m_nTrackRecording = 0;
+    }
+}
+
+int CCamDevice::StepPtzAutoRun(const int* codes, int count)
+{
+    if (codes == nullptr || count <= 0) {
+        return 2;
+    }
+    // Held across the command: the step must not move while its code is on the way.
+    std::lock_guard<std::mutex> lock(m_oPtzAutoMutex);
+    const int step = (m_nPtzAutoStep >= 0 && m_nPtzAutoStep < count) ? m_nPtzAutoStep : 0;
+    const int result = SetPtzCommand(codes[step]);
+    if (result == 0) {
+        m_nPtzAutoStep = (step + 1) % count;
+    }
+    return result;
+}

@@ -8,6 +8,7 @@
 
 #include <QRecursiveMutex>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,15 @@ public:
     CIpcCruiseStatus GetCruiseStatus() const;
     // Patrol started (running 1 with its id) or stopped (running 0, the id kept).
     void SetCruiseRunning(int running, int cruiseId);
+    // Track recording started (recording 1 with the track's id, no patrol running any more) or
+    // stopped (recording 0, the rest kept).
+    void SetTrackRecording(int recording, int trackId);
+
+    // One step of the automatic pan sequence: sends codes[step] and, once the camera took it,
+    // moves on to the next code, wrapping after the last. Steps of concurrent callers run one
+    // after the other, so no code is skipped or sent twice. The camera's answer; 2 for an empty
+    // table.
+    int StepPtzAutoRun(const int* codes, int count);
 
     // The stream count as last refreshed (at login or by RefreshMaxStreamCount); asks nothing.
     int GetKnownStreamCount() const;
@@ -45,7 +55,8 @@ protected:
     int m_nUnused = 0;
     int m_nOfflineParam = -1;  // second parameter of the offline state event
     std::atomic<int> m_nPtzSpeed{6};
-    int m_nPtzAutoStep = 0;
+    int m_nPtzAutoStep = 0;  // guarded by m_oPtzAutoMutex
+    std::mutex m_oPtzAutoMutex;
     CIpcCruiseStatus m_oCruiseStatus;  // guarded by m_oCruiseStatusMutex
     mutable std::mutex m_oCruiseStatusMutex;
     int m_nMaxStreamCount = 0;

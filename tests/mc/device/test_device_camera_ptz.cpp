@@ -5,6 +5,8 @@
 #include "db/db_scoped.h"
 #include "test_device_camera_env.h"
 
+#include <algorithm>
+
 namespace {
 
 class CameraPtzTest : public CameraTest
@@ -158,6 +160,54 @@ TEST_F(CameraPtzTest, CruisesRoundTrip)
     EXPECT_EQ(camera->DelPtzCruise(6), 5040);
     EXPECT_EQ(PtzLogRows(), (std::vector<std::string>{"66:6[" + std::string(40, 'R') + "]:0", "70:3:0", "70:1:0",
                                                       "71:1:0", "70:100:0", "71:100:0", "67:6:0", "67:6:5040"}));
+}
+
+TEST_F(CameraPtzTest, NamesAreCutAtACharacterBoundary)
+{
+    // The device's name fields hold 31 bytes: a longer name loses its last whole characters, never
+    // part of one. "\xE4\xB8\xAD" is one three-byte character.
+    const auto repeat = [](const std::string& part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) {
+            out += part;
+        }
+        return out;
+    };
+    const std::string wide = "\xE4\xB8\xAD";
+    struct Case {
+        std::string name;
+        std::string arrives;
+    };
+    const Case cases[] = {
+        {repeat(wide, 20), repeat(wide, 10)},               // 60 bytes: 10 characters fit in 30
+        {"a" + repeat(wide, 20), "a" + repeat(wide, 10)},   // 1 + 30 bytes fill the field exactly
+        {"ab" + repeat(wide, 10), "ab" + repeat(wide, 9)},  // 32 bytes: the last character goes whole
+        {std::string(31, 'P'), std::string(31, 'P')},
+        {"Gate", "Gate"},
+    };
+    CVodrelCamera* camera = LoggedInCamera(2);
+    int id = 20;
+    for (const Case& c : cases) {
+        ++id;
+        SCOPED_TRACE(c.name.size());
+        ASSERT_EQ(camera->SetPtzPreset(CResourceBean(id, c.name)), 0);
+        CCruiseBean route;
+        route.m_nCruiseId = id;
+        route.m_strName = c.name;
+        route.m_oTrackList.emplace_back(2, 4, 0, 0);
+        ASSERT_EQ(camera->SetPtzCruise(route), 0);
+
+        std::list<CResourceBean> presets;
+        ASSERT_EQ(camera->GetPtzPresetList(presets), 0);
+        std::list<CResourceBean> cruises;
+        ASSERT_EQ(camera->GetPtzPresetCruiseList(cruises), 0);
+        for (const std::list<CResourceBean>* list : {&presets, &cruises}) {
+            const auto found =
+                std::find_if(list->begin(), list->end(), [id](const CResourceBean& item) { return item.m_nId == id; });
+            ASSERT_NE(found, list->end());
+            EXPECT_EQ(found->m_strName, c.arrives);
+        }
+    }
 }
 
 TEST_F(CameraPtzTest, TrackRecording)

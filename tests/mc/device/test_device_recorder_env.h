@@ -59,7 +59,7 @@ inline std::string RecorderSimulationJson()
            at(86400 + 7200) + R"(, "end": )" + at(86400 + 7500) + R"(, "event": 7},
                   {"begin": )" +
            at(2 * 86400 + 100) + R"(, "end": )" + at(2 * 86400 + 400) + R"(, "event": 2}]},
-     {"number": 2, "ptz": true, "streams": [{"w": 640, "h": 360, "fps": 25}]},
+     {"number": 2, "ptz": true, "track": true, "streams": [{"w": 640, "h": 360, "fps": 25}]},
      {"number": 3, "status": 0},
      {"number": 4, "status": 2}]},
   {"key": "bare", "address": "127.0.0.62", "port": 8000, "kind": 101,
