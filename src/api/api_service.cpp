@@ -252,6 +252,8 @@ void CServiceManager::CleanupService()
             }
         }
     }
+    // Copies use the registry and the batch ids: they end before either goes.
+    d->WaitForCopyWorkers();
     d->ResetSearchAndDownloads();
     // Alarms under way still store their records and reach their devices: let them finish first.
     const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
@@ -289,6 +291,7 @@ void CServiceManager::Private::ResetWorkerState()
     }
     playTimeStop = 1;
     ResetPlaybackState();
+    ResetCopyState();
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)
