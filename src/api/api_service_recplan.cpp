@@ -453,6 +453,8 @@ void CServiceManager::Private::StartCopyWorker(unsigned int taskId, unsigned int
 
 void CServiceManager::Private::EndCopy(CServiceManager* service, unsigned int taskId)
 {
+    // The table's lock comes before the batch-task lock; the id is freed with the entry, so no
+    // new copy can take it while the entry is still there.
     QMutexLocker lock(&gCopyRecplanSecetion);
     if (copyWorkers.erase(static_cast<int>(taskId)) != 0) {
         service->FreeBatchTaskId(taskId);
