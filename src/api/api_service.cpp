@@ -233,6 +233,8 @@ void CServiceManager::CleanupService()
             }
         }
     }
+    // Copies use the registry and the batch ids: they end before either goes.
+    d->WaitForCopyWorkers();
     d->ResetSearchAndDownloads();
     // Alarms under way still store their records and reach their devices: let them finish first.
     const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
@@ -271,6 +273,7 @@ void CServiceManager::Private::ResetWorkerState()
     playTimeStop = 1;
     ResetPlaybackState();
     cloudLoginState = 0;
+    ResetCopyState();
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)

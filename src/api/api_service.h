@@ -237,6 +237,61 @@ public:
     // this release drives no TV wall, so 4 (not supported).
     int TvwallAlarmPlay(unsigned long long cameraId, int alarmId);
 
+    // ---- Camera recording plans and plan copies (api_service_recplan.cpp)
+    // Writes and copies need right 900 on every camera key they name (2026 before anything
+    // changes); reads are open. Plans live on the camera's recorder (local) or on a storage device
+    // (server); only the low 32 bits of a key (the device id) are used.
+    // A camera key of the device from the groups sorted by name: 0, or 1 (camera untouched).
+    int CameraGetFromDevId(int devId, unsigned long long& camera) const;
+    // 0; 4 camera without recorder (plan reset); 8 device or recorder missing; a recorder code.
+    int CameraGetLocalRecordPlan(unsigned long long camera, class CLocalRecordPlanBean& plan) const;
+    // Writes (state non-zero) or removes the plan: 0, the first step the recorder refused, 4
+    // without recorder, 8 device or recorder missing.
+    int CameraSetLocalRecordPlan(unsigned long long camera, class CLocalRecordPlanBean& plan) const;
+    // All day, every day, with a week of the main stream as storage size (at most the recorder's
+    // capacity): 0; 4 without recorder (plan untouched); 8.
+    int CameraGetDefaultLocalRecordPlan(unsigned long long camera, class CLocalRecordPlanBean& plan) const;
+    // Each camera in turn; failures are logged and the loop goes on. 0.
+    int CameraCopyLocalRecordPlan(std::list<unsigned long long>& cameras, class CLocalRecordPlanBean& plan) const;
+    // The first storage device that keeps the camera (storage id -1 when none). 0.
+    int CameraGetServerRecordPlan(unsigned long long camera, class CServerRecordPlanBean& plan) const;
+    // Moves the plan off the storage device that keeps it now when another one is named: 0, 8
+    // storage device missing, or the device's code.
+    int CameraSetServerRecordPlan(unsigned long long camera, class CServerRecordPlanBean& plan) const;
+    // Not offered: 4, outputs untouched.
+    int CameraGetServerRecordChnNum(int devId, unsigned int* count);
+    int CameraGetDefaultServerRecordPlan(unsigned long long camera, class CServerRecordPlanBean& plan) const;
+    // Each camera in turn; failures are logged and the loop goes on. 0.
+    int CameraCopyServerRecordPlan(std::list<unsigned long long>& cameras, class CServerRecordPlanBean& plan) const;
+    // Copies a plan (kind non-zero: the server plan, else the local one) to the cameras on a pool
+    // worker as a batch task: type-30 events 2 (the target list), 3 per camera, 6 (successes,
+    // failures). 0 started, 8 no batch task id free, 2026.
+    int CopyRecplan(std::list<unsigned long long>& cameras, class CServerRecordPlanBean& serverPlan,
+                    class CLocalRecordPlanBean& localPlan, int kind);
+    // The plan copy worker: takes one started request and frees its batch id after its end event.
+    void CopySubRecplan();
+
+    // ---- Alarms and alarm linkage (api_service_alarm.cpp)
+    // A manual alarm (type 0x40005) of the device through the alarm handling. 0.
+    int AlarmTriggerEmergency(int devId) const;
+    // Acknowledges alarm records in the session user's name (right 801): the manager's result.
+    int AlarmCheck(std::list<int>& ids, const char* remark) const;
+    // The alarm records' paged query; the condition may read tbl_alarm only.
+    int AlarmQueryElement(const char* condition, unsigned int* count);
+    int AlarmGetElement(int first, unsigned int count, std::list<class CAlarmBean>& rows);
+    // The linkage of an alarm source as one entry per linked camera: 0, or the manager's failure.
+    int AlarmGetLink(int devId, int alarmType, std::string inputName, class CAlarmLinkActCfg& cfg) const;
+    // Stores the linkage of an alarm source, all or nothing (right 800 on a camera of the device):
+    // the manager's result.
+    int AlarmSetLink(int devId, int alarmType, std::string inputName, class CAlarmLinkActCfg& cfg) const;
+    int AlarmGetLinkRec(int alarmId, std::list<class CLinkRecBean>& records);
+    // Copies one linkage to the devices on a pool worker as a batch task (right 800 on each
+    // target): type-30 events 4 (the target list), 5 per device, 7 (successes, failures). 0
+    // started, 8 no batch task id free, 2026.
+    int CopyAlarmCfg(std::list<int>& devIds, int alarmType, std::string inputName, class CAlarmLinkActCfg& cfg);
+    // The alarm copy worker: takes one started request and frees its batch id after its end event.
+    void CopySubAlarmCfg();
+
     // Ids of the facade's timers, -1 while not scheduled.
     int GetBackupTimerId() const;
     int GetDbCheckTimerId() const;
@@ -771,3 +826,12 @@ VYM_SVC_EXPORT unsigned int PlayEventEntry(void* event);
 // The worker of a download report: takes a heap copy of the type 4 event whose p1 is a heap copy of
 // its CDownloadStatusBean, reports it, and frees both. 0, or 2 for a null event or payload.
 VYM_SVC_EXPORT unsigned int DownloadEventEntry(void* event);
+
+// The copy workers on Qt's global pool, with the facade as argument: 0, or 2 for a null argument.
+VYM_SVC_EXPORT unsigned int CopyRecplanEntry(void* facade);
+VYM_SVC_EXPORT unsigned int CopyAlarmCfgEntry(void* facade);
+// The table of running copy workers, for both kinds of copy.
+extern VYM_SVC_EXPORT QMutex gCopyRecplanSecetion;
+// One linkage write (load, compare, store) of an alarm source at a time, so that a copy and an
+// operator's save of the same source do not both add a link.
+extern VYM_SVC_EXPORT QRecursiveMutex gCopyAlarmCfgSecetion;

@@ -9,6 +9,8 @@
 
 #include "api/api_data_user.h"
 
+#include "api/api_data_alarm.h"
+
 #include "common/common_observer.h"
 
 #include <QFuture>
@@ -316,4 +318,38 @@ struct CServiceManager::Private {
     // Before a manual move: stops the camera's running patrol (unchecked, the move's right covers
     // it) and sends event 12 whether or not the stop worked. Nothing when no patrol runs.
     void StopPatrolBeforeMove(const class CCamDevice& camera, int devId);
+
+    // ---- plan and alarm-configuration copies (api_service_recplan.cpp, api_service_alarm.cpp)
+    // A started copy's request; its worker takes it whole, so a later copy changes nothing of it.
+    struct RecplanRequest {
+        std::list<unsigned long long> cameras;
+        CServerRecordPlanBean serverPlan;
+        CLocalRecordPlanBean localPlan;
+        int kind = 0;
+        unsigned int taskId = 0;
+    };
+    struct AlarmCfgRequest {
+        std::list<int> devIds;
+        int alarmType = 0;
+        std::string inputName;
+        CAlarmLinkActCfg cfg;
+        unsigned int taskId = 0;
+    };
+    // How long clean-up waits for running copies.
+    static constexpr int kCopyWaitMs = 10000;
+    // Requests not taken yet and the running copies by batch id, all under gCopyRecplanSecetion;
+    // copyEnded is woken when a copy leaves the table.
+    std::list<RecplanRequest> recplanRequests;
+    std::list<AlarmCfgRequest> alarmCfgRequests;
+    std::map<int, QFuture<unsigned int>> copyWorkers;
+    QWaitCondition copyEnded;
+    // Starts a worker and enters it in the table under one lock, so it cannot end unregistered.
+    void StartCopyWorker(unsigned int taskId, unsigned int (*entry)(void*), void* facade);
+    // After its end event: the copy leaves the table and frees its batch id (only when its entry
+    // is still there, so a copy outliving a restart frees nothing of the next start).
+    void EndCopy(CServiceManager* service, unsigned int taskId);
+    // Clean-up: waits up to kCopyWaitMs for the running copies, logging those left.
+    void WaitForCopyWorkers();
+    // Start-up: no request, no running copy.
+    void ResetCopyState();
 };
