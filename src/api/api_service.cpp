@@ -253,6 +253,11 @@ void CServiceManager::CleanupService()
         }
     }
     d->ResetSearchAndDownloads();
+    // The next start begins without channel imports waiting, as a new facade does.
+    {
+        std::lock_guard<std::recursive_mutex> lock(d->pendingImportMutex);
+        d->pendingImport.clear();
+    }
     // Alarms under way still store their records and reach their devices: let them finish first.
     const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
     if (unfinished != 0) {

@@ -77,6 +77,25 @@ bool IsCameraKind(int type)
     return type == 33 || type == 49 || type == 99 || type == 112 || type == 113;
 }
 
+// The type a device is stored with, which the rights and the group bookkeeping go by: a device
+// of a kind the SDK does not know loses its type in memory at every failed login. Memory-only
+// devices have no row; their object's type counts. -1 when no device has the id.
+int StoredType(const std::shared_ptr<CDevManager>& devices, int id)
+{
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+    if (!device) {
+        return -1;
+    }
+    if (devices) {
+        std::list<CDeviceBean> rows;
+        const std::string where = "fl_dev_id=" + std::to_string(id);
+        if (devices->QueryElement(where.c_str(), &rows) == 0 && !rows.empty()) {
+            return rows.front().m_nDevType;
+        }
+    }
+    return device->GetDevType();
+}
+
 // The camera object of a camera kind, null (logged) for anything else.
 CRefAutoPtr<CDevice> CameraObject(int id, CCamDevice*& camera)
 {
@@ -210,7 +229,7 @@ int CServiceManager::Private::AddDevice(CDeviceBean& record, int groupId)
 int CServiceManager::DevModifyElement(CDeviceBean& record) const
 {
     // A change of kind needs the rights of both kinds.
-    const int stored = Private::DeviceType(record.m_nDevId);
+    const int stored = StoredType(d->devManager, record.m_nDevId);
     for (const int right : {DeviceRight(record.m_nDevType), DeviceRight(stored)}) {
         if (const int refused = CFacadeRights::CheckShared(right, "DevModifyElement")) {
             return refused;
@@ -229,7 +248,7 @@ int CServiceManager::Private::ModifyDevice(CDeviceBean& record) const
 
 int CServiceManager::DevDelElement(int id)
 {
-    if (const int refused = CFacadeRights::CheckShared(DeviceRight(Private::DeviceType(id)), "DevDelElement")) {
+    if (const int refused = CFacadeRights::CheckShared(DeviceRight(StoredType(d->devManager, id)), "DevDelElement")) {
         return refused;
     }
     return d->DeleteDevice(*this, id);
@@ -249,7 +268,7 @@ int CServiceManager::Private::DeleteDevice(const CServiceManager& service, int i
             VYM_ERROR("device(id:%d) not found", id);
             return 8;
         }
-        type = device->GetDevType();
+        type = StoredType(devices, id);
         if (IsCloudKind(type)) {
             // Leaves the cloud account first: a device that stays registered there must stay here.
             const int result = CDdnsClient::GetInstance()->UnRegisterDevice(device->GetRegCode());
@@ -273,11 +292,11 @@ int CServiceManager::DevDelElements(std::list<int>& ids)
 {
     // All or nothing for the rights: a refused device refuses the call before any delete.
     for (const int id : ids) {
-        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
-        if (!device) {
+        if (!CDevManager::GetDevice(id)) {
             continue;
         }
-        if (const int refused = CFacadeRights::CheckShared(DeviceRight(device->GetDevType()), "DevDelElements")) {
+        if (const int refused =
+                CFacadeRights::CheckShared(DeviceRight(StoredType(d->devManager, id)), "DevDelElements")) {
             return refused;
         }
     }
