@@ -112,10 +112,10 @@ public:
     // attached / 8 not attached.
     int AttachServiceEvent(IObserver<CEventBean>* observer);
     int DetachServiceEvent(IObserver<CEventBean>* observer);
-    // The facade's observer of the device, player, play-control and group events: a player report
-    // (6) is handled on a worker, a recorder's channel list (25) is imported into groups on a
-    // worker, a camera leaving a group (20, p1 2) is followed up (OnGroupDevUpdateReport); group
-    // events (19, 20) stay with the group observers, the others are passed on.
+    // The facade's observer of the device, player and play-control events: a player report (6)
+    // is handled on a worker, a recorder's channel list (25) is imported into groups on a worker;
+    // a camera leaving a group (20, p1 2) is followed up (OnGroupDevUpdateReport) and passed on
+    // like the others.
     void Update(const CEventBean& bean) override;
 
     // Devices: whether a found device is stored already (7, else 0), the display name of a found

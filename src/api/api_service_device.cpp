@@ -602,17 +602,19 @@ void CServiceManager::Update(const CEventBean& bean)
         d->OnDownloadEvent(bean);
         return;
     }
-    if (bean.m_nType == 19 || bean.m_nType == 20) {
-        // A camera left a group. Not after clean-up began: the groups it deletes then take no
-        // devices with them.
-        if (bean.m_nType == 20 && bean.m_llParam1 == 2 && !d->stopped) {
-            OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
-        }
-        // The program hears group events through GroupAttachEvent; passed on here, an observer of
-        // both would hear them twice.
-        return;
+    if (bean.m_nType == 20 && bean.m_llParam1 == 2 && !d->stopped) {
+        // A camera left a group.
+        OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
     }
     d->serviceEvents.Notify(bean);
+}
+
+void CServiceManager::Private::GroupFollower::Update(const CEventBean& bean)
+{
+    // Not after clean-up began: the groups it deletes then take no devices with them.
+    if (bean.m_nType == 20 && bean.m_llParam1 == 2 && service != nullptr && stopped != nullptr && !*stopped) {
+        service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
+    }
 }
 
 // ------------------------------------------------------------------ devices

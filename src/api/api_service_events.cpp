@@ -27,9 +27,11 @@ void CServiceManager::AttachObserver()
         d->devManager->AttachEvent(this);
         d->devManager->AttachEvent(d->groupManager.get());
     }
-    // The facade follows cameras leaving groups (their panes, search results and channel devices).
+    // Cameras leaving groups are followed up (their panes, search results and channel devices).
     // The group subject outlives a start and refuses a second attach quietly.
-    CGroupManager::AttachObserver(this);
+    d->groupFollower.service = this;
+    d->groupFollower.stopped = &d->stopped;
+    CGroupManager::AttachObserver(&d->groupFollower);
 }
 
 void CServiceManager::DetachObserver()
@@ -40,7 +42,7 @@ void CServiceManager::DetachObserver()
         d->devManager->DetachEvent(this);
         d->devManager->DetachEvent(d->groupManager.get());
     }
-    CGroupManager::DetachObserver(this);
+    CGroupManager::DetachObserver(&d->groupFollower);
     d->serviceEvents.Clear();
 }
 

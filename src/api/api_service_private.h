@@ -304,6 +304,15 @@ struct CServiceManager::Private {
     // Told the playback search result after a camera's entry left it; nobody of the service
     // attaches.
     CSubject<CSearchResult> searchResultSubject;
+    // Follows the cameras that leave groups (OnGroupDevUpdateReport) on the group subject; the
+    // program hears the group events themselves through GroupAttachEvent alone, so they are not
+    // passed on. Set up by AttachObserver.
+    struct GroupFollower : IObserver<CEventBean> {
+        CServiceManager* service = nullptr;
+        const std::atomic<bool>* stopped = nullptr;
+        void Update(const CEventBean& bean) override;
+    };
+    GroupFollower groupFollower;
     int AddDevice(CDeviceBean& record, int groupId);
     int ModifyDevice(CDeviceBean& record) const;
     int DeleteDevice(const CServiceManager& service, int id);
