@@ -271,7 +271,8 @@ int CServiceManager::Private::DeleteDevice(const CServiceManager& service, int i
         type = StoredType(devices, id);
         if (IsCloudKind(type)) {
             // Leaves the cloud account first: a device that stays registered there must stay here.
-            const int result = CDdnsClient::GetInstance()->UnRegisterDevice(device->GetRegCode());
+            CDdnsClient* cloud = CDdnsClient::GetInstance();
+            const int result = cloud != nullptr ? cloud->UnRegisterDevice(device->GetRegCode()) : 1;
             if (result != 0) {
                 VYM_ERROR("UnRegisterDevice failed");
                 return result;
@@ -607,6 +608,11 @@ void CServiceManager::Update(const CEventBean& bean)
         OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
     }
     d->serviceEvents.Notify(bean);
+}
+
+CServiceManager::Private::GroupFollower::~GroupFollower()
+{
+    CGroupManager::DetachObserver(this);
 }
 
 void CServiceManager::Private::GroupFollower::Update(const CEventBean& bean)

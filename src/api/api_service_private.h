@@ -310,6 +310,11 @@ struct CServiceManager::Private {
     struct GroupFollower : IObserver<CEventBean> {
         CServiceManager* service = nullptr;
         const std::atomic<bool>* stopped = nullptr;
+        GroupFollower() = default;
+        GroupFollower(const GroupFollower&) = delete;
+        GroupFollower& operator=(const GroupFollower&) = delete;
+        // Leaves the group subject, which outlives it.
+        ~GroupFollower() override;
         void Update(const CEventBean& bean) override;
     };
     GroupFollower groupFollower;
