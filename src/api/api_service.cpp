@@ -236,6 +236,11 @@ void CServiceManager::CleanupService()
     // Copies use the registry and the batch ids: they end before either goes.
     d->WaitForCopyWorkers();
     d->ResetSearchAndDownloads();
+    // The next start begins without channel imports waiting, as a new facade does.
+    {
+        std::lock_guard<std::recursive_mutex> lock(d->pendingImportMutex);
+        d->pendingImport.clear();
+    }
     // Alarms under way still store their records and reach their devices: let them finish first.
     const int unfinished = CAlarmHandleThread::WaitForAllThreadDone();
     if (unfinished != 0) {
@@ -274,6 +279,7 @@ void CServiceManager::Private::ResetWorkerState()
     ResetPlaybackState();
     cloudLoginState = 0;
     ResetCopyState();
+    searchResultSubject.Clear();
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)

@@ -16,6 +16,7 @@
 class CCustomSplitInfo;
 class CCameraBean;
 class CCameraInfo;
+class CDiscoveryBean;
 class CGroupBean;
 class CViewBean;
 class CDeviceBean;
@@ -40,7 +41,10 @@ struct tagWUx_AlarmMotionCfg;
 struct tagWUx_MotionActivityInfo;
 
 // The one object through which the program reaches every service.
-class VYM_SVC_EXPORT CServiceManager : public ITimerTask, public IObserver<CEventBean>, public IObserver<int>
+class VYM_SVC_EXPORT CServiceManager : public ITimerTask,
+                                       public IObserver<CEventBean>,
+                                       public IObserver<int>,
+                                       public IObserver<CDiscoveryBean>
 {
 public:
     static CServiceManager* GetInstance();
@@ -123,7 +127,8 @@ public:
     int DetachServiceEvent(IObserver<CEventBean>* observer);
     // The facade's observer of the device, player and play-control events: a player report (6)
     // is handled on a worker, a recorder's channel list (25) is imported into groups on a worker;
-    // the others are passed on.
+    // a camera leaving a group (20, p1 2) is followed up (OnGroupDevUpdateReport) and passed on
+    // like the others.
     void Update(const CEventBean& bean) override;
 
     // Devices: whether a found device is stored already (7, else 0), the display name of a found
@@ -225,13 +230,84 @@ public:
 
     // Recorder channels into groups: every listed camera (a device code, or a recorder's camera
     // code "id#channel") joins the group; channels that are no device yet are added first.
-    // 0, 8 when a camera code names no device, or the group manager's result.
+    // Right 600 (2026 without). 0, 8 when a camera code names no device (nothing added), or the
+    // group manager's result.
     int GroupImportCamera(int groupId, std::list<CCameraInfo>& cameras);
     // The channel import of one recorder after its channel list was reported.
     void AsyncImportGroupCamera(int recorderId);
     // Remembers the group a newly added recorder's channels go to (-1: none chosen), and forgets it.
     void SetPendingImport(int recorderId, int groupId);
     void ErasePendingImport(int recorderId);
+    // The group a recorder's channels are still to go to: 0 with the group (-1: none chosen), or
+    // 8 when none are waiting.
+    int GetPendingImport(int recorderId, int& groupId) const;
+
+    // ---- Device records and camera groups (api_service_device.cpp, api_service_groups.cpp)
+    // Adding, changing and deleting devices need right 602 for decoders (80), 603 for storage
+    // (16), 604 for stream media servers (64) and 601 for every other kind, for any resource
+    // (2026 without, nothing changed): an add by the record's type, a delete by the stored one, a
+    // modify by both. The lists and reads are open.
+    // Every encoding and cloud device with the cameras it offers. Always 0.
+    int DevGetAllDevAndCameraMap(std::map<int, std::list<CCameraInfo>>& map);
+    // Ids of one type code (-1: every device), of the camera kinds, the encoding devices, storage,
+    // stream media servers and decoders. Always 0.
+    int DevQueryElement(int type, std::list<int>& ids) const;
+    int DevGetCamDeviceList(std::list<int>& ids) const;
+    int DevGetEncodeDeviceList(std::list<int>& ids) const;
+    int DevGetStorageDeviceList(std::list<int>& ids) const;
+    int DevGetSMSDeviceList(std::list<int>& ids) const;
+    int DevGetDCDeviceList(std::list<int>& ids) const;
+    // The cloud devices' records: not shared into first, the others into second. Always 0.
+    int DevGetCloudDeviceList(std::list<CDeviceBean>& first, std::list<CDeviceBean>& second) const;
+    // Stores a device (its id filled in); a kind that can have channels (0, 32, 48, 96, 97, 98, -1)
+    // remembers the group its channels go to (-1: none chosen). 0, 7 duplicate, 2026, else the
+    // manager's code.
+    int DevAddElement(CDeviceBean& record, int groupId);
+    // Stores name, address, port and credentials: the manager's code, or 2026.
+    int DevModifyElement(CDeviceBean& record) const;
+    // Deletes a device with its channels; a cloud kind (96, 97, 98) leaves the cloud account
+    // first and stays when that fails. The group bound to it is settled. 0, 8 unknown, 2026, the
+    // cloud's or the manager's code.
+    int DevDelElement(int id);
+    // Every id in list order, the rights of all checked first: 0, 2026, or the first failure; an
+    // unknown id counts as deleted.
+    int DevDelElements(std::list<int>& ids);
+    // The live record of the device with that registration code: 0, or 8.
+    int DevGetElement(std::string& serialNo, CDeviceBean& record) const;
+    // Deletes the channel devices a recorder (48, 98) no longer reports; right 601. 0 (also when
+    // the recorder cannot be asked), 4 another kind, 8 unknown or no recorder object, 2026.
+    int DevRefreshElements(int recorderId);
+    // A camera left a group: the panes showing it stop, its playback search result goes, and a
+    // recorder channel in no group any more is deleted. Always 0.
+    int OnGroupDevUpdateReport(int groupId, int devId);
+    // 1 << position for 0..7, else 0.
+    unsigned char GetBitFlag(int position) const;
+    // A camera's PTZ capability and guard flag; 0 for an unknown device or another kind.
+    int DevGetPtzCap(int id) const;
+    int IsNewGuardDev(int id) const;
+    // The facade as a discovery observer (never attached): adds the found device.
+    void Update(const CDiscoveryBean& bean) override;
+    // Observers of the playback search result, told when a camera's entry leaves it: 0, 2 null,
+    // 7 already / 8 not attached.
+    int SearchResultAttachEvent(IObserver<CSearchResult>* observer);
+    int SearchResultDetachEvent(IObserver<CSearchResult>* observer);
+    // Groups: adding and deleting groups and removing cameras from them need right 600 for any
+    // resource (2026 without); renaming a group or a camera is open. The group manager's codes.
+    int GroupAddElement(CGroupBean& group);
+    int GroupModifyElement(CGroupBean& group);
+    int GroupDelElement(int id);
+    int GroupDelElements(std::list<int>& ids);
+    int GroupGetElement(int id, CGroupBean& group) const;
+    int GroupGetElementByDevId(int devId, CGroupBean& group) const;
+    // Removes each camera from its group; failures are logged. 0, or 2026.
+    int GroupDeleteCamera(std::list<unsigned long long>& cameraIds) const;
+    // Renames the camera's device: 0, or the failing read's or change's code.
+    int GroupSetCamera(unsigned long long cameraId, const CCameraBean& camera) const;
+    int GroupGetSmsDevice(int smsId, std::list<unsigned long long>& cameraIds) const;
+    // Not supported: 4.
+    int GroupSetSmsDevice(int smsId, std::list<unsigned long long>& cameraIds) const;
+    // The first group holding the device (-1 when none). 0.
+    int GroupFindDeviceGroup(int devId, int& groupId) const;
 
     // An alarm-linked camera (group id << 32 | device id) on the TV wall, for an alarm record:
     // this release drives no TV wall, so 4 (not supported).

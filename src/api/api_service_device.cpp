@@ -2,17 +2,28 @@
 #include "api/api_service_private.h"
 
 #include "api/api_data_device.h"
+#include "api/api_data_record.h"
 #include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "api/api_util.h"
+#include "mc/cloud/mc_ddnsclient.h"
+#include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_batchprocess.h"
+#include "mc/device/mc_camdevice.h"
+#include "mc/device/mc_devcamerabean.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
+#include "mc/device/mc_vodreldevice.h"
 #include "mc/groups/mc_groupmanager.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
+#include "mc/users/mc_sysconfig.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -30,6 +41,81 @@ int OnDevices(std::shared_ptr<CDevManager> devices, Call call)
     return call(*devices);
 }
 
+constexpr int kRightDevices = 601;
+constexpr int kRightDecoders = 602;
+constexpr int kRightStorage = 603;
+constexpr int kRightMediaServers = 604;
+
+// The right the device pages check for a kind of device.
+int DeviceRight(int type)
+{
+    switch (type) {
+        case 80:
+            return kRightDecoders;
+        case 16:
+            return kRightStorage;
+        case 64:
+            return kRightMediaServers;
+        default:
+            return kRightDevices;
+    }
+}
+
+// Kinds that can have channels, and the kind not yet known.
+bool HasChannels(int type)
+{
+    return type == 0 || type == 32 || type == 48 || type == -1 || type == 96 || type == 97 || type == 98;
+}
+
+// Kinds registered with the cloud account.
+bool IsCloudKind(int type)
+{
+    return type == 96 || type == 97 || type == 98;
+}
+
+bool IsCameraKind(int type)
+{
+    return type == 33 || type == 49 || type == 99 || type == 112 || type == 113;
+}
+
+// The type a device is stored with, which the rights and the group bookkeeping go by: a device
+// of a kind the SDK does not know loses its type in memory at every failed login. Memory-only
+// devices have no row; their object's type counts. -1 when no device has the id.
+int StoredType(const std::shared_ptr<CDevManager>& devices, int id)
+{
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+    if (!device) {
+        return -1;
+    }
+    if (devices) {
+        std::list<CDeviceBean> rows;
+        const std::string where = "fl_dev_id=" + std::to_string(id);
+        if (devices->QueryElement(where.c_str(), &rows) == 0 && !rows.empty()) {
+            return rows.front().m_nDevType;
+        }
+    }
+    return device->GetDevType();
+}
+
+// The camera object of a camera kind, null (logged) for anything else.
+CRefAutoPtr<CDevice> CameraObject(int id, CCamDevice*& camera)
+{
+    camera = nullptr;
+    CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+    if (!device) {
+        VYM_ERROR("device(id:%d) not found", id);
+        return device;
+    }
+    if (!IsCameraKind(device->GetDevType())) {
+        return device;
+    }
+    camera = dynamic_cast<CCamDevice*>(device.Get());
+    if (camera == nullptr) {
+        VYM_ERROR("pCamDevice is null(id:%d)", id);
+    }
+    return device;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ device records
@@ -45,6 +131,334 @@ int CServiceManager::DevGetElement(int id, CDeviceBean& record) const
         record = device->GetDevInfo();
         return 0;
     });
+}
+
+int CServiceManager::DevGetElement(std::string& serialNo, CDeviceBean& record) const
+{
+    return OnDevices(d->devManager, [&](CDevManager& /*devices*/) {
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(serialNo);
+        if (!device) {
+            VYM_ERROR("device(rc:%s) not found", serialNo.c_str());
+            return 8;
+        }
+        record = device->GetDevInfo();
+        return 0;
+    });
+}
+
+int CServiceManager::DevGetAllDevAndCameraMap(std::map<int, std::list<CCameraInfo>>& map)
+{
+    OnDevices(d->devManager, [&](CDevManager& devices) {
+        devices.GetAllDevAndCameraMap(map);
+        return 0;
+    });
+    return 0;
+}
+
+int CServiceManager::DevQueryElement(int type, std::list<int>& ids) const
+{
+    CDevManager::GetDevIdList(type, ids);
+    return 0;
+}
+
+int CServiceManager::DevGetCamDeviceList(std::list<int>& ids) const
+{
+    CDevManager::GetCameraDeviceList(ids);
+    return 0;
+}
+
+int CServiceManager::DevGetEncodeDeviceList(std::list<int>& ids) const
+{
+    CDevManager::GetEncodingDeviceList(ids);
+    return 0;
+}
+
+int CServiceManager::DevGetStorageDeviceList(std::list<int>& ids) const
+{
+    CDevManager::GetStorageDeviceList(ids);
+    return 0;
+}
+
+int CServiceManager::DevGetSMSDeviceList(std::list<int>& ids) const
+{
+    CDevManager::GetSmsDeviceList(ids);
+    return 0;
+}
+
+int CServiceManager::DevGetDCDeviceList(std::list<int>& ids) const
+{
+    CDevManager::GetDcDeviceList(ids);
+    return 0;
+}
+
+int CServiceManager::DevGetCloudDeviceList(std::list<CDeviceBean>& first, std::list<CDeviceBean>& second) const
+{
+    OnDevices(d->devManager, [&](CDevManager& devices) {
+        devices.GetNimbraDeviceList(first, second);
+        return 0;
+    });
+    return 0;
+}
+
+int CServiceManager::DevAddElement(CDeviceBean& record, int groupId)
+{
+    if (const int refused = CFacadeRights::CheckShared(DeviceRight(record.m_nDevType), "DevAddElement")) {
+        return refused;
+    }
+    return d->AddDevice(record, groupId);
+}
+
+int CServiceManager::Private::AddDevice(CDeviceBean& record, int groupId)
+{
+    return OnDevices(devManager, [&](CDevManager& devices) {
+        IManager<CDeviceBean>& table = devices;
+        // Held across the add: the new recorder's first channel report, imported on a worker, may
+        // otherwise look for the entry before it is there.
+        std::lock_guard<std::recursive_mutex> lock(pendingImportMutex);
+        const int result = table.AddElement(record);
+        if (result != 0) {
+            VYM_ERROR("add device failed failed");
+            return result;
+        }
+        if (HasChannels(record.m_nDevType)) {
+            pendingImport[record.m_nDevId] = groupId;
+        }
+        return 0;
+    });
+}
+
+int CServiceManager::DevModifyElement(CDeviceBean& record) const
+{
+    // A change of kind needs the rights of both kinds.
+    const int stored = StoredType(d->devManager, record.m_nDevId);
+    for (const int right : {DeviceRight(record.m_nDevType), DeviceRight(stored)}) {
+        if (const int refused = CFacadeRights::CheckShared(right, "DevModifyElement")) {
+            return refused;
+        }
+    }
+    return d->ModifyDevice(record);
+}
+
+int CServiceManager::Private::ModifyDevice(CDeviceBean& record) const
+{
+    return OnDevices(devManager, [&](CDevManager& devices) {
+        IManager<CDeviceBean>& table = devices;
+        return table.ModifyElement(record.m_nDevId, record);
+    });
+}
+
+int CServiceManager::DevDelElement(int id)
+{
+    if (const int refused = CFacadeRights::CheckShared(DeviceRight(StoredType(d->devManager, id)), "DevDelElement")) {
+        return refused;
+    }
+    return d->DeleteDevice(*this, id);
+}
+
+int CServiceManager::Private::DeleteDevice(const CServiceManager& service, int id)
+{
+    const std::shared_ptr<CDevManager> devices = devManager;
+    if (!devices) {
+        VYM_ERROR("device manager not started");
+        return 8;
+    }
+    int type = -1;
+    {
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+        if (!device) {
+            VYM_ERROR("device(id:%d) not found", id);
+            return 8;
+        }
+        type = StoredType(devices, id);
+        if (IsCloudKind(type)) {
+            // Leaves the cloud account first: a device that stays registered there must stay here.
+            CDdnsClient* cloud = CDdnsClient::GetInstance();
+            const int result = cloud != nullptr ? cloud->UnRegisterDevice(device->GetRegCode()) : 1;
+            if (result != 0) {
+                VYM_ERROR("UnRegisterDevice failed");
+                return result;
+            }
+        }
+    }
+    IManager<CDeviceBean>& table = *devices;
+    const int result = table.DelElement(id);
+    if (result == 0) {
+        std::lock_guard<std::recursive_mutex> lock(pendingImportMutex);
+        pendingImport.erase(id);
+    }
+    service.GroupDelEmptyGroup(type, id);
+    return result;
+}
+
+int CServiceManager::DevDelElements(std::list<int>& ids)
+{
+    // All or nothing for the rights: a refused device refuses the call before any delete.
+    for (const int id : ids) {
+        if (!CDevManager::GetDevice(id)) {
+            continue;
+        }
+        if (const int refused =
+                CFacadeRights::CheckShared(DeviceRight(StoredType(d->devManager, id)), "DevDelElements")) {
+            return refused;
+        }
+    }
+    return d->DeleteDevices(*this, ids);
+}
+
+int CServiceManager::Private::DeleteDevices(const CServiceManager& service, const std::list<int>& ids)
+{
+    int first = 0;
+    for (const int id : ids) {
+        const int result = DeleteDevice(service, id);
+        // A device that is gone already counts as deleted.
+        if (result != 0 && result != 8 && first == 0) {
+            first = result;
+        }
+    }
+    return first;
+}
+
+int CServiceManager::DevRefreshElements(int recorderId)
+{
+    if (const int refused = CFacadeRights::CheckShared(kRightDevices, "DevRefreshElements")) {
+        return refused;
+    }
+    CDeviceBean record;
+    if (const int result = DevGetElement(recorderId, record)) {
+        return result;
+    }
+    const std::shared_ptr<CDevManager> devices = d->devManager;
+    if (!devices) {
+        return 8;
+    }
+    std::list<CDeviceBean> stored;
+    devices->GetSubDevList(recorderId, stored);
+    if (record.m_nDevType != 48 && record.m_nDevType != 98) {
+        return 4;
+    }
+    std::list<CDevCameraBean> channels;
+    {
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(recorderId);
+        auto* recorder = dynamic_cast<CVodrelDevice*>(device.Get());
+        if (recorder == nullptr) {
+            VYM_ERROR("ENVR device(%d) not found", recorderId);
+            return 8;
+        }
+        recorder->RefreshCameraList();
+        if (recorder->QueryCameraList(channels, 0) != 0) {
+            return 0;
+        }
+    }
+    // Each reported channel stands for one stored channel device at most.
+    std::list<int> vanished;
+    for (const CDeviceBean& channel : stored) {
+        const auto match = std::find_if(channels.begin(), channels.end(), [&](const CDevCameraBean& reported) {
+            return reported.m_strCamCode == channel.m_strDevCode;
+        });
+        if (match != channels.end()) {
+            channels.erase(match);
+        } else {
+            vanished.push_back(channel.m_nDevId);
+        }
+    }
+    d->DeleteDevices(*this, vanished);
+    return 0;
+}
+
+int CServiceManager::OnGroupDevUpdateReport(int groupId, int devId)
+{
+    CPlayManager* plays = CPlayManager::GetInstance();
+    for (int screen = 0; screen < CScreenWindows::kScreens; ++screen) {
+        for (void* window : d->screens.GetRow(screen)) {
+            CPlayCtrl* pane = window != nullptr ? plays->GetPlayCtrl(window) : nullptr;
+            if (pane != nullptr && pane->GetCurrentGroupId() == groupId && pane->GetCurrentDevId() == devId) {
+                AvStopPlay(window);
+            }
+        }
+    }
+
+    const unsigned long long key = CCommonUtil::MakeCameraId(groupId, devId);
+    bool erased = false;
+    CSearchResult remaining;
+    {
+        std::lock_guard<std::mutex> lock(d->searchResultMutex);
+        erased = d->playbackSearchResult.m_oRecordMap.erase(key) != 0;
+        if (erased) {
+            remaining = d->playbackSearchResult;
+        }
+    }
+    // Told outside the lock: an observer may search again.
+    if (erased) {
+        d->searchResultSubject.Notify(remaining);
+    }
+
+    const std::shared_ptr<CDevManager> devices = d->devManager;
+    if (!devices) {
+        return 0;
+    }
+    int parentId = -1;
+    {
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
+        if (!device || !IsCameraKind(device->GetDevType())) {
+            return 0;
+        }
+        parentId = device->GetParentId();
+    }
+    int group = -1;
+    CGroupManager::FindDeviceGroup(devId, group);
+    // A recorder channel exists for its groups only; a camera without parent stays.
+    if (group == -1 && parentId != -1) {
+        IManager<CDeviceBean>& table = *devices;
+        table.DelElement(devId);
+    }
+    return 0;
+}
+
+unsigned char CServiceManager::GetBitFlag(int position) const
+{
+    if (static_cast<unsigned int>(position) < 8U) {
+        return static_cast<unsigned char>(1U << static_cast<unsigned int>(position));
+    }
+    VYM_WARN("error bit pos(%d)", position);
+    return 0;
+}
+
+int CServiceManager::DevGetPtzCap(int id) const
+{
+    CCamDevice* camera = nullptr;
+    const CRefAutoPtr<CDevice> device = CameraObject(id, camera);
+    return camera != nullptr ? camera->GetPtzCap() : 0;
+}
+
+int CServiceManager::IsNewGuardDev(int id) const
+{
+    CCamDevice* camera = nullptr;
+    const CRefAutoPtr<CDevice> device = CameraObject(id, camera);
+    return camera != nullptr ? camera->GetNewGuard() : 0;
+}
+
+void CServiceManager::Update(const CDiscoveryBean& bean)
+{
+    VYM_DEBUG("call CServiceManager::Update[device ip:%s]", bean.m_strIp.c_str());
+    CDeviceBean record;
+    record.m_strName = CDevManager::MakeupDevCamName(1, bean.m_strModel.c_str(), bean.m_strIp.c_str());
+    record.m_strIp = bean.m_strIp;
+    record.m_strUser = CDdnsDevBean::kDefaultDevUser;
+    // The password is a setting, so that no device password is written into the program.
+    if (CSysConfig* config = CSysConfig::GetInstance()) {
+        config->GetSysConfigItem(CSysConfig::kDiscoveryPasswordKey, record.m_strPswd);
+    }
+    d->AddDevice(record, -1);
+}
+
+int CServiceManager::SearchResultAttachEvent(IObserver<CSearchResult>* observer)
+{
+    return d->searchResultSubject.Attach(observer);
+}
+
+int CServiceManager::SearchResultDetachEvent(IObserver<CSearchResult>* observer)
+{
+    return d->searchResultSubject.Detach(observer);
 }
 
 int CServiceManager::DevGetElements(std::list<int> ids, std::list<CDeviceBean>& records) const
@@ -190,7 +604,24 @@ void CServiceManager::Update(const CEventBean& bean)
         d->OnDownloadEvent(bean);
         return;
     }
+    if (bean.m_nType == 20 && bean.m_llParam1 == 2 && !d->stopped) {
+        // A camera left a group.
+        OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
+    }
     d->serviceEvents.Notify(bean);
+}
+
+CServiceManager::Private::GroupFollower::~GroupFollower()
+{
+    CGroupManager::DetachObserver(this);
+}
+
+void CServiceManager::Private::GroupFollower::Update(const CEventBean& bean)
+{
+    // Not after clean-up began: the groups it deletes then take no devices with them.
+    if (bean.m_nType == 20 && bean.m_llParam1 == 2 && service != nullptr && stopped != nullptr && !*stopped) {
+        service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
+    }
 }
 
 // ------------------------------------------------------------------ devices

@@ -22,12 +22,16 @@ void CServiceManager::AttachObserver()
     CDevice::RegPlayerEvent(this);
     CPlayCtrl::AttachObserver(this);
     // The facade passes the device events on to the program; the group manager, whose members
-    // follow deleted and renamed devices, hears them after it. The group events reach the program
-    // through GroupAttachEvent alone, so the facade does not follow them.
+    // follow deleted and renamed devices, hears them after it.
     if (d->devManager) {
         d->devManager->AttachEvent(this);
         d->devManager->AttachEvent(d->groupManager.get());
     }
+    // Cameras leaving groups are followed up (their panes, search results and channel devices).
+    // The group subject outlives a start and refuses a second attach quietly.
+    d->groupFollower.service = this;
+    d->groupFollower.stopped = &d->stopped;
+    CGroupManager::AttachObserver(&d->groupFollower);
 }
 
 void CServiceManager::DetachObserver()
@@ -38,6 +42,7 @@ void CServiceManager::DetachObserver()
         d->devManager->DetachEvent(this);
         d->devManager->DetachEvent(d->groupManager.get());
     }
+    CGroupManager::DetachObserver(&d->groupFollower);
     d->serviceEvents.Clear();
 }
 

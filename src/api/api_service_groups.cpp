@@ -6,6 +6,7 @@
 #include "api/api_data_user.h"
 #include "api/api_greater.h"
 #include "api/api_log.h"
+#include "api/api_service_rights.h"
 #include "api/api_util.h"
 #include "common/common_ref.h"
 #include "mc/device/mc_devcamerabean.h"
@@ -82,6 +83,116 @@ int CServiceManager::GroupGetCamera(unsigned long long cameraId, CCameraBean& ca
                                         CCommonUtil::DevIdOfCameraId(cameraId), camera);
 }
 
+namespace {
+
+constexpr int kRightGroups = 600;
+
+// The group manager's answer, or 8 before start-up. The manager is held for the call: a
+// start-up on another thread may replace it meanwhile.
+template <class Call>
+int OnGroups(std::shared_ptr<CGroupManager> groups, Call call)
+{
+    if (!groups) {
+        VYM_ERROR("group manager not started");
+        return 8;
+    }
+    return call(*groups);
+}
+
+}  // namespace
+
+int CServiceManager::GroupAddElement(CGroupBean& group)
+{
+    if (const int refused = CFacadeRights::CheckShared(kRightGroups, "GroupAddElement")) {
+        return refused;
+    }
+    return OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.AddElement(group); });
+}
+
+int CServiceManager::GroupModifyElement(CGroupBean& group)
+{
+    // Open: every user may rename a group from the live page's camera tree.
+    return OnGroups(d->groupManager,
+                    [&](CGroupManager& groups) { return groups.ModifyElement(group.m_nGroupId, group); });
+}
+
+int CServiceManager::GroupDelElement(int id)
+{
+    if (const int refused = CFacadeRights::CheckShared(kRightGroups, "GroupDelElement")) {
+        return refused;
+    }
+    return OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.DelElement(id); });
+}
+
+int CServiceManager::GroupDelElements(std::list<int>& ids)
+{
+    if (const int refused = CFacadeRights::CheckShared(kRightGroups, "GroupDelElements")) {
+        return refused;
+    }
+    return OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.DelElements(ids); });
+}
+
+int CServiceManager::GroupGetElement(int id, CGroupBean& group) const
+{
+    return OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.GetGroup(id, group); });
+}
+
+int CServiceManager::GroupGetElementByDevId(int devId, CGroupBean& group) const
+{
+    return OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.GetGroupByDevId(devId, group); });
+}
+
+int CServiceManager::GroupDeleteCamera(std::list<unsigned long long>& cameraIds) const
+{
+    if (const int refused = CFacadeRights::CheckShared(kRightGroups, "GroupDeleteCamera")) {
+        return refused;
+    }
+    OnGroups(d->groupManager, [&](CGroupManager& groups) {
+        for (const unsigned long long cameraId : cameraIds) {
+            const int groupId = CCommonUtil::GroupIdOfCameraId(cameraId);
+            const int devId = CCommonUtil::DevIdOfCameraId(cameraId);
+            const int result = groups.DeleteGroupDevice(groupId, {devId});
+            if (result != 0) {
+                VYM_ERROR("Delete camera(Devid:%d) from group(GroupId:%d) failed(retcode:%d)", devId, groupId, result);
+            }
+        }
+        return 0;
+    });
+    return 0;
+}
+
+int CServiceManager::GroupSetCamera(unsigned long long cameraId, const CCameraBean& camera) const
+{
+    // The name belongs to the device, whichever group the key names; open like the group rename.
+    CDeviceBean record;
+    if (const int result = DevGetElement(CCommonUtil::DevIdOfCameraId(cameraId), record)) {
+        VYM_ERROR("DevGetElement failed(err:%d)", result);
+        return result;
+    }
+    record.m_strName = camera.m_strName;
+    if (const int result = d->ModifyDevice(record)) {
+        VYM_ERROR("DevModifyElement failed(err:%d)", result);
+        return result;
+    }
+    return 0;
+}
+
+int CServiceManager::GroupGetSmsDevice(int smsId, std::list<unsigned long long>& cameraIds) const
+{
+    return OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.GetSmsCameraList(smsId, cameraIds); });
+}
+
+int CServiceManager::GroupSetSmsDevice(int smsId, std::list<unsigned long long>& cameraIds) const
+{
+    OnGroups(d->groupManager, [&](CGroupManager& groups) { return groups.SetSmsCameraList(smsId, cameraIds); });
+    return 4;
+}
+
+int CServiceManager::GroupFindDeviceGroup(int devId, int& groupId) const
+{
+    return CGroupManager::FindDeviceGroup(devId, groupId);
+}
+
 // ------------------------------------------------------------------ camera import
 
 namespace {
@@ -137,28 +248,60 @@ int MemberIdOf(const CDevManager& devices, const CRefAutoPtr<CDevice>& device)
 
 void CServiceManager::SetPendingImport(int recorderId, int groupId)
 {
-    std::lock_guard<std::mutex> lock(d->pendingImportMutex);
+    std::lock_guard<std::recursive_mutex> lock(d->pendingImportMutex);
     d->pendingImport[recorderId] = groupId;
 }
 
 void CServiceManager::ErasePendingImport(int recorderId)
 {
-    std::lock_guard<std::mutex> lock(d->pendingImportMutex);
+    std::lock_guard<std::recursive_mutex> lock(d->pendingImportMutex);
     d->pendingImport.erase(recorderId);
+}
+
+int CServiceManager::GetPendingImport(int recorderId, int& groupId) const
+{
+    std::lock_guard<std::recursive_mutex> lock(d->pendingImportMutex);
+    const auto entry = d->pendingImport.find(recorderId);
+    if (entry == d->pendingImport.end()) {
+        return 8;
+    }
+    groupId = entry->second;
+    return 0;
 }
 
 int CServiceManager::GroupImportCamera(int groupId, std::list<CCameraInfo>& cameras)
 {
+    if (const int refused = CFacadeRights::CheckShared(kRightGroups, "GroupImportCamera")) {
+        return refused;
+    }
+    return d->ImportCameras(groupId, cameras);
+}
+
+int CServiceManager::Private::ImportCameras(int groupId, std::list<CCameraInfo>& cameras)
+{
     VYM_DEBUG("call CServiceManager::GroupImportCamera[groupid:%d count:%d]", groupId,
               static_cast<int>(cameras.size()));
     // Held for the whole call: a start-up on another thread may replace the managers meanwhile.
-    const std::shared_ptr<CGroupManager> groups = d->groupManager;
-    const std::shared_ptr<CDevManager> devices = d->devManager;
+    const std::shared_ptr<CGroupManager> groups = groupManager;
+    const std::shared_ptr<CDevManager> devices = devManager;
     if (!groups || !devices) {
         VYM_ERROR("group manager not started");
         return 8;
     }
     IManager<CDeviceBean>& deviceTable = *devices;
+
+    // Every code names a device or a recorder's channel before anything is added, so that a bad
+    // list leaves no channel devices behind.
+    for (const CCameraInfo& camera : cameras) {
+        if (CDevManager::GetDevice(camera.m_strCode.c_str())) {
+            continue;
+        }
+        const int recorderId = CDevice::GetDevIdByCamCode(camera.m_strCode);
+        if (!CDevManager::GetDevice(recorderId)) {
+            VYM_ERROR("device(id:%d) not found", recorderId);
+            return 8;
+        }
+    }
 
     std::list<CResourceBean> members;
     // Every recorder named in the list is asked for its channels once per call.
@@ -175,8 +318,9 @@ int CServiceManager::GroupImportCamera(int groupId, std::list<CCameraInfo>& came
         const int recorderId = CDevice::GetDevIdByCamCode(camera.m_strCode);
         const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(recorderId);
         if (!device) {
+            // Deleted since the check: its channels have nowhere to go.
             VYM_ERROR("device(id:%d) not found", recorderId);
-            return 8;
+            continue;
         }
         const int type = device->GetDevType();
         if (!IsFirstRecorderFamily(type) && !IsSecondRecorderFamily(type)) {
@@ -251,7 +395,7 @@ void CServiceManager::AsyncImportGroupCamera(int recorderId)
     int target = -1;
     bool pending = false;
     {
-        std::lock_guard<std::mutex> lock(d->pendingImportMutex);
+        std::lock_guard<std::recursive_mutex> lock(d->pendingImportMutex);
         const auto entry = d->pendingImport.find(recorderId);
         if (entry != d->pendingImport.end()) {
             target = entry->second;
@@ -322,7 +466,8 @@ void CServiceManager::AsyncImportGroupCamera(int recorderId)
         }
     }
 
-    GroupImportCamera(target, cameras);
+    // The service's own import: no session user is asked (it may run before any login).
+    d->ImportCameras(target, cameras);
     ErasePendingImport(recorderId);
 }
 

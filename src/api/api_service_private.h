@@ -151,7 +151,7 @@ struct CServiceManager::Private {
     // Recorders whose channels are still to be imported, with the group chosen for them (-1:
     // none); guarded by pendingImportMutex alone (api_service_groups.cpp).
     std::map<int, int> pendingImport;
-    std::mutex pendingImportMutex;
+    std::recursive_mutex pendingImportMutex;
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;
@@ -352,4 +352,31 @@ struct CServiceManager::Private {
     void WaitForCopyWorkers();
     // Start-up: no request, no running copy.
     void ResetCopyState();
+
+    // ---- device records and groups (api_service_device.cpp, api_service_groups.cpp): the bodies
+    // without the rights checks, for the service's own callers (the channel import, the
+    // discovery observer, a camera rename, the deletes of a channel refresh).
+    // Told the playback search result after a camera's entry left it; nobody of the service
+    // attaches.
+    CSubject<CSearchResult> searchResultSubject;
+    // Follows the cameras that leave groups (OnGroupDevUpdateReport) on the group subject; the
+    // program hears the group events themselves through GroupAttachEvent alone, so they are not
+    // passed on. Set up by AttachObserver.
+    struct GroupFollower : IObserver<CEventBean> {
+        CServiceManager* service = nullptr;
+        const std::atomic<bool>* stopped = nullptr;
+        GroupFollower() = default;
+        GroupFollower(const GroupFollower&) = delete;
+        GroupFollower& operator=(const GroupFollower&) = delete;
+        // Leaves the group subject, which outlives it.
+        ~GroupFollower() override;
+        void Update(const CEventBean& bean) override;
+    };
+    GroupFollower groupFollower;
+    int AddDevice(CDeviceBean& record, int groupId);
+    int ModifyDevice(CDeviceBean& record) const;
+    int DeleteDevice(const CServiceManager& service, int id);
+    // Every id in list order: 0, or the first failure; an unknown id (8) counts as deleted.
+    int DeleteDevices(const CServiceManager& service, const std::list<int>& ids);
+    int ImportCameras(int groupId, std::list<CCameraInfo>& cameras);
 };

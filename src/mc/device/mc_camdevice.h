@@ -29,6 +29,10 @@ public:
 
     int GetPtzSpeed() const;
     void SetPtzSpeed(int speed);
+    // The PTZ capability the camera reported at its last login (1 before any), and the guard
+    // flag (0: nothing sets it in this release).
+    int GetPtzCap() const { return m_bPtzSupported; }
+    int GetNewGuard() const { return m_bNewGuard; }
 
     // The patrol state the service records after a camera accepted a patrol or track command;
     // callers on several threads read and change it whole.

@@ -4,6 +4,7 @@
 
 #include "api/api_log.h"
 #include "api/api_util.h"
+#include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/users/mc_customized.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/users/mc_session.h"
@@ -24,17 +25,26 @@ const char* const kAlarmSoundFolder = "AlarmSound/";
 // Keys completed by the start-up check, in the order it visits them: the audio rule must see the
 // language as the file had it, so "AudioEncodeFmt" comes before "Language".
 const char* const kCheckedKeys[] = {
-    "RecordFmt",      "DownloadFmt",      "SnatchFmt",      "AlarmKeepTime",  "OpLogKeepTime",  "OpenAlarm",
-    "AlarmDuration",  "RenderMode",       "VideoProto",     "Fluency",        "AutoReg",        "LoginUsername",
-    "LoginPassword",  "RecordPath",       "DownloadPath",   "SnatchPath",     "AlarmRecordDur", "EnableDHCP",
-    "DHCPStart",      "DHCPEnd",          "DHCPMask",       "DHCPRouter",     "DHCPRent",       "AutoSyncTime",
-    "SyncTime",       "SerialPort",       "SerialByteSize", "SerialBaudRate", "PtzProtocol",    "AudioSampleRate",
-    "AudioEncodeFmt", "SMTPServer",       "SMTPPort",       "EnableSSL",      "SMTPAuth",       "SMTPUser",
-    "SMTPPsw",        "MailSender",       "MailReceiver1",  "MailReceiver2",  "MailReceiver3",  "AutoLoginSys",
-    "SysUserName",    "SysPassWord",      "FileSavePath",   "AlarmSoundFile", "AlarmInputFile", "DeviceOffLineFile",
-    "MaskDetectFile", "MotionDetectFile", "OtherAlarmFile", "Language",       "StartGPU",
+    "RecordFmt",      "DownloadFmt",      "SnatchFmt",
+    "AlarmKeepTime",  "OpLogKeepTime",    "OpenAlarm",
+    "AlarmDuration",  "RenderMode",       "VideoProto",
+    "Fluency",        "AutoReg",          "LoginUsername",
+    "LoginPassword",  "RecordPath",       "DownloadPath",
+    "SnatchPath",     "AlarmRecordDur",   "EnableDHCP",
+    "DHCPStart",      "DHCPEnd",          "DHCPMask",
+    "DHCPRouter",     "DHCPRent",         "AutoSyncTime",
+    "SyncTime",       "SerialPort",       "SerialByteSize",
+    "SerialBaudRate", "PtzProtocol",      "AudioSampleRate",
+    "AudioEncodeFmt", "SMTPServer",       "SMTPPort",
+    "EnableSSL",      "SMTPAuth",         "SMTPUser",
+    "SMTPPsw",        "MailSender",       "MailReceiver1",
+    "MailReceiver2",  "MailReceiver3",    "AutoLoginSys",
+    "SysUserName",    "SysPassWord",      "FileSavePath",
+    "AlarmSoundFile", "AlarmInputFile",   "DeviceOffLineFile",
+    "MaskDetectFile", "MotionDetectFile", "OtherAlarmFile",
+    "Language",       "StartGPU",         CSysConfig::kDiscoveryPasswordKey,
 };
-static_assert(sizeof(kCheckedKeys) / sizeof(kCheckedKeys[0]) == 53, "the check covers 53 keys");
+static_assert(sizeof(kCheckedKeys) / sizeof(kCheckedKeys[0]) == 54, "the check covers 54 keys");
 
 // Number defaults.
 const struct {
@@ -94,7 +104,8 @@ bool SystemRename(const std::string& from, const std::string& to)
 
 bool IsPasswordKey(const char* key)
 {
-    return std::strcmp(key, "SysPassWord") == 0 || std::strcmp(key, "SMTPPsw") == 0;
+    return std::strcmp(key, "SysPassWord") == 0 || std::strcmp(key, "SMTPPsw") == 0 ||
+           std::strcmp(key, CSysConfig::kDiscoveryPasswordKey) == 0;
 }
 
 }  // namespace
@@ -255,7 +266,8 @@ void CSysConfig::GetSysConfigItemDefault(const char* key, std::string& value) co
     }
     if (IsPasswordKey(key)) {
         value.clear();
-        CCommonUtil::Encrypt(std::string(), value);
+        const bool discovery = std::strcmp(key, kDiscoveryPasswordKey) == 0;
+        CCommonUtil::Encrypt(discovery ? std::string(CDdnsDevBean::kDefaultDevUser) : std::string(), value);
         return;
     }
     if (std::strcmp(key, "Language") == 0) {

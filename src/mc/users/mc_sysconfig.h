@@ -19,6 +19,9 @@ public:
     // The one store, created on first use on any thread: loads the file, completes and converts
     // it and writes it back. Null only when it cannot be created.
     static CSysConfig* GetInstance();
+    // The password the discovery observer gives a found device it adds (stored scrambled; by
+    // default the cloud's device user name).
+    static constexpr const char* kDiscoveryPasswordKey = "DiscoveryDevPassword";
     // Destroys the store without saving it.
     void ExitInstance() const;
     // Forgets the store so that the next GetInstance loads the file again (tests only: callers

@@ -6,6 +6,7 @@
 
 #include "api/api_service.h"
 #include "mc/users/mc_customized.h"
+#include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 
 #include <QThreadPool>
@@ -114,6 +115,7 @@ protected:
         if (m_bStarted) {
             m_pService->DevDetachEvent(&m_oDevEvents);
         }
+        CSession::ClearCurrentUser();
         for (const int id : {21, 22}) {
             m_pService->ErasePendingImport(id);
         }
@@ -156,6 +158,11 @@ TEST_F(GroupImportTest, CameraListAddsMissingChannelsAndStopsAtAnUnknownRecorder
     Start({21});
     ASSERT_EQ(DeviceIdOf("21#1"), -1);
 
+    // The import page's user holds right 600.
+    CUserBean admin;
+    admin.m_nLevel = 0;
+    CSession::SetCurrentUser(admin);
+
     // An empty list: the group manager's answer.
     struct {
         int group;
@@ -166,10 +173,16 @@ TEST_F(GroupImportTest, CameraListAddsMissingChannelsAndStopsAtAnUnknownRecorder
         EXPECT_EQ(m_pService->GroupImportCamera(c.group, none), c.result) << c.group;
     }
 
-    // The third entry names no device: 8 at once; the channels added before it stay devices.
+    // The third entry names no device: 8 before anything is added.
     std::list<CCameraInfo> broken{Camera("21#1", "Front"), Camera("21#2", "Back"), Camera("999#1", "Ghost"),
                                   Camera("21#3", "Side")};
     EXPECT_EQ(m_pService->GroupImportCamera(5, broken), 8);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbl_device WHERE fl_dev_pid=21"), 0);
+    EXPECT_EQ(DeviceIdOf("21#1"), -1);
+
+    // The first two channels become devices through another group.
+    std::list<CCameraInfo> firstTwo{Camera("21#1", "Front"), Camera("21#2", "Back")};
+    EXPECT_EQ(m_pService->GroupImportCamera(0, firstTwo), 0);
     const int first = DeviceIdOf("21#1");
     const int second = DeviceIdOf("21#2");
     ASSERT_NE(first, -1);

@@ -16,7 +16,7 @@ const char* const kCheckedKeys[] = {
     "AudioEncodeFmt", "SMTPServer",       "SMTPPort",       "EnableSSL",      "SMTPAuth",       "SMTPUser",
     "SMTPPsw",        "MailSender",       "MailReceiver1",  "MailReceiver2",  "MailReceiver3",  "AutoLoginSys",
     "SysUserName",    "SysPassWord",      "FileSavePath",   "AlarmSoundFile", "AlarmInputFile", "DeviceOffLineFile",
-    "MaskDetectFile", "MotionDetectFile", "OtherAlarmFile", "Language",       "StartGPU",
+    "MaskDetectFile", "MotionDetectFile", "OtherAlarmFile", "Language",       "StartGPU",       "DiscoveryDevPassword",
 };
 
 const char* const kSounds[] = {"alarm_sound.wav", "alarm_input.wav",   "device_offline.wav",
@@ -38,6 +38,8 @@ TEST_F(ConfigTest, FirstStartWritesEveryCheckedKeyWithItsDefaultOwnerOnly)
 
     std::string scrambledEmpty;
     ASSERT_EQ(CCommonUtil::Encrypt("", scrambledEmpty), 0);
+    std::string scrambledDiscovery;
+    ASSERT_EQ(CCommonUtil::Encrypt("qorvu", scrambledDiscovery), 0);
     const std::string d = Dir();
     const std::map<std::string, std::string> expected = {
         {"RecordFmt", "1"},
@@ -84,6 +86,7 @@ TEST_F(ConfigTest, FirstStartWritesEveryCheckedKeyWithItsDefaultOwnerOnly)
         {"OtherAlarmFile", d + "AlarmSound/other_alarm.wav"},
         {"Language", "Eng"},
         {"StartGPU", "0"},
+        {"DiscoveryDevPassword", scrambledDiscovery},
     };
     // The empty defaults (server, users, receivers, remembered login) are absent after a load;
     // the remember switch and the analysis overlay are not written at all.
