@@ -45,6 +45,7 @@ constexpr int kRightDevices = 601;
 constexpr int kRightDecoders = 602;
 constexpr int kRightStorage = 603;
 constexpr int kRightMediaServers = 604;
+constexpr int kCloudDevice = 96;  // an entry of the cloud account
 
 // The right the device pages check for a kind of device.
 int DeviceRight(int type)
@@ -205,6 +206,19 @@ int CServiceManager::DevAddElement(CDeviceBean& record, int groupId)
     if (const int refused = CFacadeRights::CheckShared(DeviceRight(record.m_nDevType), "DevAddElement")) {
         return refused;
     }
+    if (record.m_nDevType == kCloudDevice) {
+        // Registered to the cloud account first; no lock is held across its requests.
+        const int result = NimbraAddDevice(record);
+        if (result != 0) {
+            VYM_ERROR("add device failed failed");
+            return result;
+        }
+        // A serial number known already renamed that device and added nothing.
+        if (record.m_nDevId != -1) {
+            SetPendingImport(record.m_nDevId, groupId);
+        }
+        return 0;
+    }
     return d->AddDevice(record, groupId);
 }
 
@@ -235,6 +249,10 @@ int CServiceManager::DevModifyElement(CDeviceBean& record) const
         if (const int refused = CFacadeRights::CheckShared(right, "DevModifyElement")) {
             return refused;
         }
+    }
+    if (record.m_nDevType == kCloudDevice) {
+        // A cloud device's name is the account's: renamed there first.
+        return NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1);
     }
     return d->ModifyDevice(record);
 }

@@ -294,6 +294,41 @@ TEST_F(CloudFacadeTest, AddingRegistersTheSerialOrRenamesTheDeviceThatHasIt)
     EXPECT_EQ(Service()->NimbraAddDevice(empty), 2);
 }
 
+TEST_F(CloudFacadeTest, TheDeviceOperationsHandCloudDevicesToTheAccount)
+{
+    QJsonObject free = Listed("VS-NEW", "SN", "");
+    free["account"] = "-";
+    SetListed({Listed("VS-A", "SA", "Hall"), free});
+    ASSERT_EQ(LogIn(), 0);
+
+    // An add of kind 96 registers the serial and waits for the device's channels.
+    CDeviceBean record;
+    record.m_nDevType = 96;
+    record.m_strName = "Porch";
+    record.m_strRegCode = "SN";
+    ASSERT_EQ(Service()->DevAddElement(record, 5), 0);
+    EXPECT_EQ(StandInDevice("VS-NEW").value("account").toString(), kAccount);
+    EXPECT_EQ(BySerial("SN").m_nDevId, record.m_nDevId);
+    int group = -1;
+    ASSERT_EQ(Service()->GetPendingImport(record.m_nDevId, group), 0);
+    EXPECT_EQ(group, 5);
+
+    // A refused registration is the add's answer; nothing is stored.
+    CDeviceBean unknown;
+    unknown.m_nDevType = 96;
+    unknown.m_strName = "Nowhere";
+    unknown.m_strRegCode = "NOT-LISTED";
+    EXPECT_NE(Service()->DevAddElement(unknown, -1), 0);
+    EXPECT_EQ(BySerial("NOT-LISTED").m_nDevId, -1);
+
+    // A modify renames the device in the account.
+    CDeviceBean hall = BySerial("SA");
+    hall.m_strName = "Lobby";
+    ASSERT_EQ(Service()->DevModifyElement(hall), 0);
+    EXPECT_EQ(StandInDevice("VS-A").value("display_name").toString(), "Lobby");
+    EXPECT_EQ(BySerial("SA").m_strName, "Lobby");
+}
+
 TEST_F(CloudFacadeTest, ARefusedDeviceReadGivesTheCloudsCode)
 {
     QJsonObject free = Listed("VS-NEW", "SN", "");
