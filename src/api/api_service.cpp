@@ -289,6 +289,7 @@ void CServiceManager::Private::ResetWorkerState()
     }
     playTimeStop = 1;
     ResetPlaybackState();
+    ResetEmapMarks();
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)

@@ -188,6 +188,9 @@ void CServiceManager::Update(const CEventBean& bean)
         d->OnDownloadEvent(bean);
         return;
     }
+    if (bean.m_nType == 20) {
+        d->OnGroupEventForEmaps(this, bean);
+    }
     d->serviceEvents.Notify(bean);
 }
 

@@ -28,6 +28,8 @@ void CServiceManager::AttachObserver()
         d->devManager->AttachEvent(this);
         d->devManager->AttachEvent(d->groupManager.get());
     }
+    // Alarms mark the e-maps' spots and zones.
+    CAlarmHandleThread::AttachAlarmTrapObserver(this);
 }
 
 void CServiceManager::DetachObserver()
@@ -38,6 +40,7 @@ void CServiceManager::DetachObserver()
         d->devManager->DetachEvent(this);
         d->devManager->DetachEvent(d->groupManager.get());
     }
+    CAlarmHandleThread::DetachAlarmTrapObserver(this);
     d->serviceEvents.Clear();
 }
 
