@@ -8,6 +8,7 @@
 #include "api/api_data_event.h"
 #include "api/api_service_rights.h"
 #include "mc/alarm/mc_alarmhandle.h"
+#include "mc/groups/mc_hotzonemanager.h"
 #include "support/vym_notify_log.h"
 
 #include <functional>
@@ -532,4 +533,61 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
         }
     }
     EXPECT_EQ(Service()->EmapGetElement(room, emap), 8);
+}
+
+TEST_F(FacadeEmapTest, ReadsSearchesAndTheLogRowsEachFlagAsksFor)
+{
+    std::list<CEmapBean> emaps;
+    EXPECT_EQ(Service()->EmapQueryElement(emaps), 0);
+    std::vector<std::string> names;
+    for (const CEmapBean& emap : emaps) {
+        names.push_back(emap.m_strName);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Site", "Floor", "Room"}));
+    CEmapBean emap;
+    EXPECT_EQ(Service()->EmapGetElement(room + 100, emap), 8);
+    std::list<int> ids;
+    EXPECT_EQ(Service()->HotspotGetHotspotIDs(CamKey(kFacadeCam2), ids), 0);
+    EXPECT_EQ(Ids(ids), std::vector<int>{spot12});
+
+    std::map<int, std::list<int>> found;
+    EXPECT_EQ(Service()->EmapSearchHotzoneHotsopt("oo", found), 0);
+    EXPECT_EQ(Ids(found[1]), (std::vector<int>{toFloor, toRoom}));
+    EXPECT_EQ(Ids(found[0]), std::vector<int>{spot11});
+    EXPECT_EQ(Service()->EmapSearchHotzoneHotsopt("nothing like it", found), 0);
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0].empty() && found[1].empty());
+    EXPECT_EQ(Service()->EmapSearchHotzoneHotsopt(nullptr, found), 2);
+
+    // Adds of maps log with a non-zero flag; modifies with flag 0 only; zones and spots always.
+    emap = CEmapBean();
+    emap.m_strName = "Quiet";
+    emap.m_nParentId = site;
+    EXPECT_EQ(Service()->EmapAddElement(emap, 0), 0);
+    EXPECT_EQ(EmapLogRows(LOGMSG_EMAP_ADD, 0, "Quiet"), 0);
+    EXPECT_EQ(EmapLogRows(LOGMSG_EMAP_ADD, 0, "Room"), 1);
+    EXPECT_EQ(EmapLogRows(LOGMSG_HOTZONE_ADD, 0, "to room"), 1);
+    EXPECT_EQ(EmapLogRows(LOGMSG_HOTSPOT_ADD, 0, "door"), 1);
+    for (const int flag : {1, 0}) {
+        SCOPED_TRACE(flag);
+        ASSERT_EQ(Service()->EmapGetElement(room, emap), 0);
+        EXPECT_EQ(Service()->EmapModifyElement(emap, flag), 0);
+        CHotzoneBean zone;
+        ASSERT_EQ(Service()->HotzoneGetElement(toRoom, zone), 0);
+        EXPECT_EQ(Service()->HotzoneModifyElement(zone, flag), 0);
+        CHotspotBean spot;
+        ASSERT_EQ(Service()->HotspotGetElement(spot11, spot), 0);
+        EXPECT_EQ(Service()->HotspotModifyElement(spot, flag), 0);
+        const int rows = flag == 0 ? 1 : 0;
+        EXPECT_EQ(EmapLogRows(LOGMSG_EMAP_MODIFY, 0, "Room"), rows);
+        EXPECT_EQ(EmapLogRows(LOGMSG_HOTZONE_MODIFY, 0, "to room"), rows);
+        EXPECT_EQ(EmapLogRows(LOGMSG_HOTSPOT_MODIFY, 0, "door"), rows);
+    }
+    // A zone name taken already: the manager's code, logged with it.
+    CHotzoneBean twin;
+    twin.m_strName = "to room";
+    twin.m_nEmapId = room;
+    twin.m_nParentEmapId = site;
+    EXPECT_EQ(Service()->HotzoneAddElement(twin), CHotzoneManager::NAME_IN_USE);
+    EXPECT_EQ(EmapLogRows(LOGMSG_HOTZONE_ADD, CHotzoneManager::NAME_IN_USE, "to room"), 1);
 }
