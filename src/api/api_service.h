@@ -470,9 +470,10 @@ public:
 
     // ---- start-up order, observer registration, events and workers
     // Registers the facade with the player events of all devices, the events of all play
-    // controls and the device manager's events (with the group manager after it); StartupService
-    // calls it. DetachObserver undoes that and empties the service-event subject; nothing of the
-    // service calls it (reports arriving after clean-up are dropped).
+    // controls and the device manager's events (with the group manager after it), and with the
+    // alarm handler's reports; StartupService calls it. DetachObserver undoes that and empties the
+    // service-event subject; nothing of the service calls it (reports arriving after clean-up are
+    // dropped; clean-up detaches the alarm reports alone).
     void AttachObserver();
     void DetachObserver();
     // Nothing is sent to the facade's int observer.
