@@ -246,6 +246,8 @@ void CServiceManager::CleanupService()
     if (unfinished != 0) {
         VYM_WARN("%d alarm tasks still running at clean-up", unfinished);
     }
+    // No alarm marks the e-maps until the next start has made its managers and attached again.
+    CAlarmHandleThread::DetachAlarmTrapObserver(this);
     // The registry's threads and its devices' logins end with it; the next start builds a new one.
     // A pool job (a channel import) may hold it a moment longer: wait for it, so that its end never
     // overlaps the next start's registry, with which it shares the process-wide device map.
@@ -280,6 +282,7 @@ void CServiceManager::Private::ResetWorkerState()
     cloudLoginState = 0;
     ResetCopyState();
     searchResultSubject.Clear();
+    ResetEmapMarks();
 }
 
 CServiceManager::Private::PermitScope::PermitScope(QSemaphore* semaphore) : m_pSemaphore(semaphore)

@@ -41,10 +41,11 @@ struct tagWUx_AlarmMotionCfg;
 struct tagWUx_MotionActivityInfo;
 
 // The one object through which the program reaches every service.
-class VYM_SVC_EXPORT CServiceManager : public ITimerTask,
-                                       public IObserver<CEventBean>,
+class VYM_SVC_EXPORT CServiceManager : public IObserver<CEventBean>,
+                                       public IObserver<CDiscoveryBean>,
+                                       public IObserver<class CAlarmTrapBean>,
                                        public IObserver<int>,
-                                       public IObserver<CDiscoveryBean>
+                                       public ITimerTask
 {
 public:
     static CServiceManager* GetInstance();
@@ -731,9 +732,10 @@ public:
 
     // ---- start-up order, observer registration, events and workers
     // Registers the facade with the player events of all devices, the events of all play
-    // controls and the device manager's events (with the group manager after it); StartupService
-    // calls it. DetachObserver undoes that and empties the service-event subject; nothing of the
-    // service calls it (reports arriving after clean-up are dropped).
+    // controls and the device manager's events (with the group manager after it), and with the
+    // alarm handler's reports; StartupService calls it. DetachObserver undoes that and empties the
+    // service-event subject; nothing of the service calls it (reports arriving after clean-up are
+    // dropped; clean-up detaches the alarm reports alone).
     void AttachObserver();
     void DetachObserver();
     // Nothing is sent to the facade's int observer.
@@ -871,12 +873,68 @@ public:
     // A device's report on the download with this handle (low 32 bits).
     void OnDownloadReport(int devId, long long handle, int status, unsigned int progress);
 
+    // ---- E-maps, hot zones and hot spots with their alarm marks (api_service_emap.cpp)
+    // Reads from the managers' caches, in ascending id order: always 0; a Get answers 8 with the
+    // record untouched when the id is unknown.
+    int EmapQueryElement(std::list<class CEmapBean>& emaps) const;
+    int EmapGetElement(int id, class CEmapBean& emap) const;
+    // Adds, changes and deletes need right 300 for any resource (2026 without, nothing changed);
+    // a change with a non-zero flag (scale and scroll kept while viewing) is open and writes no
+    // log row. Else the manager's code, or 1 before start-up. EmapAddElement logs when flag != 0.
+    int EmapAddElement(class CEmapBean& emap, int flag);
+    int EmapModifyElement(class CEmapBean& emap, int flag);
+    // Deleting a map first unmarks the zone that opens it, what lies beneath and the ancestors no
+    // other mark keeps; then the marks are announced. The delete's code.
+    int EmapDelElement(int id);
+    int EmapDelElements(std::list<int>& ids, int flag);
+    // The spot's pending alarms, newest first; the list stays as given when it has none. 0, or 1
+    // before start-up.
+    int EmapQueryHotsoptAlarmMess(int hotspotId, std::list<class CAlarmTrapBean>& alarms);
+    // The operator clears a spot's alarm (open): its pending alarms go, every spot of its camera
+    // is unmarked with the zones no other mark keeps. 0, or 8 when it had no pending alarm.
+    int EmapClearHotspotAlarmMess(int hotspotId);
+    // Zone ids under key 1, spot ids under key 0, whose names contain the text (case counts):
+    // 0, 2 for a null text (the map untouched), 1 before start-up.
+    int EmapSearchHotzoneHotsopt(const char* text, std::map<int, std::list<int>>& found) const;
+    int HotzoneQueryElement(std::list<class CHotzoneBean>& zones) const;
+    int HotzoneGetElement(int id, class CHotzoneBean& zone) const;
+    int HotzoneAddElement(class CHotzoneBean& zone);
+    int HotzoneModifyElement(class CHotzoneBean& zone, int flag);
+    int HotzoneDelElement(int id);
+    // Deletes the listed zones (or spots) as the manager does: no marks cleared, no log row.
+    int HotzoneDelElements(std::list<int>& ids);
+    int HotspotQueryElement(std::list<class CHotspotBean>& spots) const;
+    int HotspotGetElement(int id, class CHotspotBean& spot) const;
+    int HotspotAddElement(class CHotspotBean& spot);
+    int HotspotModifyElement(class CHotspotBean& spot, int flag);
+    int HotspotDelElement(int id);
+    int HotspotDelElements(std::list<int>& ids);
+    // The spots showing the camera (group id << 32 | device id): 0, 8 for none, 1 before start-up.
+    int HotspotGetHotspotIDs(unsigned long long cameraKey, std::list<int>& ids) const;
+    // An alarm the alarm handler passed on (on its pool thread): every spot of the device and the
+    // zones leading to its map up the tree are marked, then the marks are announced once.
+    void Update(const class CAlarmTrapBean& trap) override;
+
     CServiceManager(const CServiceManager&) = delete;
     CServiceManager& operator=(const CServiceManager&) = delete;
 
 private:
     CServiceManager();
     ~CServiceManager() override;
+
+    // ---- E-map alarm marks (api_service_emap.cpp): the walks stop at a zone met before, so
+    // zone links that loop end too.
+    // Marks the zones that open the maps above the zone's map.
+    void addParentAlarmZone(int hotzoneId);
+    // Unmarks the zone, everything beneath it, and its ancestors that no other mark keeps.
+    void removeParentZone(int hotzoneId);
+    // Unmarks the zone and every spot and zone beneath it.
+    void removeChildAlarms(int hotzoneId);
+    // Unmarks the spot, and its map's zone chain once nothing on the map is marked: 0, or 8 for
+    // an unknown spot (its mark is gone all the same).
+    int clearHotspotAlarm(int hotspotId);
+    // 1 when the value is in the list, else 0.
+    int ListContainsElement(std::list<int> marks, int value) const;
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -622,9 +622,8 @@ void CServiceManager::Update(const CEventBean& bean)
         d->OnDownloadEvent(bean);
         return;
     }
-    if (bean.m_nType == 20 && bean.m_llParam1 == 2 && !d->stopped) {
-        // A camera left a group.
-        OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
+    if (bean.m_nType == 20) {
+        d->FollowGroupEvent(this, bean);
     }
     d->serviceEvents.Notify(bean);
 }
@@ -636,10 +635,23 @@ CServiceManager::Private::GroupFollower::~GroupFollower()
 
 void CServiceManager::Private::GroupFollower::Update(const CEventBean& bean)
 {
+    if (bean.m_nType == 20 && service != nullptr) {
+        service->d->FollowGroupEvent(service, bean);
+    }
+}
+
+void CServiceManager::Private::FollowGroupEvent(CServiceManager* service, const CEventBean& bean)
+{
     // Not after clean-up began: the groups it deletes then take no devices with them.
-    if (bean.m_nType == 20 && bean.m_llParam1 == 2 && service != nullptr && stopped != nullptr && !*stopped) {
+    if (stopped) {
+        return;
+    }
+    if (bean.m_llParam1 == 2) {
+        // A camera left a group: its panes, search results and channel device first, then its
+        // spots on the e-maps.
         service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
     }
+    OnGroupEventForEmaps(service, bean);
 }
 
 // ------------------------------------------------------------------ devices

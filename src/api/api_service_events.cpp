@@ -30,8 +30,9 @@ void CServiceManager::AttachObserver()
     // Cameras leaving groups are followed up (their panes, search results and channel devices).
     // The group subject outlives a start and refuses a second attach quietly.
     d->groupFollower.service = this;
-    d->groupFollower.stopped = &d->stopped;
     CGroupManager::AttachObserver(&d->groupFollower);
+    // Alarms mark the e-maps' spots and zones.
+    CAlarmHandleThread::AttachAlarmTrapObserver(this);
 }
 
 void CServiceManager::DetachObserver()
@@ -43,6 +44,7 @@ void CServiceManager::DetachObserver()
         d->devManager->DetachEvent(d->groupManager.get());
     }
     CGroupManager::DetachObserver(&d->groupFollower);
+    CAlarmHandleThread::DetachAlarmTrapObserver(this);
     d->serviceEvents.Clear();
 }
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 // The window handles the program registered for each screen (64 per screen; the first 16 of
 // screen 1 are the playback windows) and the saved view each screen shows. Read and written from
@@ -364,7 +365,6 @@ struct CServiceManager::Private {
     // passed on. Set up by AttachObserver.
     struct GroupFollower : IObserver<CEventBean> {
         CServiceManager* service = nullptr;
-        const std::atomic<bool>* stopped = nullptr;
         GroupFollower() = default;
         GroupFollower(const GroupFollower&) = delete;
         GroupFollower& operator=(const GroupFollower&) = delete;
@@ -373,10 +373,31 @@ struct CServiceManager::Private {
         void Update(const CEventBean& bean) override;
     };
     GroupFollower groupFollower;
+    // A group member change (event 20): the follow-up of a camera that left a group (kind 2), then
+    // the e-maps' side of kinds 1 and 2.
+    void FollowGroupEvent(CServiceManager* service, const CEventBean& bean);
     int AddDevice(CDeviceBean& record, int groupId);
     int ModifyDevice(CDeviceBean& record) const;
     int DeleteDevice(const CServiceManager& service, int id);
     // Every id in list order: 0, or the first failure; an unknown id (8) counts as deleted.
     int DeleteDevices(const CServiceManager& service, const std::list<int>& ids);
     int ImportCameras(int groupId, std::list<CCameraInfo>& cameras);
+
+    // ---- e-map alarm marks (api_service_emap.cpp)
+    // The marked spots and zones, one entry per alarm that marked them; every access holds that
+    // file's mark lock.
+    CEmapAlarmBean emapAlarms;
+    // No marks: a start begins without them, as the hot-spot manager it makes has no pending alarm.
+    void ResetEmapMarks();
+    // The e-maps' side of a group member change (event 20): the spots of a camera that left its
+    // group (kind 2) lose their marks and leave the cache; a changed camera's spots (kind 1) take
+    // its name. Both tell the spot observers.
+    void OnGroupEventForEmaps(CServiceManager* service, const CEventBean& bean);
+    // The walks of the mark tree. Zone links are data the operator draws: a zone that opens a map
+    // above itself would make a plain recursion endless, so each walk skips the zones it met.
+    bool SpotMarked(const CServiceManager& service, int id) const;
+    bool ZoneMarked(const CServiceManager& service, int id) const;
+    void MarkAncestors(int zoneId, std::set<int>& seen);
+    void ClearBeneath(int zoneId, std::set<int>& seen);
+    void ClearUpwards(const CServiceManager& service, int zoneId, std::set<int>& seen);
 };
