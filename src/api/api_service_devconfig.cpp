@@ -8,6 +8,7 @@
 #include "api/api_data_stream.h"
 #include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "api/api_util.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
@@ -33,11 +34,6 @@ constexpr int kGetNetConfig = 170;
 constexpr int kSetNetConfig = 171;
 constexpr int kNetTextField = 32;
 
-bool IsCameraKind(int type)
-{
-    return type == 33 || type == 49 || type == 99 || type == 112 || type == 113;
-}
-
 // The device held for the call, or null with the line every operation here logs.
 CRefAutoPtr<CDevice> FindDevice(int id)
 {
@@ -57,7 +53,7 @@ int OnCamera(int id, const char* failure, Call call)
     if (!device) {
         return kNotFound;
     }
-    if (!IsCameraKind(device->GetDevType())) {
+    if (!CCommonUtil::IsCameraKind(device->GetDevType())) {
         return kNotSupported;
     }
     auto* camera = dynamic_cast<CCamDevice*>(device.Get());
@@ -111,7 +107,7 @@ int OnCameraOrRecorder(int id, const char* recorderName, const char* failure, Re
             return 1;
         }
         result = onRecorder(*recorder);
-    } else if (IsCameraKind(type)) {
+    } else if (CCommonUtil::IsCameraKind(type)) {
         auto* camera = dynamic_cast<CCamDevice*>(device.Get());
         if (camera == nullptr) {
             VYM_ERROR("pCamDevice is null(id:%d)", id);

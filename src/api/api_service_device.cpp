@@ -74,11 +74,6 @@ bool IsCloudKind(int type)
     return type == 96 || type == 97 || type == 98;
 }
 
-bool IsCameraKind(int type)
-{
-    return type == 33 || type == 49 || type == 99 || type == 112 || type == 113;
-}
-
 // The type a device is stored with, which the rights and the group bookkeeping go by: a device
 // of a kind the SDK does not know loses its type in memory at every failed login. Memory-only
 // devices have no row; their object's type counts. -1 when no device has the id.
@@ -107,7 +102,7 @@ CRefAutoPtr<CDevice> CameraObject(int id, CCamDevice*& camera)
         VYM_ERROR("device(id:%d) not found", id);
         return device;
     }
-    if (!IsCameraKind(device->GetDevType())) {
+    if (!CCommonUtil::IsCameraKind(device->GetDevType())) {
         return device;
     }
     camera = dynamic_cast<CCamDevice*>(device.Get());
@@ -417,7 +412,7 @@ int CServiceManager::OnGroupDevUpdateReport(int groupId, int devId)
     int parentId = -1;
     {
         const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
-        if (!device || !IsCameraKind(device->GetDevType())) {
+        if (!device || !CCommonUtil::IsCameraKind(device->GetDevType())) {
             return 0;
         }
         parentId = device->GetParentId();

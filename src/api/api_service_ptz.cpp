@@ -8,6 +8,7 @@
 #include "api/api_data_event.h"
 #include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "api/api_util.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
 
@@ -37,11 +38,6 @@ bool KeepsPatrol(int command)
     }
 }
 
-bool IsCameraKind(int type)
-{
-    return type == 33 || type == 49 || type == 99 || type == 112 || type == 113;
-}
-
 // The shared lookup of the PTZ family: 0 with the camera held; 8 no device, otherKind for a
 // device of another kind, 1 when the device object is no camera.
 int LookUpCamera(int devId, int otherKind, CRefAutoPtr<CDevice>& device, CCamDevice*& camera)
@@ -51,7 +47,7 @@ int LookUpCamera(int devId, int otherKind, CRefAutoPtr<CDevice>& device, CCamDev
         VYM_ERROR("device(id:%d) not found", devId);
         return 8;
     }
-    if (!IsCameraKind(device->GetDevInfo().m_nDevType)) {
+    if (!CCommonUtil::IsCameraKind(device->GetDevInfo().m_nDevType)) {
         return otherKind;
     }
     camera = dynamic_cast<CCamDevice*>(device.Get());

@@ -241,3 +241,8 @@ int CCommonUtil::DevIdOfCameraId(unsigned long long cameraId)
 {
     return static_cast<int>(static_cast<unsigned>(cameraId & 0xFFFFFFFFULL));
 }
+
+bool CCommonUtil::IsCameraKind(int type)
+{
+    return type == 33 || type == 49 || type == 99 || type == 112 || type == 113;
+}

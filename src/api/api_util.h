@@ -17,6 +17,8 @@ public:
     // The halves of a camera id.
     static int GroupIdOfCameraId(unsigned long long cameraId);
     static int DevIdOfCameraId(unsigned long long cameraId);
+    // The camera kinds of the device table: recorder channels (33) and cameras (49, 99, 112, 113).
+    static bool IsCameraKind(int type);
     // Time stamps. The format gets year, month, day, hour, minute, second (and millisecond for
     // the current time) as ints; the result is cut at 62 characters.
     static void AppendTimeString(const char* format, std::string& out);

@@ -41,11 +41,6 @@ bool IsRecorderType(int type)
     return type == 0 || type == 97 || type == 48 || type == 98;
 }
 
-bool IsCameraType(int type)
-{
-    return type == 33 || type == 49 || type == 112 || type == 113 || type == 99;
-}
-
 }  // namespace
 
 int CPlayCtrl::GetPlayedTime(unsigned* out)
@@ -263,7 +258,7 @@ unsigned CPlayCtrl::GetPlayCapibility() const
             bits |= kCapTimeSync;
         }
     }
-    if (IsCameraType(type)) {
+    if (CCommonUtil::IsCameraKind(type)) {
         bits |= kCapCamera;
     }
     if (granted(kRightSnapshot)) {

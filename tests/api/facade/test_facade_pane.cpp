@@ -12,6 +12,7 @@
 #include "mc/play/mc_seqdisplay.h"
 #include "support/vym_notify_log.h"
 #include "test_facade_live_env.h"
+#include "test_facade_patrol_log.h"
 
 #include <QFileInfo>
 
@@ -25,38 +26,6 @@ namespace {
 
 constexpr int kOnePaneView = 1;  // seeded default view
 constexpr int kRoute = 5;
-
-// Notes, at each patrol-stop event, what the PTZ channel had seen by then.
-class PatrolStopLog : public IObserver<CEventBean>
-{
-public:
-    void Update(const CEventBean& event) override
-    {
-        if (event.m_nType != 12) {
-            return;
-        }
-        VSIM_PtzState ptz{};
-        VSIM_GetPtzState("nvr", 2, &ptz);
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oEvents.push_back(event);
-        m_oAtEvent.push_back(ptz);
-    }
-    std::vector<CEventBean> Events() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oEvents;
-    }
-    std::vector<VSIM_PtzState> AtEvent() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oAtEvent;
-    }
-
-private:
-    mutable std::mutex m_oMutex;
-    std::vector<CEventBean> m_oEvents;
-    std::vector<VSIM_PtzState> m_oAtEvent;
-};
 
 }  // namespace
 
@@ -201,7 +170,7 @@ TEST_F(PaneTest, AreaZoomStopsARunningPatrolAndAnnouncesItBeforeZooming)
         route.m_strName = "round";
         ASSERT_EQ(camera->SetPtzCruise(route), 0);
     }
-    PatrolStopLog log;
+    PatrolStopLog log(2);
     ASSERT_EQ(Service()->AttachServiceEvent(&log), 0);
     ASSERT_EQ(Play(kFacadeCam2, Wnd(0, 0)), 0);
     const CZoomAreaBean area(60, 40, 20, 10, 120, 80);

@@ -8,6 +8,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service_rights.h"
 #include "test_facade_env.h"
+#include "test_facade_patrol_log.h"
 
 #include <functional>
 #include <mutex>
@@ -37,53 +38,6 @@ long long PtzWrites()
     }
     return calls;
 }
-
-// Notes each patrol-stop event with what the PTZ channel had seen by then.
-class PatrolStopLog : public IObserver<CEventBean>
-{
-public:
-    void Update(const CEventBean& event) override
-    {
-        if (event.m_nType != 12) {
-            return;
-        }
-        VSIM_PtzState state{};
-        VSIM_GetPtzState("nvr", kPtzChannel, &state);
-        const long long presetCalls = VSIM_GetCallCount("PTZPreset_Other");
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oEvents.push_back(event);
-        m_oAtEvent.push_back(state);
-        m_oPresetCallsAtEvent.push_back(presetCalls);
-    }
-    std::vector<CEventBean> Events() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oEvents;
-    }
-    std::vector<VSIM_PtzState> AtEvent() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oAtEvent;
-    }
-    std::vector<long long> PresetCallsAtEvent() const
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_oPresetCallsAtEvent;
-    }
-    void Clear()
-    {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_oEvents.clear();
-        m_oAtEvent.clear();
-        m_oPresetCallsAtEvent.clear();
-    }
-
-private:
-    mutable std::mutex m_oMutex;
-    std::vector<CEventBean> m_oEvents;
-    std::vector<VSIM_PtzState> m_oAtEvent;
-    std::vector<long long> m_oPresetCallsAtEvent;
-};
 
 class FacadePtzTest : public FacadeTest
 {
@@ -116,7 +70,7 @@ protected:
         return status;
     }
 
-    PatrolStopLog m_oStops;
+    PatrolStopLog m_oStops{kPtzChannel};
 };
 
 TEST_F(FacadePtzTest, LookUpAnswers)
