@@ -17,14 +17,6 @@
 
 namespace {
 
-CCameraInfo Camera(const std::string& code, const std::string& text)
-{
-    CCameraInfo camera;
-    camera.m_strCode = code;
-    camera.m_strName = text;
-    return camera;
-}
-
 int Pending(int id)
 {
     int group = -100;
@@ -108,7 +100,8 @@ TEST_F(GroupFacadeImportTest, UnknownRecorderAddsNothing)
     const int devices = DeviceCount();
     // The recorder lacks channel 9; recorder 999 does not exist: 8 before anything is added.
     const std::string first = CDevManager::GetDevice(kFacadeCam1)->GetDevCode();
-    std::list<CCameraInfo> cameras{Camera(first, "one"), Camera("1#9", "none"), Camera("999#1", "ghost")};
+    std::list<CCameraInfo> cameras{ImportEntry(first, "one"), ImportEntry("1#9", "none"),
+                                   ImportEntry("999#1", "ghost")};
     EXPECT_EQ(Service()->GroupImportCamera(group.m_nGroupId, cameras), 8);
     EXPECT_EQ(DeviceCount(), devices);
     std::list<CCameraBean> members;

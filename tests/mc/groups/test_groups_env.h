@@ -19,6 +19,15 @@
 #include <vector>
 
 // A camera as rights and group plays name it: (group id << 32) | device id.
+// One entry of a camera import: a device or channel code and the name it is to get.
+inline CCameraInfo ImportEntry(const std::string& code, const std::string& text)
+{
+    CCameraInfo camera;
+    camera.m_strCode = code;
+    camera.m_strName = text;
+    return camera;
+}
+
 inline unsigned long long Key(int group, int dev)
 {
     return (static_cast<unsigned long long>(group) << 32) | static_cast<unsigned>(dev);

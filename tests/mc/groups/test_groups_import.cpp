@@ -19,14 +19,6 @@
 
 namespace {
 
-CCameraInfo Camera(const std::string& code, const std::string& text)
-{
-    CCameraInfo camera;
-    camera.m_strCode = code;
-    camera.m_strName = text;
-    return camera;
-}
-
 // The id of the device with that code, -1 when there is none.
 int DeviceIdOf(const std::string& code)
 {
@@ -174,14 +166,14 @@ TEST_F(GroupImportTest, CameraListAddsMissingChannelsAndStopsAtAnUnknownRecorder
     }
 
     // The third entry names no device: 8 before anything is added.
-    std::list<CCameraInfo> broken{Camera("21#1", "Front"), Camera("21#2", "Back"), Camera("999#1", "Ghost"),
-                                  Camera("21#3", "Side")};
+    std::list<CCameraInfo> broken{ImportEntry("21#1", "Front"), ImportEntry("21#2", "Back"),
+                                  ImportEntry("999#1", "Ghost"), ImportEntry("21#3", "Side")};
     EXPECT_EQ(m_pService->GroupImportCamera(5, broken), 8);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbl_device WHERE fl_dev_pid=21"), 0);
     EXPECT_EQ(DeviceIdOf("21#1"), -1);
 
     // The first two channels become devices through another group.
-    std::list<CCameraInfo> firstTwo{Camera("21#1", "Front"), Camera("21#2", "Back")};
+    std::list<CCameraInfo> firstTwo{ImportEntry("21#1", "Front"), ImportEntry("21#2", "Back")};
     EXPECT_EQ(m_pService->GroupImportCamera(0, firstTwo), 0);
     const int first = DeviceIdOf("21#1");
     const int second = DeviceIdOf("21#2");
@@ -205,8 +197,9 @@ TEST_F(GroupImportTest, CameraListAddsMissingChannelsAndStopsAtAnUnknownRecorder
     // recorder lacks add nothing.
     const std::string recorderCode = CDevManager::GetDevice(21)->GetDevCode();
     ASSERT_EQ(DeviceIdOf(recorderCode), 21);
-    std::list<CCameraInfo> cameras{Camera(recorderCode, "Recorder"), Camera("21#2", "Back"), Camera("21#3", "Side"),
-                                   Camera(std::to_string(first) + "#1", "Not a recorder"), Camera("21#9", "None")};
+    std::list<CCameraInfo> cameras{
+        ImportEntry(recorderCode, "Recorder"), ImportEntry("21#2", "Back"), ImportEntry("21#3", "Side"),
+        ImportEntry(std::to_string(first) + "#1", "Not a recorder"), ImportEntry("21#9", "None")};
     EXPECT_EQ(m_pService->GroupImportCamera(5, cameras), 0);
     const int third = DeviceIdOf("21#3");
     ASSERT_NE(third, -1);
