@@ -158,6 +158,9 @@ int CSeqDisplay::StopThread()
 {
     RequestStop();
     wait();
+    // Pairs with the store at the end of run: whoever frees the display after this sees every
+    // write of its thread (the wait alone is invisible to the race checker).
+    m_bRunEnded.load(std::memory_order_acquire);
     return 0;
 }
 
@@ -273,6 +276,7 @@ void CSeqDisplay::run()
         RunningTimers().erase(this);
     }
     VYM_INFO("sequence display thread exit normally");
+    m_bRunEnded.store(1, std::memory_order_release);
 }
 
 CSingleSeqDisplay::CSingleSeqDisplay(CPlayCtrl* playCtrl, int groupId, void* window, int screenId)

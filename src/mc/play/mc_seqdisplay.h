@@ -84,6 +84,7 @@ protected:
     std::mutex m_oSkipMutex;      // a standard mutex, so that race checkers see it
     std::atomic<int> m_bStop{0};  // set under m_oWaitMutex
     std::atomic<int> m_bRetired{0};
+    std::atomic<int> m_bRunEnded{0};  // set by run as its last step
 };
 
 // The sequence of one pane: each step opens the next camera of the group the user may watch.
