@@ -89,7 +89,7 @@ int CVodrelPlayer::OpenFileStream(const char* path, long long* handle)
     const std::string utf8Path = ToUtf8Path(path);
     const int result = Sdk()->VODREL_OpenMediaFile(utf8Path.c_str(), handle);
     if (result == 0 && handle != nullptr) {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::mutex> lock(m_oMutex);
         m_setFileHandles.insert(*handle);
     }
     return result;
@@ -98,7 +98,7 @@ int CVodrelPlayer::OpenFileStream(const char* path, long long* handle)
 int CVodrelPlayer::CloseFileStream(long long handle)
 {
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::mutex> lock(m_oMutex);
         m_setFileHandles.erase(handle);
     }
     return Sdk()->VODREL_StopPlayMediaFile(handle);
@@ -109,7 +109,7 @@ int CVodrelPlayer::StartPlay(void* window, long long handle)
     // The pane plays this stream in the window from now on; StopPlay then knows the window.
     bool isFile = false;
     {
-        QMutexLocker lock(&m_oMutex);
+        std::lock_guard<std::mutex> lock(m_oMutex);
         m_mapWndHandle[window] = handle;
         isFile = m_setFileHandles.count(handle) != 0;
     }
@@ -123,7 +123,7 @@ int CVodrelPlayer::StartPlay(void* window, long long handle)
 
 int CVodrelPlayer::StopPlay(void* window)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     auto it = m_mapWndHandle.find(window);
     if (it == m_mapWndHandle.end()) {
         VYM_DEBUG("Vod play handle not found bu hwnd in CVodrelPlayer::StopPlay");

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 
 class CStreamStatBean;
@@ -151,7 +152,7 @@ private:
     // Written by SetDrawVideoCallback, read on SDK threads by DoDraw.
     std::atomic<VyPlayerDrawFn> m_pfnDrawCallback{nullptr};
     std::atomic<int> m_nDrawUser{0};
-    QMutex m_oMutex;
+    std::mutex m_oMutex;  // the window and file-handle tables; seen by the race checker
 
     static std::atomic<CVodrelPlayer*> sm_pInstance;
     static QMutex sm_oInstanceMutex;
