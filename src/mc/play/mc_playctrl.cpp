@@ -19,9 +19,6 @@
 
 #include "vodrel_sdk.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
-
 #include <cstdint>
 #include <limits>
 
@@ -121,8 +118,8 @@ void GetVideoDataHandler(void* playHandle, const tagVODRELPictureData* picture, 
 
 CPlayCtrl::CPlayCtrl(int outputKind)
     : m_nOutputKind(outputKind),
-      m_pPlayMutex(std::make_unique<QRecursiveMutex>()),
-      m_pQueueMutex(std::make_unique<QRecursiveMutex>())
+      m_pPlayMutex(std::make_unique<std::recursive_mutex>()),
+      m_pQueueMutex(std::make_unique<std::recursive_mutex>())
 {}
 
 CPlayCtrl::~CPlayCtrl()
@@ -136,7 +133,7 @@ CPlayCtrl::~CPlayCtrl()
 
 void CPlayCtrl::EnqueueVideoData(const VideoData& frame)
 {
-    QMutexLocker lock(m_pQueueMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pQueueMutex);
     m_oFrameQueue.enqueue(frame);
     while (m_oFrameQueue.size() > kMaxQueuedFrames) {
         m_oFrameQueue.dequeue();
@@ -146,7 +143,7 @@ void CPlayCtrl::EnqueueVideoData(const VideoData& frame)
 void CPlayCtrl::DequeueVideoData(VideoData& out)
 {
     out.nValid = 0;
-    QMutexLocker lock(m_pQueueMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pQueueMutex);
     if (!m_oFrameQueue.isEmpty()) {
         out = m_oFrameQueue.dequeue();
         out.nValid = 1;
@@ -155,13 +152,13 @@ void CPlayCtrl::DequeueVideoData(VideoData& out)
 
 void CPlayCtrl::ClearVideoData()
 {
-    QMutexLocker lock(m_pQueueMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pQueueMutex);
     m_oFrameQueue.clear();
 }
 
 int CPlayCtrl::QueuedFrameCount() const
 {
-    QMutexLocker lock(m_pQueueMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pQueueMutex);
     return m_oFrameQueue.size();
 }
 
@@ -495,7 +492,7 @@ void CPlayCtrl::ResetPane()
 void CPlayCtrl::SetPlayStatus(int playType)
 {
     {
-        QMutexLocker lock(m_pPlayMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
         m_nPlayType = playType;
         m_bPlaying = playType == MURV_PLAY_IDLE || playType == MURV_PLAY_LIVE_REQUESTED ? 0 : 1;
         if (playType == MURV_PLAY_LIVE_REQUESTED && m_bLocalRecord.load() != 0) {
@@ -665,7 +662,7 @@ int CPlayCtrl::GetOutputKind() const
 
 bool CPlayCtrl::IsPlayFinished() const
 {
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     return m_oCurRecord.m_oUrl.IsEmpty();
 }
 

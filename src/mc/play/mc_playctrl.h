@@ -22,7 +22,6 @@ class CSingleSeqDisplay;
 class CStreamStatBean;
 class CZoomAreaBean;
 class IPlayer;
-class QRecursiveMutex;
 struct tagVODRELPictureData;
 
 // What a pane plays.
@@ -199,14 +198,14 @@ private:
     class CPaneLockScope
     {
     public:
-        explicit CPaneLockScope(QRecursiveMutex* mutex);
+        explicit CPaneLockScope(std::recursive_mutex* mutex);
         ~CPaneLockScope();
         CPaneLockScope(const CPaneLockScope&) = delete;
         CPaneLockScope& operator=(const CPaneLockScope&) = delete;
         static int HeldByThisThread();
 
     private:
-        QRecursiveMutex* m_pMutex;
+        std::recursive_mutex* m_pMutex;
     };
 
     // Declared before a CPaneLockScope: releases retired sequences once that lock is gone.
@@ -368,8 +367,8 @@ private:
     int m_nDcChannel = -1;
     int m_nDcScreen = 0;
     IPlayer* m_pPlayer = nullptr;  // not owned
-    std::unique_ptr<QRecursiveMutex> m_pPlayMutex;
-    std::unique_ptr<QRecursiveMutex> m_pQueueMutex;
+    std::unique_ptr<std::recursive_mutex> m_pPlayMutex;
+    std::unique_ptr<std::recursive_mutex> m_pQueueMutex;
     QQueue<VideoData> m_oFrameQueue;
     mutable std::mutex m_oRectMutex;  // guards m_oContentsRect
     QRect m_oContentsRect;

@@ -11,8 +11,6 @@
 #include "mc/device/mc_player.h"
 #include "mc/users/mc_session.h"
 
-#include <QRecursiveMutex>
-
 namespace {
 
 constexpr int kRightPtz = 101;

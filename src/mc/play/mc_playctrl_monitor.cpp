@@ -19,8 +19,6 @@
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 
-#include <QRecursiveMutex>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>

@@ -17,9 +17,6 @@
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
-
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -105,7 +102,7 @@ int CPlayCtrl::StartPlay(int groupId, int devId, void* window, const CVideoRecor
 
 int CPlayCtrl::GetReocrdTime(int time, int playNext, int& sameSection, unsigned& position, CRecordBean& section)
 {
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     const bool forward = m_nPlaySpeed >= kFirstForwardSpeed;
     const int location = (m_nRecordKind >> 8) & 0xFF;
     const int source = m_nRecordKind & 0xFF;
@@ -184,7 +181,7 @@ int CPlayCtrl::GetReocrdTime(int time, int playNext, int& sameSection, unsigned&
 
 int CPlayCtrl::StartPlay(int time, int playNext)
 {
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     VYM_DEBUG("call CPlayCtrl::StartPlay[time:%d playnext:%d]", time, playNext);
     // Pane sound moves with the pane from one stream to the next.
     CVoiceManager* voice = CVoiceManager::GetInstance();
@@ -350,7 +347,7 @@ int CPlayCtrl::StartPlay(int time, int playNext)
 int CPlayCtrl::GetRecordByTime(int time)
 {
     // Start and stop change the list under this lock.
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     if (m_nPlaySpeed >= kFirstForwardSpeed) {
         for (const CRecordBean& record : m_lstRecord) {
             if (time <= record.m_nEndTime) {
@@ -369,7 +366,7 @@ int CPlayCtrl::GetRecordByTime(int time)
 
 int CPlayCtrl::SetVideoPara()
 {
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     if (m_pPlayer == nullptr) {
         VYM_ERROR("Player not already");
         return 8;
@@ -458,7 +455,7 @@ int CPlayCtrl::GetFileTime(unsigned* length)
         VYM_ERROR("invalid param");
         return 2;
     }
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     if (m_pPlayer == nullptr) {
         VYM_ERROR("player not ready");
         return 8;

@@ -24,7 +24,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
-#include <QRecursiveMutex>
 
 #include <cstdint>
 #include <cstdio>

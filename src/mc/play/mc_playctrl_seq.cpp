@@ -9,9 +9,6 @@
 #include "mc/play/mc_seqdisplay.h"
 #include "mc/play/mc_voicemanager.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
-
 #include <cstdint>
 
 namespace {
@@ -25,7 +22,7 @@ thread_local int t_nPaneLockDepth = 0;
 
 }  // namespace
 
-CPlayCtrl::CPaneLockScope::CPaneLockScope(QRecursiveMutex* mutex) : m_pMutex(mutex)
+CPlayCtrl::CPaneLockScope::CPaneLockScope(std::recursive_mutex* mutex) : m_pMutex(mutex)
 {
     m_pMutex->lock();
     ++t_nPaneLockDepth;

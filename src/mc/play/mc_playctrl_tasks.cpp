@@ -3,12 +3,9 @@
 #include "api/api_log.h"
 #include "mc/play/mc_playctrl.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
-
 int CPlayCtrl::SetPlayedTime(int time)
 {
-    QMutexLocker lock(m_pPlayMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
     const int playType = m_nPlayType.load();
     if (playType != MURV_PLAY_LOCAL_RECORD && playType != MURV_PLAY_REMOTE_RECORD) {
         VYM_WARN("SetPlayedTime refused(type:%d devid:%d)", playType, m_nDevId.load());

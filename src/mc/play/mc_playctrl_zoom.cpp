@@ -10,8 +10,6 @@
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
 
-#include <QRecursiveMutex>
-
 #include <algorithm>
 #include <cstdlib>
 
