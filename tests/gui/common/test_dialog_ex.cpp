@@ -250,6 +250,30 @@ TEST_F(DialogExTest, TitleDragMovesTheDialog)
     EXPECT_EQ(dialog.pos(), start + QPoint(30, 20));
 }
 
+TEST_F(DialogExTest, PressOnTheButtonAreaStartsNoDrag)
+{
+    Show();
+    const QPoint start = dialog.pos();
+    const QPoint buttons(Title()->width() - 70, 10);
+    SendButton(Title(), QEvent::MouseButtonPress, buttons);
+    SendMove(Title(), buttons + QPoint(-60, 20), Qt::LeftButton);
+    SendButton(Title(), QEvent::MouseButtonRelease, buttons + QPoint(-60, 20));
+    EXPECT_EQ(dialog.pos(), start);
+}
+
+TEST_F(DialogExTest, ShadowIsPaintedOnlyOutsideTheMaximisedState)
+{
+    Show();
+    const auto shadowAlpha = [this] { return qAlpha(dialog.grab().toImage().pixel(5, 150)); };
+    const int normal = shadowAlpha();
+    EXPECT_GT(normal, 0);
+    EXPECT_LT(normal, 255);
+    dialog.OnMaxWindow();
+    EXPECT_EQ(shadowAlpha(), 255);
+    dialog.OnMaxWindow();
+    EXPECT_EQ(shadowAlpha(), normal);
+}
+
 TEST_F(DialogExTest, CloseButtonRejects)
 {
     Show();
