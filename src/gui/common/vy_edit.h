@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLineEdit>
+
+class QLabel;
+
+// Line edit with an input type that sets its tool tip, and for some types its length or echo mode;
+// type 0 keeps a number inside a range.
+class VyEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    enum InputType {
+        TypeNumber = 0,
+        TypeText,
+        TypeName,
+        TypeIdentifier,
+        TypePassword,
+        TypeProductCode,
+        TypeIdentifierBlank
+    };
+
+    explicit VyEdit(QWidget* parent = nullptr);
+
+    // Returns EditLimits::kErrBadRange, changing nothing, for negative lengths or maximum < minimum.
+    int SetType(int type, int maximum, int minimum);
+    // The maximum comes first; hint, when given, shows "[minimum-maximum]".
+    int SetNumberRange(unsigned long long maximum, unsigned long long minimum, QLabel* hint = nullptr);
+
+    int GetType() const { return m_type; }
+    unsigned long long GetMaxValue() const { return m_maxValue; }
+    unsigned long long GetMinValue() const { return m_minValue; }
+
+public Q_SLOTS:
+    void OnEditEnd();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    int m_type = TypeText;
+    unsigned long long m_maxValue = 0;
+    unsigned long long m_minValue = 0;
+};
