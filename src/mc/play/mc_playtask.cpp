@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QFuture>
-#include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -474,18 +473,16 @@ void CPlayTaskThread::DoStopPlay(void* window)
 
 void CPlayTaskThread::Wake()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     m_bWoken = true;
-    m_oCondition.wakeAll();
+    m_oCondition.notify_all();
 }
 
 void CPlayTaskThread::run()
 {
     VYM_INFO("play task thread running");
-    QMutexLocker lock(&m_oMutex);
-    while (!m_bWoken) {
-        m_oCondition.wait(&m_oMutex);
-    }
+    std::unique_lock<std::mutex> lock(m_oMutex);
+    m_oCondition.wait(lock, [this] { return m_bWoken; });
     m_bWoken = false;
     VYM_INFO("play task thread exit normally");
 }

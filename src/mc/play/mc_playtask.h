@@ -5,14 +5,14 @@
 #include "common/common_runnablethread.h"
 
 #include <QEvent>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <array>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 
 class CCountLatch;
 
@@ -281,7 +281,7 @@ private:
     void DoRealplay(const CPlayParam& param);
     void DoStopPlay(void* window);
 
-    QWaitCondition m_oCondition;
-    QMutex m_oMutex;
+    std::condition_variable m_oCondition;
+    std::mutex m_oMutex;  // guards m_bWoken; a standard one, seen by the race checker
     bool m_bWoken = false;
 };
