@@ -1,6 +1,6 @@
 #include "mc/device/mc_camdevice.h"
 
-CCamDevice::CCamDevice() : m_pStreamMutex(std::make_unique<QRecursiveMutex>()) {}
+CCamDevice::CCamDevice() : m_pStreamMutex(std::make_unique<std::recursive_mutex>()) {}
 
 CCamDevice::~CCamDevice() = default;
 
@@ -39,7 +39,7 @@ void CCamDevice::SetCruiseRunning(int running, int cruiseId)
 
 int CCamDevice::GetKnownStreamCount() const
 {
-    QMutexLocker lock(m_pStreamMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
     return m_nMaxStreamCount;
 }
 
@@ -49,7 +49,7 @@ int CCamDevice::RefreshMaxStreamCount()
     auto count = static_cast<unsigned int>(GetKnownStreamCount());
     const int result = GetMaxStreamCount(&count);
     if (result == 0) {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         m_nMaxStreamCount = static_cast<int>(count);
     }
     return result;

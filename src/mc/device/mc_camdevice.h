@@ -6,8 +6,6 @@
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_icamera.h"
 
-#include <QRecursiveMutex>
-
 #include <atomic>
 #include <map>
 #include <memory>
@@ -70,6 +68,6 @@ protected:
     int m_bNewGuard = 0;
     std::map<int, std::string> m_oStreamUrlMap;  // stream id -> address the device gave
     int m_bStreamInfoValid = 0;
-    std::unique_ptr<QRecursiveMutex> m_pStreamMutex;  // guards m_oStreamMap
-    std::map<long long, void*> m_oStreamMap;          // open stream handle -> its window
+    std::unique_ptr<std::recursive_mutex> m_pStreamMutex;  // guards m_oStreamMap
+    std::map<long long, void*> m_oStreamMap;               // open stream handle -> its window
 };

@@ -171,11 +171,11 @@ int CVodrelCamera::Login()
 
     unsigned int count = 0;
     if (GetMaxStreamCount(&count) != 0) {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         m_nMaxStreamCount = 0;
     } else {
         {
-            QMutexLocker lock(m_pStreamMutex.get());
+            std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
             m_nMaxStreamCount = static_cast<int>(count);
         }
         GetStreamInfo();
@@ -292,7 +292,7 @@ int CVodrelCamera::Logout()
 
     std::vector<long long> stopped;
     {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         std::map<long long, void*> keptWindows;
         std::map<long long, tagStreamOrigin> keptOrigins;
         const std::map<long long, tagStreamOrigin> origins = m_oStreamOrigin;
@@ -439,7 +439,7 @@ int CVodrelCamera::GetStreamInfo(unsigned int stream, CStreamBean& info)
         return 2;
     }
     {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         if (m_bStreamInfoValid != 0) {
             info = m_oStreamInfo[stream];
             info.m_nEncodeFormat = ConvertEncodeFormat(info.m_nEncodeFormat);
@@ -463,7 +463,7 @@ int CVodrelCamera::GetStreamInfo()
 {
     int count = 0;
     {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         count = ClampCount(m_nMaxStreamCount, kStreamCount);
     }
     const std::shared_ptr<CLoginBlock> login = ActiveLogin();
@@ -482,7 +482,7 @@ int CVodrelCamera::GetStreamInfo()
         read[filled].m_nBitRate = config.nBitRate;
         read[filled].m_nPixels = config.nWidth * config.nHeight;
     }
-    QMutexLocker lock(m_pStreamMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
     for (int i = 0; i < filled; ++i) {
         m_oStreamInfo[i] = read[i];
     }

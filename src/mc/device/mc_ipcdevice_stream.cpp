@@ -70,7 +70,7 @@ int CVodrelCamera::ConvertFluencyMode(int mode)
 
 void CVodrelCamera::AddStream(long long handle, void* window, int kind, const std::shared_ptr<CLoginBlock>& login)
 {
-    QMutexLocker lock(m_pStreamMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
     if (m_oStreamMap.count(handle) != 0) {
         return;
     }
@@ -80,7 +80,7 @@ void CVodrelCamera::AddStream(long long handle, void* window, int kind, const st
 
 int CVodrelCamera::FindStream(long long handle, std::shared_ptr<CLoginBlock>* login)
 {
-    QMutexLocker lock(m_pStreamMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
     if (m_oStreamMap.count(handle) == 0) {
         return 0;
     }
@@ -99,7 +99,7 @@ int CVodrelCamera::IsStreamOpen(long long handle)
 
 void CVodrelCamera::EraseStream(long long handle)
 {
-    QMutexLocker lock(m_pStreamMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
     m_oStreamMap.erase(handle);
     m_oStreamOrigin.erase(handle);
 }
@@ -109,7 +109,7 @@ void CVodrelCamera::EraseStream(long long handle)
 std::string CVodrelCamera::GetStreamUrl(int stream, int /*protocol*/)
 {
     {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         const auto cached = m_oStreamUrlMap.find(stream);
         if (cached != m_oStreamUrlMap.end()) {
             return cached->second;
@@ -124,7 +124,7 @@ std::string CVodrelCamera::GetStreamUrl(int stream, int /*protocol*/)
         return std::string();
     }
     // Two first queries at once both ask the device; the first answer stored stays.
-    QMutexLocker lock(m_pStreamMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
     return m_oStreamUrlMap.emplace(stream, url).first->second;
 }
 
@@ -196,7 +196,7 @@ int CVodrelCamera::ChangeStream(long long* handle)
     }
     void* window = nullptr;
     {
-        QMutexLocker lock(m_pStreamMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(*m_pStreamMutex);
         const auto entry = m_oStreamMap.find(*handle);
         if (entry == m_oStreamMap.end()) {
             VYM_ERROR("find hWnd by StreamHandle[%p] failed", AsPointer(*handle));
