@@ -73,21 +73,11 @@ void Log(MURV_LOGMSG_E message, int result, const std::string& name)
                       std::string());
 }
 
-// A change of maps, zones or spots: right 300 for any resource first, then a started manager.
+// A change of maps, zones or spots: right 300 unless the change is open, then a started manager.
 template <class Manager, class Edit>
 int Edit300(const std::shared_ptr<Manager>& manager, bool checked, const char* operation, Edit edit)
 {
-    if (checked) {
-        const int refused = CFacadeRights::CheckShared(kRightEmap, operation);
-        if (refused != 0) {
-            return refused;
-        }
-    }
-    if (!manager) {
-        VYM_ERROR("service not started");
-        return kNotStarted;
-    }
-    return edit(*manager);
+    return EditStarted(checked ? kRightEmap : 0, manager, operation, edit);
 }
 
 // The first zone (ascending id) that opens the map: true with its id.

@@ -15,21 +15,12 @@
 namespace {
 
 constexpr int kRightRecordPlan = 900;
-constexpr int kNotStarted = 1;
 
 // Templates are shared by every camera: edited only with the recording-plan right, once started.
 template <class Edit>
 int EditTemplates(const std::shared_ptr<CPlanTemplateManager>& manager, const char* operation, Edit edit)
 {
-    const int refused = CFacadeRights::CheckShared(kRightRecordPlan, operation);
-    if (refused != 0) {
-        return refused;
-    }
-    if (!manager) {
-        VYM_ERROR("service not started");
-        return kNotStarted;
-    }
-    return edit(*manager);
+    return EditStarted(kRightRecordPlan, manager, operation, edit);
 }
 
 // The layouts keep no state, so a manager made on the spot answers as the start-up's would.

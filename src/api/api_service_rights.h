@@ -3,9 +3,11 @@
 // The rights checks of the facade's exported operations. Service code that acts on its own
 // (sequence steps, workers, player reports) calls the unchecked bodies instead.
 
+#include "api/api_log.h"
 #include "common/common_export.h"
 
 #include <list>
+#include <memory>
 
 class VYM_SVC_EXPORT CFacadeRights
 {
@@ -30,3 +32,20 @@ public:
     // memberships, or the device id alone (group 0), as the pages that name a device ask it.
     static int CheckDeviceCamera(int right, int devId, const char* operation);
 };
+
+// A change of records shared by all cameras: the right for any resource first (right 0: none
+// asked), then a started manager (1 before start-up), then the edit on it.
+template <class Manager, class Edit>
+int EditStarted(int right, const std::shared_ptr<Manager>& manager, const char* operation, Edit edit)
+{
+    if (right != 0) {
+        if (const int refused = CFacadeRights::CheckShared(right, operation)) {
+            return refused;
+        }
+    }
+    if (!manager) {
+        VYM_ERROR("service not started");
+        return 1;
+    }
+    return edit(*manager);
+}
