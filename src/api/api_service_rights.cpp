@@ -63,20 +63,19 @@ int CFacadeRights::CheckDevices(int right, const std::list<int>& devIds, const c
 
 int CFacadeRights::CheckDeviceCamera(int right, int devId, const char* operation)
 {
+    // The device id alone answers for most users; the memberships are looked at only then.
     const unsigned long long low = DeviceResource(devId);
-    std::list<unsigned long long> keys{low};
+    if (CSession::QueryUserPermission(right, low) == 1) {
+        return 0;
+    }
     std::list<CGroupBean> groups;
     CGroupManager::GetGroupList(groups);
     for (const CGroupBean& group : groups) {
         for (const CCameraBean& camera : group.m_oCameraList) {
-            if ((camera.m_ullCameraId & 0xFFFFFFFFULL) == low) {
-                keys.push_back(camera.m_ullCameraId);
+            if ((camera.m_ullCameraId & 0xFFFFFFFFULL) == low && camera.m_ullCameraId != CSession::ANY_RESOURCE &&
+                CSession::QueryUserPermission(right, camera.m_ullCameraId) == 1) {
+                return 0;
             }
-        }
-    }
-    for (const unsigned long long key : keys) {
-        if (key != CSession::ANY_RESOURCE && CSession::QueryUserPermission(right, key) == 1) {
-            return 0;
         }
     }
     VYM_WARN("%s: no right %d on a camera of device %d", operation, right, devId);
