@@ -139,6 +139,8 @@ std::string GuiTest::AdminPassword()
 
 void GuiTest::SetUp()
 {
+    ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr)
+        << "GUI tests need a QApplication: link vym_gui_support";
     AppDirTest::SetUp();
     AdminPassword();
     UrlRecorder::Install();

@@ -39,8 +39,8 @@ private:
     QList<QUrl> m_oOpened;
 };
 
-// GUI test executables link `vym_gui_test_main` (this fixture and a QApplication main); one with an
-// application object of its own links `vym_gui_support` and calls UrlRecorder::Install itself.
+// GUI test executables link `vym_gui_support` (this fixture and a QApplication main); one with an
+// application object of its own links `vym_gui_env` and calls UrlRecorder::Install itself.
 //
 // A program as the GUI sees it, per test: a fresh program folder with the shipped res/ and lang/,
 // a small simulation file for the device stand-in (its clock stopped), the real service started
