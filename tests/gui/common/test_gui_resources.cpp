@@ -1,8 +1,15 @@
 #include <QFile>
+#include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTranslator>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,14 @@ const ImageCase kImages[] = {
     {":/png/frame_close_inactive.png", {24, 24}},
     {":/png/frame_close_active.png", {24, 24}},
     {":/custom/icon.png", {24, 24}},
+    {":/custom/station.ico", {48, 48}},
+    {":/custom/splash-screen.png", {500, 200}},
+    {":/custom/login-logo.png", {460, 80}},
+    {":/png/pop_close.png", {24, 24}},
+    {":/png/pop_close_hover.png", {24, 24}},
+    {":/png/login_close.png", {20, 22}},
+    {":/png/login_close_hover.png", {20, 22}},
+    {":/png/message_icon.png", {48, 48}},
 };
 }  // namespace
 
@@ -38,13 +53,48 @@ TEST(GuiResources, EveryNamedImageLoadsAtItsSize)
     }
 }
 
+TEST(GuiResources, ProgramIconLoadsAsAnIcon)
+{
+    const QIcon icon(QStringLiteral(":/custom/station.ico"));
+    ASSERT_FALSE(icon.isNull());
+    const QImage small = icon.pixmap(16, 16).toImage();
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    // Drawn, not blank: the centre is opaque.
+    EXPECT_EQ(qAlpha(small.pixel(8, 8)), 255);
+}
+
+TEST(GuiResources, ShippedEnglishTranslationLoadsAndCarriesTheTexts)
+{
+    const QString folder = QStringLiteral(VYM_SHIPPED_DIR "/lang");
+    QFile file(folder + QStringLiteral("/lang_Eng.qm"));
+    ASSERT_TRUE(file.exists());
+    EXPECT_GT(file.size(), 0);
+
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral("lang_Eng.qm"), folder));
+    EXPECT_FALSE(translator.isEmpty());
+    const struct {
+        const char* context;
+        const char* text;
+    } texts[] = {{"VyMulitLineEdit", "%1 to %2 characters"},
+                 {"MyMessagBox", "Cancel"},
+                 {"ExitDialog", "The software has been running."}};
+    for (const auto& t : texts) {
+        EXPECT_EQ(translator.translate(t.context, t.text), QString::fromUtf8(t.text)) << t.context;
+    }
+}
+
 TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
 {
     QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(sheet.contains(QStringLiteral("#FrameTitleInDialog")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("#FrameClose")));
+    for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
+                             "PopDialogTitle", "PopDialogBody"}) {
+        const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
+        EXPECT_TRUE(sheet.contains(rule)) << name;
+    }
 
     int urls = 0;
     QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("url\\(([^)]+)\\)")).globalMatch(sheet);
@@ -54,4 +104,63 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
         ++urls;
     }
     EXPECT_GT(urls, 0);
+}
+
+TEST(GuiResources, StyleRulesReachWidgetsOfTheirNamesInEveryButtonState)
+{
+    QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QWidget popup;
+    popup.setStyleSheet(QString::fromUtf8(file.readAll()));
+    popup.resize(400, 200);
+    auto* title = new QFrame(&popup);
+    title->setObjectName(QStringLiteral("PopDialogTitle"));
+    title->setGeometry(0, 0, 400, 30);
+    auto* close = new QPushButton(title);
+    close->setObjectName(QStringLiteral("CloseBtn"));
+    auto* body = new QFrame(&popup);
+    body->setObjectName(QStringLiteral("PopDialogBody"));
+    body->setGeometry(0, 30, 400, 170);
+    auto* icon = new QPushButton(body);
+    icon->setObjectName(QStringLiteral("AlarmIcon"));
+    icon->move(10, 10);
+    auto* corner = new QPushButton(body);
+    corner->setObjectName(QStringLiteral("CloseBtn1"));
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(new QPushButton(body));
+        buttons.back()->setObjectName(QStringLiteral("btnPublic"));
+        buttons.back()->setGeometry(100 + 80 * i, 120, 70, 25);
+    }
+    buttons[1]->setDown(true);
+    buttons[2]->setEnabled(false);
+    const QImage picture = popup.grab().toImage();
+
+    const struct {
+        QWidget* widget;
+        QSize size;
+    } sizes[] = {{close, {24, 24}}, {icon, {48, 48}}, {corner, {20, 22}}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(s.widget->minimumSize(), s.size) << qPrintable(s.widget->objectName());
+        EXPECT_EQ(s.widget->maximumSize(), s.size) << qPrintable(s.widget->objectName());
+    }
+
+    const QColor white(Qt::white);
+    const struct {
+        const char* what;
+        QPoint at;
+        QColor colour;
+    } colours[] = {
+        {"title strip", {200, 15}, QColor(0x1d, 0x5f, 0xa8)},
+        {"body", {200, 100}, white},
+        {"button", {135, 162}, QColor(0x1d, 0x5f, 0xa8)},
+        {"pressed button", {215, 162}, QColor(0x17, 0x4d, 0x8a)},
+        {"disabled button", {295, 162}, QColor(0xc9, 0xd0, 0xd9)},
+    };
+    for (const auto& c : colours) {
+        EXPECT_EQ(picture.pixelColor(c.at).name(), c.colour.name()) << c.what;
+    }
+    // The icon and the corner button show their drawings over the white body.
+    EXPECT_NE(picture.pixelColor(icon->geometry().translated(body->pos()).center() - QPoint(0, 14)), white);
+    EXPECT_NE(picture.pixelColor(corner->geometry().translated(body->pos()).center()), white);
 }
