@@ -1,8 +1,11 @@
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QSize>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,14 @@ const ImageCase kImages[] = {
     {":/png/frame_close_inactive.png", {24, 24}},
     {":/png/frame_close_active.png", {24, 24}},
     {":/custom/icon.png", {24, 24}},
+    {":/custom/station.ico", {48, 48}},
+    {":/custom/splash-screen.png", {500, 200}},
+    {":/custom/login-logo.png", {460, 80}},
+    {":/png/pop_close.png", {24, 24}},
+    {":/png/pop_close_hover.png", {24, 24}},
+    {":/png/login_close.png", {20, 22}},
+    {":/png/login_close_hover.png", {20, 22}},
+    {":/png/message_icon.png", {48, 48}},
 };
 }  // namespace
 
@@ -38,13 +49,40 @@ TEST(GuiResources, EveryNamedImageLoadsAtItsSize)
     }
 }
 
+TEST(GuiResources, ProgramIconLoadsAsAnIcon)
+{
+    const QIcon icon(QStringLiteral(":/custom/station.ico"));
+    ASSERT_FALSE(icon.isNull());
+    const QImage small = icon.pixmap(16, 16).toImage();
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    // Drawn, not blank: the centre is opaque.
+    EXPECT_EQ(qAlpha(small.pixel(8, 8)), 255);
+}
+
+TEST(GuiResources, ShippedEnglishTranslationLoadsAndCarriesTheTexts)
+{
+    const QString folder = QStringLiteral(VYM_SHIPPED_DIR "/lang");
+    QFile file(folder + QStringLiteral("/lang_Eng.qm"));
+    ASSERT_TRUE(file.exists());
+    EXPECT_GT(file.size(), 0);
+
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral("lang_Eng.qm"), folder));
+    EXPECT_FALSE(translator.isEmpty());
+    EXPECT_EQ(translator.translate("VyMulitLineEdit", "%1 to %2 characters"), QStringLiteral("%1 to %2 characters"));
+}
+
 TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
 {
     QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(sheet.contains(QStringLiteral("#FrameTitleInDialog")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("#FrameClose")));
+    for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
+                             "PopDialogTitle", "PopDialogBody"}) {
+        const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
+        EXPECT_TRUE(sheet.contains(rule)) << name;
+    }
 
     int urls = 0;
     QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("url\\(([^)]+)\\)")).globalMatch(sheet);

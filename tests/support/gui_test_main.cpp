@@ -1,5 +1,7 @@
-// Entry of the widget tests: a QApplication (offscreen under CTest) and a program folder of the
-// process's own.
+// Entry of the GUI tests: a QApplication (offscreen under CTest), a program folder of the process's
+// own, and every desktop link recorded instead of opened.
+#include "support/vym_gui_env.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -11,5 +13,6 @@ int main(int argc, char** argv)
     QTemporaryDir processDir;
     qputenv("VYM_APP_DIR", processDir.path().toUtf8());
     QApplication app(argc, argv);
+    UrlRecorder::Install();
     return RUN_ALL_TESTS();
 }

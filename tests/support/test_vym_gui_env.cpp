@@ -1,0 +1,104 @@
+// The GUI fixture itself: what every GUI test relies on.
+#include "support/vym_gui_env.h"
+
+#include "api/api_data_config.h"
+#include "api/api_service.h"
+#include "vodrel_sim.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string SessionUser(CServiceManager* service)
+{
+    std::string name;
+    service->SessionGetCurrentUsername(name);
+    return name;
+}
+
+CCustomizedInfo Product(CServiceManager* service)
+{
+    CCustomizedInfo info;
+    EXPECT_EQ(service->GetSysConfig(900, &info), 0);
+    return info;
+}
+
+}  // namespace
+
+TEST_F(GuiTest, StartsLoggedOutWithItsSimulationAndLogsIntoItsOwnFolder)
+{
+    EXPECT_EQ(SessionUser(Service()), "");
+    EXPECT_EQ(qgetenv("VYM_ADMIN_PASSWORD").toStdString(), AdminPassword());
+    EXPECT_NE(AdminPassword(), "admin");
+
+    char text[4096] = {};
+    VSIM_GetConfigText(text, sizeof(text));
+    EXPECT_NE(std::string(text).find("127.0.30.1"), std::string::npos);
+
+    EXPECT_NE(LoginAs("admin", AdminPassword() + "x"), 0);
+    EXPECT_EQ(SessionUser(Service()), "");
+    ASSERT_EQ(LoginAdmin(), 0);
+    EXPECT_EQ(SessionUser(Service()), "admin");
+    // Relogin over a logged-in user does not wait.
+    ASSERT_EQ(LoginAdmin(), 0);
+    EXPECT_TRUE(WaitUntil([this] { return ReadFileBytes(AppPath("log/VYM00.log")).contains("login success"); }));
+}
+
+TEST_F(GuiTest, AddedOperatorHoldsExactlyItsRights)
+{
+    ASSERT_EQ(AddOperator("op", "op-pass-1", {100, 201}), 0);
+    EXPECT_EQ(SessionUser(Service()), "");
+    EXPECT_NE(AddOperator("op", "again", {100}), 0);  // the name is taken
+
+    ASSERT_EQ(LoginAs("op", "op-pass-1"), 0);
+    const struct {
+        int right;
+        int held;
+    } cases[] = {{100, 1}, {201, 1}, {1101, 0}, {300, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Service()->SessionQueryUserPermission(c.right, static_cast<unsigned long long>(-1)), c.held)
+            << c.right;
+    }
+}
+
+TEST_F(GuiTest, AnswersModalDialogsInTurnNestedOnesToo)
+{
+    QDialog outer;
+    QDialog inner;
+    AnswerNextModal([&inner](QWidget* dialog) { static_cast<QDialog*>(dialog)->done(inner.exec() + 1); });
+    AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->done(3); });
+    EXPECT_EQ(outer.exec(), 4);
+    EXPECT_FALSE(outer.isVisible());
+}
+
+TEST_F(GuiTest, ProductAndLanguageFilesReachTheServiceAfterARelease)
+{
+    const CCustomizedInfo shipped = Product(Service());
+    EXPECT_EQ(shipped.m_oLanguageMap, (std::map<std::string, std::string>{{"Eng", "English"}}));
+
+    SetProduct({{"station", "Test Station"}, {"homepage", "http://127.0.0.1/"}});
+    CCustomizedInfo changed = Product(Service());
+    EXPECT_EQ(changed.m_strStation, "Test Station");
+    EXPECT_EQ(changed.m_strHomepage, "http://127.0.0.1/");
+    EXPECT_EQ(changed.m_strManager, shipped.m_strManager);
+    EXPECT_EQ(changed.m_strDefLang, shipped.m_strDefLang);
+
+    SetLanguages({{"Deu", "Deutsch"}, {"Eng", "English"}});
+    EXPECT_EQ(Product(Service()).m_oLanguageMap,
+              (std::map<std::string, std::string>{{"Deu", "Deutsch"}, {"Eng", "English"}}));
+    SetLanguages({{"Deu", "Deutsch"}});
+    EXPECT_EQ(Product(Service()).m_oLanguageMap, (std::map<std::string, std::string>{{"Deu", "Deutsch"}}));
+}
+
+TEST_F(GuiTest, DesktopLinksAreRecordedNotOpened)
+{
+    const QList<QUrl> urls = {QUrl::fromLocalFile(AppPath("log")), QUrl(QStringLiteral("http://127.0.0.1/help")),
+                              QUrl(QStringLiteral("https://localhost/manual"))};
+    for (const QUrl& url : urls) {
+        EXPECT_TRUE(QDesktopServices::openUrl(url)) << qPrintable(url.toString());
+    }
+    EXPECT_EQ(UrlRecorder::Opened(), urls);
+}

@@ -1,0 +1,300 @@
+#include "support/vym_gui_env.h"
+
+#include "api/api_data_user.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+#include "mc/db/mc_manager.h"
+#include "mc/users/mc_customized.h"
+#include "vodrel_sim.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QWidget>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kModalPollMs = 10;
+
+// One recorder, two cameras and an offline camera: enough for trees and live panes, small enough to
+// start fast. Streams are small pictures.
+const char kSimulation[] = R"({
+  "devices": [
+    {"key": "nvr", "address": "127.0.30.1", "port": 8000, "kind": 101, "class": "NVR",
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
+     "channels": [{"number": 1, "name": "Gate", "streams": [{"w": 176, "h": 144, "fps": 10}]},
+                  {"number": 2, "name": "Yard", "ptz": true, "presets": [{"id": 1, "name": "Door"}],
+                   "streams": [{"w": 176, "h": 144, "fps": 10}]}]},
+    {"key": "cam", "address": "127.0.30.2", "port": 8000, "kind": 1, "class": "IPC",
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
+     "channels": [{"number": 1, "streams": [{"w": 176, "h": 144, "fps": 10}]}]},
+    {"key": "off", "address": "127.0.30.3", "port": 8000, "kind": 1, "online": false,
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}]}
+  ]
+})";
+
+std::string MakeAdminPassword()
+{
+    static const char kAlphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::string password = "Gui";
+    for (int i = 0; i < 13; ++i) {
+        password += kAlphabet[QRandomGenerator::system()->bounded(static_cast<int>(sizeof(kAlphabet) - 1))];
+    }
+    return password;
+}
+
+// Child elements of the key file's root, in file order.
+std::vector<std::pair<QString, QString>> ReadKeys(const QString& path)
+{
+    std::vector<std::pair<QString, QString>> keys;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return keys;
+    }
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement()) {
+        return keys;
+    }
+    while (reader.readNextStartElement()) {
+        const QString name = reader.name().toString();
+        keys.emplace_back(name, reader.readElementText());
+    }
+    return keys;
+}
+
+bool WriteKeys(const QString& path, const std::vector<std::pair<QString, QString>>& keys)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("root"));
+    for (const auto& key : keys) {
+        writer.writeTextElement(key.first, key.second);
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return !writer.hasError() && file.commit();
+}
+
+// Kept for the whole process: the desktop services hold it as the handler of three schemes.
+UrlRecorder* RecorderInstance()
+{
+    static UrlRecorder* const recorder = new UrlRecorder;
+    return recorder;
+}
+
+}  // namespace
+
+const char* const GuiTest::kSimulationFile = "vodrelsim.json";
+
+void UrlRecorder::Install()
+{
+    static const bool installed = [] {
+        for (const char* scheme : {"file", "http", "https"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), RecorderInstance(), "Record");
+        }
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+QList<QUrl> UrlRecorder::Opened()
+{
+    return RecorderInstance()->m_oOpened;
+}
+
+void UrlRecorder::Clear()
+{
+    RecorderInstance()->m_oOpened.clear();
+}
+
+void UrlRecorder::Record(const QUrl& url)
+{
+    m_oOpened.append(url);
+}
+
+std::string GuiTest::AdminPassword()
+{
+    // Set before the first start of the process's service, which creates the administrator.
+    static const std::string password = [] {
+        const std::string made = MakeAdminPassword();
+        qputenv("VYM_ADMIN_PASSWORD", QByteArray::fromStdString(made));
+        return made;
+    }();
+    return password;
+}
+
+void GuiTest::SetUp()
+{
+    AppDirTest::SetUp();
+    AdminPassword();
+    UrlRecorder::Install();
+    UrlRecorder::Clear();
+    m_strCurrentDir = QDir::currentPath();
+    m_strStyleSheet = qApp->styleSheet();
+    m_oFont = QApplication::font();
+
+    CopyShippedFolders();
+    ASSERT_TRUE(QFile::exists(AppPath("lang/lang_Eng.qm"))) << "shipped folders missing";
+    const QString simulation = AppPath(QString::fromLatin1(kSimulationFile));
+    {
+        QFile file(simulation);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(kSimulation), static_cast<qint64>(sizeof(kSimulation) - 1));
+    }
+    // The stand-in reads its file once per process: load this test's set explicitly.
+    VSIM_Reset();
+    char error[256] = {};
+    ASSERT_EQ(VSIM_LoadConfigFile(simulation.toUtf8().constData(), error, sizeof(error)), 1) << error;
+    ASSERT_EQ(VSIM_SetManualClock(1), 1);
+
+    m_pModalPoll = std::make_unique<QTimer>();
+    m_pModalPoll->setInterval(kModalPollMs);
+    QObject::connect(m_pModalPoll.get(), &QTimer::timeout, [this] { PollModal(); });
+
+    CDbDriverManager::ReleaseConnection();
+    if (StartsService()) {
+        ASSERT_EQ(m_oService.Start(), 0);
+    }
+}
+
+void GuiTest::TearDown()
+{
+    if (!m_oAnswers.empty()) {
+        ADD_FAILURE() << m_oAnswers.size() << " modal answer(s) never used";
+        m_oAnswers.clear();
+    }
+    m_pModalPoll.reset();
+    m_pLastAnswered.clear();
+
+    // What the test left open goes before the service it shows.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible()) {
+            widget->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    DrainEvents();
+
+    m_oService.Stop();
+    CDbDriverManager::ReleaseConnection();
+    VSIM_ClearFaults();
+    VSIM_Reset();
+
+    QDir::setCurrent(m_strCurrentDir);
+    qApp->setStyleSheet(m_strStyleSheet);
+    QApplication::setFont(m_oFont);
+    UrlRecorder::Clear();
+    AppDirTest::TearDown();
+}
+
+int GuiTest::LoginAs(const std::string& user, const std::string& password)
+{
+    return Service()->SessionLogin(user.c_str(), password.c_str(), 1);
+}
+
+int GuiTest::LoginAdmin()
+{
+    return LoginAs("admin", AdminPassword());
+}
+
+int GuiTest::AddOperator(const std::string& name, const std::string& password, const std::vector<int>& rights)
+{
+    CUserBean user;
+    user.m_strName = name;
+    user.m_nLevel = 2;
+    for (int right : rights) {
+        user.m_oPermissionMap[right] = CUserPermissionParam(right);
+    }
+    int result = CCommonUtil::Encrypt(password, user.m_strPassword);
+    if (result == 0) {
+        result = LoginAdmin();
+    }
+    if (result == 0) {
+        result = Service()->UserAddElement(user);
+    }
+    Service()->SessionLogout();
+    return result;
+}
+
+void GuiTest::AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs)
+{
+    m_oAnswers.push_back(PendingAnswer{std::move(answer), QDeadlineTimer(boundMs)});
+    m_pModalPoll->start();
+}
+
+void GuiTest::PollModal()
+{
+    if (m_oAnswers.empty()) {
+        m_pModalPoll->stop();
+        return;
+    }
+    if (m_oAnswers.front().deadline.hasExpired()) {
+        ADD_FAILURE() << "no modal dialog to answer within the bound";
+        m_oAnswers.pop_front();
+        return;
+    }
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog == m_pLastAnswered) {
+        return;
+    }
+    m_pLastAnswered = dialog;
+    std::function<void(QWidget*)> answer = std::move(m_oAnswers.front().answer);
+    m_oAnswers.pop_front();
+    // From a fresh event, not from this timer's slot: an answer that opens the next modal dialog
+    // runs a nested loop in which this timer must fire again.
+    QPointer<QWidget> target(dialog);
+    QTimer::singleShot(0, m_pModalPoll.get(), [target, answer] {
+        if (target) {
+            answer(target);
+        }
+    });
+}
+
+void GuiTest::SetProduct(const std::map<std::string, std::string>& keys)
+{
+    const QString path = AppPath(QStringLiteral("res/product.xml"));
+    std::vector<std::pair<QString, QString>> stored = ReadKeys(path);
+    for (const auto& key : keys) {
+        const QString name = QString::fromStdString(key.first);
+        const QString value = QString::fromStdString(key.second);
+        auto it = std::find_if(stored.begin(), stored.end(), [&](const auto& entry) { return entry.first == name; });
+        if (it != stored.end()) {
+            it->second = value;
+        } else {
+            stored.emplace_back(name, value);
+        }
+    }
+    ASSERT_TRUE(WriteKeys(path, stored)) << qPrintable(path);
+    CCustomizedProduct::ReleaseInstance();
+}
+
+void GuiTest::SetLanguages(const std::map<std::string, std::string>& names)
+{
+    QDir lang(AppPath(QStringLiteral("lang")));
+    for (const QString& file : lang.entryList(QStringList() << QStringLiteral("*.qm"), QDir::Files)) {
+        ASSERT_TRUE(lang.remove(file)) << qPrintable(file);
+    }
+    std::vector<std::pair<QString, QString>> keys;
+    for (const auto& name : names) {
+        const QString code = QString::fromStdString(name.first);
+        keys.emplace_back(code, QString::fromStdString(name.second));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VYM_SHIPPED_DIR "/lang/lang_Eng.qm"),
+                                lang.filePath(QStringLiteral("lang_%1.qm").arg(code))))
+            << qPrintable(code);
+    }
+    ASSERT_TRUE(WriteKeys(AppPath(QStringLiteral("res/language.xml")), keys));
+    CCustomizedProduct::ReleaseInstance();
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "support/vym_service_env.h"
+
+#include <QDeadlineTimer>
+#include <QFont>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Takes every QDesktopServices::openUrl for file, http and https, so that no test starts a browser
+// or a file manager, and keeps the addresses for the tests to check.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Registers the handlers once per process; later calls do nothing.
+    static void Install();
+    static QList<QUrl> Opened();
+    static void Clear();
+
+public Q_SLOTS:
+    void Record(const QUrl& url);
+
+private:
+    QList<QUrl> m_oOpened;
+};
+
+// A program as the GUI sees it, per test: a fresh program folder with the shipped res/ and lang/,
+// a small simulation file for the device stand-in (its clock stopped), the real service started
+// afresh with its log in that folder, nobody logged in. The clean-up stops the service, closes
+// what the test left open and puts back the process's current folder, style sheet and font.
+class GuiTest : public AppDirTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Entry tests start the service through the program's own code: they return false.
+    virtual bool StartsService() const { return true; }
+
+    CServiceManager* Service() const { return ServiceRun::Service(); }
+
+    // The administrator's password of this run: random, set as VYM_ADMIN_PASSWORD once per process
+    // before the first service start.
+    static std::string AdminPassword();
+
+    // Logs in with relogin 1, so a user already logged in does not make the login wait.
+    int LoginAs(const std::string& user, const std::string& password);
+    int LoginAdmin();
+    // Adds an operator (level 2) holding the rights for every resource, as the administrator;
+    // afterwards nobody is logged in. 0, or the first failing result.
+    int AddOperator(const std::string& name, const std::string& password, const std::vector<int>& rights);
+
+    // Answers the next modal dialog: a timer polls QApplication::activeModalWidget and, once one
+    // other than the dialog answered last is shown, calls `answer` with it from the event loop.
+    // Answers queue up in call order. The test fails when none came within the bound.
+    void AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs = 5000);
+
+    // Changes keys of this folder's res/product.xml, keeping the others.
+    void SetProduct(const std::map<std::string, std::string>& keys);
+    // Offers exactly these languages (code to display name): res/language.xml and one
+    // lang/lang_<code>.qm each (a copy of the shipped English file).
+    void SetLanguages(const std::map<std::string, std::string>& names);
+
+    static const char* const kSimulationFile;
+
+    ServiceRun m_oService;
+
+private:
+    struct PendingAnswer {
+        std::function<void(QWidget*)> answer;
+        QDeadlineTimer deadline;
+    };
+    void PollModal();
+
+    std::deque<PendingAnswer> m_oAnswers;
+    std::unique_ptr<QTimer> m_pModalPoll;
+    QPointer<QWidget> m_pLastAnswered;
+    QString m_strCurrentDir;
+    QString m_strStyleSheet;
+    QFont m_oFont;
+};
