@@ -19,7 +19,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -212,11 +211,12 @@ TEST_F(EntryProcessTest, ServiceThatCannotStartEndsWithItsResultAndTheFatalLine)
     ASSERT_TRUE(QDir().mkpath(AppPath(QStringLiteral("zozo2.vi"))));
     auto copy = Start();
     EXPECT_EQ(copy->Finish(kStartBoundMs), 1);
-    const QList<QByteArray> lines = Log().split('\n');
-    const bool fatal = std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) {
-        return line.contains("[FATAL]") && line.contains("service starup failed");
-    });
-    EXPECT_TRUE(fatal);
+    // The FATAL line reached the file, and the clean-up ran after it.
+    const QByteArray log = Log();
+    const int fatal = log.indexOf("[FATAL]");
+    ASSERT_GE(fatal, 0);
+    EXPECT_TRUE(log.mid(fatal, log.indexOf('\n', fatal) - fatal).contains("service starup failed"));
+    EXPECT_GT(log.indexOf("call CServiceManager::CleanupService", fatal), fatal);
     EXPECT_EQ(Count("service started"), 0);
 }
 
