@@ -42,6 +42,13 @@ void LoadStyleSheet(QApplication& app)
     }
 }
 
+// Log records are written by the main thread's loop: deliver those of the clean-up before leaving.
+void CleanUp(CServiceManager* service)
+{
+    service->CleanupService();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+}
+
 }  // namespace
 
 QFont ApplicationFont(const std::string& languageCode)
@@ -76,9 +83,7 @@ int RunVyManager(SingleApplication& app)
     const int started = service->StartupService();
     if (started != 0) {
         VYM_FATAL("service starup failed");
-        service->CleanupService();
-        // Log records are written by the main thread's loop: deliver them before the process ends.
-        QCoreApplication::sendPostedEvents(nullptr, 0);
+        CleanUp(service);
         return started;
     }
 
@@ -90,7 +95,7 @@ int RunVyManager(SingleApplication& app)
         LoginDlg login(false, nullptr);
         if (login.exec() != 1) {
             frame.reset();
-            service->CleanupService();
+            CleanUp(service);
             return 0;
         }
     }
@@ -103,6 +108,6 @@ int RunVyManager(SingleApplication& app)
     QApplication::exec();
 
     frame.reset();
-    service->CleanupService();
+    CleanUp(service);
     return 0;
 }
