@@ -25,8 +25,9 @@ public:
     explicit LoginLogic(bool relogin = false) : m_relogin(relogin) {}
 
     bool IsRelogin() const { return m_relogin; }
-    // The third argument of the session login.
-    int ReloginArgument() const { return m_relogin ? 1 : 0; }
+    // The third argument of the session login. A lock re-checks the session user and never lets the
+    // service end that session first.
+    int ReloginArgument() const { return m_relogin || m_lock ? 1 : 0; }
 
     // From now on only sessionUser can end the dialog; an empty name (the session user could not be
     // read) keeps it locked. Returns kErrNoSessionUser for an empty name, the lock holding either way.

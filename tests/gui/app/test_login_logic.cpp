@@ -140,6 +140,10 @@ TEST(LoginLogicTest, LockAcceptsOnlyTheSessionUser)
     EXPECT_EQ(lock.LoginName("operator"), "admin");
     EXPECT_TRUE(lock.MayTryLogin());
 
+    LoginLogic lockAtStart(false);
+    lockAtStart.SetLockMode("admin");
+    EXPECT_EQ(lockAtStart.ReloginArgument(), 1);
+
     // Without a session user the lock holds for everybody.
     LoginLogic nobody(true);
     EXPECT_EQ(nobody.SetLockMode(""), LoginLogic::kErrNoSessionUser);
