@@ -105,8 +105,9 @@ void Frame::UpdateUser()
 void Frame::showMax()
 {
     if (m_maximised) {
-        showNormal();
+        // Cleared first: the resize that leaving the maximised state brings must not maximise again.
         m_maximised = false;
+        showNormal();
         move(0, 0);
         return;
     }

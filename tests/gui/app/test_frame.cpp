@@ -99,6 +99,7 @@ TEST_F(FrameTest, BuiltHiddenThenMaximisedWithProductAndUser)
     frame.showMax();
     EXPECT_FALSE(frame.IsMaximised());
     EXPECT_EQ(frame.pos(), QPoint(0, 0));
+    EXPECT_NE(frame.geometry(), maximised);
     frame.showMax();
     EXPECT_TRUE(frame.IsMaximised());
     EXPECT_EQ(frame.geometry(), maximised);
