@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -83,18 +84,27 @@ protected:
     bool m_bSimulation = false;  // the SDK stand-in runs a simulation of this test
 };
 
+// Runs the program until its service has started (it then waits at the login dialog) and ends it:
+// 0, or -1 when it ended first or did not start within the bound. Its socket and lock lie in a
+// temporary folder of its own, so no other copy on the machine stops it.
 int RunProgram(const QString& appDir)
 {
+    QTemporaryDir temp;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("VYM_APP_DIR", appDir);
+    environment.insert("TMPDIR", temp.path());
     program.setProcessEnvironment(environment);
+    const QString log = appDir + "/log/VYM00.log";
+    const int before = ReadFileBytes(log).count("service started");
     program.start(QStringLiteral(VYM_PROGRAM), QStringList());
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        return -1;
-    }
-    return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    const bool started = WaitUntil(
+        [&] { return program.state() == QProcess::NotRunning || ReadFileBytes(log).count("service started") > before; },
+        60000);
+    const bool running = program.state() != QProcess::NotRunning;
+    program.kill();
+    program.waitForFinished(10000);
+    return started && running ? 0 : -1;
 }
 
 }  // namespace

@@ -1,31 +1,30 @@
-#include "api/api_log.h"
-#include "api/api_service.h"
+#include "gui/app/app_entry.h"
+#include "gui/app/single_application.h"
 
-#include <QCoreApplication>
-#include <QTimer>
+#include <QApplication>
+#include <QStyleFactory>
+#include <QtDebug>
 
 #include <csignal>
 
+#include <pthread.h>
+
 int main(int argc, char* argv[])
 {
+    // A write to a closed pipe or socket fails with an error instead of ending the process.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    if (pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr) != 0) {
+        qDebug() << "Block SIGPIPE";
+    }
+
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SingleApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VyManager"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VYM_VERSION));
-
-    CServiceManager* service = CServiceManager::GetInstance();
-    // A configuration imported by the previous run takes effect before anything reads it.
-    service->TakeImportCfgEffect();
-    if (service->StartupService() != 0) {
-        VYM_FATAL("service starup failed");
-        return 1;
-    }
-    VYM_INFO("VyManager %s started in %s", qPrintable(QCoreApplication::applicationVersion()),
-             qPrintable(QCoreApplication::applicationDirPath()));
-
-    // Log records reach the file when the main loop delivers them: leave once the queue is done.
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
-    const int result = app.exec();
-    service->CleanupService();
-    return result;
+    // Only the main window's exit ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return RunVyManager(app);
 }

@@ -1,0 +1,113 @@
+#include "gui/app/app_entry.h"
+
+#include "api/api_data_device.h"
+#include "api/api_log.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+#include "gui/app/frame.h"
+#include "gui/app/login_dlg.h"
+#include "gui/app/single_application.h"
+#include "gui/app/splash_screen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QMetaType>
+#include <QTranslator>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kLanguageConfig = 901;
+
+void LoadTranslation(QTranslator& translator, const std::string& code)
+{
+    // The code is one name inside "lang/", whatever the settings hold. The name is given apart from
+    // the folder: the translator's fall-back names then stay inside it too.
+    const std::string folder = CCommonUtil::GetModulePath() + "lang/";
+    const std::string file = CCommonUtil::JoinSafePath(folder, "lang_" + code + ".qm");
+    if (!file.empty()) {
+        translator.load(QFileInfo(QString::fromStdString(file)).fileName(), QString::fromStdString(folder));
+    }
+}
+
+void LoadStyleSheet(QApplication& app)
+{
+    QFile style(QString::fromStdString(CCommonUtil::GetModulePath()) + QStringLiteral("res/style.qss"));
+    if (style.open(QIODevice::ReadOnly)) {
+        app.setStyleSheet(QString::fromUtf8(style.readAll()));
+    }
+}
+
+// Log records are written by the main thread's loop: deliver those of the clean-up before leaving.
+void CleanUp(CServiceManager* service)
+{
+    service->CleanupService();
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+}
+
+}  // namespace
+
+QFont ApplicationFont(const std::string& languageCode)
+{
+    return QFont(languageCode == "Chs" ? QStringLiteral("微软雅黑") : QStringLiteral("Arial"), 12);
+}
+
+int RunVyManager(SingleApplication& app)
+{
+    if (app.isRunning()) {
+        return 0;
+    }
+    CServiceManager* service = CServiceManager::GetInstance();
+    service->TakeImportCfgEffect();
+
+    std::string code;
+    service->GetSysConfig(kLanguageConfig, &code);
+    QTranslator translator;
+    QDir::setCurrent(QString::fromStdString(CCommonUtil::GetModulePath()));
+    LoadTranslation(translator, code);
+    QApplication::installTranslator(&translator);
+    LoadStyleSheet(app);
+    QApplication::setFont(ApplicationFont(code));
+
+    auto splash = std::make_unique<SplashScreen>(nullptr);
+    splash->show();
+    QCoreApplication::processEvents();
+
+    qRegisterMetaType<CDiscoveryBean>("CDiscoveryBean&");
+    qRegisterMetaType<CDiscoveryBean>("CDiscoveryBean");
+
+    const int started = service->StartupService();
+    if (started != 0) {
+        VYM_FATAL("service starup failed");
+        CleanUp(service);
+        return started;
+    }
+
+    auto frame = std::make_unique<Frame>(nullptr);
+    frame->setVisible(false);
+    splash.reset();
+
+    if (!TryAutoLogin()) {
+        LoginDlg login(false, nullptr);
+        if (login.exec() != 1) {
+            frame.reset();
+            CleanUp(service);
+            return 0;
+        }
+    }
+
+    frame->InitAfterLogin();
+    // Only a logged-in frame may be brought forward by a later copy.
+    app.SetMainWindow(frame.get());
+    frame->setVisible(true);
+
+    QApplication::exec();
+
+    frame.reset();
+    CleanUp(service);
+    return 0;
+}
