@@ -3,6 +3,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
+#include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_customized.h"
 #include "vodrel_sim.h"
@@ -178,6 +179,12 @@ void GuiTest::TearDown()
     }
     m_pModalPoll.reset();
     m_pLastAnswered.clear();
+    if (m_bPopInfoUsed) {
+        PopInfo* pop = PopInfo::GetInstance();
+        pop->SetMainWindow(nullptr, 0);
+        pop->hide();
+        m_bPopInfoUsed = false;
+    }
 
     // What the test left open goes before the service it shows.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -261,6 +268,19 @@ void GuiTest::PollModal()
             answer(target);
         }
     });
+}
+
+PopInfo* GuiTest::RegisterPopInfo(QWidget* mainWindow, int screenWidth)
+{
+    PopInfo* pop = PopInfo::GetInstance();
+    pop->SetMainWindow(mainWindow, screenWidth);
+    m_bPopInfoUsed = true;
+    return pop;
+}
+
+QList<PopMsg> GuiTest::PopMessages()
+{
+    return PopInfo::GetInstance()->GetMsgs();
 }
 
 void GuiTest::SetProduct(const std::map<std::string, std::string>& keys)
