@@ -3,6 +3,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
+#include "gui/common/gui_meta_types.h"
 #include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_customized.h"
@@ -141,6 +142,7 @@ void GuiTest::SetUp()
 {
     AppDirTest::SetUp();
     AdminPassword();
+    RegisterGuiMetaTypes();
     UrlRecorder::Install();
     UrlRecorder::Clear();
     m_strCurrentDir = QDir::currentPath();

@@ -1,5 +1,6 @@
 #include "api/api_log.h"
 #include "api/api_service.h"
+#include "gui/common/gui_meta_types.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VyManager"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VYM_VERSION));
+    RegisterGuiMetaTypes();
 
     CServiceManager* service = CServiceManager::GetInstance();
     // A configuration imported by the previous run takes effect before anything reads it.
