@@ -8,6 +8,14 @@ if(VYM_SANITIZE STREQUAL "thread")
   # Qt's own synchronisation is invisible to ThreadSanitizer; its reports there are suppressed.
   list(APPEND VYM_TEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 endif()
+# Qt 5's offscreen platform plugin never frees the screen it makes; the GUI tests' leak reports
+# leave it out. Qt's libraries keep no frame pointers, so their allocation stacks are taken the slow
+# way, for the suppression to see the plugin in them.
+set(VYM_GUI_TEST_ENV)
+if(VYM_SANITIZE STREQUAL "address")
+  list(APPEND VYM_GUI_TEST_ENV "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endif()
 
 function(vym_add_gtest)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
@@ -15,8 +23,11 @@ function(vym_add_gtest)
   vym_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE vym_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${VYM_TEST_ENV};${T_ENV}"
-                                            TIMEOUT 600)
+  set(_env ${VYM_TEST_ENV} ${T_ENV})
+  if("vym_gui_support" IN_LIST T_LIBS OR "vym_gui_env" IN_LIST T_LIBS)
+    list(APPEND _env ${VYM_GUI_TEST_ENV})
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${_env}" TIMEOUT 600)
 endfunction()
 
 function(vym_add_test_variant)

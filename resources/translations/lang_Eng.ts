@@ -40,6 +40,13 @@
         </message>
     </context>
     <context>
+        <name>PopInfo</name>
+        <message>
+            <source>System Message</source>
+            <translation>System Message</translation>
+        </message>
+    </context>
+    <context>
         <name>VyEdit</name>
         <message>
             <source>%1 to %2</source>

@@ -3,6 +3,8 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
+#include "gui/common/gui_meta_types.h"
+#include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_customized.h"
 #include "vodrel_sim.h"
@@ -143,6 +145,7 @@ void GuiTest::SetUp()
         << "GUI tests need a QApplication: link vym_gui_support";
     AppDirTest::SetUp();
     AdminPassword();
+    RegisterGuiMetaTypes();
     UrlRecorder::Install();
     UrlRecorder::Clear();
     m_strCurrentDir = QDir::currentPath();
@@ -181,6 +184,12 @@ void GuiTest::TearDown()
     }
     m_pModalPoll.reset();
     m_pLastAnswered.clear();
+    if (m_bPopInfoUsed) {
+        PopInfo* pop = PopInfo::GetInstance();
+        pop->SetMainWindow(nullptr, 0);
+        pop->hide();
+        m_bPopInfoUsed = false;
+    }
 
     // What the test left open goes before the service it shows.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -270,6 +279,19 @@ void GuiTest::PollModal()
             answer(target);
         }
     });
+}
+
+PopInfo* GuiTest::RegisterPopInfo(QWidget* mainWindow, int screenWidth)
+{
+    PopInfo* pop = PopInfo::GetInstance();
+    pop->SetMainWindow(mainWindow, screenWidth);
+    m_bPopInfoUsed = true;
+    return pop;
+}
+
+QList<PopMsg> GuiTest::PopMessages()
+{
+    return PopInfo::GetInstance()->GetMsgs();
 }
 
 void GuiTest::ForgetClosedDialog()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/pop_msg.h"
 #include "support/vym_service_env.h"
 
 #include <QDeadlineTimer>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class PopInfo;
 class QWidget;
 
 // Takes every QDesktopServices::openUrl for file, http and https, so that no test starts a browser
@@ -74,6 +76,12 @@ protected:
     // test fails when no dialog came within the bound, and a modal QDialog still up is rejected.
     void AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs = 5000);
 
+    // Registers the notification pop-up with a main window, as the main frame does, so that messages
+    // queue from now on; the clean-up takes the registration back and empties the queue.
+    PopInfo* RegisterPopInfo(QWidget* mainWindow, int screenWidth = 1920);
+    // The messages the pop-up holds, oldest first.
+    static QList<PopMsg> PopMessages();
+
     // Changes keys of this folder's res/product.xml, keeping the others.
     void SetProduct(const std::map<std::string, std::string>& keys);
     // Offers exactly these languages (code to display name): res/language.xml and one
@@ -95,6 +103,7 @@ private:
     std::deque<PendingAnswer> m_oAnswers;
     std::unique_ptr<QTimer> m_pModalPoll;
     QPointer<QWidget> m_pLastAnswered;
+    bool m_bPopInfoUsed = false;
     QString m_strCurrentDir;
     QString m_strStyleSheet;
     QFont m_oFont;

@@ -1,6 +1,5 @@
 #include "gui/app/app_entry.h"
 
-#include "api/api_data_device.h"
 #include "api/api_log.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
@@ -8,12 +7,12 @@
 #include "gui/app/login_dlg.h"
 #include "gui/app/single_application.h"
 #include "gui/app/splash_screen.h"
+#include "gui/common/gui_meta_types.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QMetaType>
 #include <QTranslator>
 
 #include <memory>
@@ -77,8 +76,7 @@ int RunVyManager(SingleApplication& app)
     splash->show();
     QCoreApplication::processEvents();
 
-    qRegisterMetaType<CDiscoveryBean>("CDiscoveryBean&");
-    qRegisterMetaType<CDiscoveryBean>("CDiscoveryBean");
+    RegisterGuiMetaTypes();
 
     const int started = service->StartupService();
     if (started != 0) {

@@ -1,0 +1,31 @@
+#include "gui/common/gui_meta_types.h"
+
+#include "common/common_types.h"
+#include "gui/common/pop_msg.h"
+#include "gui/common/relayed_event.h"
+
+#include <QList>
+
+void RegisterGuiMetaTypes()
+{
+    static const bool registered = [] {
+        // The event relay's copies.
+        qRegisterMetaType<RelayedEvent>("RelayedEvent");
+        qRegisterMetaType<CVoiceStatusBean>("CVoiceStatusBean");
+        qRegisterMetaType<CAlarmBean>("CAlarmBean");
+        qRegisterMetaType<CEmapAlarmBean>("CEmapAlarmBean");
+        qRegisterMetaType<CEmapSpotBean>("CEmapSpotBean");
+        // Discovery results, also by the reference name the discovery signals use.
+        qRegisterMetaType<CDiscoveryBean>("CDiscoveryBean");
+        qRegisterMetaType<CDiscoveryBean>("CDiscoveryBean&");
+        // Pop-up messages and the service's type names in signal signatures.
+        qRegisterMetaType<PopMsg>("PopMsg");
+        qRegisterMetaType<PopMsg>("PopMsg&");
+        qRegisterMetaType<VY_INT>("VY_INT");
+        qRegisterMetaType<VY_ULONGLONG>("VY_ULONGLONG");
+        qRegisterMetaType<VY_TIME_T>("VY_TIME_T");
+        qRegisterMetaType<QList<VY_ULONGLONG>>("QList<VY_ULONGLONG>");
+        return true;
+    }();
+    Q_UNUSED(registered);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "api/api_data_alarm.h"
+#include "api/api_data_device.h"
+#include "api/api_data_misc.h"
+#include "api/api_data_user.h"
+
+#include <QMetaType>
+
+// Service records that travel whole in the GUI's queued signals.
+Q_DECLARE_METATYPE(CAlarmBean)
+Q_DECLARE_METATYPE(CDiscoveryBean)
+Q_DECLARE_METATYPE(CEmapAlarmBean)
+Q_DECLARE_METATYPE(CEmapSpotBean)
+Q_DECLARE_METATYPE(CVoiceStatusBean)
+
+// Registers every type that travels in a queued signal of the GUI, under each name the signal
+// signatures spell it with ("CDiscoveryBean&", "VY_INT", ...). Safe to call more than once; the
+// program's entry and the GUI tests call it before the first window.
+void RegisterGuiMetaTypes();

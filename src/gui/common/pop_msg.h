@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+
+#include <string>
+
+// One message for the corner notification (PopInfo): kind 0 a failure or warning (alarm icon), 1
+// information, 2 a saved file whose folder path holds, 3 a started background task whose type id
+// holds. Path "" and id -1 mean none.
+class PopMsg
+{
+public:
+    PopMsg() = default;
+    // The text is elided on the right to 720 px in the application font; time is now, "hh:mm:ss".
+    PopMsg(int kind, const QString& text, const std::string& path, int id);
+
+    static constexpr int kTextWidth = 720;
+
+    int kind = 1;
+    QString text;
+    QString time;
+    std::string path;  // local 8-bit encoding
+    int id = -1;
+};
+
+Q_DECLARE_METATYPE(PopMsg)
