@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <functional>
-
 #include <ostream>
 
 #include <gtest/gtest.h>
