@@ -80,4 +80,22 @@
             <translation>%1 to %2 characters</translation>
         </message>
     </context>
+    <context>
+        <name>SearchEdit</name>
+        <message>
+            <source>Enter Keywords</source>
+            <translation>Enter Keywords</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchEditBox</name>
+        <message>
+            <source>Enter Keywords</source>
+            <translation>Enter Keywords</translation>
+        </message>
+    </context>
 </TS>

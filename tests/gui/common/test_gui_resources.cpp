@@ -41,6 +41,8 @@ const ImageCase kImages[] = {
     {":/png/login_close.png", {20, 22}},
     {":/png/login_close_hover.png", {20, 22}},
     {":/png/message_icon.png", {48, 48}},
+    {":/png/search_reset.png", {16, 16}},
+    {":/png/search_reset_hover.png", {16, 16}},
 };
 }  // namespace
 
@@ -91,7 +93,7 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
     for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
-                             "PopDialogTitle", "PopDialogBody"}) {
+                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }

@@ -1,7 +1,9 @@
-// Renders the dialog base with the edit fields under the shipped style sheet and saves the picture
-// in the build folder's screenshots/, for a look as a user would see it.
+// Renders the dialog base with the edit fields, the IP edit and the search box under the shipped style sheet and saves
+// the picture in the build folder's screenshots/, for a look as a user would see it.
 
 #include "gui/common/dialog_ex.h"
+#include "gui/common/search_edit.h"
+#include "gui/common/vy_ip_address.h"
 #include "gui/common/vy_dev_addr.h"
 #include "gui/common/vy_edit.h"
 #include "gui/common/vy_mulit_line_edit.h"
@@ -64,11 +66,16 @@ TEST(GuiScreenshot, DialogWithEditFieldsIsDrawnWhole)
     note->SetLengthRange(60, 0);
     note->setPlainText(QStringLiteral("Camera over the main entrance."));
     form->addRow(QStringLiteral("Note"), note);
+    auto* mask = new VyIpAddress(body);
+    mask->SetText(QStringLiteral("255.255.255.0"));
+    mask->setFixedHeight(24);
+    form->addRow(QStringLiteral("Mask"), mask);
+    form->addRow(QStringLiteral("Search"), new SearchEdit(body));
     auto* outer = new QVBoxLayout(&dialog);
     outer->setContentsMargins(DialogExLogic::kShadow, DialogExLogic::kShadow + DialogExLogic::kTitleHeight,
                               DialogExLogic::kShadow, DialogExLogic::kShadow);
     outer->addWidget(body);
-    dialog.resize(460, 320);
+    dialog.resize(460, 380);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
