@@ -6,35 +6,16 @@
 #include "gui/app/message_box_logic.h"
 #include "gui/common/dialog_title.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
+#include "support/vym_gui_env.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs answer on the next modal dialog once it is up, from the event loop of its exec().
-void AnswerNextModal(const std::function<void(QWidget*)>& answer, QWidget* after = nullptr)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer, after] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == after) {
-            return;
-        }
-        poll->stop();
-        poll->deleteLater();
-        answer(modal);
-    });
-    poll->start(5);
-}
 
 QPushButton* Button(QWidget* box, const char* caption)
 {
@@ -63,6 +44,13 @@ QList<QPushButton*> Buttons(MyMessagBox& box)
     return box.findChildren<QPushButton*>(QStringLiteral("btnPublic"));
 }
 
+// Widgets only: no service is needed.
+class MessageBoxTest : public GuiTest
+{
+protected:
+    bool StartsService() const override { return false; }
+};
+
 }  // namespace
 
 TEST(MessageBoxLogic, PlacesTheBoxOnTheMainScreenOrTheOneRightOfIt)
@@ -85,7 +73,7 @@ TEST(MessageBoxLogic, PlacesTheBoxOnTheMainScreenOrTheOneRightOfIt)
     }
 }
 
-TEST(MyMessagBox, ButtonsFollowTheTypeOfEachMessage)
+TEST_F(MessageBoxTest, ButtonsFollowTheTypeOfEachMessage)
 {
     struct Case {
         int type;
@@ -110,7 +98,7 @@ TEST(MyMessagBox, ButtonsFollowTheTypeOfEachMessage)
     EXPECT_FALSE(box.IsResizable());
 }
 
-TEST(MyMessagBox, ShowMessageAnswersOneForOkOrYesAndZeroOtherwise)
+TEST_F(MessageBoxTest, ShowMessageAnswersOneForOkOrYesAndZeroOtherwise)
 {
     struct Case {
         int type;
@@ -130,7 +118,7 @@ TEST(MyMessagBox, ShowMessageAnswersOneForOkOrYesAndZeroOtherwise)
     }
 }
 
-TEST(MyMessagBox, ASecondBoxWhileOneIsOpenGetsItsOwnDialogAndAnswer)
+TEST_F(MessageBoxTest, ASecondBoxWhileOneIsOpenGetsItsOwnDialogAndAnswer)
 {
     int second = -1;
     QString firstText;
@@ -138,12 +126,10 @@ TEST(MyMessagBox, ASecondBoxWhileOneIsOpenGetsItsOwnDialogAndAnswer)
     AnswerNextModal([&](QWidget* first) {
         firstText = Text(first);
         // The second caller comes from the first box's event loop, as a timer or event would.
-        AnswerNextModal(
-            [&](QWidget* other) {
-                secondText = Text(other);
-                Click(other, "OK");
-            },
-            first);
+        AnswerNextModal([&](QWidget* other) {
+            secondText = Text(other);
+            Click(other, "OK");
+        });
         second = MyMessagBox::ShowMessage(2, QStringLiteral("Second"));
         EXPECT_EQ(Text(first), QStringLiteral("First?"));
         Click(first, "No");
@@ -154,7 +140,7 @@ TEST(MyMessagBox, ASecondBoxWhileOneIsOpenGetsItsOwnDialogAndAnswer)
     EXPECT_EQ(secondText, QStringLiteral("Second"));
 }
 
-TEST(MyMessagBox, IsCentredOnTheRegisteredWindowsScreenOnly)
+TEST_F(MessageBoxTest, IsCentredOnTheRegisteredWindowsScreenOnly)
 {
     MyMessagBox box;
     box.move(123, 45);
@@ -173,7 +159,7 @@ TEST(MyMessagBox, IsCentredOnTheRegisteredWindowsScreenOnly)
     EXPECT_EQ(MyMessagBox::GetInstance(), MyMessagBox::GetInstance());
 }
 
-TEST(ExitDialog, EitherButtonAcceptsAndTheStyleNamesAreSet)
+TEST_F(MessageBoxTest, ExitDialogEitherButtonAcceptsAndTheStyleNamesAreSet)
 {
     for (const char* button : {"btnPublic", "CloseBtn"}) {
         ExitDialog dialog;
