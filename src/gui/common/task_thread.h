@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QThread>
+
+// One background service call: a short-lived thread that runs its task body once and keeps the
+// body's result. Created without parent on the GUI thread and handed at once to a runner
+// (WaitTaskWidget, WaitTaskDialog), which starts it and deletes it once it has finished.
+class TaskThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    TaskThread();
+    // Neither stops nor waits: the owner deletes a task before it starts or after it has finished.
+    ~TaskThread() override;
+
+    // The task body's result; read by the runner after the thread has finished.
+    int GetResult() const { return m_nResult; }
+
+    // Starts the thread; false when it did not start (neither running nor already finished).
+    bool Launch(Priority priority);
+
+    // For an owner that goes away while the task may still run (GUI thread only): the task is
+    // deleted at once when its thread is not running, else once it has finished.
+    void DeleteWhenFinished();
+
+protected:
+    // Runs the task body once; no event loop.
+    void run() override;
+    // The task body, on the task's own thread: an int result code (0 success).
+    virtual int DoTask() = 0;
+
+private:
+    int m_nResult = 0;
+    // Both touched on the GUI thread only.
+    bool m_bEnded = false;
+    bool m_bOrphaned = false;
+};
