@@ -384,6 +384,7 @@ TEST_F(TableTest, FlagsAndHeaders)
     EXPECT_EQ(m_model->flags(m_model->index(0, 1)), plain);
     m_model->SetCheckable(false);
     EXPECT_FALSE(m_view->IsCheckable());
+    EXPECT_EQ(m_model->GetSortColumn(), -1);  // sorting was already on: no sort by the header's default
     EXPECT_EQ(m_model->flags(m_model->index(0, 0)), plain);
 
     EXPECT_EQ(m_model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Name"));
