@@ -72,6 +72,12 @@ TEST_F(GuiTest, AnswersModalDialogsInTurnNestedOnesToo)
     AnswerNextModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->done(3); });
     EXPECT_EQ(outer.exec(), 4);
     EXPECT_FALSE(outer.isVisible());
+
+    // The same dialog shown again is the next one to answer.
+    for (int result : {5, 6}) {
+        AnswerNextModal([result](QWidget* dialog) { static_cast<QDialog*>(dialog)->done(result); });
+        EXPECT_EQ(outer.exec(), result);
+    }
 }
 
 TEST_F(GuiTest, ProductAndLanguageFilesReachTheServiceAfterARelease)

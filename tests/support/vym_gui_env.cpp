@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -138,6 +139,8 @@ std::string GuiTest::AdminPassword()
 
 void GuiTest::SetUp()
 {
+    ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr)
+        << "GUI tests need a QApplication: link vym_gui_support";
     AppDirTest::SetUp();
     AdminPassword();
     UrlRecorder::Install();
@@ -231,6 +234,7 @@ int GuiTest::AddOperator(const std::string& name, const std::string& password, c
 
 void GuiTest::AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs)
 {
+    ForgetClosedDialog();
     m_oAnswers.push_back(PendingAnswer{std::move(answer), QDeadlineTimer(boundMs)});
     m_pModalPoll->start();
 }
@@ -244,8 +248,13 @@ void GuiTest::PollModal()
     if (m_oAnswers.front().deadline.hasExpired()) {
         ADD_FAILURE() << "no modal dialog to answer within the bound";
         m_oAnswers.pop_front();
+        // A dialog still up would hold the test in its exec() for good.
+        if (auto* stuck = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            stuck->reject();
+        }
         return;
     }
+    ForgetClosedDialog();
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr || dialog == m_pLastAnswered) {
         return;
@@ -261,6 +270,14 @@ void GuiTest::PollModal()
             answer(target);
         }
     });
+}
+
+void GuiTest::ForgetClosedDialog()
+{
+    // A dialog closed since its answer may be shown again and is then the next one to answer.
+    if (m_pLastAnswered && !m_pLastAnswered->isVisible()) {
+        m_pLastAnswered.clear();
+    }
 }
 
 void GuiTest::SetProduct(const std::map<std::string, std::string>& keys)

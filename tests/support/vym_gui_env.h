@@ -39,6 +39,9 @@ private:
     QList<QUrl> m_oOpened;
 };
 
+// GUI test executables link `vym_gui_support` (this fixture and a QApplication main); one with an
+// application object of its own links `vym_gui_env` and calls UrlRecorder::Install itself.
+//
 // A program as the GUI sees it, per test: a fresh program folder with the shipped res/ and lang/,
 // a small simulation file for the device stand-in (its clock stopped), the real service started
 // afresh with its log in that folder, nobody logged in. The clean-up stops the service, closes
@@ -61,13 +64,14 @@ protected:
     // Logs in with relogin 1, so a user already logged in does not make the login wait.
     int LoginAs(const std::string& user, const std::string& password);
     int LoginAdmin();
-    // Adds an operator (level 2) holding the rights for every resource, as the administrator;
+    // Adds an operator (level 2) holding these rights with no camera listed, as the administrator;
     // afterwards nobody is logged in. 0, or the first failing result.
     int AddOperator(const std::string& name, const std::string& password, const std::vector<int>& rights);
 
     // Answers the next modal dialog: a timer polls QApplication::activeModalWidget and, once one
-    // other than the dialog answered last is shown, calls `answer` with it from the event loop.
-    // Answers queue up in call order. The test fails when none came within the bound.
+    // is shown other than the dialog answered last (while that stays open), calls `answer` with it
+    // from the event loop. Answers queue up in call order; an answer may open the next dialog. The
+    // test fails when no dialog came within the bound, and a modal QDialog still up is rejected.
     void AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs = 5000);
 
     // Changes keys of this folder's res/product.xml, keeping the others.
@@ -86,6 +90,7 @@ private:
         QDeadlineTimer deadline;
     };
     void PollModal();
+    void ForgetClosedDialog();
 
     std::deque<PendingAnswer> m_oAnswers;
     std::unique_ptr<QTimer> m_pModalPoll;

@@ -1,11 +1,15 @@
 #include <QFile>
+#include <QFrame>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSize>
 #include <QTranslator>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +74,15 @@ TEST(GuiResources, ShippedEnglishTranslationLoadsAndCarriesTheTexts)
     QTranslator translator;
     ASSERT_TRUE(translator.load(QStringLiteral("lang_Eng.qm"), folder));
     EXPECT_FALSE(translator.isEmpty());
-    EXPECT_EQ(translator.translate("VyMulitLineEdit", "%1 to %2 characters"), QStringLiteral("%1 to %2 characters"));
+    const struct {
+        const char* context;
+        const char* text;
+    } texts[] = {{"VyMulitLineEdit", "%1 to %2 characters"},
+                 {"MyMessagBox", "Cancel"},
+                 {"ExitDialog", "The software has been running."}};
+    for (const auto& t : texts) {
+        EXPECT_EQ(translator.translate(t.context, t.text), QString::fromUtf8(t.text)) << t.context;
+    }
 }
 
 TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
@@ -92,4 +104,63 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
         ++urls;
     }
     EXPECT_GT(urls, 0);
+}
+
+TEST(GuiResources, StyleRulesReachWidgetsOfTheirNamesInEveryButtonState)
+{
+    QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QWidget popup;
+    popup.setStyleSheet(QString::fromUtf8(file.readAll()));
+    popup.resize(400, 200);
+    auto* title = new QFrame(&popup);
+    title->setObjectName(QStringLiteral("PopDialogTitle"));
+    title->setGeometry(0, 0, 400, 30);
+    auto* close = new QPushButton(title);
+    close->setObjectName(QStringLiteral("CloseBtn"));
+    auto* body = new QFrame(&popup);
+    body->setObjectName(QStringLiteral("PopDialogBody"));
+    body->setGeometry(0, 30, 400, 170);
+    auto* icon = new QPushButton(body);
+    icon->setObjectName(QStringLiteral("AlarmIcon"));
+    icon->move(10, 10);
+    auto* corner = new QPushButton(body);
+    corner->setObjectName(QStringLiteral("CloseBtn1"));
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(new QPushButton(body));
+        buttons.back()->setObjectName(QStringLiteral("btnPublic"));
+        buttons.back()->setGeometry(100 + 80 * i, 120, 70, 25);
+    }
+    buttons[1]->setDown(true);
+    buttons[2]->setEnabled(false);
+    const QImage picture = popup.grab().toImage();
+
+    const struct {
+        QWidget* widget;
+        QSize size;
+    } sizes[] = {{close, {24, 24}}, {icon, {48, 48}}, {corner, {20, 22}}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(s.widget->minimumSize(), s.size) << qPrintable(s.widget->objectName());
+        EXPECT_EQ(s.widget->maximumSize(), s.size) << qPrintable(s.widget->objectName());
+    }
+
+    const QColor white(Qt::white);
+    const struct {
+        const char* what;
+        QPoint at;
+        QColor colour;
+    } colours[] = {
+        {"title strip", {200, 15}, QColor(0x1d, 0x5f, 0xa8)},
+        {"body", {200, 100}, white},
+        {"button", {135, 162}, QColor(0x1d, 0x5f, 0xa8)},
+        {"pressed button", {215, 162}, QColor(0x17, 0x4d, 0x8a)},
+        {"disabled button", {295, 162}, QColor(0xc9, 0xd0, 0xd9)},
+    };
+    for (const auto& c : colours) {
+        EXPECT_EQ(picture.pixelColor(c.at).name(), c.colour.name()) << c.what;
+    }
+    // The icon and the corner button show their drawings over the white body.
+    EXPECT_NE(picture.pixelColor(icon->geometry().translated(body->pos()).center() - QPoint(0, 14)), white);
+    EXPECT_NE(picture.pixelColor(corner->geometry().translated(body->pos()).center()), white);
 }
