@@ -17,6 +17,52 @@
         </message>
     </context>
     <context>
+        <name>Frame</name>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>User: %1</source>
+            <translation>User: %1</translation>
+        </message>
+        <message>
+            <source>You do not have permission for this operation.</source>
+            <translation>You do not have permission for this operation.</translation>
+        </message>
+        <message>
+            <source>Do you want to exit?</source>
+            <translation>Do you want to exit?</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginDlg</name>
+        <message>
+            <source>Username</source>
+            <translation>Username</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Save Password</source>
+            <translation>Save Password</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>Login</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Incorrect username or password.</source>
+            <translation>Incorrect username or password.</translation>
+        </message>
+    </context>
+    <context>
         <name>MyMessagBox</name>
         <message>
             <source>Info</source>
@@ -44,6 +90,1196 @@
         <message>
             <source>System Message</source>
             <translation>System Message</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchEdit</name>
+        <message>
+            <source>Enter Keywords</source>
+            <translation>Enter Keywords</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+    </context>
+    <context>
+        <name>SearchEditBox</name>
+        <message>
+            <source>Enter Keywords</source>
+            <translation>Enter Keywords</translation>
+        </message>
+    </context>
+    <context>
+        <name>SplashScreen</name>
+        <message>
+            <source>Loading...</source>
+            <translation>Loading...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TxtErrCode</name>
+        <message>
+            <source>Unknown error(%1).</source>
+            <translation>Unknown error(%1).</translation>
+        </message>
+        <message>
+            <source>Failed.</source>
+            <translation>Failed.</translation>
+        </message>
+        <message>
+            <source>Invalid parameter.</source>
+            <translation>Invalid parameter.</translation>
+        </message>
+        <message>
+            <source>System failed.</source>
+            <translation>System failed.</translation>
+        </message>
+        <message>
+            <source>Function not supported.</source>
+            <translation>Function not supported.</translation>
+        </message>
+        <message>
+            <source>Insufficient memory.</source>
+            <translation>Insufficient memory.</translation>
+        </message>
+        <message>
+            <source>I/O failed.</source>
+            <translation>I/O failed.</translation>
+        </message>
+        <message>
+            <source>The object already exists.</source>
+            <translation>The object already exists.</translation>
+        </message>
+        <message>
+            <source>Object not found.</source>
+            <translation>Object not found.</translation>
+        </message>
+        <message>
+            <source>Timed out.</source>
+            <translation>Timed out.</translation>
+        </message>
+        <message>
+            <source>Not match.</source>
+            <translation>Not match.</translation>
+        </message>
+        <message>
+            <source>The task is being processed.</source>
+            <translation>The task is being processed.</translation>
+        </message>
+        <message>
+            <source>Each process allows only one user to log in.</source>
+            <translation>Each process allows only one user to log in.</translation>
+        </message>
+        <message>
+            <source>Server busy.</source>
+            <translation>Server busy.</translation>
+        </message>
+        <message>
+            <source>Range exceeded.</source>
+            <translation>Range exceeded.</translation>
+        </message>
+        <message>
+            <source>Storage in MJPEG and JPEG format is not supported. Please check the video compression format.</source>
+            <translation>Storage in MJPEG and JPEG format is not supported. Please check the video compression format.</translation>
+        </message>
+        <message>
+            <source>No more channels are allowed.</source>
+            <translation>No more channels are allowed.</translation>
+        </message>
+        <message>
+            <source>Failed to connect to database.</source>
+            <translation>Failed to connect to database.</translation>
+        </message>
+        <message>
+            <source>Failed to operate database.</source>
+            <translation>Failed to operate database.</translation>
+        </message>
+        <message>
+            <source>Auto submitting mode.</source>
+            <translation>Auto submitting mode.</translation>
+        </message>
+        <message>
+            <source>Database operation exception.</source>
+            <translation>Database operation exception.</translation>
+        </message>
+        <message>
+            <source>SDK initialization failed.</source>
+            <translation>SDK initialization failed.</translation>
+        </message>
+        <message>
+            <source>Failed to call SOAP.</source>
+            <translation>Failed to call SOAP.</translation>
+        </message>
+        <message>
+            <source>Storage resources not configured.</source>
+            <translation>Storage resources not configured.</translation>
+        </message>
+        <message>
+            <source>Invalid device capability format.</source>
+            <translation>Invalid device capability format.</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>Connecting...</translation>
+        </message>
+        <message>
+            <source>Disconnected.</source>
+            <translation>Disconnected.</translation>
+        </message>
+        <message>
+            <source>Mandatory equipment IP address information.</source>
+            <translation>Mandatory equipment IP address information.</translation>
+        </message>
+        <message>
+            <source>Incorrect device password.</source>
+            <translation>Incorrect device password.</translation>
+        </message>
+        <message>
+            <source>Device IP conflict.</source>
+            <translation>Device IP conflict.</translation>
+        </message>
+        <message>
+            <source>Start configuration.</source>
+            <translation>Start configuration.</translation>
+        </message>
+        <message>
+            <source>Configuration completed.</source>
+            <translation>Configuration completed.</translation>
+        </message>
+        <message>
+            <source>Configuration not modified.</source>
+            <translation>Configuration not modified.</translation>
+        </message>
+        <message>
+            <source>Server mode.</source>
+            <translation>Server mode.</translation>
+        </message>
+        <message>
+            <source>Invalid protocol content.</source>
+            <translation>Invalid protocol content.</translation>
+        </message>
+        <message>
+            <source>The preset does not exist.</source>
+            <translation>The preset does not exist.</translation>
+        </message>
+        <message>
+            <source>The alarm plan does not exist.</source>
+            <translation>The alarm plan does not exist.</translation>
+        </message>
+        <message>
+            <source>The camera does not exist.</source>
+            <translation>The camera does not exist.</translation>
+        </message>
+        <message>
+            <source>Camera offline.</source>
+            <translation>Camera offline.</translation>
+        </message>
+        <message>
+            <source>The camera is not a PTZ camera and you cannot add a preset.</source>
+            <translation>The camera is not a PTZ camera and you cannot add a preset.</translation>
+        </message>
+        <message>
+            <source>No more recordings can be downloaded and played.</source>
+            <translation>No more recordings can be downloaded and played.</translation>
+        </message>
+        <message>
+            <source>The user is offline.</source>
+            <translation>The user is offline.</translation>
+        </message>
+        <message>
+            <source>Space is less than the original.</source>
+            <translation>Space is less than the original.</translation>
+        </message>
+        <message>
+            <source>Encoding capability not supported.</source>
+            <translation>Encoding capability not supported.</translation>
+        </message>
+        <message>
+            <source>You do not have permission.</source>
+            <translation>You do not have permission.</translation>
+        </message>
+        <message>
+            <source>The view name already exists.</source>
+            <translation>The view name already exists.</translation>
+        </message>
+        <message>
+            <source>The e-map name already exists.</source>
+            <translation>The e-map name already exists.</translation>
+        </message>
+        <message>
+            <source>The hot spot name already exists.</source>
+            <translation>The hot spot name already exists.</translation>
+        </message>
+        <message>
+            <source>The hot zone name already exists.</source>
+            <translation>The hot zone name already exists.</translation>
+        </message>
+        <message>
+            <source>The device name already exists.</source>
+            <translation>The device name already exists.</translation>
+        </message>
+        <message>
+            <source>The IP address already exists.</source>
+            <translation>The IP address already exists.</translation>
+        </message>
+        <message>
+            <source>The name already exists.</source>
+            <translation>The name already exists.</translation>
+        </message>
+        <message>
+            <source>The device has been deleted.</source>
+            <translation>The device has been deleted.</translation>
+        </message>
+        <message>
+            <source>Connection failed.</source>
+            <translation>Connection failed.</translation>
+        </message>
+        <message>
+            <source>The device name has already been registered.</source>
+            <translation>The device name has already been registered.</translation>
+        </message>
+        <message>
+            <source>The register code does not exist.</source>
+            <translation>The register code does not exist.</translation>
+        </message>
+        <message>
+            <source>The device has already been registered.</source>
+            <translation>The device has already been registered.</translation>
+        </message>
+        <message>
+            <source>The device has not been registered.</source>
+            <translation>The device has not been registered.</translation>
+        </message>
+        <message>
+            <source>Failed to connect to the SMTP server. Please check server settings.</source>
+            <translation>Failed to connect to the SMTP server. Please check server settings.</translation>
+        </message>
+        <message>
+            <source>Authorization on the SMTP server failed. Please check the username or password.</source>
+            <translation>Authorization on the SMTP server failed. Please check the username or password.</translation>
+        </message>
+        <message>
+            <source>Failed to send the email. Please check the recipient's address.</source>
+            <translation>Failed to send the email. Please check the recipient's address.</translation>
+        </message>
+        <message>
+            <source>Screen channel occupied.</source>
+            <translation>Screen channel occupied.</translation>
+        </message>
+        <message>
+            <source>Channel occupied.</source>
+            <translation>Channel occupied.</translation>
+        </message>
+        <message>
+            <source>Failed to set layout.</source>
+            <translation>Failed to set layout.</translation>
+        </message>
+        <message>
+            <source>Max splice exceeded.</source>
+            <translation>Max splice exceeded.</translation>
+        </message>
+        <message>
+            <source>Layout occupied.</source>
+            <translation>Layout occupied.</translation>
+        </message>
+        <message>
+            <source>Splice occupied.</source>
+            <translation>Splice occupied.</translation>
+        </message>
+        <message>
+            <source>Channel is not bound.</source>
+            <translation>Channel is not bound.</translation>
+        </message>
+        <message>
+            <source>Cascade splice not supported.</source>
+            <translation>Cascade splice not supported.</translation>
+        </message>
+        <message>
+            <source>Failed to set splice.</source>
+            <translation>Failed to set splice.</translation>
+        </message>
+        <message>
+            <source>The user you share device with should not be yourself.</source>
+            <translation>The user you share device with should not be yourself.</translation>
+        </message>
+        <message>
+            <source>Invalid keyboard number for the camera.</source>
+            <translation>Invalid keyboard number for the camera.</translation>
+        </message>
+        <message>
+            <source>Invalid keyboard number for the decoder.</source>
+            <translation>Invalid keyboard number for the decoder.</translation>
+        </message>
+        <message>
+            <source>Invalid keyboard number for the window.</source>
+            <translation>Invalid keyboard number for the window.</translation>
+        </message>
+        <message>
+            <source>Invalid window number. </source>
+            <translation>Invalid window number. </translation>
+        </message>
+        <message>
+            <source>Operation failed.</source>
+            <translation>Operation failed.</translation>
+        </message>
+        <message>
+            <source>Device stream full.</source>
+            <translation>Device stream full.</translation>
+        </message>
+        <message>
+            <source>No more streams are allowed or the stream type is not enabled in the device.</source>
+            <translation>No more streams are allowed or the stream type is not enabled in the device.</translation>
+        </message>
+        <message>
+            <source>Device stream terminated.</source>
+            <translation>Device stream terminated.</translation>
+        </message>
+        <message>
+            <source>The device stream does not exist.</source>
+            <translation>The device stream does not exist.</translation>
+        </message>
+        <message>
+            <source>User password has been modified.</source>
+            <translation>User password has been modified.</translation>
+        </message>
+        <message>
+            <source>User has been deleted.</source>
+            <translation>User has been deleted.</translation>
+        </message>
+        <message>
+            <source>User mode changed.</source>
+            <translation>User mode changed.</translation>
+        </message>
+        <message>
+            <source>Failed to obtain file/folder status.</source>
+            <translation>Failed to obtain file/folder status.</translation>
+        </message>
+        <message>
+            <source>The file does not exist.</source>
+            <translation>The file does not exist.</translation>
+        </message>
+        <message>
+            <source>User has not been authorized.</source>
+            <translation>User has not been authorized.</translation>
+        </message>
+        <message>
+            <source>The number of users reached the upper limit.</source>
+            <translation>The number of users reached the upper limit.</translation>
+        </message>
+        <message>
+            <source>The user does not exist.</source>
+            <translation>The user does not exist.</translation>
+        </message>
+        <message>
+            <source>Incorrect password.</source>
+            <translation>Incorrect password.</translation>
+        </message>
+        <message>
+            <source>User failed to keep alive.</source>
+            <translation>User failed to keep alive.</translation>
+        </message>
+        <message>
+            <source>SDK not initialized.</source>
+            <translation>SDK not initialized.</translation>
+        </message>
+        <message>
+            <source>SDK has been initialized.</source>
+            <translation>SDK has been initialized.</translation>
+        </message>
+        <message>
+            <source>Failed to create thread.</source>
+            <translation>Failed to create thread.</translation>
+        </message>
+        <message>
+            <source>Buffer for receiving data is too small.</source>
+            <translation>Buffer for receiving data is too small.</translation>
+        </message>
+        <message>
+            <source>Failed to create listening socket.</source>
+            <translation>Failed to create listening socket.</translation>
+        </message>
+        <message>
+            <source>Cannot subscribe more.</source>
+            <translation>Cannot subscribe more.</translation>
+        </message>
+        <message>
+            <source>Failed to send request.</source>
+            <translation>Failed to send request.</translation>
+        </message>
+        <message>
+            <source>Request timed out.</source>
+            <translation>Request timed out.</translation>
+        </message>
+        <message>
+            <source>Only admin can upgrade.</source>
+            <translation>Only admin can upgrade.</translation>
+        </message>
+        <message>
+            <source>Upgrade has not been started yet.</source>
+            <translation>Upgrade has not been started yet.</translation>
+        </message>
+        <message>
+            <source>Upgrade in process.</source>
+            <translation>Upgrade in process.</translation>
+        </message>
+        <message>
+            <source>Insufficient memory for upgrade.</source>
+            <translation>Insufficient memory for upgrade.</translation>
+        </message>
+        <message>
+            <source>Error occurred when opening image file.</source>
+            <translation>Error occurred when opening image file.</translation>
+        </message>
+        <message>
+            <source>FLASH upgrade error.</source>
+            <translation>FLASH upgrade error.</translation>
+        </message>
+        <message>
+            <source>Cannot load multiple upgrade processes simultaneously.</source>
+            <translation>Cannot load multiple upgrade processes simultaneously.</translation>
+        </message>
+        <message>
+            <source>Upgrade timed out.</source>
+            <translation>Upgrade timed out.</translation>
+        </message>
+        <message>
+            <source>IP address conflict.</source>
+            <translation>IP address conflict.</translation>
+        </message>
+        <message>
+            <source>Network port mode is not supported.</source>
+            <translation>Network port mode is not supported.</translation>
+        </message>
+        <message>
+            <source>Invalid configuration file.</source>
+            <translation>Invalid configuration file.</translation>
+        </message>
+        <message>
+            <source>Voice channel occupied.</source>
+            <translation>Voice channel occupied.</translation>
+        </message>
+        <message>
+            <source>Storage resources not allocated.</source>
+            <translation>Storage resources not allocated.</translation>
+        </message>
+        <message>
+            <source>The route is in use and cannot be deleted.</source>
+            <translation>The route is in use and cannot be deleted.</translation>
+        </message>
+        <message>
+            <source>The serial port mode does not match.</source>
+            <translation>The serial port mode does not match.</translation>
+        </message>
+        <message>
+            <source>Soap error.</source>
+            <translation>Soap error.</translation>
+        </message>
+        <message>
+            <source>The route does not exist.</source>
+            <translation>The route does not exist.</translation>
+        </message>
+        <message>
+            <source>The number of actions in mode route reached the upper limit.</source>
+            <translation>The number of actions in mode route reached the upper limit.</translation>
+        </message>
+        <message>
+            <source>Network error.</source>
+            <translation>Network error.</translation>
+        </message>
+        <message>
+            <source>User already logged in.</source>
+            <translation>User already logged in.</translation>
+        </message>
+        <message>
+            <source>Authorization failed.</source>
+            <translation>Authorization failed.</translation>
+        </message>
+        <message>
+            <source>Invalid IP.</source>
+            <translation>Invalid IP.</translation>
+        </message>
+        <message>
+            <source>Storage source not found.</source>
+            <translation>Storage source not found.</translation>
+        </message>
+        <message>
+            <source>No available channel.</source>
+            <translation>No available channel.</translation>
+        </message>
+        <message>
+            <source>No available storage node.</source>
+            <translation>No available storage node.</translation>
+        </message>
+        <message>
+            <source>Task full.</source>
+            <translation>Task full.</translation>
+        </message>
+        <message>
+            <source>Initialized.</source>
+            <translation>Initialized.</translation>
+        </message>
+        <message>
+            <source>Stop when storage is full.</source>
+            <translation>Stop when storage is full.</translation>
+        </message>
+        <message>
+            <source>Failed to stream the video.</source>
+            <translation>Failed to stream the video.</translation>
+        </message>
+        <message>
+            <source>Read/write failed.</source>
+            <translation>Read/write failed.</translation>
+        </message>
+        <message>
+            <source>Service unavailable.</source>
+            <translation>Service unavailable.</translation>
+        </message>
+        <message>
+            <source>Service stopped.</source>
+            <translation>Service stopped.</translation>
+        </message>
+        <message>
+            <source>Service running.</source>
+            <translation>Service running.</translation>
+        </message>
+        <message>
+            <source>Port conflict.</source>
+            <translation>Port conflict.</translation>
+        </message>
+        <message>
+            <source>The code already exists.</source>
+            <translation>The code already exists.</translation>
+        </message>
+        <message>
+            <source>Incorrect content in delivered request.</source>
+            <translation>Incorrect content in delivered request.</translation>
+        </message>
+        <message>
+            <source>Device upgrade failed because the version number does not match.</source>
+            <translation>Device upgrade failed because the version number does not match.</translation>
+        </message>
+        <message>
+            <source>Device upgrade failed because device type does not match.</source>
+            <translation>Device upgrade failed because device type does not match.</translation>
+        </message>
+        <message>
+            <source>Device upgrade failed possibly because memory application failed.</source>
+            <translation>Device upgrade failed possibly because memory application failed.</translation>
+        </message>
+        <message>
+            <source>Live video established.</source>
+            <translation>Live video established.</translation>
+        </message>
+        <message>
+            <source>Media stream not ready.</source>
+            <translation>Media stream not ready.</translation>
+        </message>
+        <message>
+            <source>Resource required by live video has been occupied.</source>
+            <translation>Resource required by live video has been occupied.</translation>
+        </message>
+        <message>
+            <source>Failed to set the preset.</source>
+            <translation>Failed to set the preset.</translation>
+        </message>
+        <message>
+            <source>Failed to query presets.</source>
+            <translation>Failed to query presets.</translation>
+        </message>
+        <message>
+            <source>Failed to operate the PTZ.</source>
+            <translation>Failed to operate the PTZ.</translation>
+        </message>
+        <message>
+            <source>Username already exists.</source>
+            <translation>Username already exists.</translation>
+        </message>
+        <message>
+            <source>This channel is not in SXGA@60 mode and does not support layout.</source>
+            <translation>This channel is not in SXGA@60 mode and does not support layout.</translation>
+        </message>
+        <message>
+            <source>No writing permission for the network disk.</source>
+            <translation>No writing permission for the network disk.</translation>
+        </message>
+        <message>
+            <source>No more media streams can be forwarded.</source>
+            <translation>No more media streams can be forwarded.</translation>
+        </message>
+        <message>
+            <source>Weak password.</source>
+            <translation>Weak password.</translation>
+        </message>
+        <message>
+            <source>Incorrect Username or Password.</source>
+            <translation>Incorrect Username or Password.</translation>
+        </message>
+        <message>
+            <source>Network Disconnected.</source>
+            <translation>Network Disconnected.</translation>
+        </message>
+        <message>
+            <source>Failed to initialize player.</source>
+            <translation>Failed to initialize player.</translation>
+        </message>
+        <message>
+            <source>Failed to allocate player channel.</source>
+            <translation>Failed to allocate player channel.</translation>
+        </message>
+        <message>
+            <source>The player channel does not exist.</source>
+            <translation>The player channel does not exist.</translation>
+        </message>
+        <message>
+            <source>Player starting stream failed.</source>
+            <translation>Player starting stream failed.</translation>
+        </message>
+        <message>
+            <source>Failed to start playing.</source>
+            <translation>Failed to start playing.</translation>
+        </message>
+        <message>
+            <source>Playing file completed.</source>
+            <translation>Playing file completed.</translation>
+        </message>
+        <message>
+            <source>Free disk space lower than the threshold.</source>
+            <translation>Free disk space lower than the threshold.</translation>
+        </message>
+        <message>
+            <source>Insufficient free disk space.</source>
+            <translation>Insufficient free disk space.</translation>
+        </message>
+        <message>
+            <source>No decoded images can be snapshot.</source>
+            <translation>No decoded images can be snapshot.</translation>
+        </message>
+        <message>
+            <source>Snapshot failed in a continuous snapshot process.</source>
+            <translation>Snapshot failed in a continuous snapshot process.</translation>
+        </message>
+        <message>
+            <source>Failed to write file.</source>
+            <translation>Failed to write file.</translation>
+        </message>
+        <message>
+            <source>File corrupted.</source>
+            <translation>File corrupted.</translation>
+        </message>
+        <message>
+            <source>Media encoding format does not support recording.</source>
+            <translation>Media encoding format does not support recording.</translation>
+        </message>
+        <message>
+            <source>Media data processing failed.</source>
+            <translation>Media data processing failed.</translation>
+        </message>
+        <message>
+            <source>Receiving data failed for network failure.</source>
+            <translation>Receiving data failed for network failure.</translation>
+        </message>
+        <message>
+            <source>Stream resolution changed.</source>
+            <translation>Stream resolution changed.</translation>
+        </message>
+        <message>
+            <source>An error occurred during two-way audio or broadcast.</source>
+            <translation>An error occurred during two-way audio or broadcast.</translation>
+        </message>
+        <message>
+            <source>Audio device not ready.</source>
+            <translation>Audio device not ready.</translation>
+        </message>
+        <message>
+            <source>Stop manually.</source>
+            <translation>Stop manually.</translation>
+        </message>
+        <message>
+            <source>Split by rule.</source>
+            <translation>Split by rule.</translation>
+        </message>
+        <message>
+            <source>Capacity is full.</source>
+            <translation>Capacity is full.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TxtLogStr</name>
+        <message>
+            <source>User %1 login, result: succeeded</source>
+            <translation>User %1 login, result: succeeded</translation>
+        </message>
+        <message>
+            <source>User %1 login, result: failed, cause: incorrect password (%2)</source>
+            <translation>User %1 login, result: failed, cause: incorrect password (%2)</translation>
+        </message>
+        <message>
+            <source>User %1 logout, result: succeeded</source>
+            <translation>User %1 logout, result: succeeded</translation>
+        </message>
+        <message>
+            <source>add device(%1)(%2)</source>
+            <translation>add device(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>edit device(%1)(%2)</source>
+            <translation>edit device(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>delete device(%1)(%2)</source>
+            <translation>delete device(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>add group(%1)</source>
+            <translation>add group(%1)</translation>
+        </message>
+        <message>
+            <source>edit group(%1)</source>
+            <translation>edit group(%1)</translation>
+        </message>
+        <message>
+            <source>delete group(%1)</source>
+            <translation>delete group(%1)</translation>
+        </message>
+        <message>
+            <source>add user(%1)(%2)</source>
+            <translation>add user(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>delete user(%1)(%2)</source>
+            <translation>delete user(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>edit user(%1)(%2)</source>
+            <translation>edit user(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>alarm-triggered storage(%1)</source>
+            <translation>alarm-triggered storage(%1)</translation>
+        </message>
+        <message>
+            <source>alarm-triggered live view</source>
+            <translation>alarm-triggered live view</translation>
+        </message>
+        <message>
+            <source>alarm-triggered preset(%1)</source>
+            <translation>alarm-triggered preset(%1)</translation>
+        </message>
+        <message>
+            <source>alarm-triggered alarm output(%1)</source>
+            <translation>alarm-triggered alarm output(%1)</translation>
+        </message>
+        <message>
+            <source>alarm-triggered sending email(%1)</source>
+            <translation>alarm-triggered sending email(%1)</translation>
+        </message>
+        <message>
+            <source>add alarm-triggered recording</source>
+            <translation>add alarm-triggered recording</translation>
+        </message>
+        <message>
+            <source>delete alarm-triggered recording</source>
+            <translation>delete alarm-triggered recording</translation>
+        </message>
+        <message>
+            <source>add alarm record</source>
+            <translation>add alarm record</translation>
+        </message>
+        <message>
+            <source>acknowledge alarm</source>
+            <translation>acknowledge alarm</translation>
+        </message>
+        <message>
+            <source>add %1 alarm-triggered %2 live view configuration</source>
+            <translation>add %1 alarm-triggered %2 live view configuration</translation>
+        </message>
+        <message>
+            <source>delete %1 alarm-triggered %2 live view configuration</source>
+            <translation>delete %1 alarm-triggered %2 live view configuration</translation>
+        </message>
+        <message>
+            <source>modify %1 alarm-triggered %2 live view configuration</source>
+            <translation>modify %1 alarm-triggered %2 live view configuration</translation>
+        </message>
+        <message>
+            <source>add %1 alarm-triggered %2 preset configuration</source>
+            <translation>add %1 alarm-triggered %2 preset configuration</translation>
+        </message>
+        <message>
+            <source>delete %1 alarm-triggered %2 preset configuration</source>
+            <translation>delete %1 alarm-triggered %2 preset configuration</translation>
+        </message>
+        <message>
+            <source>modify %1 alarm-triggered %2 preset configuration</source>
+            <translation>modify %1 alarm-triggered %2 preset configuration</translation>
+        </message>
+        <message>
+            <source>add %1 alarm-triggered %2 record configuration</source>
+            <translation>add %1 alarm-triggered %2 record configuration</translation>
+        </message>
+        <message>
+            <source>delete %1 alarm-triggered %2 record configuration</source>
+            <translation>delete %1 alarm-triggered %2 record configuration</translation>
+        </message>
+        <message>
+            <source>modify %1 alarm-triggered %2 record configuration</source>
+            <translation>modify %1 alarm-triggered %2 record configuration</translation>
+        </message>
+        <message>
+            <source>add %1 alarm-triggered %2 alarm output configuration</source>
+            <translation>add %1 alarm-triggered %2 alarm output configuration</translation>
+        </message>
+        <message>
+            <source>delete %1 alarm-triggered %2 alarm output configuration</source>
+            <translation>delete %1 alarm-triggered %2 alarm output configuration</translation>
+        </message>
+        <message>
+            <source>modify %1 alarm-triggered %2 alarm output configuration</source>
+            <translation>modify %1 alarm-triggered %2 alarm output configuration</translation>
+        </message>
+        <message>
+            <source>add %1 alarm-triggered sending email configuration</source>
+            <translation>add %1 alarm-triggered sending email configuration</translation>
+        </message>
+        <message>
+            <source>delete %1 alarm-triggered sending email configuration</source>
+            <translation>delete %1 alarm-triggered sending email configuration</translation>
+        </message>
+        <message>
+            <source>modify %1 alarm-triggered sending email configuration</source>
+            <translation>modify %1 alarm-triggered sending email configuration</translation>
+        </message>
+        <message>
+            <source>add Storage Device(%1)</source>
+            <translation>add Storage Device(%1)</translation>
+        </message>
+        <message>
+            <source>delete Storage Device(%1)</source>
+            <translation>delete Storage Device(%1)</translation>
+        </message>
+        <message>
+            <source>modify Storage Device(%1)</source>
+            <translation>modify Storage Device(%1)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration items(%1)(%2)</source>
+            <translation>modify the system configuration items(%1)(%2)</translation>
+        </message>
+        <message>
+            <source>save system configuration</source>
+            <translation>save system configuration</translation>
+        </message>
+        <message>
+            <source>add video records(%1)</source>
+            <translation>add video records(%1)</translation>
+        </message>
+        <message>
+            <source>start live view(%1)</source>
+            <translation>start live view(%1)</translation>
+        </message>
+        <message>
+            <source>start reqMode(%1)</source>
+            <translation>start reqMode(%1)</translation>
+        </message>
+        <message>
+            <source>stop live view</source>
+            <translation>stop live view</translation>
+        </message>
+        <message>
+            <source>start playback(%1)</source>
+            <translation>start playback(%1)</translation>
+        </message>
+        <message>
+            <source>stop playback</source>
+            <translation>stop playback</translation>
+        </message>
+        <message>
+            <source>play file(%1)</source>
+            <translation>play file(%1)</translation>
+        </message>
+        <message>
+            <source>stop playing file</source>
+            <translation>stop playing file</translation>
+        </message>
+        <message>
+            <source>pause play</source>
+            <translation>pause play</translation>
+        </message>
+        <message>
+            <source>start downloading recording(%1)</source>
+            <translation>start downloading recording(%1)</translation>
+        </message>
+        <message>
+            <source>stop downloading recording</source>
+            <translation>stop downloading recording</translation>
+        </message>
+        <message>
+            <source>snapshot(%1)</source>
+            <translation>snapshot(%1)</translation>
+        </message>
+        <message>
+            <source>start local recording(%1)</source>
+            <translation>start local recording(%1)</translation>
+        </message>
+        <message>
+            <source>stop local recording</source>
+            <translation>stop local recording</translation>
+        </message>
+        <message>
+            <source>start remote recording(%1)</source>
+            <translation>start remote recording(%1)</translation>
+        </message>
+        <message>
+            <source>stop remote recording</source>
+            <translation>stop remote recording</translation>
+        </message>
+        <message>
+            <source>start voice broadcast(%1)</source>
+            <translation>start voice broadcast(%1)</translation>
+        </message>
+        <message>
+            <source>stop voice broadcast(%1)</source>
+            <translation>stop voice broadcast(%1)</translation>
+        </message>
+        <message>
+            <source>start two-way audio(%1)</source>
+            <translation>start two-way audio(%1)</translation>
+        </message>
+        <message>
+            <source>stop two-way audio(%1)</source>
+            <translation>stop two-way audio(%1)</translation>
+        </message>
+        <message>
+            <source>set preset(%2) for device[%1]</source>
+            <translation>set preset(%2) for device[%1]</translation>
+        </message>
+        <message>
+            <source>delete preset(%2) for device[%1]</source>
+            <translation>delete preset(%2) for device[%1]</translation>
+        </message>
+        <message>
+            <source>activate preset (%2) for device [%1]</source>
+            <translation>activate preset (%2) for device [%1]</translation>
+        </message>
+        <message>
+            <source>set home position(%2) for device[%1] </source>
+            <translation>set home position(%2) for device[%1] </translation>
+        </message>
+        <message>
+            <source>cancel home position</source>
+            <translation>cancel home position</translation>
+        </message>
+        <message>
+            <source>set patrol route(%2) for device[%1]</source>
+            <translation>set patrol route(%2) for device[%1]</translation>
+        </message>
+        <message>
+            <source>delete patrol route(%2) for device[%1]</source>
+            <translation>delete patrol route(%2) for device[%1]</translation>
+        </message>
+        <message>
+            <source>start recording patrol route(%2) for device[%1] </source>
+            <translation>start recording patrol route(%2) for device[%1] </translation>
+        </message>
+        <message>
+            <source>stop recording patrol route(%2) for device[%1] </source>
+            <translation>stop recording patrol route(%2) for device[%1] </translation>
+        </message>
+        <message>
+            <source>start patrol route(%2) for device[%1] </source>
+            <translation>start patrol route(%2) for device[%1] </translation>
+        </message>
+        <message>
+            <source>stop patrol route(%2) for device[%1] </source>
+            <translation>stop patrol route(%2) for device[%1] </translation>
+        </message>
+        <message>
+            <source>set patrol plan of device[%1]</source>
+            <translation>set patrol plan of device[%1]</translation>
+        </message>
+        <message>
+            <source>start patrol plan of device[%1]</source>
+            <translation>start patrol plan of device[%1]</translation>
+        </message>
+        <message>
+            <source>stop patrol plan of device[%1]</source>
+            <translation>stop patrol plan of device[%1]</translation>
+        </message>
+        <message>
+            <source>set System Time(%2) for device[%1]</source>
+            <translation>set System Time(%2) for device[%1]</translation>
+        </message>
+        <message>
+            <source>set NTP Server(%2) for device[%1] </source>
+            <translation>set NTP Server(%2) for device[%1] </translation>
+        </message>
+        <message>
+            <source>configure storage resource(%1) for camera(%2)</source>
+            <translation>configure storage resource(%1) for camera(%2)</translation>
+        </message>
+        <message>
+            <source>delete storage resource(%1) of camera(%2)</source>
+            <translation>delete storage resource(%1) of camera(%2)</translation>
+        </message>
+        <message>
+            <source>configure recording plan(%1) of camera(%2)</source>
+            <translation>configure recording plan(%1) of camera(%2)</translation>
+        </message>
+        <message>
+            <source>delete recording schedule(%1) of camera(%2)</source>
+            <translation>delete recording schedule(%1) of camera(%2)</translation>
+        </message>
+        <message>
+            <source>add schedule template(%1)</source>
+            <translation>add schedule template(%1)</translation>
+        </message>
+        <message>
+            <source>modify schedule template(%1)</source>
+            <translation>modify schedule template(%1)</translation>
+        </message>
+        <message>
+            <source>delete schedule template(%1)</source>
+            <translation>delete schedule template(%1)</translation>
+        </message>
+        <message>
+            <source>add video wall(%1)</source>
+            <translation>add video wall(%1)</translation>
+        </message>
+        <message>
+            <source>delete video wall(%1)</source>
+            <translation>delete video wall(%1)</translation>
+        </message>
+        <message>
+            <source>modify video wall(%1)</source>
+            <translation>modify video wall(%1)</translation>
+        </message>
+        <message>
+            <source>bind video wall(%1) channel</source>
+            <translation>bind video wall(%1) channel</translation>
+        </message>
+        <message>
+            <source>unbind video wall(%1) channel</source>
+            <translation>unbind video wall(%1) channel</translation>
+        </message>
+        <message>
+            <source>set layout of video wall(%1)</source>
+            <translation>set layout of video wall(%1)</translation>
+        </message>
+        <message>
+            <source>stop live view(%1)</source>
+            <translation>stop live view(%1)</translation>
+        </message>
+        <message>
+            <source>add e-map(%1)</source>
+            <translation>add e-map(%1)</translation>
+        </message>
+        <message>
+            <source>delete e-map(%1)</source>
+            <translation>delete e-map(%1)</translation>
+        </message>
+        <message>
+            <source>modify e-map(%1)</source>
+            <translation>modify e-map(%1)</translation>
+        </message>
+        <message>
+            <source>add hot spot (%1)</source>
+            <translation>add hot spot (%1)</translation>
+        </message>
+        <message>
+            <source>delete hot spot(%1)</source>
+            <translation>delete hot spot(%1)</translation>
+        </message>
+        <message>
+            <source>modify hot spot(%1)</source>
+            <translation>modify hot spot(%1)</translation>
+        </message>
+        <message>
+            <source>clear hot spot(%1) alarm</source>
+            <translation>clear hot spot(%1) alarm</translation>
+        </message>
+        <message>
+            <source>add hot zone(%1)</source>
+            <translation>add hot zone(%1)</translation>
+        </message>
+        <message>
+            <source>delete hot zone(%1)</source>
+            <translation>delete hot zone(%1)</translation>
+        </message>
+        <message>
+            <source>modify hot zone(%1)</source>
+            <translation>modify hot zone(%1)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Video)</source>
+            <translation>modify the system configuration (Video)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Audio)</source>
+            <translation>modify the system configuration (Audio)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Picture)</source>
+            <translation>modify the system configuration (Picture)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Recording)</source>
+            <translation>modify the system configuration (Recording)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Startup)</source>
+            <translation>modify the system configuration (Startup)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Serial Port)</source>
+            <translation>modify the system configuration (Serial Port)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Log)</source>
+            <translation>modify the system configuration (Log)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Alarm)</source>
+            <translation>modify the system configuration (Alarm)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Service)</source>
+            <translation>modify the system configuration (Service)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Email)</source>
+            <translation>modify the system configuration (Email)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (File Management)</source>
+            <translation>modify the system configuration (File Management)</translation>
+        </message>
+        <message>
+            <source>modify the system configuration (Language)</source>
+            <translation>modify the system configuration (Language)</translation>
+        </message>
+        <message>
+            <source>add %1 alarm-triggered %2 playing on video wall configuration</source>
+            <translation>add %1 alarm-triggered %2 playing on video wall configuration</translation>
+        </message>
+        <message>
+            <source>delete %1 alarm-triggered %2 playing on video wall configuration</source>
+            <translation>delete %1 alarm-triggered %2 playing on video wall configuration</translation>
+        </message>
+        <message>
+            <source>modify %1 alarm-triggered %2 playing on video wall configuration</source>
+            <translation>modify %1 alarm-triggered %2 playing on video wall configuration</translation>
+        </message>
+        <message>
+            <source>alarm-triggered playing on video wall(%1)</source>
+            <translation>alarm-triggered playing on video wall(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TxtRc</name>
+        <message>
+            <source>No Rights</source>
+            <translation>No Rights</translation>
         </message>
     </context>
     <context>
@@ -78,24 +1314,6 @@
         <message>
             <source>%1 to %2 characters</source>
             <translation>%1 to %2 characters</translation>
-        </message>
-    </context>
-    <context>
-        <name>SearchEdit</name>
-        <message>
-            <source>Enter Keywords</source>
-            <translation>Enter Keywords</translation>
-        </message>
-        <message>
-            <source>Reset</source>
-            <translation>Reset</translation>
-        </message>
-    </context>
-    <context>
-        <name>SearchEditBox</name>
-        <message>
-            <source>Enter Keywords</source>
-            <translation>Enter Keywords</translation>
         </message>
     </context>
 </TS>
