@@ -3,10 +3,14 @@
 
 #include "api/api_data_config.h"
 #include "api/api_service.h"
+#include "gui/common/drag_seam.h"
 #include "vodrel_sim.h"
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -107,4 +111,50 @@ TEST_F(GuiTest, DesktopLinksAreRecordedNotOpened)
         EXPECT_TRUE(QDesktopServices::openUrl(url)) << qPrintable(url.toString());
     }
     EXPECT_EQ(UrlRecorder::Opened(), urls);
+}
+
+namespace {
+
+// Takes drops whose data carry the int property "type" 1002.
+class DropTarget : public QWidget
+{
+public:
+    DropTarget() { setAcceptDrops(true); }
+
+    int dropped = 0;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->property("type").toInt() == 1002) {
+            event->acceptProposedAction();
+        }
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        ++dropped;
+        event->acceptProposedAction();
+    }
+};
+
+}  // namespace
+
+TEST_F(GuiTest, DragsRunThroughTheSeamAndDropWhereTheTestSays)
+{
+    DropTarget target;
+    int seen = 0;
+    InterceptDrags([&](QDrag* drag) {
+        ++seen;
+        return DropOn(&target, drag, QPoint(5, 5));
+    });
+    for (int type : {1002, 1001}) {
+        auto* drag = new QDrag(&target);
+        auto* data = new QMimeData;
+        data->setProperty("type", type);
+        drag->setMimeData(data);
+        const Qt::DropAction done = DragSeam::Exec(drag, Qt::MoveAction, Qt::MoveAction);
+        EXPECT_EQ(done, type == 1002 ? Qt::MoveAction : Qt::IgnoreAction) << type;
+    }
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(target.dropped, 1);
 }

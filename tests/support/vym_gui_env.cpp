@@ -3,6 +3,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
+#include "gui/common/drag_seam.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
@@ -13,6 +14,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -184,6 +188,7 @@ void GuiTest::TearDown()
     }
     m_pModalPoll.reset();
     m_pLastAnswered.clear();
+    DragSeam::SetRunner(nullptr);
     if (m_bPopInfoUsed) {
         PopInfo* pop = PopInfo::GetInstance();
         pop->SetMainWindow(nullptr, 0);
@@ -336,4 +341,40 @@ void GuiTest::SetLanguages(const std::map<std::string, std::string>& names)
     }
     ASSERT_TRUE(WriteKeys(AppPath(QStringLiteral("res/language.xml")), keys));
     CCustomizedProduct::ReleaseInstance();
+}
+
+Qt::DropActions& GuiTest::DragActions()
+{
+    static Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    return actions;
+}
+
+void GuiTest::InterceptDrags(std::function<Qt::DropAction(QDrag* drag)> onDrag)
+{
+    DragSeam::SetRunner([onDrag](QDrag* drag, Qt::DropActions supported, Qt::DropAction) {
+        DragActions() = supported;
+        return onDrag(drag);
+    });
+}
+
+Qt::DropAction GuiTest::DropOn(QWidget* target, QDrag* drag, const QPoint& pos)
+{
+    const QMimeData* data = drag->mimeData();
+    const Qt::DropActions actions = DragActions();
+    QDragEnterEvent enter(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return Qt::IgnoreAction;
+    }
+    // Qt's loop hands on the enter's answer to the moves that follow; a target may still refuse.
+    QDragMoveEvent move(pos, actions, data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(enter.dropAction());
+    move.accept();
+    QCoreApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) {
+        return Qt::IgnoreAction;
+    }
+    QDropEvent drop(QPointF(pos), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
 }

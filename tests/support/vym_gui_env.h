@@ -20,6 +20,7 @@
 #include <vector>
 
 class PopInfo;
+class QDrag;
 class QWidget;
 
 // Takes every QDesktopServices::openUrl for file, http and https, so that no test starts a browser
@@ -82,6 +83,14 @@ protected:
     // The messages the pop-up holds, oldest first.
     static QList<PopMsg> PopMessages();
 
+    // Drags run through the drag seam from now on: each drag the program starts calls `onDrag`
+    // inside the drag call, which may drop it with DropOn (or leave it, a drag that ends nowhere)
+    // and returns the action the drag reports. The clean-up brings back Qt's own drag loop.
+    void InterceptDrags(std::function<Qt::DropAction(QDrag* drag)> onDrag);
+    // Delivers drag enter, move and drop of the drag's data at pos of target, with the actions the
+    // drag offers, as Qt's drag loop would; the action the target took, IgnoreAction when it refused.
+    static Qt::DropAction DropOn(QWidget* target, QDrag* drag, const QPoint& pos);
+
     // Changes keys of this folder's res/product.xml, keeping the others.
     void SetProduct(const std::map<std::string, std::string>& keys);
     // Offers exactly these languages (code to display name): res/language.xml and one
@@ -93,6 +102,9 @@ protected:
     ServiceRun m_oService;
 
 private:
+    // What the intercepted drag offers.
+    static Qt::DropActions& DragActions();
+
     struct PendingAnswer {
         std::function<void(QWidget*)> answer;
         QDeadlineTimer deadline;
