@@ -7,6 +7,7 @@
 #include "gui/common/vy_dev_addr.h"
 #include "gui/common/vy_edit.h"
 #include "gui/common/vy_mulit_line_edit.h"
+#include "support/vym_picture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,24 +20,6 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// True when every pixel of the picture has the first pixel's colour.
-bool OneColour(const QImage& image)
-{
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 TEST(GuiScreenshot, DialogWithEditFieldsIsDrawnWhole)
 {

@@ -11,6 +11,7 @@
 #include "api/api_service.h"
 #include "api/api_util.h"
 #include "mc/db/mc_manager.h"
+#include "support/vym_picture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -68,22 +69,6 @@ QByteArray ReadLog(const QString& folder)
 {
     QFile file(folder + QStringLiteral("/log/VYM00.log"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool OneColour(const QImage& image)
-{
-    if (image.isNull()) {
-        return true;
-    }
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != first) {
-                return false;
-            }
-        }
-    }
-    return true;
 }
 
 // The administrator created with this run's password, and the start-up record of an automatic login.
