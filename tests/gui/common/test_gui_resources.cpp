@@ -43,6 +43,28 @@ const ImageCase kImages[] = {
     {":/png/message_icon.png", {48, 48}},
     {":/png/search_reset.png", {16, 16}},
     {":/png/search_reset_hover.png", {16, 16}},
+    {":/png/tab_home_inactive.png", {24, 24}},
+    {":/png/tab_home_active.png", {24, 24}},
+    {":/png/tab_live_inactive.png", {24, 24}},
+    {":/png/tab_live_active.png", {24, 24}},
+    {":/png/tab_playback_inactive.png", {24, 24}},
+    {":/png/tab_playback_active.png", {24, 24}},
+    {":/png/tab_map_inactive.png", {24, 24}},
+    {":/png/tab_map_active.png", {24, 24}},
+    {":/png/tab_device_inactive.png", {24, 24}},
+    {":/png/tab_device_active.png", {24, 24}},
+    {":/png/tab_alarmcfg_inactive.png", {24, 24}},
+    {":/png/tab_alarmcfg_active.png", {24, 24}},
+    {":/png/tab_user_inactive.png", {24, 24}},
+    {":/png/tab_user_active.png", {24, 24}},
+    {":/png/tab_log_inactive.png", {24, 24}},
+    {":/png/tab_log_active.png", {24, 24}},
+    {":/png/tab_alarmrcd_inactive.png", {24, 24}},
+    {":/png/tab_alarmrcd_active.png", {24, 24}},
+    {":/png/tab_close.png", {16, 16}},
+    {":/png/tab_close_hover.png", {16, 16}},
+    {":/png/tab_more.png", {20, 40}},
+    {":/png/tab_more_hover.png", {20, 40}},
 };
 }  // namespace
 
@@ -93,10 +115,14 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
     for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
-                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit"}) {
+                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit", "CustomTabBar",
+                             "MainCustomTabAdd", "TabCloseBtn", "CCustomTabMainButton", "BlueBar"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }
+    // The module tabs are styled by their class name.
+    EXPECT_TRUE(sheet.contains(
+        QRegularExpression(QStringLiteral("^CCustomTabButton[\\s:{]"), QRegularExpression::MultilineOption)));
 
     int urls = 0;
     QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("url\\(([^)]+)\\)")).globalMatch(sheet);
