@@ -36,6 +36,93 @@
         </message>
     </context>
     <context>
+        <name>HomeBtn</name>
+        <message>
+            <source>No Rights</source>
+            <translation>No Rights</translation>
+        </message>
+        <message>
+            <source>Control Panel</source>
+            <translation>Control Panel</translation>
+        </message>
+        <message>
+            <source>Live View</source>
+            <translation>Live View</translation>
+        </message>
+        <message>
+            <source>Playback</source>
+            <translation>Playback</translation>
+        </message>
+        <message>
+            <source>E-map</source>
+            <translation>E-map</translation>
+        </message>
+        <message>
+            <source>Device Management</source>
+            <translation>Device Management</translation>
+        </message>
+        <message>
+            <source>Alarm Configuration</source>
+            <translation>Alarm Configuration</translation>
+        </message>
+        <message>
+            <source>User Management</source>
+            <translation>User Management</translation>
+        </message>
+        <message>
+            <source>Operation Log</source>
+            <translation>Operation Log</translation>
+        </message>
+        <message>
+            <source>Alarm Records</source>
+            <translation>Alarm Records</translation>
+        </message>
+        <message>
+            <source>System Configuration</source>
+            <translation>System Configuration</translation>
+        </message>
+        <message>
+            <source>View live video and manage live view.</source>
+            <translation>View live video and manage live view.</translation>
+        </message>
+        <message>
+            <source>Search for and play back recordings.</source>
+            <translation>Search for and play back recordings.</translation>
+        </message>
+        <message>
+            <source>Add, edit and delete e-maps.</source>
+            <translation>Add, edit and delete e-maps.</translation>
+        </message>
+        <message>
+            <source>Add, edit, delete and configure devices.</source>
+            <translation>Add, edit, delete and configure devices.</translation>
+        </message>
+        <message>
+            <source>Configure arming schedules and triggered actions.</source>
+            <translation>Configure arming schedules and triggered actions.</translation>
+        </message>
+        <message>
+            <source>Add, edit, delete and configure PC client user rights.</source>
+            <translation>Add, edit, delete and configure PC client user rights.</translation>
+        </message>
+        <message>
+            <source>View and export user operation logs.</source>
+            <translation>View and export user operation logs.</translation>
+        </message>
+        <message>
+            <source>View real-time alarms when any exception occurs.</source>
+            <translation>View real-time alarms when any exception occurs.</translation>
+        </message>
+        <message>
+            <source>Configure PC client system parameters.</source>
+            <translation>Configure PC client system parameters.</translation>
+        </message>
+        <message>
+            <source>Live View(%1)</source>
+            <translation>Live View(%1)</translation>
+        </message>
+    </context>
+    <context>
         <name>LoginDlg</name>
         <message>
             <source>Username</source>
@@ -60,6 +147,13 @@
         <message>
             <source>Incorrect username or password.</source>
             <translation>Incorrect username or password.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ModuleBtn</name>
+        <message>
+            <source>No Rights</source>
+            <translation>No Rights</translation>
         </message>
     </context>
     <context>

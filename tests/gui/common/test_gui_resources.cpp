@@ -77,6 +77,40 @@ TEST(GuiResources, EveryNamedImageLoadsAtItsSize)
     }
 }
 
+TEST(GuiResources, HomePagePicturesLoadInBothFormsAtTheirSizes)
+{
+    const QSize tall(208, 280);
+    const QSize wide(424, 136);
+    const QSize small(208, 136);
+    const struct {
+        const char* module;
+        QSize tile;
+    } modules[] = {{"live", tall}, {"playback", tall}, {"map", tall},       {"syscfg", tall},   {"device", wide},
+                   {"user", wide}, {"log", wide},      {"alarmcfg", small}, {"alarmrcd", small}};
+    for (const auto& m : modules) {
+        for (const char* form : {"", "_disable"}) {
+            const QString tile =
+                QStringLiteral(":/png/home_%1%2.png").arg(QLatin1String(m.module), QLatin1String(form));
+            const QString icon =
+                QStringLiteral(":/custom/home_%1%2.png").arg(QLatin1String(m.module), QLatin1String(form));
+            EXPECT_EQ(QPixmap(tile).size(), m.tile) << qPrintable(tile);
+            EXPECT_EQ(QPixmap(icon).size(), QSize(57, 58)) << qPrintable(icon);
+        }
+        // The form without rights is another drawing, not the same one.
+        const QImage normal(QStringLiteral(":/png/home_%1.png").arg(QLatin1String(m.module)));
+        const QImage grey(QStringLiteral(":/png/home_%1_disable.png").arg(QLatin1String(m.module)));
+        EXPECT_NE(normal, grey) << m.module;
+    }
+    // The module page's tile backgrounds: normal, under the pointer, without rights; three drawings.
+    std::vector<QImage> backgrounds;
+    for (const char* name : {":/png/module_btn.png", ":/png/module_btn_hot.png", ":/png/module_btn_disable.png"}) {
+        backgrounds.emplace_back(QString::fromLatin1(name));
+        EXPECT_EQ(backgrounds.back().size(), QSize(329, 99)) << name;
+    }
+    EXPECT_NE(backgrounds[0], backgrounds[1]);
+    EXPECT_NE(backgrounds[0], backgrounds[2]);
+}
+
 TEST(GuiResources, ProgramIconLoadsAsAnIcon)
 {
     const QIcon icon(QStringLiteral(":/custom/station.ico"));
@@ -115,8 +149,8 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
     for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
-                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit", "CustomTabBar",
-                             "MainCustomTabAdd", "TabCloseBtn", "CCustomTabMainButton", "BlueBar"}) {
+                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit", "CentralFrameBg",
+                             "BlueBar", "CustomTabBar", "MainCustomTabAdd", "TabCloseBtn", "CCustomTabMainButton"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }

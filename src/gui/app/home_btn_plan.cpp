@@ -1,0 +1,17 @@
+#include "gui/app/home_btn_plan.h"
+
+#include "ui_home_btn_plan.h"
+
+HomeBtnPlan::HomeBtnPlan(const QString& normalPic, const QString& disabledPic, const QString& caption,
+                         const QString& desc, QWidget* parent, bool hot)
+    : HomeBtn(normalPic, disabledPic, parent), m_ui(std::make_unique<Ui::HomeBtnPlan>())
+{
+    m_ui->setupUi(this);
+    m_ui->label->setText(caption);
+    m_ui->desc->setText(desc);
+    if (!hot) {
+        SetHotBtn(new HomeBtnPlan(normalPic, disabledPic, caption, desc, parent, true));
+    }
+}
+
+HomeBtnPlan::~HomeBtnPlan() = default;
