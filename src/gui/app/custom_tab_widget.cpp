@@ -197,6 +197,10 @@ int CCustomTabWidget::CloseTab(int id, bool notifyPage)
     if (tab == nullptr || (!m_rowList.contains(tab) && !m_overflowList.contains(tab))) {
         return kErrNoTab;
     }
+    // Closing falls back to the home page, so the main window's home tab itself never closes.
+    if (id == 0 && m_bMain) {
+        return kErrHomeTab;
+    }
     for (CCustomTabButton* waiting : m_overflowList) {
         waiting->SetSelected(false);
     }

@@ -30,6 +30,7 @@ public:
     static constexpr int kErrInitialised = 3;    // InitTabs already ran
     static constexpr int kErrNoTab = 4;          // the id has no tab open in this bar
     static constexpr int kErrOpenElsewhere = 5;  // the page is open in another bar
+    static constexpr int kErrHomeTab = 6;        // the main window's home tab stays open
 
     static constexpr int kPageCount = 13;
     static constexpr int kReservedWidth = 20;  // kept free right of the row (no company logo)

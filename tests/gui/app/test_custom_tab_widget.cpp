@@ -329,6 +329,9 @@ TEST_F(TabBarTest, ClosingATabShowsTheHomePageAndHandsThePageBack)
     EXPECT_EQ(Page(2)->m_nClosed, 1);
     EXPECT_TRUE(shutDown.isEmpty());
     EXPECT_EQ(main->CloseTab(2, true), CCustomTabWidget::kErrNoTab);
+    EXPECT_EQ(main->CloseTab(0, true), CCustomTabWidget::kErrHomeTab);
+    EXPECT_EQ(main->GetTabIds(), Ids({0, 8}));
+    EXPECT_EQ(Page(0)->m_nClosed, 0);
 
     CCustomTabWidget* aux = MakeBar(false, 1200);
     Open(aux, 5);
