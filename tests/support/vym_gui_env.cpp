@@ -229,9 +229,14 @@ int GuiTest::LoginAdmin()
 
 int GuiTest::AddOperator(const std::string& name, const std::string& password, const std::vector<int>& rights)
 {
+    return AddUser(name, password, 2, rights);
+}
+
+int GuiTest::AddUser(const std::string& name, const std::string& password, int level, const std::vector<int>& rights)
+{
     CUserBean user;
     user.m_strName = name;
-    user.m_nLevel = 2;
+    user.m_nLevel = level;
     for (int right : rights) {
         user.m_oPermissionMap[right] = CUserPermissionParam(right);
     }

@@ -70,6 +70,8 @@ protected:
     // Adds an operator (level 2) holding these rights with no camera listed, as the administrator;
     // afterwards nobody is logged in. 0, or the first failing result.
     int AddOperator(const std::string& name, const std::string& password, const std::vector<int>& rights);
+    // The same for a user of any level (0 Super Administrator, 1 Administrator, 2 Operator).
+    int AddUser(const std::string& name, const std::string& password, int level, const std::vector<int>& rights);
 
     // Answers the next modal dialog: a timer polls QApplication::activeModalWidget and, once one
     // is shown other than the dialog answered last (while that stays open), calls `answer` with it

@@ -58,24 +58,9 @@ void Leave(QWidget* widget)
 class HomePagesTest : public GuiTest
 {
 protected:
-    // A user of any level holding these rights, as the administrator; afterwards nobody is logged in.
     int AddUser(const std::string& name, int level, const std::vector<int>& rights)
     {
-        CUserBean user;
-        user.m_strName = name;
-        user.m_nLevel = level;
-        for (int right : rights) {
-            user.m_oPermissionMap[right] = CUserPermissionParam(right);
-        }
-        int result = CCommonUtil::Encrypt(kPassword, user.m_strPassword);
-        if (result == 0) {
-            result = LoginAdmin();
-        }
-        if (result == 0) {
-            result = Service()->UserAddElement(user);
-        }
-        Service()->SessionLogout();
-        return result;
+        return GuiTest::AddUser(name, kPassword, level, rights);
     }
 
     // Shown at a size that leaves the mosaic centred with room around it.
