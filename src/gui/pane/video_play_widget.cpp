@@ -259,7 +259,7 @@ void VideoPlayWidget::updateVideo()
     *m_pHeld = *m_pFrame;
     m_nFrameWidth = m_pHeld->nWidth;
     m_nFrameHeight = m_pHeld->nHeight;
-    if (m_pCaption->isVisible()) {
+    if (!m_pCaption->isHidden()) {
         m_pCaption->hide();
     }
     m_bBlack = false;
