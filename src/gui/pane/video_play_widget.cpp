@@ -102,6 +102,7 @@ int VideoPlayWidget::StopRender()
     *m_pFrame = VideoData();
     m_oConverted = QImage();
     m_pSws.reset();
+    m_oSwsSource = QSize();
     update();
     return kOk;
 }
@@ -313,15 +314,23 @@ bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture
         QRect(m_oConvertedAt, m_oConverted.size()) == visible) {
         return true;
     }
+    // Bilinear without the accurate rounding keeps swscale's vector paths; flat colours stay within
+    // 2 of the fixed-point BT.601 formula.
     m_pSws.reset(sws_getCachedContext(m_pSws.release(), source.width(), source.height(), AV_PIX_FMT_YUV420P,
-                                      visible.width(), visible.height(), AV_PIX_FMT_RGB32,
-                                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+                                      visible.width(), visible.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr,
+                                      nullptr, nullptr));
     if (!m_pSws) {
+        m_oSwsSource = QSize();
         return false;
     }
-    // BT.601, limited-range YUV to full-range RGB.
-    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(m_pSws.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+    if (source.size() != m_oSwsSource || visible.size() != m_oSwsTarget) {
+        // A remade context: BT.601 limited-range YUV to full-range RGB (its tables are built here,
+        // not per frame).
+        const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+        sws_setColorspaceDetails(m_pSws.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+        m_oSwsSource = source.size();
+        m_oSwsTarget = visible.size();
+    }
 
     if (m_oConverted.size() != visible.size() || !m_oConverted.isDetached()) {
         QImage image(visible.size(), QImage::Format_RGB32);

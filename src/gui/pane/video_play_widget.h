@@ -132,6 +132,8 @@ private:
 
     // The last conversion: its image, where it goes and what it was made from.
     std::unique_ptr<SwsContext, SwsDeleter> m_pSws;
+    QSize m_oSwsSource;  // the sizes the context was made for
+    QSize m_oSwsTarget;
     QImage m_oConverted;
     QPoint m_oConvertedAt;
     QRect m_oConvertedSource;
