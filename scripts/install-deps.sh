@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtmultimedia5-dev qttools5-dev-tools libqt5svg5-dev
   libsqlite3-dev libjsoncpp-dev libtinyxml-dev libquazip1-qt5-dev zlib1g-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libssl-dev
+  libgtest-dev libgmock-dev libssl-dev libswscale-dev
   xvfb xauth tzdata locales clang-format
   python3 python3-aiosmtpd python3-cryptography
 )

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QHBoxLayout;
+class QLabel;
+class QTimer;
+struct SwsContext;
+struct VideoData;
+
+// The drawing surface of a video pane. Its native window id is the pane's window handle; while
+// rendering it takes one decoded I420 frame per 40 ms tick from the service and paints it
+// stretched or with its ratio kept, enlarged and panned in digital zoom. It also draws the
+// motion-area grid and the 3D-positioning rectangle.
+//
+// Conversion runs on the GUI thread inside the paint: libswscale turns the visible part of the held
+// frame into an RGB32 image of exactly the displayed size, so a hidden pane converts nothing and a
+// changed target (size, zoom, pan, mode) converts the held frame again.
+class VideoPlayWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kGridRows = 18;
+    static constexpr int kGridColumns = 22;
+    static constexpr int kTickMs = 40;
+    static constexpr float kMinZoom = 1.0F;
+    static constexpr float kMaxZoom = 20.0F;
+
+    explicit VideoPlayWidget(QWidget* parent = nullptr);
+    ~VideoPlayWidget() override;
+
+    VideoPlayWidget(const VideoPlayWidget&) = delete;
+    VideoPlayWidget& operator=(const VideoPlayWidget&) = delete;
+
+    // Both do nothing (0) when already in that state. Stopping blanks the picture.
+    int StartRender();
+    int StopRender();
+    bool IsRendering() const { return m_nStopped == 0; }
+
+    // 0 stretch, 1 keep ratio; 2 for another value.
+    int SetDisplayMode(int mode);
+    int GetDisplayMode(int& mode) const;
+    // Leaving digital zoom (0) also resets zoom and pan.
+    int SetDigitalZoom(int on);
+    int SetMotionDetect(int on);
+    int Set3DZoom(int on);
+    // 18 x 22 cells, row-major; a null pointer copies nothing (2).
+    int SetMotionGrid(const short* grid);
+    int GetMotionGrid(short* grid) const;
+    int SetCaption(const QString& caption);
+    QString GetCaption() const;
+    // Copies a frame record into the widget's record (planes shared); the next tick takes it.
+    int SetVideoData(const VideoData& frame);
+    int Set3DZoomRect(const QRectF& rect);
+    int SetZoomRectColor(const QColor& color);
+    int SetRectColor(const QColor& color);
+    int SetGridColor(const QColor& color);
+    int SetGridColor(short rgb);
+    int SetGridRectWidth(short width);
+
+    // Size of the frame shown last; 0 x 0 before the first.
+    QSize FrameSize() const { return QSize(m_nFrameWidth, m_nFrameHeight); }
+    float Zoom() const { return m_fZoom; }
+    QPointF PanPos() const { return m_oPanPos; }
+    bool IsZoomed() const { return m_nZoomed != 0; }
+    // Layout of the last paint: where the picture lies and the shown part of the enlarged picture.
+    QPointF PictureOffset() const { return m_oPictureOffset; }
+    QRectF SourceRect() const { return m_oSourceRect; }
+    // Displayed size, offset and source rectangle the current frame and widget size give.
+    bool ComputeLayout(QSizeF& displayed, QPointF& offset) const;
+    // Size of the image the last conversion wrote (the visible displayed area).
+    QSize ConversionTarget() const { return m_oConverted.size(); }
+    // Frames converted and painted, each counted once, and frames replaced before they were shown.
+    qint64 FramesPainted() const { return m_llFramesPainted; }
+    qint64 FramesUnshown() const { return m_llFramesUnshown; }
+
+Q_SIGNALS:
+    void mousePressSig();
+    void setMotionDetectMacro();
+    void do3DZoomSignal(QPoint startPos, QPoint stopPos);
+
+public Q_SLOTS:
+    void updateVideo();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct SwsDeleter {
+        void operator()(SwsContext* context) const;
+    };
+
+    // True when the held frame's sizes and planes allow a conversion.
+    static bool FrameUsable(const VideoData& frame);
+    // Converts the visible part of the held frame into m_oConverted; false leaves the old image.
+    bool ConvertVisible(const QRect& visible, const QRectF& picture);
+    void ClampPan(bool lowerToo);
+    void DrawMotionGrid(QPainter& painter);
+
+    int m_nFrameWidth = 0;
+    int m_nFrameHeight = 0;
+    std::unique_ptr<VideoData> m_pFrame;  // the record the service fills each tick
+    std::unique_ptr<VideoData> m_pHeld;   // the last usable frame (planes shared)
+    QTimer* m_pTimer = nullptr;
+    int m_nStopped = 1;
+    int m_nDisplayMode = 0;
+    int m_nZoomed = 0;
+    QRectF m_oSourceRect;
+    QPointF m_oPictureOffset;
+    QPointF m_oLastDragPoint;
+    QPointF m_oCurDragPoint;
+    QPointF m_oPressPoint;
+    QPointF m_oCurPoint;
+    QPointF m_oPanPos;
+    int m_nNewFrame = 0;          // the held frame has not been painted yet
+    bool m_bBlack = false;        // stopped: a black picture in the last frame's layout
+    bool m_bLeftPressed = false;  // a left press began the current drag
+
+    // The last conversion: its image, where it goes and what it was made from.
+    std::unique_ptr<SwsContext, SwsDeleter> m_pSws;
+    QSize m_oSwsSource;  // the sizes the context was made for
+    QSize m_oSwsTarget;
+    QImage m_oConverted;
+    QPoint m_oConvertedAt;
+    QRect m_oConvertedSource;
+
+    qint64 m_llFramesPainted = 0;
+    qint64 m_llFramesUnshown = 0;
+
+    QString m_strCaption;
+    QLabel* m_pCaption = nullptr;
+    QHBoxLayout* m_pCaptionLayout = nullptr;
+    QColor m_oZoomRectColor{248, 248, 248};
+    QColor m_oGridColor{14, 244, 9, 50};
+    QColor m_oGridRectColor{Qt::white};
+    QColor m_o3DColor{255, 0, 0, 100};
+    short m_nGridLineWidth = 2;
+    short m_nGridRectWidth = 1;
+    short m_oMotionGrid[kGridRows][kGridColumns] = {};
+    QRectF m_oZoomRect;
+    QRectF m_oGridRect;
+    QRectF m_o3DRect;
+    int m_nDigitalZoom = 0;
+    int m_nMotionDetect = 0;
+    int m_n3DZoom = 0;
+    float m_fCellWidth = 1.0F;
+    float m_fCellHeight = 1.0F;
+    float m_fZoom = 1.0F;
+};
