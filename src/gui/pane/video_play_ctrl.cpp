@@ -45,19 +45,20 @@ QString VideoPlayCtrl::CamInfoText(const QString& first, const QString& second)
     return QLatin1Char('(') + inner + QStringLiteral(")   ");
 }
 
-void VideoPlayCtrl::SetCamInfo(const QString& first, const QString& second)
+int VideoPlayCtrl::SetCamInfo(const QString& first, const QString& second)
 {
     m_ui->labCamInfo->setText(CamInfoText(first, second));
+    return 0;
 }
 
-void VideoPlayCtrl::SetSpeed(int code)
+int VideoPlayCtrl::SetSpeed(int code)
 {
     const int position = VideoSpeed::PositionOf(code);
     if (position < 0) {
-        return;
+        return VideoSpeed::kErrParam;
     }
     m_ui->btnSpeed->setText(VideoSpeed::LabelAt(position));
-    m_speed->SetValue(position);
+    return m_speed->SetValue(position);
 }
 
 void VideoPlayCtrl::on_btnPlay_clicked()

@@ -30,9 +30,10 @@ public:
     VideoSpeed* GetSpeed() const { return m_speed; }
 
     // "(bit rate, resolution)   "; empty without a bit rate.
-    void SetCamInfo(const QString& first, const QString& second);
-    // Shows a speed code 9 to 13 on the speed button and moves the pop-up's slider; others change nothing.
-    void SetSpeed(int code);
+    int SetCamInfo(const QString& first, const QString& second);
+    // Shows a speed code 9 to 13 on the speed button and moves the pop-up's slider; another code
+    // changes nothing (VideoSpeed::kErrParam).
+    int SetSpeed(int code);
 
     // The text SetCamInfo shows.
     static QString CamInfoText(const QString& first, const QString& second);

@@ -38,7 +38,7 @@ VideoPlayStatus::~VideoPlayStatus()
     m_ui->labelPauseing->setMovie(nullptr);
 }
 
-void VideoPlayStatus::SetRecordMark(bool on)
+int VideoPlayStatus::SetRecordMark(bool on)
 {
     m_recording = on;
     if (on) {
@@ -48,10 +48,10 @@ void VideoPlayStatus::SetRecordMark(bool on)
         m_recordMovie->stop();
         m_ui->labelRecStatus->hide();
     }
-    AdjustSize();
+    return AdjustSize();
 }
 
-void VideoPlayStatus::SetPauseMark(bool on)
+int VideoPlayStatus::SetPauseMark(bool on)
 {
     m_paused = on;
     if (on) {
@@ -63,10 +63,10 @@ void VideoPlayStatus::SetPauseMark(bool on)
         m_ui->labelPauseing->hide();
     }
     ApplyCloseAndRecord();
-    AdjustSize();
+    return AdjustSize();
 }
 
-void VideoPlayStatus::SetInstantMark(bool on)
+int VideoPlayStatus::SetInstantMark(bool on)
 {
     m_instant = on;
     if (on) {
@@ -76,14 +76,15 @@ void VideoPlayStatus::SetInstantMark(bool on)
         m_ui->labelInstant->hide();
     }
     ApplyCloseAndRecord();
-    AdjustSize();
+    return AdjustSize();
 }
 
-void VideoPlayStatus::ShowClose(bool on)
+int VideoPlayStatus::ShowClose(bool on)
 {
     m_closeWanted = on;
     // Each run acts on the latest request.
     QTimer::singleShot(kCloseDelayMs, this, &VideoPlayStatus::OnTimeOut);
+    return 0;
 }
 
 void VideoPlayStatus::OnTimeOut()
@@ -100,7 +101,7 @@ void VideoPlayStatus::OnTimeOut()
     AdjustSize();
 }
 
-void VideoPlayStatus::AdjustSize()
+int VideoPlayStatus::AdjustSize()
 {
     int shown = 0;
     for (const QWidget* item :
@@ -114,6 +115,7 @@ void VideoPlayStatus::AdjustSize()
     resize(shown > 0 ? kItemWidth * shown : 1, height());
     repaint();
     Q_EMIT size_changed();
+    return 0;
 }
 
 QPushButton* VideoPlayStatus::GetCloseButton() const

@@ -26,13 +26,13 @@ public:
     explicit VideoPlayStatus(QWidget* parent = nullptr);
     ~VideoPlayStatus() override;
 
-    void SetRecordMark(bool on);
-    void SetPauseMark(bool on);
-    void SetInstantMark(bool on);
+    int SetRecordMark(bool on);
+    int SetPauseMark(bool on);
+    int SetInstantMark(bool on);
     // The pane asks for the close button (mouse over the pane) or drops it; applied 20 ms later.
-    void ShowClose(bool on);
+    int ShowClose(bool on);
     // Resizes the strip to its shown items and reports the new width.
-    void AdjustSize();
+    int AdjustSize();
 
     // The pane connects its clicked() to close itself.
     QPushButton* GetCloseButton() const;

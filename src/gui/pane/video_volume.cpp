@@ -24,16 +24,22 @@ VideoVolume::VideoVolume(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
 
 VideoVolume::~VideoVolume() = default;
 
-void VideoVolume::SetMuteCaption(bool silent)
+int VideoVolume::SetMuteCaption(bool silent)
 {
     const QString text = silent ? tr("Silent") : tr("Mute");
     m_ui->checkBox->setText(text);
     resize(QFontMetrics(QApplication::font()).horizontalAdvance(text) + kCaptionPadding, height());
+    return 0;
 }
 
-void VideoVolume::SetVolume(int volume)
+int VideoVolume::SetVolume(int volume)
 {
+    // The slider would clamp it and report a volume nobody asked for.
+    if (volume < 0 || volume > kMaxVolume) {
+        return kErrParam;
+    }
     m_ui->verticalSlider->setValue(volume);
+    return 0;
 }
 
 int VideoVolume::GetVolume() const
@@ -41,16 +47,18 @@ int VideoVolume::GetVolume() const
     return m_ui->verticalSlider->value();
 }
 
-void VideoVolume::ResetVolume()
+int VideoVolume::ResetVolume()
 {
     m_ui->verticalSlider->setValue(kResetVolume);
     m_ui->checkBox->setChecked(true);
+    return 0;
 }
 
-void VideoVolume::SetMute(bool mute)
+int VideoVolume::SetMute(bool mute)
 {
     m_ui->checkBox->setChecked(mute);
     m_ui->verticalSlider->setEnabled(!mute);
+    return 0;
 }
 
 bool VideoVolume::eventFilter(QObject* watched, QEvent* event)

@@ -15,16 +15,21 @@ class VideoVolume : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int kMaxVolume = 255;
+    // Result of a setter given a value outside its range.
+    static constexpr int kErrParam = 2;
+
     explicit VideoVolume(QWidget* parent = nullptr);
     ~VideoVolume() override;
 
     // Names the box "Silent" (true) or "Mute" (false) and fits the width to the text.
-    void SetMuteCaption(bool silent);
-    void SetVolume(int volume);
+    int SetMuteCaption(bool silent);
+    // 0 to 255; another value changes nothing (kErrParam).
+    int SetVolume(int volume);
     int GetVolume() const;
     // Volume 100 and the box checked without a click: the slider stays enabled.
-    void ResetVolume();
-    void SetMute(bool mute);
+    int ResetVolume();
+    int SetMute(bool mute);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

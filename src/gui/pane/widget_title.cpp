@@ -33,9 +33,10 @@ WidgetTitle::WidgetTitle(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
 
 WidgetTitle::~WidgetTitle() = default;
 
-void WidgetTitle::SetTitle(const QString& title)
+int WidgetTitle::SetTitle(const QString& title)
 {
     m_ui->label->setText(title);
+    return 0;
 }
 
 QString WidgetTitle::GetTitle() const
@@ -48,9 +49,10 @@ QPushButton* WidgetTitle::GetMaxButton() const
     return m_ui->videoMaxBtn;
 }
 
-void WidgetTitle::HideMaxButton()
+int WidgetTitle::HideMaxButton()
 {
     m_ui->videoMaxBtn->hide();
+    return 0;
 }
 
 QString WidgetTitle::MaximiseStyle()

@@ -22,11 +22,11 @@ public:
     explicit WidgetTitle(QWidget* parent = nullptr);
     ~WidgetTitle() override;
 
-    void SetTitle(const QString& title);
+    int SetTitle(const QString& title);
     QString GetTitle() const;
     // Owners restyle it when they maximise or restore their window.
     QPushButton* GetMaxButton() const;
-    void HideMaxButton();
+    int HideMaxButton();
 
     // The maximise button's two looks: maximise (the start) and restore.
     static QString MaximiseStyle();

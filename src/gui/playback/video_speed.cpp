@@ -22,9 +22,14 @@ VideoSpeed::VideoSpeed(QWidget* parent) : QWidget(parent), m_ui(std::make_unique
 
 VideoSpeed::~VideoSpeed() = default;
 
-void VideoSpeed::SetValue(int position)
+int VideoSpeed::SetValue(int position)
 {
+    // The slider would clamp it and send a speed nobody asked for.
+    if (CodeAt(position) < 0) {
+        return kErrParam;
+    }
     m_ui->verticalSlider->setValue(position);
+    return 0;
 }
 
 int VideoSpeed::CodeAt(int position)

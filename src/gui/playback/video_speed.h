@@ -17,12 +17,14 @@ class VideoSpeed : public QWidget
 
 public:
     static constexpr int kPositions = 5;
+    // Result of a setter given a value outside its range.
+    static constexpr int kErrParam = 2;
 
     explicit VideoSpeed(QWidget* parent = nullptr);
     ~VideoSpeed() override;
 
-    // Moves the slider to a position 0 to 4.
-    void SetValue(int position);
+    // Moves the slider to a position 0 to 4; another value changes nothing (kErrParam).
+    int SetValue(int position);
 
     // The playback speed code of a position (9 normal speed to 13), -1 outside 0 to 4.
     static int CodeAt(int position);

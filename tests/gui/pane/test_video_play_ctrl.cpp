@@ -145,17 +145,21 @@ TEST_F(PlayCtrlTest, SetSpeedShowsTheCodeAndRelaysThePopUpsSignalOnce)
     QSignalSpy relayed(m_pBar, &VideoPlayCtrl::setPlaySpeed);
     const struct {
         int code;
+        int result;
         const char* text;
         int position;
         QList<int> relayed;
     } cases[] = {
-        {11, "4x", 2, {11}},  {8, "4x", 2, {}},  // not a speed code: nothing changes
-        {11, "4x", 2, {}},                       // already there: the slider does not move
-        {13, "16x", 4, {13}}, {14, "16x", 4, {}}, {9, "1x", 0, {9}},
+        {11, 0, "4x", 2, {11}},                     // 4x
+        {8, VideoSpeed::kErrParam, "4x", 2, {}},    // not a speed code: nothing changes
+        {11, 0, "4x", 2, {}},                       // already there: the slider does not move
+        {13, 0, "16x", 4, {13}},                    // 16x
+        {14, VideoSpeed::kErrParam, "16x", 4, {}},  // above the codes
+        {9, 0, "1x", 0, {9}},                       // back to normal speed
     };
     for (const auto& c : cases) {
         relayed.clear();
-        m_pBar->SetSpeed(c.code);
+        EXPECT_EQ(m_pBar->SetSpeed(c.code), c.result) << c.code;
         EXPECT_EQ(Button("PlaybackSpeed")->text(), QLatin1String(c.text)) << c.code;
         EXPECT_EQ(SpeedSlider()->value(), c.position) << c.code;
         QList<int> codes;

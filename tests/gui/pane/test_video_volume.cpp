@@ -112,9 +112,15 @@ TEST_F(VolumeTest, OwnerSettersNeverReportSilence)
     EXPECT_FALSE(m_pSlider->isEnabled());
     m_oVolume.SetMute(false);
     EXPECT_TRUE(m_pSlider->isEnabled());
-    m_oVolume.SetVolume(40);
+    EXPECT_EQ(m_oVolume.SetVolume(40), 0);
     EXPECT_EQ(Take(), QStringList{QStringLiteral("volume:40")});
     EXPECT_EQ(m_oVolume.GetVolume(), 40);
+    // Outside 0 to 255 the slider would clamp and report a volume nobody asked for.
+    for (const int wrong : {256, -1}) {
+        EXPECT_EQ(m_oVolume.SetVolume(wrong), VideoVolume::kErrParam) << wrong;
+        EXPECT_EQ(m_oVolume.GetVolume(), 40) << wrong;
+    }
+    EXPECT_TRUE(Take().isEmpty());
 }
 
 TEST_F(VolumeTest, CaptionNamesTheBoxAndFitsTheWidth)

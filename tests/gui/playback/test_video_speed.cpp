@@ -78,14 +78,20 @@ TEST_F(SpeedTest, EveryChangeOfPositionSendsItsCodeOnce)
     const struct {
         const char* what;
         int position;
+        int result;
         QList<int> codes;
         const char* label;
     } cases[] = {
-        {"top", 4, {13}, "16x"},  {"same position", 4, {}, "16x"},          {"beyond the top stays", 9, {}, "16x"},
-        {"bottom", 0, {9}, "1x"}, {"below the bottom stays", -3, {}, "1x"}, {"8x", 3, {12}, "8x"},
+        {"top", 4, 0, {13}, "16x"},
+        {"same position", 4, 0, {}, "16x"},
+        {"bottom", 0, 0, {9}, "1x"},
+        // The slider would clamp these to an end.
+        {"beyond the top", 9, VideoSpeed::kErrParam, {}, "1x"},
+        {"8x", 3, 0, {12}, "8x"},
+        {"below the bottom", -3, VideoSpeed::kErrParam, {}, "8x"},
     };
     for (const auto& c : cases) {
-        m_oSpeed.SetValue(c.position);
+        EXPECT_EQ(m_oSpeed.SetValue(c.position), c.result) << c.what;
         EXPECT_EQ(Codes(spy), c.codes) << c.what;
         EXPECT_EQ(m_pLabel->text(), QLatin1String(c.label)) << c.what;
     }
