@@ -95,7 +95,10 @@ int VideoPlayWidget::StopRender()
     }
     m_nStopped = 1;
     m_bBlack = true;
-    m_nNewFrame = 0;
+    if (m_nNewFrame != 0) {
+        ++m_llFramesUnshown;  // taken but never painted
+        m_nNewFrame = 0;
+    }
     m_pTimer->stop();
     // The frame size stays so the black picture keeps the last layout; the pixels go.
     *m_pHeld = VideoData();
