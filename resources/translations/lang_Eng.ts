@@ -1283,6 +1283,103 @@
         </message>
     </context>
     <context>
+        <name>VideoPlayCtrl</name>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Stop</source>
+            <translation>Stop</translation>
+        </message>
+        <message>
+            <source>Snapshot</source>
+            <translation>Snapshot</translation>
+        </message>
+        <message>
+            <source>Start Local Recording</source>
+            <translation>Start Local Recording</translation>
+        </message>
+        <message>
+            <source>Stop Local Recording</source>
+            <translation>Stop Local Recording</translation>
+        </message>
+        <message>
+            <source>PTZ Control</source>
+            <translation>PTZ Control</translation>
+        </message>
+        <message>
+            <source>Enable Digital Zoom</source>
+            <translation>Enable Digital Zoom</translation>
+        </message>
+        <message>
+            <source>Disable Digital Zoom</source>
+            <translation>Disable Digital Zoom</translation>
+        </message>
+        <message>
+            <source>Start Clipping</source>
+            <translation>Start Clipping</translation>
+        </message>
+        <message>
+            <source>Stop Clipping</source>
+            <translation>Stop Clipping</translation>
+        </message>
+        <message>
+            <source>Turn Audio Off</source>
+            <translation>Turn Audio Off</translation>
+        </message>
+        <message>
+            <source>Turn Audio On</source>
+            <translation>Turn Audio On</translation>
+        </message>
+        <message>
+            <source>Instant Playback</source>
+            <translation>Instant Playback</translation>
+        </message>
+        <message>
+            <source>Speed</source>
+            <translation>Speed</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoPlayStatus</name>
+        <message>
+            <source>Instant Playback</source>
+            <translation>Instant Playback</translation>
+        </message>
+        <message>
+            <source>Pausing</source>
+            <translation>Pausing</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Recording</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoVolume</name>
+        <message>
+            <source>Volume</source>
+            <translation>Volume</translation>
+        </message>
+        <message>
+            <source>Silent</source>
+            <translation>Silent</translation>
+        </message>
+        <message>
+            <source>Mute</source>
+            <translation>Mute</translation>
+        </message>
+    </context>
+    <context>
         <name>VyEdit</name>
         <message>
             <source>%1 to %2</source>

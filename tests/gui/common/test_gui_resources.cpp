@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QMovie>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -43,6 +44,30 @@ const ImageCase kImages[] = {
     {":/png/message_icon.png", {48, 48}},
     {":/png/search_reset.png", {16, 16}},
     {":/png/search_reset_hover.png", {16, 16}},
+    {":/png/frame_restore_inactive.png", {24, 24}},
+    {":/png/frame_restore_active.png", {24, 24}},
+    {":/png/pane_play.png", {16, 16}},
+    {":/png/pane_pause.png", {16, 16}},
+    {":/png/pane_stop.png", {16, 16}},
+    {":/png/pane_snapshot.png", {16, 16}},
+    {":/png/pane_record_start.png", {16, 16}},
+    {":/png/pane_record_stop.png", {16, 16}},
+    {":/png/pane_ptz.png", {16, 16}},
+    {":/png/pane_zoom_start.png", {16, 16}},
+    {":/png/pane_zoom_stop.png", {16, 16}},
+    {":/png/pane_cut_begin.png", {16, 16}},
+    {":/png/pane_cut_end.png", {16, 16}},
+    {":/png/pane_speaker.png", {16, 16}},
+    {":/png/pane_silent.png", {16, 16}},
+    {":/png/pane_instant_playback.png", {16, 16}},
+    {":/png/pane_close.png", {16, 16}},
+    {":/png/pane_close_hover.png", {16, 16}},
+};
+
+// Animations: each runs through several frames at its size.
+const ImageCase kAnimations[] = {
+    {":/gif/recording.gif", {16, 16}},
+    {":/gif/pausing.gif", {16, 16}},
 };
 }  // namespace
 
@@ -52,6 +77,17 @@ TEST(GuiResources, EveryNamedImageLoadsAtItsSize)
         const QPixmap image{QString::fromLatin1(c.path)};
         EXPECT_FALSE(image.isNull()) << c.path;
         EXPECT_EQ(image.size(), c.size) << c.path;
+    }
+}
+
+TEST(GuiResources, EveryAnimationRunsAtItsSize)
+{
+    for (const ImageCase& c : kAnimations) {
+        QMovie movie{QString::fromLatin1(c.path)};
+        ASSERT_TRUE(movie.isValid()) << c.path;
+        EXPECT_GT(movie.frameCount(), 1) << c.path;
+        ASSERT_TRUE(movie.jumpToFrame(0)) << c.path;
+        EXPECT_EQ(movie.currentImage().size(), c.size) << c.path;
     }
 }
 
@@ -92,8 +128,10 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
     QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
-    for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
-                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit"}) {
+    for (const char* name :
+         {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon", "PopDialogTitle",
+          "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit", "FrameTitle", "VideoPlayCtrl", "CloseBtn3",
+          "InstantPlayback", "PopWindBackgroud1", "PopWindBackgroud", "vsliderPublic", "playBackVerSlider"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }

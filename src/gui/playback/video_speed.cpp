@@ -1,0 +1,71 @@
+#include "gui/playback/video_speed.h"
+
+#include "ui_video_speed.h"
+
+#include <QEvent>
+
+namespace {
+const int kSpeedCodes[VideoSpeed::kPositions] = {9, 10, 11, 12, 13};
+const char* const kSpeedTexts[VideoSpeed::kPositions] = {"1", "2", "4", "8", "16"};
+}  // namespace
+
+VideoSpeed::VideoSpeed(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::VideoSpeed>())
+{
+    // The slots are bound by the form's names, so the style names come after setupUi.
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    installEventFilter(this);
+    m_ui->frame->setObjectName(QStringLiteral("PopWindBackgroud"));
+    m_ui->verticalSlider->setObjectName(QStringLiteral("playBackVerSlider"));
+    m_ui->verticalSlider->setRange(0, kPositions - 1);
+}
+
+VideoSpeed::~VideoSpeed() = default;
+
+void VideoSpeed::SetValue(int position)
+{
+    m_ui->verticalSlider->setValue(position);
+}
+
+int VideoSpeed::CodeAt(int position)
+{
+    return position >= 0 && position < kPositions ? kSpeedCodes[position] : -1;
+}
+
+int VideoSpeed::PositionOf(int code)
+{
+    for (int position = 0; position < kPositions; ++position) {
+        if (kSpeedCodes[position] == code) {
+            return position;
+        }
+    }
+    return -1;
+}
+
+QString VideoSpeed::LabelAt(int position)
+{
+    if (position < 0 || position >= kPositions) {
+        return QString();
+    }
+    return QLatin1String(kSpeedTexts[position]) + QLatin1Char('x');
+}
+
+bool VideoSpeed::eventFilter(QObject* watched, QEvent* event)
+{
+    // Another window became active, e.g. a click outside: the pop-up closes.
+    if (watched == this && event->type() == QEvent::WindowDeactivate) {
+        hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoSpeed::on_verticalSlider_valueChanged(int position)
+{
+    const int code = CodeAt(position);
+    if (code < 0) {
+        return;
+    }
+    Q_EMIT setPlaySpeed(code);
+    m_ui->labelSpeed->setText(LabelAt(position));
+}
