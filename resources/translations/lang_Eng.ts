@@ -1377,6 +1377,53 @@
         </message>
     </context>
     <context>
+        <name>VideoCameraInfo</name>
+        <message>
+            <source>Frame Rate</source>
+            <translation>Frame Rate</translation>
+        </message>
+        <message>
+            <source>Resolution</source>
+            <translation>Resolution</translation>
+        </message>
+        <message>
+            <source>Bit Rate</source>
+            <translation>Bit Rate</translation>
+        </message>
+        <message>
+            <source>Video Compression</source>
+            <translation>Video Compression</translation>
+        </message>
+        <message>
+            <source>Packet Loss Rate</source>
+            <translation>Packet Loss Rate</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>Reset</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Window %1</source>
+            <translation>Window %1</translation>
+        </message>
+        <message>
+            <source>%1fps</source>
+            <translation>%1fps</translation>
+        </message>
+        <message>
+            <source>Mbps</source>
+            <translation>Mbps</translation>
+        </message>
+        <message>
+            <source>%1Kbps</source>
+            <translation>%1Kbps</translation>
+        </message>
+    </context>
+    <context>
         <name>VideoPlayCtrl</name>
         <message>
             <source>Play</source>
