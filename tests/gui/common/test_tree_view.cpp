@@ -381,3 +381,19 @@ TEST_F(TreeViewTest, RowPaintsItsStateAndButtons)
         EXPECT_EQ(image.pixelColor(button).name(), c.atButton.name()) << c.what;
     }
 }
+
+TEST_F(TreeViewTest, ClickOnTheDrawnCheckBoxTogglesTheRow)
+{
+    m_pModel->SetCheckable(true);
+    m_pView->grab();
+    QSignalSpy changed(m_pModel.get(), &TreeModel::check_changed);
+    const QPoint box = TreeRowGeometry::CheckBoxPos(cameras[0]->GetRect()) + QPoint(7, 7);
+    for (Qt::CheckState expected : {Qt::Checked, Qt::Unchecked}) {
+        QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, box);
+        EXPECT_EQ(CheckOf(cameras[0]), expected);
+    }
+    EXPECT_EQ(changed.count(), 2);
+    // Off the box, the row is only selected.
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, TextPoint(cameras[0]));
+    EXPECT_EQ(CheckOf(cameras[0]), Qt::Unchecked);
+}
