@@ -43,6 +43,19 @@ const ImageCase kImages[] = {
     {":/png/message_icon.png", {48, 48}},
     {":/png/search_reset.png", {16, 16}},
     {":/png/search_reset_hover.png", {16, 16}},
+    {":/png/tree_fold.png", {20, 24}},
+    {":/png/tree_unfold.png", {20, 24}},
+    {":/png/checkbox.png", {14, 14}},
+    {":/png/checkbox_checked.png", {14, 14}},
+    {":/png/menu.png", {24, 24}},
+    {":/png/menu-2.png", {24, 24}},
+    {":/png/file_down.png", {24, 24}},
+    {":/png/file_down-2.png", {24, 24}},
+    {":/png/group.png", {24, 24}},
+    {":/png/camera_online.png", {24, 24}},
+    {":/png/camera_offline.png", {24, 24}},
+    {":/png/cloud_sign.png", {24, 24}},
+    {":/png/playing_sign.png", {24, 24}},
 };
 }  // namespace
 

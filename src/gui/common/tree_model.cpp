@@ -1,0 +1,584 @@
+#include "gui/common/tree_model.h"
+
+#include "gui/common/playing_registry.h"
+#include "gui/common/tree_item_delegate.h"
+#include "gui/common/tree_node.h"
+
+#include <QTreeView>
+
+#include <algorithm>
+#include <memory>
+
+const QString TreeModel::kPlayingMark = QStringLiteral(":/png/playing_sign.png");
+
+namespace {
+// Equal values of the same type: an int group id never matches a camera id of equal number.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    return a.userType() == b.userType() && a == b;
+}
+
+bool IsCameraId(const QVariant& value)
+{
+    return value.userType() == QMetaType::ULongLong;
+}
+}  // namespace
+
+TreeModel::TreeModel(QTreeView* view, bool checkable, QObject* parent)
+    : QAbstractItemModel(parent),
+      m_pView(view),
+      m_pRoot(std::make_unique<TreeNode>(nullptr)),
+      // A child of the model: it goes with the model, after the view has let go of the model.
+      m_pDelegate(new TreeItemDelegate(checkable, this)),
+      m_bCheckable(checkable)
+{
+    if (view != nullptr) {
+        view->setItemDelegate(m_pDelegate);
+    }
+}
+
+TreeModel::~TreeModel() = default;
+
+QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent)) {
+        return QModelIndex();
+    }
+    const TreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
+    TreeNode* child = node != nullptr ? node->Child(row) : nullptr;
+    return child != nullptr ? createIndex(row, column, child) : QModelIndex();
+}
+
+QModelIndex TreeModel::parent(const QModelIndex& index) const
+{
+    const TreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return QModelIndex();
+    }
+    TreeNode* parentNode = node->GetParent();
+    if (parentNode == nullptr || parentNode == m_pRoot.get()) {
+        return QModelIndex();
+    }
+    return createIndex(parentNode->Row(), 0, parentNode);
+}
+
+int TreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0) {
+        return 0;
+    }
+    const TreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
+    return node != nullptr ? node->ChildCount() : 0;
+}
+
+int TreeModel::columnCount(const QModelIndex& parent) const
+{
+    Q_UNUSED(parent);
+    return 1;
+}
+
+QVariant TreeModel::data(const QModelIndex& index, int role) const
+{
+    const TreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return QVariant();
+    }
+    if (role == Qt::DisplayRole) {
+        return node->Data(index.column());
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0) {
+        return CheckState(index);
+    }
+    return QVariant();
+}
+
+bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || index.column() != 0) {
+        return true;
+    }
+    bool isNumber = false;
+    const int state = value.toInt(&isNumber);
+    if (!isNumber || (state != Qt::Checked && state != Qt::Unchecked) || ForeignIndex(index)) {
+        return false;
+    }
+    SetCheckState(index, state, true);
+    return true;
+}
+
+bool TreeModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (row < 0 || count <= 0 || ForeignIndex(parent) || row > rowCount(parent)) {
+        return false;
+    }
+    beginInsertRows(parent, row, row + count - 1);
+    endInsertRows();
+    return true;
+}
+
+bool TreeModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    TreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
+    if (node == nullptr || row < 0 || count <= 0 || row + count > node->ChildCount()) {
+        return false;
+    }
+    beginRemoveRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i) {
+        node->RemoveChild(node->Child(row));
+    }
+    endRemoveRows();
+    return true;
+}
+
+Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 && m_bCheckable) {
+        result |= Qt::ItemIsUserCheckable;
+    }
+    return result;
+}
+
+TreeNode* TreeModel::AddNode(const TreeNode* templateNode, TreeNode* parent)
+{
+    if (templateNode == nullptr) {
+        return nullptr;
+    }
+    TreeNode* owner = parent != nullptr ? parent : m_pRoot.get();
+    auto node = std::make_unique<TreeNode>(owner);
+    node->SetBean(templateNode->GetBean());
+    node->m_oButtons = templateNode->m_oButtons;
+    node->m_oHoverIcons = templateNode->m_oHoverIcons;
+    node->SetIcon(templateNode->GetIcon());
+    node->m_oOverlayIcons = templateNode->m_oOverlayIcons;
+    owner->AppendChild(node.get());
+    return node.release();
+}
+
+void TreeModel::Refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void TreeModel::Clear()
+{
+    const int count = m_pRoot->ChildCount();
+    if (count == 0) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), 0, count - 1);
+    while (m_pRoot->HasChildren()) {
+        m_pRoot->RemoveChild(m_pRoot->Child(0));
+    }
+    endRemoveRows();
+    m_oChecked.clear();
+}
+
+void TreeModel::SetCheckable(bool checkable)
+{
+    m_bCheckable = checkable;
+    m_pDelegate->SetCheckable(checkable);
+}
+
+int TreeModel::FilterByText(const QString& text)
+{
+    if (m_pView == nullptr) {
+        return kErrNoView;
+    }
+    FilterChildren(text, QModelIndex());
+    if (!text.isEmpty()) {
+        m_pView->expandAll();
+    }
+    return kOk;
+}
+
+bool TreeModel::FilterChildren(const QString& text, const QModelIndex& parent)
+{
+    bool shownAny = false;
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        // The descendants first: a row stays when one of them does.
+        const bool shownBelow = FilterChildren(text, child);
+        const bool show = shownBelow || data(child).toString().contains(text, Qt::CaseInsensitive);
+        m_pView->setRowHidden(row, parent, !show);
+        shownAny = shownAny || show;
+    }
+    return shownAny;
+}
+
+int TreeModel::GetAllNodes(TreeNode* from, QList<TreeNode*>* out) const
+{
+    if (out == nullptr) {
+        return kErrBadArgument;
+    }
+    const TreeNode* node = from != nullptr ? from : m_pRoot.get();
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        TreeNode* child = node->Child(row);
+        out->append(child);
+        GetAllNodes(child, out);
+    }
+    return kOk;
+}
+
+bool TreeModel::IsTopLevel(const TreeNode* node) const
+{
+    return node != nullptr && node->GetParent() == m_pRoot.get();
+}
+
+QModelIndex TreeModel::FindIndex(const TreeNode* node, const QModelIndex& parent) const
+{
+    if (node == nullptr || ForeignIndex(parent)) {
+        return QModelIndex();
+    }
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        if (GetNode(child)->GetBean() == node->GetBean()) {
+            return child;
+        }
+        const QModelIndex below = FindIndex(node, child);
+        if (below.isValid()) {
+            return below;
+        }
+    }
+    return QModelIndex();
+}
+
+QVariant TreeModel::GetCurrentValue() const
+{
+    const TreeNode* node = m_pView != nullptr ? GetNode(m_pView->currentIndex()) : nullptr;
+    return node != nullptr ? node->GetBean().m_oValue : QVariant(-1);
+}
+
+int TreeModel::SelectByValue(const QVariant& value, const QModelIndex& parent)
+{
+    if (m_pView == nullptr) {
+        return kErrNoView;
+    }
+    if (ForeignIndex(parent)) {
+        return kErrBadArgument;
+    }
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        if (SameValue(GetNode(child)->GetBean().m_oValue, value)) {
+            m_pView->setCurrentIndex(child);
+            return kOk;
+        }
+        SelectByValue(value, child);
+    }
+    return kOk;
+}
+
+int TreeModel::ExpandByValue(const QVariant& value, const QModelIndex& parent)
+{
+    if (m_pView == nullptr) {
+        return kErrNoView;
+    }
+    if (ForeignIndex(parent)) {
+        return kErrBadArgument;
+    }
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        if (SameValue(GetNode(child)->GetBean().m_oValue, value)) {
+            m_pView->expand(child);
+        }
+        ExpandByValue(value, child);
+    }
+    return kOk;
+}
+
+int TreeModel::GetExpandedValues(QList<QVariant>* out, const QModelIndex& parent) const
+{
+    if (out == nullptr || ForeignIndex(parent)) {
+        return kErrBadArgument;
+    }
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        const TreeNode* node = GetNode(child);
+        if (node->IsExpanded() && node->HasChildren()) {
+            out->append(node->GetBean().m_oValue);
+        }
+        GetExpandedValues(out, child);
+    }
+    return kOk;
+}
+
+int TreeModel::GetCheckedIds(QList<unsigned long long>* out, bool treeOrder) const
+{
+    if (out == nullptr) {
+        return kErrBadArgument;
+    }
+    for (const QPersistentModelIndex& checked : m_oChecked) {
+        const TreeNode* node = GetNode(checked);
+        // Only rows below the top level: a checked group stands for its cameras.
+        if (node == nullptr || node->GetParent() == m_pRoot.get()) {
+            continue;
+        }
+        const unsigned long long id = node->GetBean().m_oValue.toULongLong();
+        if (!out->contains(id)) {
+            out->append(id);
+        }
+    }
+    if (treeOrder) {
+        QList<unsigned long long> ordered;
+        CollectInTreeOrder(QModelIndex(), *out, &ordered);
+        *out = ordered;
+    }
+    return kOk;
+}
+
+void TreeModel::CollectInTreeOrder(const QModelIndex& parent, const QList<unsigned long long>& ids,
+                                   QList<unsigned long long>* out) const
+{
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        const QVariant& value = GetNode(child)->GetBean().m_oValue;
+        const unsigned long long id = value.toULongLong();
+        if (IsCameraId(value) && ids.contains(id) && !out->contains(id)) {
+            out->append(id);
+        }
+        CollectInTreeOrder(child, ids, out);
+    }
+}
+
+int TreeModel::SetCheckedIds(const QList<unsigned long long>& ids, const QModelIndex& parent)
+{
+    if (ForeignIndex(parent)) {
+        return kErrBadArgument;
+    }
+    if (ids.isEmpty()) {
+        m_oChecked.clear();
+        Refresh();
+        return kOk;
+    }
+    if (!parent.isValid()) {
+        m_oChecked.clear();
+    }
+    CheckIds(ids, parent);
+    return kOk;
+}
+
+void TreeModel::CheckIds(const QList<unsigned long long>& ids, const QModelIndex& parent)
+{
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        const QVariant& value = GetNode(child)->GetBean().m_oValue;
+        if (IsCameraId(value) && ids.contains(value.toULongLong())) {
+            m_oChecked.append(child);
+            UpdateParentCheck(child);
+            if (parent.isValid() && m_pView != nullptr) {
+                m_pView->expand(parent);
+            }
+        }
+        CheckIds(ids, child);
+    }
+}
+
+int TreeModel::GetCheckedValues(QList<QVariant>* out) const
+{
+    if (out == nullptr) {
+        return kErrBadArgument;
+    }
+    for (const QPersistentModelIndex& checked : m_oChecked) {
+        const TreeNode* node = GetNode(checked);
+        if (node == nullptr) {
+            continue;
+        }
+        const QVariant& value = node->GetBean().m_oValue;
+        const bool known =
+            std::any_of(out->cbegin(), out->cend(), [&value](const QVariant& held) { return SameValue(held, value); });
+        if (!known) {
+            out->append(value);
+        }
+    }
+    return kOk;
+}
+
+int TreeModel::SetCheckedValues(const QList<QVariant>& values, const QModelIndex& parent)
+{
+    if (ForeignIndex(parent)) {
+        return kErrBadArgument;
+    }
+    if (values.isEmpty()) {
+        return kOk;
+    }
+    if (!parent.isValid()) {
+        m_oChecked.clear();
+    }
+    CheckValues(values, parent);
+    return kOk;
+}
+
+void TreeModel::CheckValues(const QList<QVariant>& values, const QModelIndex& parent)
+{
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        const QVariant& value = GetNode(child)->GetBean().m_oValue;
+        const bool listed = std::any_of(values.cbegin(), values.cend(),
+                                        [&value](const QVariant& held) { return SameValue(held, value); });
+        if (listed && !IsChecked(child)) {
+            m_oChecked.append(child);
+            UpdateParentCheck(child);
+        }
+        CheckValues(values, child);
+    }
+}
+
+int TreeModel::UpdatePlayingMark(const QVariant& value, const QModelIndex& parent)
+{
+    if (ForeignIndex(parent)) {
+        return kErrBadArgument;
+    }
+    const int rows = rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex child = index(row, 0, parent);
+        TreeNode* node = GetNode(child);
+        if (SameValue(node->GetBean().m_oValue, value)) {
+            if (IsCameraPlaying(value.toULongLong())) {
+                if (!node->m_oOverlayIcons.contains(kPlayingMark)) {
+                    node->m_oOverlayIcons.append(kPlayingMark);
+                    AnnounceRow(child);
+                }
+            } else {
+                node->m_oOverlayIcons.removeAll(kPlayingMark);
+                AnnounceRow(child);
+            }
+        }
+        UpdatePlayingMark(value, child);
+    }
+    return kOk;
+}
+
+TreeNode* TreeModel::GetNode(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this) {
+        return nullptr;
+    }
+    return static_cast<TreeNode*>(index.internalPointer());
+}
+
+QTreeView* TreeModel::GetView() const
+{
+    return m_pView.data();
+}
+
+bool TreeModel::IsHidden(const QModelIndex& index) const
+{
+    return m_pView != nullptr && m_pView->isRowHidden(index.row(), index.parent());
+}
+
+bool TreeModel::IsChecked(const QModelIndex& index) const
+{
+    return m_oChecked.contains(QPersistentModelIndex(index));
+}
+
+bool TreeModel::ForeignIndex(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() != this;
+}
+
+QVariant TreeModel::CheckState(const QModelIndex& index) const
+{
+    const TreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return QVariant();
+    }
+    bool checked = false;
+    if (node->HasChildren() && !AllChildrenHidden(index)) {
+        checked = AllVisibleChildrenChecked(index);
+    } else {
+        checked = IsChecked(index);
+    }
+    return static_cast<int>(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TreeModel::AllChildrenHidden(const QModelIndex& index) const
+{
+    const TreeNode* node = GetNode(index);
+    if (node == nullptr || !node->HasChildren()) {
+        return false;
+    }
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        if (!IsHidden(this->index(row, 0, index))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TreeModel::AllVisibleChildrenChecked(const QModelIndex& index) const
+{
+    const TreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return false;
+    }
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        const QModelIndex child = this->index(row, 0, index);
+        if (!IsHidden(child) && data(child, Qt::CheckStateRole).toInt() == Qt::Unchecked) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TreeModel::UpdateParentCheck(const QModelIndex& index)
+{
+    QModelIndex parentIndex = index.parent();
+    while (parentIndex.isValid()) {
+        const bool allChecked = AllVisibleChildrenChecked(parentIndex);
+        const bool listed = IsChecked(parentIndex);
+        if (!allChecked && listed) {
+            m_oChecked.removeAll(QPersistentModelIndex(parentIndex));
+        } else if (allChecked && !listed) {
+            m_oChecked.append(parentIndex);
+        } else {
+            return;
+        }
+        AnnounceRow(parentIndex);
+        parentIndex = parentIndex.parent();
+    }
+}
+
+void TreeModel::SetCheckState(const QModelIndex& index, int state, bool emitChange)
+{
+    const bool listed = IsChecked(index);
+    if (state == Qt::Unchecked && listed) {
+        m_oChecked.removeAll(QPersistentModelIndex(index));
+        AnnounceRow(index);
+        UpdateParentCheck(index);
+    } else if (state == Qt::Checked && !listed) {
+        m_oChecked.append(index);
+        AnnounceRow(index);
+        UpdateParentCheck(index);
+    }
+    const TreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return;
+    }
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        const QModelIndex child = this->index(row, 0, index);
+        // Hidden children keep their state.
+        if (!IsHidden(child) && data(child, Qt::CheckStateRole).toInt() != state) {
+            SetCheckState(child, state, false);
+        }
+    }
+    if (emitChange) {
+        Q_EMIT check_changed();
+    }
+}
+
+void TreeModel::AnnounceRow(const QModelIndex& index)
+{
+    Q_EMIT dataChanged(index, index);
+}
