@@ -1,6 +1,7 @@
 #include "gui/common/group_panel_logic.h"
 
 #include "api/api_data_device.h"
+#include "gui/common/tree_item_bean.h"
 
 const char* const GroupPanelLogic::kGroupIcon = ":/png/group.png";
 const char* const GroupPanelLogic::kCameraOnlineIcon = ":/png/camera_online.png";
@@ -38,7 +39,7 @@ QList<GroupPanelLogic::Button> GroupPanelLogic::CameraButtons(int mode)
 
 bool GroupPanelLogic::IsOnline(int state)
 {
-    return state == 0 || state == 2014;
+    return CTreeItemBean::IsOnlineState(state);
 }
 
 QString GroupPanelLogic::CameraIcon(int state)
