@@ -6,6 +6,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/group_panel_logic.h"
+#include "gui/common/playing_registry.h"
 #include "gui/common/search_edit.h"
 #include "gui/common/search_edit_box.h"
 #include "gui/common/tree_model.h"
@@ -253,4 +254,42 @@ TEST_F(GroupPanelTest, APanelDestroyedWithEventsOnTheirWayLeavesNothingBehind)
     PostEvents(*next, 20, 1);
     DrainEvents();
     EXPECT_TRUE(next->GetRefreshTimer()->isActive());
+}
+
+TEST_F(GroupPanelTest, PlayingMarksFollowTheLivePanesInTheLiveModeOnly)
+{
+    g_PlayingWnds.clear();
+    auto panel = MakePanel(GroupPanelLogic::kModeLive);
+    g_PlayingPanels.append(panel.get());
+    const QVariant lobby(Camera(m_nFront, m_nLobby));
+    const QVariant dark(Camera(m_nBack, m_oChannels[3]));
+    const auto marked = [&panel](const QVariant& value) {
+        return Node(*panel, value)->m_oOverlayIcons.contains(QStringLiteral(":/png/playing_sign.png"));
+    };
+    int paneA = 0;
+    int paneB = 0;
+    int paneC = 0;
+    // The same camera in two panes; an offline camera a pane still shows carries the mark too.
+    ASSERT_EQ(UpdatePlayingWnd(lobby.toULongLong(), &paneA), 0);
+    ASSERT_EQ(UpdatePlayingWnd(lobby.toULongLong(), &paneB), 0);
+    ASSERT_EQ(UpdatePlayingWnd(dark.toULongLong(), &paneC), 0);
+    EXPECT_TRUE(marked(lobby));
+    EXPECT_TRUE(marked(dark));
+    EXPECT_FALSE(marked(QVariant(Camera(m_nBack, m_nLobby))));  // the same device under another group
+    EXPECT_TRUE(GroupPanel::IsCameraPlaying(lobby.toULongLong()));
+
+    ASSERT_EQ(RemovePlayingWnd(lobby.toULongLong(), &paneA), 0);
+    EXPECT_TRUE(marked(lobby));
+    // A rebuild marks from the registry.
+    ASSERT_EQ(panel->RefreshTree(false), 0);
+    EXPECT_TRUE(marked(lobby));
+    EXPECT_TRUE(marked(dark));
+    ASSERT_EQ(RemovePlayingWnd(lobby.toULongLong(), &paneB), 0);
+    EXPECT_FALSE(marked(lobby));
+    EXPECT_FALSE(GroupPanel::IsCameraPlaying(lobby.toULongLong()));
+
+    // Other modes show no playing marks.
+    ASSERT_EQ(panel->InitPanel(false, GroupPanelLogic::kModeWall, nullptr), 0);
+    EXPECT_FALSE(marked(dark));
+    g_PlayingWnds.clear();
 }

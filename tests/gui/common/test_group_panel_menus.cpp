@@ -437,8 +437,10 @@ TEST_F(GroupPanelTest, DownloadChecksTheCameraFirstAndDoubleClicksPlay)
         stateAtDownload.append(Index(*panel, gate).data(Qt::CheckStateRole).toInt());
     });
     QSignalSpy checks(panel.get(), &GroupPanel::check_changed);
+    QSignalSpy clicked(panel.get(), &GroupPanel::tree_clicked);
     PressButton(*panel, gate, GroupPanelLogic::kDownloadButton);
     PressButton(*panel, gate, GroupPanelLogic::kDownloadButton);
+    EXPECT_EQ(clicked.count(), 2);
     EXPECT_EQ(stateAtDownload, (QList<int>{Qt::Checked, Qt::Checked}));
     EXPECT_EQ(checks.count(), 0);  // one event-loop turn later
     ASSERT_TRUE(WaitUntil([&checks] { return checks.count() == 1; }));
