@@ -243,9 +243,10 @@ void GroupPanel::SelectFirstItem()
 void GroupPanel::ResetPanel()
 {
     m_ui->oSearchEdit->Reset();
+    // Emptying the checks resets the model, so it comes before the expansion.
+    m_pModel->SetCheckedIds({});
     m_ui->treeView->reset();
     m_ui->treeView->expandAll();
-    m_pModel->SetCheckedIds({});
 }
 
 void GroupPanel::SelectCamera(unsigned long long id)

@@ -237,6 +237,16 @@ TEST_F(GroupPanelTest, ARebuildKeepsChecksFilterCurrentNodeExpansionAndScroll)
     checked.clear();
     panel->GetCheckedCameras(checked);
     EXPECT_EQ(checked, QList<unsigned long long>{yard.toULongLong()});
+
+    // Back to the start: the hint, every node expanded, nothing checked.
+    panel->GetSearchEdit()->GetEditBox()->setText(QStringLiteral("127.0.30.1"));
+    view->collapse(Index(*panel, QVariant(m_nFront)));
+    panel->ResetPanel();
+    checked.clear();
+    panel->GetCheckedCameras(checked);
+    EXPECT_TRUE(checked.isEmpty());
+    EXPECT_FALSE(lobbyHidden());
+    EXPECT_TRUE(view->isExpanded(Index(*panel, QVariant(m_nFront))));
 }
 
 TEST_F(GroupPanelTest, APanelDestroyedWithEventsOnTheirWayLeavesNothingBehind)
