@@ -106,6 +106,11 @@ GroupPanel::~GroupPanel()
     Service()->DevDetachEvent(this);
     m_pRelay->Close();
     m_oRefreshTimer.stop();
+    // The form's widgets outlive this body: the search box losing focus as they go would call a
+    // panel that is no more.
+    disconnect(m_ui->oSearchEdit, nullptr, this, nullptr);
+    disconnect(m_ui->treeView, nullptr, this, nullptr);
+    disconnect(m_pModel, nullptr, this, nullptr);
 
     // The worker goes with its thread's last events; a run going on ends before its next device.
     m_pSyncWorker->Stop();
