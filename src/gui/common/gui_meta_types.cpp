@@ -25,6 +25,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<VY_ULONGLONG>("VY_ULONGLONG");
         qRegisterMetaType<VY_TIME_T>("VY_TIME_T");
         qRegisterMetaType<QList<VY_ULONGLONG>>("QList<VY_ULONGLONG>");
+        // Device ids handed to the camera tree's time-sync worker.
+        qRegisterMetaType<QList<int>>("QList<int>");
         return true;
     }();
     Q_UNUSED(registered);
