@@ -36,6 +36,100 @@
         </message>
     </context>
     <context>
+        <name>GroupInfo</name>
+        <message>
+            <source>Group Info</source>
+            <translation>Group Info</translation>
+        </message>
+        <message>
+            <source>Name:</source>
+            <translation>Name:</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>The name cannot be empty.</source>
+            <translation>The name cannot be empty.</translation>
+        </message>
+    </context>
+    <context>
+        <name>GroupPanel</name>
+        <message>
+            <source>Time Sync</source>
+            <translation>Time Sync</translation>
+        </message>
+        <message>
+            <source>Sequence Display</source>
+            <translation>Sequence Display</translation>
+        </message>
+        <message>
+            <source>Sequence Display in Single Window</source>
+            <translation>Sequence Display in Single Window</translation>
+        </message>
+        <message>
+            <source>Sequence Display in Multiple Window</source>
+            <translation>Sequence Display in Multiple Window</translation>
+        </message>
+        <message>
+            <source>Sequence Display on Video Wall</source>
+            <translation>Sequence Display on Video Wall</translation>
+        </message>
+        <message>
+            <source>Configuration</source>
+            <translation>Configuration</translation>
+        </message>
+        <message>
+            <source>Main Stream</source>
+            <translation>Main Stream</translation>
+        </message>
+        <message>
+            <source>Sub Stream</source>
+            <translation>Sub Stream</translation>
+        </message>
+        <message>
+            <source>Third Stream</source>
+            <translation>Third Stream</translation>
+        </message>
+        <message>
+            <source>Playback</source>
+            <translation>Playback</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>Menu</source>
+            <translation>Menu</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>Camera Info</source>
+            <translation>Camera Info</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>Auto</translation>
+        </message>
+        <message>
+            <source>Default Group</source>
+            <translation>Default Group</translation>
+        </message>
+    </context>
+    <context>
         <name>HomeBtn</name>
         <message>
             <source>No Rights</source>
