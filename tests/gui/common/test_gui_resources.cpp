@@ -84,12 +84,6 @@ const ImageCase kImages[] = {
     {":/png/pane_instant_playback.png", {16, 16}},
     {":/png/pane_close.png", {16, 16}},
     {":/png/pane_close_hover.png", {16, 16}},
-};
-
-// Animations: each runs through several frames at its size.
-const ImageCase kAnimations[] = {
-    {":/gif/recording.gif", {16, 16}},
-    {":/gif/pausing.gif", {16, 16}},
     {":/png/tree_fold.png", {20, 24}},
     {":/png/tree_unfold.png", {20, 24}},
     {":/png/checkbox.png", {14, 14}},
@@ -103,6 +97,12 @@ const ImageCase kAnimations[] = {
     {":/png/camera_offline.png", {24, 24}},
     {":/png/cloud_sign.png", {24, 24}},
     {":/png/playing_sign.png", {24, 24}},
+};
+
+// Animations: each runs through several frames at its size.
+const ImageCase kAnimations[] = {
+    {":/gif/recording.gif", {16, 16}},
+    {":/gif/pausing.gif", {16, 16}},
 };
 }  // namespace
 
