@@ -48,7 +48,11 @@ int CDevManager::SyncTime(int id) const
             }
             tagVyTime now{};
             CCommonUtil::GetTimeZoneTime(zone, &now);
-            camera->SetSysTime(zone, &now);
+            const int set = camera->SetSysTime(zone, &now);
+            if (set != 0) {
+                result = set;
+                VYM_ERROR("Device(id:%d) SetSystemTime failed(err:%d)", id, set);
+            }
             break;
         }
         case 48: {
@@ -57,13 +61,19 @@ int CDevManager::SyncTime(int id) const
                 VYM_ERROR("null pointer");
                 return 1;
             }
-            recorder->SyncTime();
+            const int set = recorder->SyncTime();
+            if (set != 0) {
+                result = set;
+                VYM_ERROR("Device(id:%d) SetSystemTime failed(err:%d)", id, set);
+            }
             break;
         }
         default:
             break;
     }
-    VYM_DEBUG("sync time succeed");
+    if (result == 0) {
+        VYM_DEBUG("sync time succeed");
+    }
     return result;
 }
 

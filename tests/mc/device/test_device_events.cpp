@@ -192,6 +192,16 @@ TEST_F(DeviceEventsTest, ClocksOfOneDeviceAndOfEveryRecorder)
     const long long periodic = VSIM_GetCallCount("SetSystemTimeCfg");
     Manager().SyncDeviceTime();
     EXPECT_GT(VSIM_GetCallCount("SetSystemTimeCfg"), periodic);
+
+    // A recorder, or the recorder of a channel, that refuses its clock is a failure, not a success.
+    VSIM_Fault refuse{};
+    refuse.pszFunction = "SetSystemTimeCfg";
+    refuse.nError = 1;
+    refuse.nCount = -1;
+    ASSERT_EQ(VSIM_AddFault(&refuse), 1);
+    EXPECT_NE(Manager().SyncTime(1), 0);
+    EXPECT_NE(Manager().SyncTime(2), 0);
+    VSIM_ClearFaults();
 }
 
 TEST_F(DeviceEventsTest, StorageOfAChannelIsItsRecorder)
