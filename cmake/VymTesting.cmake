@@ -4,6 +4,12 @@
 #   vym_add_test_variant(NAME test_x_cet TARGET test_x LABEL util ENV TZ=CET-1CEST [ARGS ...])
 
 set(VYM_TEST_ENV "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen")
+# Sanitizer builds run several times slower: the tests' waits and CTest's limit stretch with them.
+set(VYM_TEST_TIMEOUT 600)
+if(VYM_SANITIZE)
+  list(APPEND VYM_TEST_ENV "VYM_TEST_BOUND_SCALE=4")
+  set(VYM_TEST_TIMEOUT 1800)
+endif()
 if(VYM_SANITIZE STREQUAL "thread")
   # Qt's own synchronisation is invisible to ThreadSanitizer; its reports there are suppressed.
   list(APPEND VYM_TEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
@@ -27,12 +33,12 @@ function(vym_add_gtest)
   if("vym_gui_support" IN_LIST T_LIBS OR "vym_gui_env" IN_LIST T_LIBS)
     list(APPEND _env ${VYM_GUI_TEST_ENV})
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${_env}" TIMEOUT 600)
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${_env}" TIMEOUT ${VYM_TEST_TIMEOUT})
 endfunction()
 
 function(vym_add_test_variant)
   cmake_parse_arguments(T "" "NAME;TARGET;LABEL" "ENV;ARGS" ${ARGN})
   add_test(NAME ${T_NAME} COMMAND ${T_TARGET} ${T_ARGS})
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${VYM_TEST_ENV};${T_ENV}"
-                                            TIMEOUT 600)
+                                            TIMEOUT ${VYM_TEST_TIMEOUT})
 endfunction()

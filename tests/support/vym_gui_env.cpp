@@ -254,7 +254,7 @@ int GuiTest::AddUser(const std::string& name, const std::string& password, int l
 void GuiTest::AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs)
 {
     ForgetClosedDialog();
-    m_oAnswers.push_back(PendingAnswer{std::move(answer), QDeadlineTimer(boundMs)});
+    m_oAnswers.push_back(PendingAnswer{std::move(answer), QDeadlineTimer(ScaledBound(boundMs))});
     m_pModalPoll->start();
 }
 

@@ -11,6 +11,9 @@
 // Runs the main thread's event loop until the condition holds or the bound passes.
 bool WaitUntil(const std::function<bool()>& condition, int boundMs = 5000);
 
+// A wait's bound in this build: sanitizer builds stretch it (VYM_TEST_BOUND_SCALE).
+int ScaledBound(int boundMs);
+
 // Delivers everything already posted to the main thread.
 void DrainEvents();
 
