@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>AuxiliaryTitleForm</name>
+        <message>
+            <source>%1 Video Management Software</source>
+            <translation>%1 Video Management Software</translation>
+        </message>
+    </context>
+    <context>
         <name>ExitDialog</name>
         <message>
             <source>Info</source>
@@ -14,6 +21,13 @@
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>Form</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -147,6 +161,13 @@
         <message>
             <source>Incorrect username or password.</source>
             <translation>Incorrect username or password.</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>MainWindow</source>
+            <translation>MainWindow</translation>
         </message>
     </context>
     <context>
