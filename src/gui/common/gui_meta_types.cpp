@@ -27,6 +27,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<QList<VY_ULONGLONG>>("QList<VY_ULONGLONG>");
         // Device ids handed to the camera tree's time-sync worker.
         qRegisterMetaType<QList<int>>("QList<int>");
+        // An auxiliary screen's window id, in its request to be destroyed.
+        qRegisterMetaType<VY_POINTER>("VY_POINTER");
         return true;
     }();
     Q_UNUSED(registered);
