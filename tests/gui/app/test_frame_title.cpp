@@ -476,6 +476,12 @@ TEST_F(FrameTitleTest, SettingsAndAboutRunModally)
     });
     MenuAction(title, QStringLiteral("About Yard"))->trigger();
     EXPECT_EQ(seen.toStdString(), "VyManagerAboutDlg");
+    AnswerNextModal([&](QWidget* dialog) {
+        seen = QString::fromLatin1(dialog->metaObject()->className());
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    title.broadcast_slots();
+    EXPECT_EQ(seen.toStdString(), "BroadcastDlg");
     EXPECT_TRUE(title.findChildren<QDialog*>().isEmpty());
 
     // Rights taken away after the menu was built: the settings stay shut.
