@@ -97,6 +97,24 @@ const ImageCase kImages[] = {
     {":/png/camera_offline.png", {24, 24}},
     {":/png/cloud_sign.png", {24, 24}},
     {":/png/playing_sign.png", {24, 24}},
+    {":/custom/frame_menu.png", {90, 26}},
+    {":/custom/frame_menu_hot.png", {90, 26}},
+    {":/custom/logo.png", {48, 48}},
+    {":/png/frame_min_inactive.png", {24, 24}},
+    {":/png/frame_min_active.png", {24, 24}},
+    {":/png/frame_lock_inactive.png", {24, 24}},
+    {":/png/frame_lock_active.png", {24, 24}},
+    {":/png/frame_user_inactive.png", {24, 24}},
+    {":/png/frame_user_active.png", {24, 24}},
+    {":/png/frame_manual_inactive.png", {24, 24}},
+    {":/png/frame_manual_active.png", {24, 24}},
+    {":/png/frame_alarm_inactive.png", {24, 24}},
+    {":/png/frame_alarm_active.png", {24, 24}},
+    {":/png/frame_info_inactive.png", {24, 24}},
+    {":/png/frame_info_active.png", {24, 24}},
+    {":/png/frame_task_inactive.png", {24, 24}},
+    {":/png/frame_task_active.png", {24, 24}},
+    {":/png/about_qrcode.png", {87, 87}},
 };
 
 // Animations: each runs through several frames at its size.
@@ -197,12 +215,39 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
     QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
-    for (const char* name :
-         {"FrameTitleInDialog", "FrameClose",           "btnPublic",        "CloseBtn",      "CloseBtn1",
-          "AlarmIcon",          "PopDialogTitle",       "PopDialogBody",    "IPEdit",        "ResetBtn",
-          "CustomEdit",         "CentralFrameBg",       "BlueBar",          "CustomTabBar",  "MainCustomTabAdd",
-          "TabCloseBtn",        "CCustomTabMainButton", "FrameTitle",       "VideoPlayCtrl", "CloseBtn3",
-          "InstantPlayback",    "PopWindBackgroud1",    "PopWindBackgroud", "vsliderPublic", "playBackVerSlider"}) {
+    for (const char* name : {"FrameTitleInDialog",
+                             "FrameClose",
+                             "btnPublic",
+                             "CloseBtn",
+                             "CloseBtn1",
+                             "AlarmIcon",
+                             "PopDialogTitle",
+                             "PopDialogBody",
+                             "IPEdit",
+                             "ResetBtn",
+                             "CustomEdit",
+                             "CentralFrameBg",
+                             "BlueBar",
+                             "CustomTabBar",
+                             "MainCustomTabAdd",
+                             "TabCloseBtn",
+                             "CCustomTabMainButton",
+                             "FrameTitle",
+                             "FrameAlarm",
+                             "FrameInfo",
+                             "FrameTask",
+                             "FrameLock",
+                             "FrameUser",
+                             "FrameManual",
+                             "FrameMin",
+                             "QRCode",
+                             "VideoPlayCtrl",
+                             "CloseBtn3",
+                             "InstantPlayback",
+                             "PopWindBackgroud1",
+                             "PopWindBackgroud",
+                             "vsliderPublic",
+                             "playBackVerSlider"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }
