@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>AlarmRecordForm</name>
+        <message>
+            <source>Latest Alarm</source>
+            <translation>Latest Alarm</translation>
+        </message>
+        <message>
+            <source>History</source>
+            <translation>History</translation>
+        </message>
+    </context>
+    <context>
+        <name>AlarmViewWidget</name>
+        <message>
+            <source>Alarm-triggered Live View</source>
+            <translation>Alarm-triggered Live View</translation>
+        </message>
+        <message>
+            <source>Exit Full Screen</source>
+            <translation>Exit Full Screen</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Alarm Records</source>
+            <translation>Alarm Records</translation>
+        </message>
+    </context>
+    <context>
+        <name>BroadcastDlg</name>
+        <message>
+            <source>Voice Broadcast List</source>
+            <translation>Voice Broadcast List</translation>
+        </message>
+        <message>
+            <source>No cameras can take part in a broadcast.</source>
+            <translation>No cameras can take part in a broadcast.</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>ExitDialog</name>
         <message>
             <source>Info</source>
@@ -33,6 +82,29 @@
         <message>
             <source>Do you want to exit?</source>
             <translation>Do you want to exit?</translation>
+        </message>
+    </context>
+    <context>
+        <name>FramePop</name>
+        <message>
+            <source>Display Triggered Live View</source>
+            <translation>Display Triggered Live View</translation>
+        </message>
+        <message>
+            <source>No new alarms.</source>
+            <translation>No new alarms.</translation>
+        </message>
+        <message>
+            <source>No messages.</source>
+            <translation>No messages.</translation>
+        </message>
+        <message>
+            <source>Latest Alarm</source>
+            <translation>Latest Alarm</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
         </message>
     </context>
     <context>
@@ -180,6 +252,16 @@
         </message>
     </context>
     <context>
+        <name>PlayBackForm</name>
+        <message numerus="yes">
+            <source>Recordings of %n camera(s) from %1 to %2</source>
+            <translation>
+                <numerusform>Recordings of %n camera(s) from %1 to %2</numerusform>
+                <numerusform>Recordings of %n camera(s) from %1 to %2</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>PopInfo</name>
         <message>
             <source>System Message</source>
@@ -209,6 +291,44 @@
         <message>
             <source>Loading...</source>
             <translation>Loading...</translation>
+        </message>
+    </context>
+    <context>
+        <name>SysConfigDlg</name>
+        <message>
+            <source>System Configuration</source>
+            <translation>System Configuration</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>TaskWindow</name>
+        <message>
+            <source>Task Management</source>
+            <translation>Task Management</translation>
+        </message>
+        <message>
+            <source>No batch configuration tasks.</source>
+            <translation>No batch configuration tasks.</translation>
+        </message>
+        <message>
+            <source>Batch Configuration</source>
+            <translation>Batch Configuration</translation>
+        </message>
+        <message>
+            <source>No recording downloads.</source>
+            <translation>No recording downloads.</translation>
+        </message>
+        <message>
+            <source>Recording Download</source>
+            <translation>Recording Download</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
         </message>
     </context>
     <context>

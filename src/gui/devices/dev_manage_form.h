@@ -1,0 +1,24 @@
+#pragma once
+
+#include "gui/common/page_form.h"
+
+class QLabel;
+
+// The device management page (page id 4) in its least form: it shows its module name, which is all it holds, for
+// every user alike.
+class DevManageForm : public PageForm
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPageId = 4;
+
+    explicit DevManageForm(QWidget* parent = nullptr);
+    ~DevManageForm() override;
+
+    // Shows the module name again.
+    void ResetForUser() override;
+
+private:
+    QLabel* m_pName = nullptr;
+};

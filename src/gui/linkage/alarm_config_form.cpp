@@ -1,0 +1,22 @@
+#include "gui/linkage/alarm_config_form.h"
+
+#include "gui/app/home_btn.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+AlarmConfigForm::AlarmConfigForm(QWidget* parent) : PageForm(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    m_pName = new QLabel(HomeBtn::GetModuleName(kPageId), this);
+    m_pName->setObjectName(QStringLiteral("ModuleName"));
+    m_pName->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_pName);
+}
+
+AlarmConfigForm::~AlarmConfigForm() = default;
+
+void AlarmConfigForm::ResetForUser()
+{
+    m_pName->setText(HomeBtn::GetModuleName(kPageId));
+}
