@@ -65,6 +65,26 @@ const ImageCase kImages[] = {
     {":/png/tab_close_hover.png", {16, 16}},
     {":/png/tab_more.png", {20, 40}},
     {":/png/tab_more_hover.png", {20, 40}},
+    {":/custom/frame_menu.png", {90, 26}},
+    {":/custom/frame_menu_hot.png", {90, 26}},
+    {":/custom/logo.png", {48, 48}},
+    {":/png/frame_restore_inactive.png", {24, 24}},
+    {":/png/frame_restore_active.png", {24, 24}},
+    {":/png/frame_min_inactive.png", {24, 24}},
+    {":/png/frame_min_active.png", {24, 24}},
+    {":/png/frame_lock_inactive.png", {24, 24}},
+    {":/png/frame_lock_active.png", {24, 24}},
+    {":/png/frame_user_inactive.png", {24, 24}},
+    {":/png/frame_user_active.png", {24, 24}},
+    {":/png/frame_manual_inactive.png", {24, 24}},
+    {":/png/frame_manual_active.png", {24, 24}},
+    {":/png/frame_alarm_inactive.png", {24, 24}},
+    {":/png/frame_alarm_active.png", {24, 24}},
+    {":/png/frame_info_inactive.png", {24, 24}},
+    {":/png/frame_info_active.png", {24, 24}},
+    {":/png/frame_task_inactive.png", {24, 24}},
+    {":/png/frame_task_active.png", {24, 24}},
+    {":/png/about_qrcode.png", {87, 87}},
 };
 }  // namespace
 
@@ -148,9 +168,32 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
     QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString sheet = QString::fromUtf8(file.readAll());
-    for (const char* name : {"FrameTitleInDialog", "FrameClose", "btnPublic", "CloseBtn", "CloseBtn1", "AlarmIcon",
-                             "PopDialogTitle", "PopDialogBody", "IPEdit", "ResetBtn", "CustomEdit", "CentralFrameBg",
-                             "BlueBar", "CustomTabBar", "MainCustomTabAdd", "TabCloseBtn", "CCustomTabMainButton"}) {
+    for (const char* name : {"FrameTitleInDialog",
+                             "FrameClose",
+                             "btnPublic",
+                             "CloseBtn",
+                             "CloseBtn1",
+                             "AlarmIcon",
+                             "PopDialogTitle",
+                             "PopDialogBody",
+                             "IPEdit",
+                             "ResetBtn",
+                             "CustomEdit",
+                             "CentralFrameBg",
+                             "BlueBar",
+                             "CustomTabBar",
+                             "MainCustomTabAdd",
+                             "TabCloseBtn",
+                             "CCustomTabMainButton",
+                             "FrameTitle",
+                             "FrameAlarm",
+                             "FrameInfo",
+                             "FrameTask",
+                             "FrameLock",
+                             "FrameUser",
+                             "FrameManual",
+                             "FrameMin",
+                             "QRCode"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }
