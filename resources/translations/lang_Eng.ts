@@ -32,6 +32,13 @@
         </message>
     </context>
     <context>
+        <name>AuxiliaryTitleForm</name>
+        <message>
+            <source>%1 Video Management Software</source>
+            <translation>%1 Video Management Software</translation>
+        </message>
+    </context>
+    <context>
         <name>BroadcastDlg</name>
         <message>
             <source>Voice Broadcast List</source>
@@ -63,6 +70,13 @@
         <message>
             <source>OK</source>
             <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>Form</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
         </message>
     </context>
     <context>
@@ -219,6 +233,13 @@
         <message>
             <source>Incorrect username or password.</source>
             <translation>Incorrect username or password.</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>MainWindow</source>
+            <translation>MainWindow</translation>
         </message>
     </context>
     <context>

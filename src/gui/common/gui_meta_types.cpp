@@ -25,6 +25,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<VY_ULONGLONG>("VY_ULONGLONG");
         qRegisterMetaType<VY_TIME_T>("VY_TIME_T");
         qRegisterMetaType<QList<VY_ULONGLONG>>("QList<VY_ULONGLONG>");
+        // An auxiliary screen's window id, in its request to be destroyed.
+        qRegisterMetaType<VY_POINTER>("VY_POINTER");
         return true;
     }();
     Q_UNUSED(registered);
