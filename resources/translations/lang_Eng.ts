@@ -122,6 +122,25 @@
         </message>
     </context>
     <context>
+        <name>FrameStatue</name>
+        <message>
+            <source>Latest Alarm</source>
+            <translation>Latest Alarm</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>Task Management</source>
+            <translation>Task Management</translation>
+        </message>
+        <message>
+            <source>Current User</source>
+            <translation>Current User</translation>
+        </message>
+    </context>
+    <context>
         <name>HomeBtn</name>
         <message>
             <source>No Rights</source>
