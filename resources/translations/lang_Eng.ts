@@ -82,14 +82,6 @@
     <context>
         <name>Frame</name>
         <message>
-            <source>Exit</source>
-            <translation>Exit</translation>
-        </message>
-        <message>
-            <source>User: %1</source>
-            <translation>User: %1</translation>
-        </message>
-        <message>
             <source>You do not have permission for this operation.</source>
             <translation>You do not have permission for this operation.</translation>
         </message>
@@ -138,6 +130,49 @@
         <message>
             <source>Current User</source>
             <translation>Current User</translation>
+        </message>
+    </context>
+    <context>
+        <name>FrameTitle</name>
+        <message>
+            <source>System Menu</source>
+            <translation>System Menu</translation>
+        </message>
+        <message>
+            <source>Lock</source>
+            <translation>Lock</translation>
+        </message>
+        <message>
+            <source>Switch User</source>
+            <translation>Switch User</translation>
+        </message>
+        <message>
+            <source>User Manual</source>
+            <translation>User Manual</translation>
+        </message>
+        <message>
+            <source>%1 Video Management Software</source>
+            <translation>%1 Video Management Software</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>About %1</source>
+            <translation>About %1</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>You do not have permission for this operation.</source>
+            <translation>You do not have permission for this operation.</translation>
+        </message>
+        <message>
+            <source>You have changed the system language. The new language will take effect after your next login.</source>
+            <translation>You have changed the system language. The new language will take effect after your next login.</translation>
         </message>
     </context>
     <context>
@@ -1561,6 +1596,33 @@
         <message>
             <source>%1 to %2 characters, including letters (a-z, A-Z), digits (0-9), underscores (_), hyphens (-), plus signs (+), dots (.) and spaces.</source>
             <translation>%1 to %2 characters, including letters (a-z, A-Z), digits (0-9), underscores (_), hyphens (-), plus signs (+), dots (.) and spaces.</translation>
+        </message>
+    </context>
+    <context>
+        <name>VyManagerAboutDlg</name>
+        <message>
+            <source>Version:</source>
+            <translation>Version:</translation>
+        </message>
+        <message>
+            <source>Mobile app</source>
+            <translation>Mobile app</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>%1 Video Management Software</source>
+            <translation>%1 Video Management Software</translation>
+        </message>
+        <message>
+            <source>About %1</source>
+            <translation>About %1</translation>
+        </message>
+        <message>
+            <source>%1(%2) Built on %3 %4</source>
+            <translation>%1(%2) Built on %3 %4</translation>
         </message>
     </context>
     <context>

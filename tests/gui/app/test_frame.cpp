@@ -584,7 +584,7 @@ TEST_F(FrameTest, LockedFrameTakesNoInputAndOnlyTheUserUnlocks)
     auto frame = OpenAdminFrame();
     frame->showTab_slot(2);
     frame->OnDragTabOut(3);
-    AuxiliaryMonitorForm* aux = frame->GetAuxScreens().first();
+    QPointer<AuxiliaryMonitorForm> aux = frame->GetAuxScreens().first();
     auto* home = qobject_cast<HomeForm*>(frame->GetPage(0));
     ASSERT_NE(home, nullptr);
     frame->GetBody()->showTab_slot(0);
@@ -618,6 +618,7 @@ TEST_F(FrameTest, LockedFrameTakesNoInputAndOnlyTheUserUnlocks)
     EXPECT_EQ(homeClicks.count(), 0);
     EXPECT_EQ(MainTabs(*frame), "0,2");
     EXPECT_EQ(AuxTabs(*frame), "3");
+    ASSERT_FALSE(aux.isNull());
     EXPECT_TRUE(aux->isVisible());
     EXPECT_TRUE(frame->isVisible());
     std::string user;
