@@ -98,7 +98,6 @@ bool IsInputEvent(QEvent::Type type)
             return false;
     }
 }
-}  // namespace
 
 // Keeps input away from the frame and its auxiliary windows while the login dialog of a switch or
 // lock runs; the dialog itself and windows of its own stay reachable.
@@ -128,6 +127,7 @@ public:
 private:
     Frame* m_pFrame;
 };
+}  // namespace
 
 Frame::Frame(QWidget* parent) : WaitTaskWidget(parent, true), m_ui(std::make_unique<Ui::Frame>())
 {

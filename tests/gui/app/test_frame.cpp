@@ -5,6 +5,7 @@
 #include "api/api_data_record.h"
 #include "api/api_service.h"
 #include "gui/alarm/frame_pop.h"
+#include "gui/alarm/alarm_record_form.h"
 #include "gui/alarm/alarm_view_widget.h"
 #include "gui/app/auxiliary_monitor_form.h"
 #include "gui/app/custom_form.h"
@@ -16,6 +17,7 @@
 #include "gui/app/message_box_logic.h"
 #include "gui/common/gui_settings.h"
 #include "gui/common/page_form.h"
+#include "gui/playback/play_back_form.h"
 #include "gui/settings/sys_config_dlg.h"
 #include "support/vym_gui_env.h"
 
@@ -628,4 +630,60 @@ TEST_F(FrameTest, LockedFrameTakesNoInputAndOnlyTheUserUnlocks)
     // Unlocked, the alarm view comes when asked.
     Q_EMIT frame->GetAlarmView()->showAlarmView();
     EXPECT_TRUE(frame->GetAlarmView()->isVisible());
+}
+
+TEST_F(FrameTest, PopUpAlarmViewAndRecordsFollowTheFrame)
+{
+    auto frame = OpenAdminFrame();
+    frame->showTab_slot(2);
+
+    // The pop-up sits on the status strip, 6 px in from both sides.
+    FramePop* pop = frame->GetFramePop();
+    const QRect strip = frame->GetStatus()->geometry();
+    EXPECT_EQ(pop->width(), strip.width() - 12);
+    EXPECT_EQ(pop->pos(), frame->mapToGlobal(QPoint(6, strip.top() - pop->height())));
+
+    QSignalSpy minimised(frame.get(), &Frame::frameMinimizeSignal);
+    frame->showMin();
+    ASSERT_EQ(minimised.count(), 1);
+    EXPECT_EQ(minimised.first().first().toInt(), 2);
+    frame->showMax();
+    frame->showMax();
+    ASSERT_TRUE(frame->isVisible());
+
+    // The alarm view comes only while the linked view is on; switching it off hides the view.
+    AlarmViewWidget* view = frame->GetAlarmView();
+    const struct {
+        bool linked;
+        bool shown;
+    } cases[] = {{false, false}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.linked);
+        pop->showLinkView(c.linked);
+        EXPECT_EQ(view->IsLinkedViewEnabled(), c.linked);
+        EXPECT_FALSE(view->isVisible());
+        Q_EMIT view->showAlarmView();
+        EXPECT_EQ(view->isVisible(), c.shown);
+    }
+
+    // Both ask for the latest alarms; the records ask for their playback.
+    auto* records = static_cast<AlarmRecordForm*>(frame->GetPage(8));
+    for (const bool fromPop : {true, false}) {
+        records->ResetTab(AlarmRecordForm::kHistoryTab);
+        frame->showTab_slot(3);
+        if (fromPop) {
+            Q_EMIT pop->showAlarmRecordSig();
+        } else {
+            Q_EMIT view->showAlarmRecordSig();
+        }
+        EXPECT_EQ(frame->GetBody()->GetCurrentPageId(), 8) << fromPop;
+        EXPECT_EQ(records->GetCurrentTab(), AlarmRecordForm::kLatestTab) << fromPop;
+    }
+    const QList<VY_ULONGLONG> cameras = {0x100000002ULL};
+    Q_EMIT records->record_link_play_back(cameras, 1000, 2000);
+    EXPECT_EQ(frame->GetBody()->GetCurrentPageId(), 2);
+    auto* playback = static_cast<PlayBackForm*>(frame->GetPage(2));
+    EXPECT_EQ(playback->GetRequestedCameras(), cameras);
+    EXPECT_EQ(playback->GetRequestedBegin(), 1000);
+    EXPECT_EQ(playback->GetRequestedEnd(), 2000);
 }
