@@ -45,6 +45,7 @@ namespace {
 const char kNoRight[] = "You do not have permission for this operation.";
 const char kOperator[] = "keeper";
 const char kOperatorPassword[] = "Op-pass-1101";
+constexpr int kSlowLoginMs = 30000;
 
 // Marks the texts looked up in the frame's context.
 class FrameTranslator : public QTranslator
@@ -606,13 +607,16 @@ TEST_F(FrameTest, LockedFrameTakesNoInputAndOnlyTheUserUnlocks)
         Q_EMIT frame->GetAlarmView()->showAlarmView();
         EXPECT_FALSE(frame->GetAlarmView()->isVisible());
         // Another user's password does not end the lock.
-        AnswerNextModal([&](QWidget* box) {
-            refused = true;
-            Click(box, QStringLiteral("OK"));
-        });
+        // Bounds for a slow password check (sanitizer builds).
+        AnswerNextModal(
+            [&](QWidget* box) {
+                refused = true;
+                Click(box, QStringLiteral("OK"));
+            },
+            kSlowLoginMs);
         LogIn(dialog, kOperator, kOperatorPassword);
         EXPECT_TRUE(dialog->isVisible());
-        AnswerNextModal([](QWidget* again) { LogIn(again, "admin", AdminPassword()); });
+        AnswerNextModal([](QWidget* again) { LogIn(again, "admin", AdminPassword()); }, kSlowLoginMs);
     });
     frame->OnLockUser();
     EXPECT_TRUE(refused);
