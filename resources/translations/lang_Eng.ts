@@ -82,14 +82,6 @@
     <context>
         <name>Frame</name>
         <message>
-            <source>Exit</source>
-            <translation>Exit</translation>
-        </message>
-        <message>
-            <source>User: %1</source>
-            <translation>User: %1</translation>
-        </message>
-        <message>
             <source>You do not have permission for this operation.</source>
             <translation>You do not have permission for this operation.</translation>
         </message>
