@@ -210,6 +210,23 @@ TEST(GuiResources, ShippedEnglishTranslationLoadsAndCarriesTheTexts)
     }
 }
 
+// A rule opened inside another swallows every rule after it, and Qt says nothing.
+TEST(GuiResources, StyleSheetRulesAreNeverNested)
+{
+    QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString sheet = QString::fromUtf8(file.readAll());
+    sheet.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    int depth = 0;
+    int line = 1;
+    for (const QChar c : sheet) {
+        line += c == QLatin1Char('\n') ? 1 : 0;
+        depth += c == QLatin1Char('{') ? 1 : (c == QLatin1Char('}') ? -1 : 0);
+        ASSERT_TRUE(depth == 0 || depth == 1) << "comment-free line " << line;
+    }
+    EXPECT_EQ(depth, 0);
+}
+
 TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
 {
     QFile file(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
