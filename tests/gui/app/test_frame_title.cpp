@@ -95,24 +95,9 @@ protected:
         SetProduct({{"manager", "Yard"}});
     }
 
-    // Adds a user of a level with these rights, as the administrator; afterwards nobody is logged in.
     int AddUser(const std::string& name, int level, const std::vector<int>& rights)
     {
-        CUserBean user;
-        user.m_strName = name;
-        user.m_nLevel = level;
-        for (int right : rights) {
-            user.m_oPermissionMap[right] = CUserPermissionParam(right);
-        }
-        int result = CCommonUtil::Encrypt(kPassword, user.m_strPassword);
-        if (result == 0) {
-            result = LoginAdmin();
-        }
-        if (result == 0) {
-            result = Service()->UserAddElement(user);
-        }
-        Service()->SessionLogout();
-        return result;
+        return GuiTest::AddUser(name, kPassword, level, rights);
     }
 
     int SetLanguage(std::string code) { return Service()->SetSysConfig(901, &code); }
