@@ -11,7 +11,7 @@
 #include <QGridLayout>
 
 namespace {
-struct TileSpec {
+struct TilePlace {
     int pageId;
     bool secondGrid;
     int row;
@@ -21,7 +21,7 @@ struct TileSpec {
 };
 
 // In creation order; row 0 of each grid holds the strips.
-const TileSpec kTiles[] = {
+const TilePlace kTiles[] = {
     {1, false, 1, 0, "url(:/custom/home_live.png)", "url(:/custom/home_live_disable.png)"},
     {2, false, 1, 1, "url(:/custom/home_playback.png)", "url(:/custom/home_playback_disable.png)"},
     {3, false, 1, 2, "url(:/custom/home_map.png)", "url(:/custom/home_map_disable.png)"},
@@ -52,15 +52,15 @@ CustomForm::CustomForm(QWidget* parent)
     m_ui->setupUi(this);
     AddBlueBars(this, m_ui->gridLayout);
     bool secondBarsAdded = false;
-    for (const TileSpec& spec : kTiles) {
-        if (spec.secondGrid && !secondBarsAdded) {
+    for (const TilePlace& place : kTiles) {
+        if (place.secondGrid && !secondBarsAdded) {
             AddBlueBars(this, m_ui->gridLayout_2);
             secondBarsAdded = true;
         }
-        auto* tile = new ModuleBtn(QString::fromLatin1(spec.normalIcon), QString::fromLatin1(spec.disabledIcon),
-                                   HomeBtn::GetModuleName(spec.pageId), HomeBtn::GetModuleDesc(spec.pageId), this);
-        m_pTiles[spec.pageId] = tile;
-        (spec.secondGrid ? m_ui->gridLayout_2 : m_ui->gridLayout)->addWidget(tile, spec.row, spec.column);
+        auto* tile = new ModuleBtn(QString::fromLatin1(place.normalIcon), QString::fromLatin1(place.disabledIcon),
+                                   HomeBtn::GetModuleName(place.pageId), HomeBtn::GetModuleDesc(place.pageId), this);
+        m_pTiles[place.pageId] = tile;
+        (place.secondGrid ? m_ui->gridLayout_2 : m_ui->gridLayout)->addWidget(tile, place.row, place.column);
     }
 
     m_pBtnGroup = m_pOwnedGroup.get();

@@ -14,7 +14,7 @@
 namespace {
 enum class TileKind { Plan, Dev, Misc };
 
-struct TileSpec {
+struct TilePlace {
     int pageId;
     TileKind kind;
     int row;
@@ -26,7 +26,7 @@ struct TileSpec {
 };
 
 // In creation order: tall tiles in the corner columns, wide ones in the middle, two small ones on row 1.
-const TileSpec kTiles[] = {
+const TilePlace kTiles[] = {
     {1, TileKind::Plan, 0, 0, 2, 1, "url(:/png/home_live.png)", "url(:/png/home_live_disable.png)"},
     {4, TileKind::Dev, 0, 1, 1, 2, "url(:/png/home_device.png)", "url(:/png/home_device_disable.png)"},
     {3, TileKind::Plan, 0, 3, 2, 1, "url(:/png/home_map.png)", "url(:/png/home_map_disable.png)"},
@@ -51,13 +51,13 @@ constexpr int kOperatorLevel = 2;
 HomeForm::HomeForm(QWidget* parent) : PageForm(parent), m_ui(std::make_unique<Ui::HomeForm>())
 {
     m_ui->setupUi(this);
-    for (const TileSpec& spec : kTiles) {
-        const QString normal = QString::fromLatin1(spec.normalPic);
-        const QString disabled = QString::fromLatin1(spec.disabledPic);
-        const QString name = HomeBtn::GetModuleName(spec.pageId);
-        const QString desc = HomeBtn::GetModuleDesc(spec.pageId);
+    for (const TilePlace& place : kTiles) {
+        const QString normal = QString::fromLatin1(place.normalPic);
+        const QString disabled = QString::fromLatin1(place.disabledPic);
+        const QString name = HomeBtn::GetModuleName(place.pageId);
+        const QString desc = HomeBtn::GetModuleDesc(place.pageId);
         HomeBtn* tile = nullptr;
-        switch (spec.kind) {
+        switch (place.kind) {
             case TileKind::Plan:
                 tile = new HomeBtnPlan(normal, disabled, name, desc, this, false);
                 break;
@@ -68,8 +68,8 @@ HomeForm::HomeForm(QWidget* parent) : PageForm(parent), m_ui(std::make_unique<Ui
                 tile = new HomeBtnMisc(normal, disabled, name, this, false);
                 break;
         }
-        m_pTiles[spec.pageId] = tile;
-        m_ui->gridLayout->addWidget(tile, spec.row, spec.column, spec.rowSpan, spec.columnSpan);
+        m_pTiles[place.pageId] = tile;
+        m_ui->gridLayout->addWidget(tile, place.row, place.column, place.rowSpan, place.columnSpan);
     }
     for (int i = 0; i < kGridCells; ++i) {
         m_ui->gridLayout->setColumnMinimumWidth(i, kMinColumnWidth);

@@ -29,7 +29,7 @@ public:
     // The dotted decimal address: each part by its value, an empty part as 0.
     QString GetText() const;
     void Clear();
-    // Part 0 to 3 (A to D); IpAddressLogic::kErrBadIndex or kErrBadPart change nothing.
+    // Address part index 0 to 3 (A to D); IpAddressLogic::kErrBadIndex or kErrBadPart change nothing.
     int SetPartText(const QString& text, int index);
     // The four parts as they stand.
     IpAddressLogic::Parts GetParts() const;
