@@ -431,10 +431,36 @@
         </message>
     </context>
     <context>
+        <name>PlayBackSnapModelEx</name>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>File Name</source>
+            <translation>File Name</translation>
+        </message>
+        <message>
+            <source>Time</source>
+            <translation>Time</translation>
+        </message>
+        <message>
+            <source>File Size(KB)</source>
+            <translation>File Size(KB)</translation>
+        </message>
+    </context>
+    <context>
         <name>PopInfo</name>
         <message>
             <source>System Message</source>
             <translation>System Message</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordResultModel</name>
+        <message>
+            <source>Window</source>
+            <translation>Window</translation>
         </message>
     </context>
     <context>
@@ -498,6 +524,13 @@
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>TimelineView</name>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
         </message>
     </context>
     <context>

@@ -115,6 +115,10 @@ const ImageCase kImages[] = {
     {":/png/frame_task_inactive.png", {24, 24}},
     {":/png/frame_task_active.png", {24, 24}},
     {":/png/about_qrcode.png", {87, 87}},
+    {":/png/timepoint.png", {95, 24}},
+    {":/png/timetip.png", {95, 24}},
+    {":/png/timeline_left.png", {16, 16}},
+    {":/png/timeline_right.png", {16, 16}},
 };
 
 // Animations: each runs through several frames at its size.

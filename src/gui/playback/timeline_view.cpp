@@ -1,0 +1,154 @@
+#include "gui/playback/timeline_view.h"
+
+#include "api/api_log.h"
+#include "gui/common/pop_info.h"
+#include "gui/common/pop_msg.h"
+#include "gui/playback/time_line_view_header.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr VY_ULONGLONG kNoCamera = ~0ULL;
+
+}  // namespace
+
+TimelineView::TimelineView(QWidget* parent) : QTableView(parent)
+{
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pHeader = new TimeLineViewHeader(this);
+    m_pHeader->setDefaultAlignment(Qt::AlignLeft);
+    setHorizontalHeader(m_pHeader);
+    m_pHeader->setHighlightSections(false);
+    verticalHeader()->hide();
+    m_pHeader->show();
+    setShowGrid(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setMouseTracking(true);
+    // Kept for the view's lifetime and never replaced.
+    m_pDelegate = new PlayBackTimelineDelegate(this);
+    setItemDelegate(m_pDelegate);
+    connect(m_pHeader, &TimeLineViewHeader::timeLineChanged, this, &TimelineView::onTimeLineChanged);
+}
+
+TimelineView::~TimelineView() = default;
+
+void TimelineView::onTimeLineChanged(long lCenterTime, long lShowTime)
+{
+    m_pDelegate->SetTimeLine(lCenterTime, lShowTime);
+    viewport()->update();
+}
+
+int TimelineView::SetRecordData(const TimelineRecordMap* recordMap, const QList<VY_ULONGLONG>* cameras,
+                                const QList<int>* playTimes, const QList<int>* downloadBegins)
+{
+    if (m_pDelegate == nullptr) {
+        return 1;
+    }
+    VYM_DEBUG("Time line View Set Record-Set Map!");
+    m_pDelegate->SetData(recordMap, cameras, playTimes, downloadBegins);
+    m_pCameraList = cameras;
+    m_bSync = false;
+    m_pDelegate->SetSyncMode(false);
+    reset();
+    return 0;
+}
+
+int TimelineView::SetSyncMode(bool on)
+{
+    m_bSync = on;
+    m_pDelegate->SetSyncMode(on);
+    viewport()->repaint();
+    return 0;
+}
+
+int TimelineView::SetRecordType(int type)
+{
+    return m_pDelegate->SetRecordType(type);
+}
+
+void TimelineView::mousePressEvent(QMouseEvent* e)
+{
+    QTableView::mousePressEvent(e);
+    if (m_pDelegate == nullptr || (e->button() != Qt::LeftButton && e->button() != Qt::RightButton)) {
+        return;
+    }
+    const QModelIndex index = indexAt(e->pos());
+    if (!index.isValid()) {
+        if (selectionModel() != nullptr) {
+            selectionModel()->clearCurrentIndex();
+        }
+        return;
+    }
+    const int row = index.row();
+    m_pDelegate->SetCurrentRow(row);
+    viewport()->update();
+    if (index.column() == 1) {
+        // A press may come without a move before it (a touch): take the time under it.
+        m_pHeader->SetHoverPos(e->pos().x());
+        const int time = m_pHeader->GetHoverTime();
+        if (m_bSync) {
+            Q_EMIT playRecord(kNoCamera, 0, time);
+        } else {
+            const VY_ULONGLONG camera =
+                m_pCameraList != nullptr && row < m_pCameraList->size() ? m_pCameraList->at(row) : kNoCamera;
+            if (camera == kNoCamera) {
+                PopInfo::GetInstance()->AddMsg(PopMsg(1, tr("No recording after the time."), std::string(), -1));
+                return;
+            }
+            Q_EMIT playRecord(camera, row, time);
+        }
+    }
+    Q_EMIT cur_row_changed(row);
+}
+
+void TimelineView::mouseMoveEvent(QMouseEvent* e)
+{
+    const QModelIndex index = indexAt(e->pos());
+    if (!index.isValid()) {
+        if (selectionModel() != nullptr) {
+            selectionModel()->clearCurrentIndex();
+        }
+        return;
+    }
+    if (index.column() == 1) {
+        m_pHeader->SetHoverPos(e->pos().x());
+        m_pHeader->viewport()->update();
+    }
+    QTableView::mouseMoveEvent(e);
+}
+
+void TimelineView::mouseReleaseEvent(QMouseEvent* e)
+{
+    QTableView::mouseReleaseEvent(e);
+    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && !indexAt(e->pos()).isValid() &&
+        selectionModel() != nullptr) {
+        selectionModel()->clearCurrentIndex();
+    }
+}
+
+void TimelineView::wheelEvent(QWheelEvent* e)
+{
+    // The wheel zooms and never scrolls the rows; a sideways swipe has no vertical step and does nothing.
+    const int step = e->angleDelta().y();
+    if (step != 0) {
+        Q_EMIT time_line_change(step > 0);
+    }
+    e->accept();
+}
+
+void TimelineView::leaveEvent(QEvent* e)
+{
+    Q_UNUSED(e);
+    m_pHeader->SetHoverPos(-1);
+    m_pHeader->viewport()->update();
+    // Ends any hover state the view shows.
+    setEnabled(false);
+    setEnabled(true);
+}

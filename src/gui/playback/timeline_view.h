@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/common_types.h"
+#include "gui/playback/play_back_timeline_delegate.h"
+
+#include <QList>
+#include <QTableView>
+
+class TimeLineViewHeader;
+
+// The timeline table: a row per playback pane, the pane label, the record bars under the time ruler
+// and a narrow end column. Presses on bars become play requests, the wheel becomes zoom steps.
+class TimelineView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRowHeight = 26;
+
+    explicit TimelineView(QWidget* parent = nullptr);
+    ~TimelineView() override;
+
+    int SetRecordData(const TimelineRecordMap* recordMap, const QList<VY_ULONGLONG>* cameras,
+                      const QList<int>* playTimes, const QList<int>* downloadBegins);
+    int SetSyncMode(bool on);
+    bool IsSyncMode() const { return m_bSync; }
+    int SetRecordType(int type);
+
+    PlayBackTimelineDelegate* GetDelegate() const { return m_pDelegate; }
+    TimeLineViewHeader* GetHeader() const { return m_pHeader; }
+
+Q_SIGNALS:
+    void playRecord(VY_ULONGLONG camera, VY_INT row, VY_INT time);
+    // One wheel step: true zooms in, false out.
+    void time_line_change(bool zoomIn);
+    void cur_row_changed(int row);
+
+public Q_SLOTS:
+    void onTimeLineChanged(long lCenterTime, long lShowTime);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    const QList<VY_ULONGLONG>* m_pCameraList = nullptr;
+    bool m_bSync = false;
+    PlayBackTimelineDelegate* m_pDelegate = nullptr;
+    TimeLineViewHeader* m_pHeader = nullptr;
+};
