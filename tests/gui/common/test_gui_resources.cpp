@@ -119,6 +119,9 @@ const ImageCase kImages[] = {
     {":/png/timetip.png", {95, 24}},
     {":/png/timeline_left.png", {16, 16}},
     {":/png/timeline_right.png", {16, 16}},
+    {":/png/filetree_fold.png", {20, 20}},
+    {":/png/filetree_unfold.png", {20, 20}},
+    {":/png/record.png", {20, 20}},
 };
 
 // Animations: each runs through several frames at its size.
