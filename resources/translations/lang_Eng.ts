@@ -472,6 +472,73 @@
         </message>
     </context>
     <context>
+        <name>PlaybackPlayctrl</name>
+        <message>
+            <source>Timeline</source>
+            <translation>Timeline</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>File</translation>
+        </message>
+        <message>
+            <source>Playback</source>
+            <translation>Playback</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Close All Windows</source>
+            <translation>Close All Windows</translation>
+        </message>
+        <message>
+            <source>Speed</source>
+            <translation>Speed</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Synchronous Playback</source>
+            <translation>Synchronous Playback</translation>
+        </message>
+        <message>
+            <source>Normal Playback</source>
+            <translation>Normal Playback</translation>
+        </message>
+        <message>
+            <source>Sensitivity</source>
+            <translation>Sensitivity</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Exit Full Screen</source>
+            <translation>Exit Full Screen</translation>
+        </message>
+        <message>
+            <source>Exit</source>
+            <translation>Exit</translation>
+        </message>
+        <message>
+            <source>Please specify an area.</source>
+            <translation>Please specify an area.</translation>
+        </message>
+        <message>
+            <source>Configuration</source>
+            <translation>Configuration</translation>
+        </message>
+        <message>
+            <source>Smart Search</source>
+            <translation>Smart Search</translation>
+        </message>
+    </context>
+    <context>
         <name>PopInfo</name>
         <message>
             <source>System Message</source>
@@ -491,6 +558,41 @@
         <message>
             <source>General</source>
             <translation>General</translation>
+        </message>
+    </context>
+    <context>
+        <name>RecordDownload</name>
+        <message>
+            <source>Download Recording</source>
+            <translation>Download Recording</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Camera</translation>
+        </message>
+        <message>
+            <source>Start Time</source>
+            <translation>Start Time</translation>
+        </message>
+        <message>
+            <source>End Time</source>
+            <translation>End Time</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>The start time should be earlier than the end time.</source>
+            <translation>The start time should be earlier than the end time.</translation>
+        </message>
+        <message>
+            <source>The time is out of range.</source>
+            <translation>The time is out of range.</translation>
         </message>
     </context>
     <context>
@@ -1877,6 +1979,85 @@
         <message>
             <source>Mute</source>
             <translation>Mute</translation>
+        </message>
+    </context>
+    <context>
+        <name>VyCalendar</name>
+        <message>
+            <source>Sun</source>
+            <translation>Sun</translation>
+        </message>
+        <message>
+            <source>Mon</source>
+            <translation>Mon</translation>
+        </message>
+        <message>
+            <source>Tue</source>
+            <translation>Tue</translation>
+        </message>
+        <message>
+            <source>Wed</source>
+            <translation>Wed</translation>
+        </message>
+        <message>
+            <source>Thu</source>
+            <translation>Thu</translation>
+        </message>
+        <message>
+            <source>Fri</source>
+            <translation>Fri</translation>
+        </message>
+        <message>
+            <source>Sat</source>
+            <translation>Sat</translation>
+        </message>
+        <message>
+            <source>January</source>
+            <translation>January</translation>
+        </message>
+        <message>
+            <source>February</source>
+            <translation>February</translation>
+        </message>
+        <message>
+            <source>March</source>
+            <translation>March</translation>
+        </message>
+        <message>
+            <source>April</source>
+            <translation>April</translation>
+        </message>
+        <message>
+            <source>May</source>
+            <translation>May</translation>
+        </message>
+        <message>
+            <source>June</source>
+            <translation>June</translation>
+        </message>
+        <message>
+            <source>July</source>
+            <translation>July</translation>
+        </message>
+        <message>
+            <source>August</source>
+            <translation>August</translation>
+        </message>
+        <message>
+            <source>September</source>
+            <translation>September</translation>
+        </message>
+        <message>
+            <source>October</source>
+            <translation>October</translation>
+        </message>
+        <message>
+            <source>November</source>
+            <translation>November</translation>
+        </message>
+        <message>
+            <source>December</source>
+            <translation>December</translation>
         </message>
     </context>
     <context>

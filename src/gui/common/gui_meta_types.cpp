@@ -29,6 +29,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<QList<int>>("QList<int>");
         // An auxiliary screen's window id, in its request to be destroyed.
         qRegisterMetaType<VY_POINTER>("VY_POINTER");
+        // A download span the download dialog hands to the playback page.
+        qRegisterMetaType<CRecordBean>("CRecordBean");
         return true;
     }();
     Q_UNUSED(registered);

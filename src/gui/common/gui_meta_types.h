@@ -3,6 +3,7 @@
 #include "api/api_data_alarm.h"
 #include "api/api_data_device.h"
 #include "api/api_data_misc.h"
+#include "api/api_data_record.h"
 #include "api/api_data_user.h"
 
 #include <QMetaType>
@@ -13,6 +14,7 @@ Q_DECLARE_METATYPE(CDiscoveryBean)
 Q_DECLARE_METATYPE(CEmapAlarmBean)
 Q_DECLARE_METATYPE(CEmapSpotBean)
 Q_DECLARE_METATYPE(CVoiceStatusBean)
+Q_DECLARE_METATYPE(CRecordBean)
 
 // Registers every type that travels in a queued signal of the GUI, under each name the signal
 // signatures spell it with ("CDiscoveryBean&", "VY_INT", ...). Safe to call more than once; the

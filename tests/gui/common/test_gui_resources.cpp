@@ -122,6 +122,36 @@ const ImageCase kImages[] = {
     {":/png/filetree_fold.png", {20, 20}},
     {":/png/filetree_unfold.png", {20, 20}},
     {":/png/record.png", {20, 20}},
+    {":/png/playback_resume.png", {24, 24}},
+    {":/png/playback_pause.png", {24, 24}},
+    {":/png/playback_close_all.png", {24, 24}},
+    {":/png/playback_sync.png", {24, 24}},
+    {":/png/playback_async.png", {24, 24}},
+    {":/png/playback_full_screen.png", {24, 24}},
+    {":/png/playback_restore_screen.png", {24, 24}},
+    {":/png/playback_exit_smart.png", {24, 24}},
+    {":/png/playback_minus.png", {18, 18}},
+    {":/png/playback_plus.png", {18, 18}},
+    {":/png/playback_divider.png", {2, 24}},
+    {":/png/smartSearch_enter.png", {40, 34}},
+    {":/png/smartSearch_enter_2.png", {40, 34}},
+    {":/png/smartSearch_enter_3.png", {40, 34}},
+    {":/png/smartSearch_disable.png", {40, 34}},
+    {":/png/smartSearch_edit.png", {40, 34}},
+    {":/png/smartSearch_edit_2.png", {40, 34}},
+    {":/png/smartSearch_edit_3.png", {40, 34}},
+    {":/png/calendar_prev_year.png", {16, 16}},
+    {":/png/calendar_prev_year_hover.png", {16, 16}},
+    {":/png/calendar_next_year.png", {16, 16}},
+    {":/png/calendar_next_year_hover.png", {16, 16}},
+    {":/png/calendar_prev_month.png", {16, 16}},
+    {":/png/calendar_prev_month_hover.png", {16, 16}},
+    {":/png/calendar_next_month.png", {16, 16}},
+    {":/png/calendar_next_month_hover.png", {16, 16}},
+    {":/png/picture_prev.png", {64, 64}},
+    {":/png/picture_prev_hover.png", {64, 64}},
+    {":/png/picture_next.png", {64, 64}},
+    {":/png/picture_next_hover.png", {64, 64}},
 };
 
 // Animations: each runs through several frames at its size.
@@ -271,7 +301,14 @@ TEST(GuiResources, StyleSheetStylesTheDialogTitleAndEveryImageItNamesLoads)
                              "PopWindBackgroud1",
                              "PopWindBackgroud",
                              "vsliderPublic",
-                             "playBackVerSlider"}) {
+                             "playBackVerSlider",
+                             "PlayCtrlPanel1",
+                             "PlaybackSpeed",
+                             "btnYearNext",
+                             "btnMonthPrevious",
+                             "btnNextPicture",
+                             "PopupDateTimeEdit",
+                             "editPublic"}) {
         const QRegularExpression rule(QStringLiteral("#%1[\\s:{,]").arg(QLatin1String(name)));
         EXPECT_TRUE(sheet.contains(rule)) << name;
     }
