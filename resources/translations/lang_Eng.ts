@@ -472,6 +472,21 @@
         </message>
     </context>
     <context>
+        <name>PlayBackTimelineForm</name>
+        <message>
+            <source>Window</source>
+            <translation>Window</translation>
+        </message>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
+        </message>
+        <message>
+            <source>Please select a record.</source>
+            <translation>Please select a record.</translation>
+        </message>
+    </context>
+    <context>
         <name>PlaybackPlayctrl</name>
         <message>
             <source>Timeline</source>

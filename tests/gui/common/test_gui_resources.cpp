@@ -122,6 +122,8 @@ const ImageCase kImages[] = {
     {":/png/filetree_fold.png", {20, 20}},
     {":/png/filetree_unfold.png", {20, 20}},
     {":/png/record.png", {20, 20}},
+    {":/png/timeline_zoomin.png", {16, 16}},
+    {":/png/timeline_zoomout.png", {16, 16}},
     {":/png/playback_resume.png", {24, 24}},
     {":/png/playback_pause.png", {24, 24}},
     {":/png/playback_close_all.png", {24, 24}},
