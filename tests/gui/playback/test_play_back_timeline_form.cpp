@@ -545,7 +545,12 @@ TEST_F(TimelineFormServiceTest, TheFileListShowsCamerasInIdOrderAndDownloadsWhat
         model->index(static_cast<int>(std::find(order.begin(), order.end(), m_ullGate) - order.begin()), 0);
     const int emptyRow = static_cast<int>(std::find(order.begin(), order.end(), empty) - order.begin());
     EXPECT_TRUE(FileTree()->isRowHidden(emptyRow, QModelIndex()));
-    EXPECT_EQ(model->data(gate).toString(), QStringLiteral("<b>Gate</b>")) << "the name as the group gives it";
+    // The name as the group gives it (the recorder's own import may have made it unique meanwhile), as plain
+    // text.
+    CCameraBean named;
+    ASSERT_EQ(Service()->GroupGetCamera(m_ullGate, named), 0);
+    EXPECT_TRUE(QString::fromStdString(named.m_strName).endsWith(QStringLiteral("<b>Gate</b>")));
+    EXPECT_EQ(model->data(gate).toString(), QString::fromStdString(named.m_strName));
     const int unknownRow = static_cast<int>(std::find(order.begin(), order.end(), unknown) - order.begin());
     EXPECT_EQ(model->data(model->index(unknownRow, 0)).toString(), QString());
     ASSERT_EQ(model->rowCount(gate), 3);
