@@ -9,6 +9,7 @@
 #include "gui/playback/file_tree_view_header.h"
 #include "support/vym_gui_env.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
@@ -78,6 +79,14 @@ protected:
     }
 
     int CheckOf(const FileTreeNode* node) const { return m_pModel->data(IndexOf(node), Qt::CheckStateRole).toInt(); }
+
+    // A move delivered as such: QTest's cursor moves make no event where the cursor already is.
+    void MoveTo(const QPoint& pos)
+    {
+        QMouseEvent move(QEvent::MouseMove, pos, m_pView->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_pView->viewport(), &move);
+    }
 
     QImage Grab()
     {
@@ -342,15 +351,15 @@ TEST_F(FileTreeTest, TheDownloadCellIsLiveOnlyInModeOne)
     ASSERT_EQ(download.width(), 24);
 
     EXPECT_GT(Marked(Grab(), download), 20) << "mode 1 paints the icon";
-    QTest::mouseMove(m_pView->viewport(), download.center());
+    MoveTo(download.center());
     EXPECT_EQ(recording->GetDownloadHover(), 0);
-    QTest::mouseMove(m_pView->viewport(), other.center());
+    MoveTo(other.center());
     EXPECT_EQ(recording->GetDownloadHover(), -1) << "another column of the same row";
 
     m_pView->m_nMode = 0;
     m_pModel->SetMode(0);
     EXPECT_EQ(Marked(Grab(), download), 0) << "mode 0 paints no icon";
-    QTest::mouseMove(m_pView->viewport(), download.center());
+    MoveTo(download.center());
     EXPECT_EQ(recording->GetDownloadHover(), -1);
 }
 
