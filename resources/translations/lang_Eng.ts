@@ -73,6 +73,28 @@
         </message>
     </context>
     <context>
+        <name>FileTreeViewEx</name>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+    </context>
+    <context>
+        <name>FileTreeViewHeader</name>
+        <message>
+            <source>Start Time</source>
+            <translation>Start Time</translation>
+        </message>
+        <message>
+            <source>Duration</source>
+            <translation>Duration</translation>
+        </message>
+        <message>
+            <source>Recording Type</source>
+            <translation>Recording Type</translation>
+        </message>
+    </context>
+    <context>
         <name>Form</name>
         <message>
             <source>Form</source>
@@ -450,6 +472,21 @@
         </message>
     </context>
     <context>
+        <name>PlayBackTimelineForm</name>
+        <message>
+            <source>Window</source>
+            <translation>Window</translation>
+        </message>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
+        </message>
+        <message>
+            <source>Please select a record.</source>
+            <translation>Please select a record.</translation>
+        </message>
+    </context>
+    <context>
         <name>PlaybackPlayctrl</name>
         <message>
             <source>Timeline</source>
@@ -521,6 +558,21 @@
         <message>
             <source>System Message</source>
             <translation>System Message</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>Alarm</source>
+            <translation>Alarm</translation>
+        </message>
+        <message>
+            <source>VCA</source>
+            <translation>VCA</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>General</translation>
         </message>
     </context>
     <context>

@@ -31,6 +31,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<VY_POINTER>("VY_POINTER");
         // A download span the download dialog hands to the playback page.
         qRegisterMetaType<CRecordBean>("CRecordBean");
+        // The playback timeline's time corrections.
+        qRegisterMetaType<QList<CSyncTime>>("QList<CSyncTime>");
         return true;
     }();
     Q_UNUSED(registered);

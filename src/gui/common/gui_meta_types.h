@@ -15,6 +15,8 @@ Q_DECLARE_METATYPE(CEmapAlarmBean)
 Q_DECLARE_METATYPE(CEmapSpotBean)
 Q_DECLARE_METATYPE(CVoiceStatusBean)
 Q_DECLARE_METATYPE(CRecordBean)
+// The playback timeline's time corrections.
+Q_DECLARE_METATYPE(CSyncTime)
 
 // Registers every type that travels in a queued signal of the GUI, under each name the signal
 // signatures spell it with ("CDiscoveryBean&", "VY_INT", ...). Safe to call more than once; the

@@ -1,0 +1,288 @@
+#include "gui/playback/file_tree_model.h"
+
+#include "gui/playback/file_tree_delegate.h"
+#include "gui/playback/file_tree_node.h"
+
+#include <QTreeView>
+
+FileTreeModel::FileTreeModel(QTreeView* view, QObject* parent)
+    : QAbstractItemModel(parent),
+      m_pView(view),
+      m_pRoot(std::make_unique<FileTreeNode>(nullptr)),
+      // A child of the model: it goes with the model; the view only keeps a guarded pointer.
+      m_pDelegate(new FileTreeDelegate(view, this))
+{
+    if (view != nullptr) {
+        view->setItemDelegate(m_pDelegate);
+    }
+}
+
+FileTreeModel::~FileTreeModel() = default;
+
+QModelIndex FileTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent)) {
+        return QModelIndex();
+    }
+    const FileTreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
+    FileTreeNode* child = node != nullptr ? node->Child(row) : nullptr;
+    return child != nullptr ? createIndex(row, column, child) : QModelIndex();
+}
+
+QModelIndex FileTreeModel::parent(const QModelIndex& index) const
+{
+    const FileTreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return QModelIndex();
+    }
+    FileTreeNode* parentNode = node->GetParent();
+    if (parentNode == nullptr || parentNode == m_pRoot.get()) {
+        return QModelIndex();
+    }
+    return createIndex(parentNode->Row(), 0, parentNode);
+}
+
+int FileTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0) {
+        return 0;
+    }
+    const FileTreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
+    return node != nullptr ? node->ChildCount() : 0;
+}
+
+int FileTreeModel::columnCount(const QModelIndex& parent) const
+{
+    Q_UNUSED(parent);
+    return kColumns;
+}
+
+QVariant FileTreeModel::data(const QModelIndex& index, int role) const
+{
+    const FileTreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return QVariant();
+    }
+    if (role == Qt::UserRole && index.column() == 0) {
+        // A camera row carries a default record, which is not a recording that can play.
+        return !node->IsCamera() && node->GetItem().m_record == m_oCurrent;
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0) {
+        return static_cast<int>(IsShownChecked(index, node) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (role == Qt::DisplayRole) {
+        return node->GetColumnData(index.column());
+    }
+    return QVariant();
+}
+
+bool FileTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    FileTreeNode* node = GetNode(index);
+    if (node == nullptr || role != Qt::CheckStateRole || index.column() != 0) {
+        return true;
+    }
+    const int state = value.toInt();
+    if (state != Qt::Checked && state != Qt::Unchecked) {
+        return true;
+    }
+    const bool checked = state == Qt::Checked;
+    // The parents are brought in line once, after the children: re-checking a parent per child would
+    // pass over all its children each time.
+    if (SetSubtreeChecked(index, node, checked, IsShownChecked(index, node))) {
+        UpdateParentCheckState(index);
+    }
+    Q_EMIT check_changed();
+    return true;
+}
+
+bool FileTreeModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (row < 0 || count <= 0 || (parent.isValid() && GetNode(parent) == nullptr) || row > rowCount(parent)) {
+        return false;
+    }
+    beginInsertRows(parent, row, row + count - 1);
+    endInsertRows();
+    return true;
+}
+
+bool FileTreeModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    FileTreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
+    // rowCount: a parent beyond column 0 has no rows.
+    if (node == nullptr || row < 0 || count <= 0 || row > rowCount(parent) - count) {
+        return false;
+    }
+    beginRemoveRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i) {
+        node->RemoveChild(node->Child(row));
+    }
+    endRemoveRows();
+    return true;
+}
+
+Qt::ItemFlags FileTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0) {
+        result |= Qt::ItemIsUserCheckable;
+    }
+    return result;
+}
+
+FileTreeNode* FileTreeModel::AddNode(const FileTreeNode* pattern, FileTreeNode* parent)
+{
+    if (pattern == nullptr) {
+        return nullptr;
+    }
+    FileTreeNode* under = parent != nullptr ? parent : m_pRoot.get();
+    auto* node = new FileTreeNode(under);
+    node->SetItem(pattern->GetItem());
+    under->AppendChild(node);
+    return node;
+}
+
+void FileTreeModel::Clear()
+{
+    const int count = m_pRoot->ChildCount();
+    if (count == 0) {
+        return;
+    }
+    beginRemoveRows(QModelIndex(), 0, count - 1);
+    while (m_pRoot->HasChildren()) {
+        m_pRoot->RemoveChild(m_pRoot->Child(0));
+    }
+    endRemoveRows();
+}
+
+void FileTreeModel::Refresh()
+{
+    beginResetModel();
+    endResetModel();
+    HideEmptyCameras();
+}
+
+void FileTreeModel::HideEmptyCameras()
+{
+    if (m_pView == nullptr || m_pView->model() != this) {
+        return;
+    }
+    for (int row = 0; row < m_pRoot->ChildCount(); ++row) {
+        m_pView->setRowHidden(row, QModelIndex(), !m_pRoot->Child(row)->HasChildren());
+    }
+}
+
+void FileTreeModel::SetMode(int mode)
+{
+    m_pDelegate->SetMode(mode);
+}
+
+int FileTreeModel::GetMode() const
+{
+    return m_pDelegate->GetMode();
+}
+
+int FileTreeModel::AddEmptyNodes(const QList<CFileItemBean>& items, FileTreeNode* parent)
+{
+    FileTreeNode* under = parent != nullptr ? parent : m_pRoot.get();
+    for (int i = 0; i < items.size(); ++i) {
+        under->AppendChild(new FileTreeNode(under));
+    }
+    return items.size();
+}
+
+int FileTreeModel::GetAllNodes(FileTreeNode* from, QList<FileTreeNode*>* out) const
+{
+    if (out == nullptr) {
+        return -2;
+    }
+    const FileTreeNode* start = from != nullptr ? from : m_pRoot.get();
+    for (int row = 0; row < start->ChildCount(); ++row) {
+        FileTreeNode* child = start->Child(row);
+        out->append(child);
+        GetAllNodes(child, out);
+    }
+    return 0;
+}
+
+bool FileTreeModel::IsTopLevel(const FileTreeNode* node) const
+{
+    return node != nullptr && node->GetParent() == m_pRoot.get();
+}
+
+bool FileTreeModel::IsAllChildrenChecked(const QModelIndex& index) const
+{
+    const FileTreeNode* node = GetNode(index);
+    if (node == nullptr) {
+        return false;
+    }
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        const FileTreeNode* child = node->Child(row);
+        if (!IsHidden(row, index) && !IsShownChecked(this->index(row, 0, index), child)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+FileTreeNode* FileTreeModel::GetNode(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this) {
+        return nullptr;
+    }
+    return static_cast<FileTreeNode*>(index.internalPointer());
+}
+
+bool FileTreeModel::IsHidden(int row, const QModelIndex& parent) const
+{
+    return m_pView != nullptr && m_pView->model() == this && m_pView->isRowHidden(row, parent);
+}
+
+bool FileTreeModel::IsShownChecked(const QModelIndex& index, const FileTreeNode* node) const
+{
+    return node->HasChildren() ? IsAllChildrenChecked(index) : node->IsChecked();
+}
+
+bool FileTreeModel::SetSubtreeChecked(const QModelIndex& index, FileTreeNode* node, bool checked, bool shownBefore)
+{
+    const bool ownChanged = SetRowFlag(index, node, checked);
+    bool childChanged = false;
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        FileTreeNode* child = node->Child(row);
+        const QModelIndex childIndex = this->index(row, 0, index);
+        const bool shown = IsShownChecked(childIndex, child);
+        if (shown != checked && !IsHidden(row, index)) {
+            childChanged = SetSubtreeChecked(childIndex, child, checked, shown) || childChanged;
+        }
+    }
+    // A row whose own flag stayed but whose children moved shows another state: announce it too.
+    if (!ownChanged && childChanged && shownBefore != checked) {
+        Q_EMIT dataChanged(index, index);
+    }
+    return ownChanged || childChanged;
+}
+
+bool FileTreeModel::SetRowFlag(const QModelIndex& index, FileTreeNode* node, bool checked)
+{
+    if (node->IsChecked() == checked) {
+        return false;
+    }
+    node->SetChecked(checked);
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+void FileTreeModel::UpdateParentCheckState(const QModelIndex& index)
+{
+    QModelIndex parentIndex = index.parent();
+    while (parentIndex.isValid()) {
+        FileTreeNode* node = GetNode(parentIndex);
+        if (!SetRowFlag(parentIndex, node, IsAllChildrenChecked(parentIndex))) {
+            return;
+        }
+        parentIndex = parentIndex.parent();
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "api/api_data_record.h"
+#include "gui/playback/file_item_bean.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+class FileTreeDelegate;
+class FileTreeNode;
+class QTreeView;
+
+// The recording list: camera rows at the top level, one row per recording under each, five columns
+// (start time, duration, type, download, filler). It serves one view, on which it installs its
+// FileTreeDelegate, and reads the view's hidden rows when it checks. Builders add nodes with AddNode,
+// then call Refresh. GUI thread only.
+class FileTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kColumns = 5;
+    static constexpr int kDownloadColumn = 3;
+
+    FileTreeModel(QTreeView* view, QObject* parent = nullptr);
+    ~FileTreeModel() override;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Column 0: the check state (an int) and, as the user role, whether the row plays; the display
+    // texts of every column.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Check-state changes of column 0 only, carried to the visible children and back to the parent;
+    // emits check_changed once. Always true.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Only announces the rows; nodes come from AddNode.
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    // False, removing nothing, for a range that is not wholly among the parent's children.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // A new node under parent (null: the root) with a copy of the pattern's item; announces nothing.
+    // Null without a pattern.
+    FileTreeNode* AddNode(const FileTreeNode* pattern, FileTreeNode* parent);
+    // Removes every camera row with its recordings.
+    void Clear();
+    // Resets the model, then hides the camera rows without recordings.
+    void Refresh();
+    void HideEmptyCameras();
+    void SetMode(int mode);
+    int GetMode() const;
+    // The recording shown as playing; the owner repaints the view.
+    void SetCurrentRecord(const CRecordBean& record) { m_oCurrent = record; }
+    const CRecordBean& GetCurrentRecord() const { return m_oCurrent; }
+
+    // As many new empty nodes under parent (null: the root) as the list has entries; their count.
+    int AddEmptyNodes(const QList<CFileItemBean>& items, FileTreeNode* parent);
+    // Every node below from (null: the root), depth first, a node before its children. 0, or -2
+    // without an out list.
+    int GetAllNodes(FileTreeNode* from, QList<FileTreeNode*>* out) const;
+    bool IsTopLevel(const FileTreeNode* node) const;
+    // Whether every child whose row the view shows is checked; true without children, false for
+    // an index without a node.
+    bool IsAllChildrenChecked(const QModelIndex& index) const;
+
+    // The node of one of this model's indexes; null otherwise.
+    FileTreeNode* GetNode(const QModelIndex& index) const;
+    FileTreeNode* GetRoot() const { return m_pRoot.get(); }
+    FileTreeDelegate* GetDelegate() const { return m_pDelegate; }
+
+Q_SIGNALS:
+    void check_changed();
+
+private:
+    bool IsHidden(int row, const QModelIndex& parent) const;
+    // The check state the row shows: a row with children is checked when every visible child is.
+    bool IsShownChecked(const QModelIndex& index, const FileTreeNode* node) const;
+    // Sets the row's flag and those of its visible descendants that show another state, announcing
+    // each changed row once; whether any changed. shownBefore: the state the row showed.
+    bool SetSubtreeChecked(const QModelIndex& index, FileTreeNode* node, bool checked, bool shownBefore);
+    bool SetRowFlag(const QModelIndex& index, FileTreeNode* node, bool checked);
+    void UpdateParentCheckState(const QModelIndex& index);
+
+    QPointer<QTreeView> m_pView;
+    std::unique_ptr<FileTreeNode> m_pRoot;
+    FileTreeDelegate* m_pDelegate;
+    CRecordBean m_oCurrent;
+};
