@@ -1810,6 +1810,73 @@
         </message>
     </context>
     <context>
+        <name>ViewPanel</name>
+        <message>
+            <source>1-Split</source>
+            <translation>1-Split</translation>
+        </message>
+        <message>
+            <source>4-Split</source>
+            <translation>4-Split</translation>
+        </message>
+        <message>
+            <source>9-Split</source>
+            <translation>9-Split</translation>
+        </message>
+        <message>
+            <source>16-Split</source>
+            <translation>16-Split</translation>
+        </message>
+        <message>
+            <source>25-Split</source>
+            <translation>25-Split</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Default View</source>
+            <translation>Default View</translation>
+        </message>
+        <message>
+            <source>Custom View</source>
+            <translation>Custom View</translation>
+        </message>
+        <message>
+            <source>Sequence Display</source>
+            <translation>Sequence Display</translation>
+        </message>
+        <message>
+            <source>Add View</source>
+            <translation>Add View</translation>
+        </message>
+        <message>
+            <source>Menu</source>
+            <translation>Menu</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Edit View Name</source>
+            <translation>Edit View Name</translation>
+        </message>
+        <message>
+            <source>View modified successfully.</source>
+            <translation>View modified successfully.</translation>
+        </message>
+        <message>
+            <source>Do you want to delete it?</source>
+            <translation>Do you want to delete it?</translation>
+        </message>
+    </context>
+    <context>
         <name>VyEdit</name>
         <message>
             <source>%1 to %2</source>
