@@ -147,6 +147,7 @@ const ImageCase kImages[] = {
     {":/png/layout_36_hover.png", {32, 24}},
     {":/png/layout_64.png", {32, 24}},
     {":/png/layout_64_hover.png", {32, 24}},
+    {":/png/screen16-2.png", {24, 24}},
 };
 
 // Animations: each runs through several frames at its size.
