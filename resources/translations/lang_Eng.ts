@@ -45,16 +45,63 @@
             <translation>Voice Broadcast List</translation>
         </message>
         <message>
-            <source>No cameras can take part in a broadcast.</source>
-            <translation>No cameras can take part in a broadcast.</translation>
-        </message>
-        <message>
             <source>OK</source>
             <translation>OK</translation>
         </message>
         <message>
             <source>Cancel</source>
             <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Two-way audio in progress. Do you want to start voice broadcast?</source>
+            <translation>Two-way audio in progress. Do you want to start voice broadcast?</translation>
+        </message>
+    </context>
+    <context>
+        <name>CAnySplitCfgDly</name>
+        <message>
+            <source>Custom Layout</source>
+            <translation>Custom Layout</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>1 to 16 characters</source>
+            <translation>1 to 16 characters</translation>
+        </message>
+        <message>
+            <source>Layout</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>1 to 8</source>
+            <translation>1 to 8</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Saved successfully.</source>
+            <translation>Saved successfully.</translation>
+        </message>
+        <message>
+            <source>The layout was saved, but the live view settings could not be written.</source>
+            <translation>The layout was saved, but the live view settings could not be written.</translation>
         </message>
     </context>
     <context>
@@ -354,6 +401,13 @@
         <message>
             <source>Live View(%1)</source>
             <translation>Live View(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LiveSequenceInterval</name>
+        <message>
+            <source>Sequence Display Interval(s)</source>
+            <translation>Sequence Display Interval(s)</translation>
         </message>
     </context>
     <context>
@@ -1710,6 +1764,73 @@
         <message>
             <source>%1Kbps</source>
             <translation>%1Kbps</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoImageAjust</name>
+        <message>
+            <source>Visual Effects</source>
+            <translation>Visual Effects</translation>
+        </message>
+        <message>
+            <source>Adjust Image</source>
+            <translation>Adjust Image</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Brightness</translation>
+        </message>
+        <message>
+            <source>Saturation</source>
+            <translation>Saturation</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Contrast</translation>
+        </message>
+        <message>
+            <source>Hue</source>
+            <translation>Hue</translation>
+        </message>
+        <message>
+            <source>Gamma</source>
+            <translation>Gamma</translation>
+        </message>
+        <message>
+            <source>Dynamic Contrast Enhance</source>
+            <translation>Dynamic Contrast Enhance</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Soft</source>
+            <translation>Soft</translation>
+        </message>
+        <message>
+            <source>Intensity</source>
+            <translation>Intensity</translation>
+        </message>
+        <message>
+            <source>Static Clear</source>
+            <translation>Static Clear</translation>
+        </message>
+        <message>
+            <source>Sharpness</source>
+            <translation>Sharpness</translation>
+        </message>
+        <message>
+            <source>EIS</source>
+            <translation>EIS</translation>
+        </message>
+        <message>
+            <source>Reference Frame</source>
+            <translation>Reference Frame</translation>
+        </message>
+        <message>
+            <source>Interframe Filtering Parameters</source>
+            <translation>Interframe Filtering Parameters</translation>
         </message>
     </context>
     <context>
