@@ -1,12 +1,17 @@
 // The alarm video page's play tasks over the shared camera tree set: the screen task stops screen 5
-// and plays the listed cameras in its windows.
+// and plays the listed cameras in its windows; the worker starts camera i in pane i on the GUI thread.
 #include "gui/pane/alarm_view_play_thread.h"
+#include "gui/pane/group_play_view_thread.h"
 
 #include "api/api_data_record.h"
 #include "api/api_service.h"
 #include "gui/common/wait_task_widget.h"
+#include "gui/pane/video_play.h"
 #include "vodrel_sim.h"
 #include "../common/test_group_panel_env.h"
+
+#include <QApplication>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,57 @@ TEST_F(AlarmViewTaskTest, TheTaskStopsTheScreenAndPlaysTheList)
     EXPECT_EQ(RunTask({}), 0);
     EXPECT_EQ(CameraIn(0), 0ULL);
     EXPECT_EQ(CameraIn(1), 0ULL);
+}
+
+TEST_F(AlarmViewTaskTest, TheWorkerQueuesEachStartToItsPane)
+{
+    QWidget host;
+    std::array<VideoPlay*, kPanes> panes{};
+    std::array<void*, kPanes> windows{};
+    for (int i = 0; i < kPanes; ++i) {
+        panes[static_cast<size_t>(i)] = new VideoPlay(true, i, kAlarmScreen, &host);
+        windows[static_cast<size_t>(i)] = panes[static_cast<size_t>(i)]->GetPlayWnd();
+    }
+    Service()->AvSetScreenWnd(kAlarmScreen, windows.data());
+    const auto cameraIn = [&](int pane) {
+        CPlayStatusBean status;
+        Service()->AvPlayGetStatus(windows[static_cast<size_t>(pane)], status);
+        return status.m_nPlayStatus == 0 ? 0ULL : status.m_ullCameraId;
+    };
+
+    GroupPlayViewThread worker;
+    ASSERT_EQ(worker.SetPanes(panes.data(), kPanes), 0);
+    QThread thread;
+    worker.moveToThread(&thread);
+    thread.start();
+    const auto run = [&worker] {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&worker, "groupPlayView", Qt::BlockingQueuedConnection));
+    };
+
+    // Nothing listed: nothing starts.
+    run();
+    QApplication::processEvents();
+    for (int i = 0; i < kPanes; ++i) {
+        EXPECT_EQ(cameraIn(i), 0ULL) << i;
+    }
+
+    const QList<unsigned long long> listed = {Camera(m_nFront, m_oChannels[2]), Camera(m_nBack, m_nLobby)};
+    worker.SetCameras(listed);
+    run();
+    // The worker has returned, but no pane was touched from its thread: the starts wait for this one.
+    EXPECT_EQ(cameraIn(0), 0ULL);
+    EXPECT_TRUE(WaitUntil([&] {
+        VSIM_Advance(40);
+        return cameraIn(0) == listed[0] && cameraIn(1) == listed[1];
+    }));
+    EXPECT_EQ(cameraIn(2), 0ULL);
+
+    // Back to this thread before its own ends, so that it is destroyed where it lives.
+    QThread* const home = QThread::currentThread();
+    QMetaObject::invokeMethod(
+        &worker, [&worker, home] { worker.moveToThread(home); }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
 }
 
 }  // namespace
