@@ -404,6 +404,65 @@
         </message>
     </context>
     <context>
+        <name>LivePlayCtrl</name>
+        <message>
+            <source>Layout</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>Custom Layout</source>
+            <translation>Custom Layout</translation>
+        </message>
+        <message>
+            <source>Save View</source>
+            <translation>Save View</translation>
+        </message>
+        <message>
+            <source>Save View As</source>
+            <translation>Save View As</translation>
+        </message>
+        <message>
+            <source>Close All Windows</source>
+            <translation>Close All Windows</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Resume</source>
+            <translation>Resume</translation>
+        </message>
+        <message>
+            <source>Previous</source>
+            <translation>Previous</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>Next</translation>
+        </message>
+        <message>
+            <source>Sequence Display Interval</source>
+            <translation>Sequence Display Interval</translation>
+        </message>
+        <message>
+            <source>Turn Audio Off</source>
+            <translation>Turn Audio Off</translation>
+        </message>
+        <message>
+            <source>Turn Audio On</source>
+            <translation>Turn Audio On</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Exit Full Screen</source>
+            <translation>Exit Full Screen</translation>
+        </message>
+    </context>
+    <context>
         <name>LiveSequenceInterval</name>
         <message>
             <source>Sequence Display Interval(s)</source>

@@ -168,6 +168,20 @@ const ImageCase kImages[] = {
     {":/png/layout_64.png", {32, 24}},
     {":/png/layout_64_hover.png", {32, 24}},
     {":/png/screen16-2.png", {24, 24}},
+    {":/png/bar_layout.png", {24, 24}},
+    {":/png/bar_custom_layout.png", {24, 24}},
+    {":/png/bar_save_view.png", {24, 24}},
+    {":/png/bar_save_view_as.png", {24, 24}},
+    {":/png/bar_close_all.png", {24, 24}},
+    {":/png/bar_pause.png", {24, 24}},
+    {":/png/bar_resume.png", {24, 24}},
+    {":/png/bar_previous.png", {24, 24}},
+    {":/png/bar_next.png", {24, 24}},
+    {":/png/bar_seq_interval.png", {24, 24}},
+    {":/png/bar_mic.png", {24, 24}},
+    {":/png/bar_mute.png", {24, 24}},
+    {":/png/bar_full_screen.png", {24, 24}},
+    {":/png/bar_restore_screen.png", {24, 24}},
 };
 
 // Animations: each runs through several frames at its size.
