@@ -643,3 +643,27 @@ TEST_F(ViewPanelTest, DeleteAsksFirstAndReportsOnlyWhatTheServiceDeleted)
     EXPECT_EQ(PopMessages().size(), 1);
     EXPECT_TRUE(WaitUntil([&] { return Node(*panel, hall) == nullptr; }));
 }
+
+TEST_F(ViewPanelTest, ThePageMarksItsViewAndAClosedTabResetsTheSearch)
+{
+    const int hall = AddView("Hall");
+    const int yard = AddView("Yard");
+    auto panel = MakePanel();
+    CViewBean shown;
+    ASSERT_EQ(Service()->ViewGetElement(yard, shown), 0);
+    panel->SetCurrentView(shown);
+    EXPECT_EQ(Icon(*panel, yard), QStringLiteral(":/png/custom_view_sel.png"));
+    EXPECT_EQ(Icon(*panel, hall), QStringLiteral(":/png/custom_view_item.png"));
+
+    TreeViewEx* view = panel->GetTreeView();
+    QTest::keyClicks(panel->GetSearchEdit()->GetEditBox(), QStringLiteral("Hall"));
+    const QModelIndex yardRow = Index(*panel, yard);
+    ASSERT_TRUE(view->isRowHidden(yardRow.row(), yardRow.parent()));
+    view->collapseAll();
+    panel->ResetPanel();
+    EXPECT_TRUE(panel->GetSearchEdit()->GetEditBox()->text().isEmpty());
+    const QModelIndex again = Index(*panel, yard);
+    EXPECT_FALSE(view->isRowHidden(again.row(), again.parent()));
+    EXPECT_TRUE(view->isExpanded(Index(*panel, ViewPanel::kCustomGroup)));
+    EXPECT_TRUE(view->isExpanded(Index(*panel, ViewPanel::kDefaultGroup)));
+}
