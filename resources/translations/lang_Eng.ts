@@ -45,16 +45,63 @@
             <translation>Voice Broadcast List</translation>
         </message>
         <message>
-            <source>No cameras can take part in a broadcast.</source>
-            <translation>No cameras can take part in a broadcast.</translation>
-        </message>
-        <message>
             <source>OK</source>
             <translation>OK</translation>
         </message>
         <message>
             <source>Cancel</source>
             <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Two-way audio in progress. Do you want to start voice broadcast?</source>
+            <translation>Two-way audio in progress. Do you want to start voice broadcast?</translation>
+        </message>
+    </context>
+    <context>
+        <name>CAnySplitCfgDly</name>
+        <message>
+            <source>Custom Layout</source>
+            <translation>Custom Layout</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>1 to 16 characters</source>
+            <translation>1 to 16 characters</translation>
+        </message>
+        <message>
+            <source>Layout</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>1 to 8</source>
+            <translation>1 to 8</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Saved successfully.</source>
+            <translation>Saved successfully.</translation>
+        </message>
+        <message>
+            <source>The layout was saved, but the live view settings could not be written.</source>
+            <translation>The layout was saved, but the live view settings could not be written.</translation>
         </message>
     </context>
     <context>
@@ -376,6 +423,72 @@
         <message>
             <source>Live View(%1)</source>
             <translation>Live View(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LivePlayCtrl</name>
+        <message>
+            <source>Layout</source>
+            <translation>Layout</translation>
+        </message>
+        <message>
+            <source>Custom Layout</source>
+            <translation>Custom Layout</translation>
+        </message>
+        <message>
+            <source>Save View</source>
+            <translation>Save View</translation>
+        </message>
+        <message>
+            <source>Save View As</source>
+            <translation>Save View As</translation>
+        </message>
+        <message>
+            <source>Close All Windows</source>
+            <translation>Close All Windows</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>Pause</translation>
+        </message>
+        <message>
+            <source>Resume</source>
+            <translation>Resume</translation>
+        </message>
+        <message>
+            <source>Previous</source>
+            <translation>Previous</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>Next</translation>
+        </message>
+        <message>
+            <source>Sequence Display Interval</source>
+            <translation>Sequence Display Interval</translation>
+        </message>
+        <message>
+            <source>Turn Audio Off</source>
+            <translation>Turn Audio Off</translation>
+        </message>
+        <message>
+            <source>Turn Audio On</source>
+            <translation>Turn Audio On</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Exit Full Screen</source>
+            <translation>Exit Full Screen</translation>
+        </message>
+    </context>
+    <context>
+        <name>LiveSequenceInterval</name>
+        <message>
+            <source>Sequence Display Interval(s)</source>
+            <translation>Sequence Display Interval(s)</translation>
         </message>
     </context>
     <context>
@@ -1900,6 +2013,224 @@
         </message>
     </context>
     <context>
+        <name>VideoImageAjust</name>
+        <message>
+            <source>Visual Effects</source>
+            <translation>Visual Effects</translation>
+        </message>
+        <message>
+            <source>Adjust Image</source>
+            <translation>Adjust Image</translation>
+        </message>
+        <message>
+            <source>Brightness</source>
+            <translation>Brightness</translation>
+        </message>
+        <message>
+            <source>Saturation</source>
+            <translation>Saturation</translation>
+        </message>
+        <message>
+            <source>Contrast</source>
+            <translation>Contrast</translation>
+        </message>
+        <message>
+            <source>Hue</source>
+            <translation>Hue</translation>
+        </message>
+        <message>
+            <source>Gamma</source>
+            <translation>Gamma</translation>
+        </message>
+        <message>
+            <source>Dynamic Contrast Enhance</source>
+            <translation>Dynamic Contrast Enhance</translation>
+        </message>
+        <message>
+            <source>Type</source>
+            <translation>Type</translation>
+        </message>
+        <message>
+            <source>Soft</source>
+            <translation>Soft</translation>
+        </message>
+        <message>
+            <source>Intensity</source>
+            <translation>Intensity</translation>
+        </message>
+        <message>
+            <source>Static Clear</source>
+            <translation>Static Clear</translation>
+        </message>
+        <message>
+            <source>Sharpness</source>
+            <translation>Sharpness</translation>
+        </message>
+        <message>
+            <source>EIS</source>
+            <translation>EIS</translation>
+        </message>
+        <message>
+            <source>Reference Frame</source>
+            <translation>Reference Frame</translation>
+        </message>
+        <message>
+            <source>Interframe Filtering Parameters</source>
+            <translation>Interframe Filtering Parameters</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoPlay</name>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
+        </message>
+        <message>
+            <source>Window%1</source>
+            <translation>Window%1</translation>
+        </message>
+        <message>
+            <source>Stretch</source>
+            <translation>Stretch</translation>
+        </message>
+        <message>
+            <source>Scale</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Display Ratio</source>
+            <translation>Display Ratio</translation>
+        </message>
+        <message>
+            <source>Maximize</source>
+            <translation>Maximize</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Snapshot</source>
+            <translation>Snapshot</translation>
+        </message>
+        <message>
+            <source>Local Recording</source>
+            <translation>Local Recording</translation>
+        </message>
+        <message>
+            <source>Manual Alarm</source>
+            <translation>Manual Alarm</translation>
+        </message>
+        <message>
+            <source>PTZ Control</source>
+            <translation>PTZ Control</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Digital Zoom</translation>
+        </message>
+        <message>
+            <source>Instant Playback</source>
+            <translation>Instant Playback</translation>
+        </message>
+        <message>
+            <source>System Configuration</source>
+            <translation>System Configuration</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Close All</source>
+            <translation>Close All</translation>
+        </message>
+        <message>
+            <source>Start Clipping</source>
+            <translation>Start Clipping</translation>
+        </message>
+        <message>
+            <source>Stop Clipping</source>
+            <translation>Stop Clipping</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>Two-way Audio</source>
+            <translation>Two-way Audio</translation>
+        </message>
+        <message>
+            <source>Camera Info</source>
+            <translation>Camera Info</translation>
+        </message>
+        <message>
+            <source>Play Local Recording</source>
+            <translation>Play Local Recording</translation>
+        </message>
+        <message>
+            <source>Stream Type</source>
+            <translation>Stream Type</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>Auto</translation>
+        </message>
+        <message>
+            <source>Main Stream</source>
+            <translation>Main Stream</translation>
+        </message>
+        <message>
+            <source>Sub Stream</source>
+            <translation>Sub Stream</translation>
+        </message>
+        <message>
+            <source>Third Stream</source>
+            <translation>Third Stream</translation>
+        </message>
+        <message>
+            <source>Snapshot succeeded (%1).</source>
+            <translation>Snapshot succeeded (%1).</translation>
+        </message>
+        <message>
+            <source>Failed to start local recording because of insufficient CPU resources.</source>
+            <translation>Failed to start local recording because of insufficient CPU resources.</translation>
+        </message>
+        <message>
+            <source>Instant playback failed.</source>
+            <translation>Instant playback failed.</translation>
+        </message>
+        <message>
+            <source>Failed to get playing time.</source>
+            <translation>Failed to get playing time.</translation>
+        </message>
+        <message>
+            <source>Invalid parameters.</source>
+            <translation>Invalid parameters.</translation>
+        </message>
+        <message>
+            <source>No recording found within the specified period of time.</source>
+            <translation>No recording found within the specified period of time.</translation>
+        </message>
+        <message>
+            <source>Voice broadcast in progress. Start two-way audio now?</source>
+            <translation>Voice broadcast in progress. Start two-way audio now?</translation>
+        </message>
+        <message>
+            <source>Another two-way audio in progress. Stop now?</source>
+            <translation>Another two-way audio in progress. Stop now?</translation>
+        </message>
+        <message>
+            <source>Voice broadcast in progress. Stop now?</source>
+            <translation>Voice broadcast in progress. Stop now?</translation>
+        </message>
+        <message>
+            <source>Select Recording</source>
+            <translation>Select Recording</translation>
+        </message>
+    </context>
+    <context>
         <name>VideoPlayCtrl</name>
         <message>
             <source>Play</source>
@@ -1994,6 +2325,73 @@
         <message>
             <source>Mute</source>
             <translation>Mute</translation>
+        </message>
+    </context>
+    <context>
+        <name>ViewPanel</name>
+        <message>
+            <source>1-Split</source>
+            <translation>1-Split</translation>
+        </message>
+        <message>
+            <source>4-Split</source>
+            <translation>4-Split</translation>
+        </message>
+        <message>
+            <source>9-Split</source>
+            <translation>9-Split</translation>
+        </message>
+        <message>
+            <source>16-Split</source>
+            <translation>16-Split</translation>
+        </message>
+        <message>
+            <source>25-Split</source>
+            <translation>25-Split</translation>
+        </message>
+        <message>
+            <source>Rename</source>
+            <translation>Rename</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Default View</source>
+            <translation>Default View</translation>
+        </message>
+        <message>
+            <source>Custom View</source>
+            <translation>Custom View</translation>
+        </message>
+        <message>
+            <source>Sequence Display</source>
+            <translation>Sequence Display</translation>
+        </message>
+        <message>
+            <source>Add View</source>
+            <translation>Add View</translation>
+        </message>
+        <message>
+            <source>Menu</source>
+            <translation>Menu</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Edit View Name</source>
+            <translation>Edit View Name</translation>
+        </message>
+        <message>
+            <source>View modified successfully.</source>
+            <translation>View modified successfully.</translation>
+        </message>
+        <message>
+            <source>Do you want to delete it?</source>
+            <translation>Do you want to delete it?</translation>
         </message>
     </context>
     <context>

@@ -1,0 +1,147 @@
+// The live control bar's layout chooser and sequence interval pop-ups.
+#include "gui/live/live_sequence_interval.h"
+#include "gui/live/play_ctrl_layout.h"
+
+#include "support/vym_gui_env.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LivePopupTest : public GuiTest
+{
+protected:
+    bool StartsService() const override { return false; }
+
+    static void Deactivate(QWidget* popup)
+    {
+        QEvent event(QEvent::WindowDeactivate);
+        QApplication::sendEvent(popup, &event);
+    }
+};
+
+TEST_F(LivePopupTest, EachChooserButtonReportsItsModeAndCloses)
+{
+    const struct {
+        const char* name;
+        int mode;
+    } buttons[] = {
+        {"Screen1", 0},   {"Screen4_1", 2},  {"Screen4_2", 3},   {"Screen5", 4},   {"Screen6", 5},   {"Screen8", 7},
+        {"Screen9", 8},   {"Screen10_1", 9}, {"Screen10_2", 10}, {"Screen13", 11}, {"Screen16", 12}, {"Screen17", 13},
+        {"Screen25", 14}, {"Screen32", 15},  {"Screen36", 16},   {"Screen64", 17},
+    };
+    PlayCtrlLayout popup(nullptr);
+    EXPECT_EQ(popup.objectName(), QStringLiteral("PopWindBackgroud"));
+    EXPECT_EQ(popup.windowFlags() & (Qt::Dialog | Qt::FramelessWindowHint), Qt::Dialog | Qt::FramelessWindowHint);
+    QSignalSpy spy(&popup, &PlayCtrlLayout::OnClickLayout);
+    QSet<int> emitted;
+    for (const auto& b : buttons) {
+        // Found by the name the style sheet sees; the click still reaches the slot bound by the form's name.
+        auto* button = popup.findChild<QPushButton*>(QLatin1String(b.name));
+        ASSERT_NE(button, nullptr) << b.name;
+        popup.show();
+        spy.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(spy.count(), 1) << b.name;
+        EXPECT_EQ(spy.front().front().toInt(), b.mode) << b.name;
+        EXPECT_TRUE(popup.isHidden()) << b.name;
+        emitted.insert(b.mode);
+    }
+    EXPECT_EQ(emitted.size(), 16);
+    for (const int never : {1, 6, 18, 19, 20, 21, 22}) {
+        EXPECT_FALSE(emitted.contains(never)) << never;
+    }
+    EXPECT_EQ(popup.findChildren<QPushButton*>().size(), 16);
+}
+
+TEST_F(LivePopupTest, DeactivationHidesWithoutReporting)
+{
+    PlayCtrlLayout layout(nullptr);
+    LiveSequenceInterval interval(nullptr);
+    QSignalSpy modes(&layout, &PlayCtrlLayout::OnClickLayout);
+    QSignalSpy seconds(&interval, &LiveSequenceInterval::set_interval);
+    for (QWidget* popup : {static_cast<QWidget*>(&layout), static_cast<QWidget*>(&interval)}) {
+        popup->show();
+        Deactivate(popup);
+        EXPECT_TRUE(popup->isHidden());
+    }
+    EXPECT_EQ(modes.count(), 0);
+    EXPECT_EQ(seconds.count(), 0);
+}
+
+TEST_F(LivePopupTest, IntervalConversions)
+{
+    const struct {
+        int position;
+        int seconds;
+    } table[] = {{0, 20}, {1, 40}, {2, 60}, {3, 180}, {4, 300}};
+    for (const auto& t : table) {
+        EXPECT_EQ(LiveSequenceInterval::PosToInterval(t.position), t.seconds);
+        EXPECT_EQ(LiveSequenceInterval::IntervalToPos(t.seconds), t.position);
+    }
+    for (const int other : {-1, 5, 100}) {
+        EXPECT_EQ(LiveSequenceInterval::PosToInterval(other), 20) << other;
+    }
+    for (const int other : {0, 19, 45, 301, -20}) {
+        EXPECT_EQ(LiveSequenceInterval::IntervalToPos(other), 0) << other;
+    }
+}
+
+TEST_F(LivePopupTest, SetIntervalEmitsOnlyWhenTheSliderMoves)
+{
+    const struct {
+        const char* what;
+        int start;
+        int seconds;
+        int position;
+        QList<int> emitted;
+    } cases[] = {
+        {"same position", 2, 60, 2, {}},
+        {"from 0 to 60", 0, 60, 2, {60}},
+        {"outside the table from 3", 3, 45, 0, {20}},
+        {"outside the table at 0", 0, 45, 0, {}},
+        {"to 300", 1, 300, 4, {300}},
+    };
+    for (const auto& c : cases) {
+        LiveSequenceInterval popup(nullptr);
+        popup.SetInterval(LiveSequenceInterval::PosToInterval(c.start));
+        ASSERT_EQ(popup.GetPosition(), c.start) << c.what;
+        QSignalSpy spy(&popup, &LiveSequenceInterval::set_interval);
+        popup.SetInterval(c.seconds);
+        EXPECT_EQ(popup.GetPosition(), c.position) << c.what;
+        QList<int> emitted;
+        for (const QList<QVariant>& call : spy) {
+            emitted << call.front().toInt();
+        }
+        EXPECT_EQ(emitted, c.emitted) << c.what;
+    }
+}
+
+TEST_F(LivePopupTest, TheRenamedSliderStepsOnePositionAtATime)
+{
+    LiveSequenceInterval popup(nullptr);
+    EXPECT_EQ(popup.objectName(), QStringLiteral("PopWindBackgroud"));
+    auto* slider = popup.findChild<QSlider*>(QStringLiteral("hsliderPublic"));
+    ASSERT_NE(slider, nullptr);
+    popup.show();
+    popup.SetInterval(60);
+    QSignalSpy spy(&popup, &LiveSequenceInterval::set_interval);
+    QTest::keyClick(slider, Qt::Key_Right);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    QTest::keyClick(slider, Qt::Key_Left);
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(0).front().toInt(), 180);
+    EXPECT_EQ(spy.at(1).front().toInt(), 300);
+    EXPECT_EQ(spy.at(2).front().toInt(), 180);
+    EXPECT_FALSE(popup.isHidden()) << "the pop-up stays open";
+}
+
+}  // namespace
