@@ -115,6 +115,14 @@ const ImageCase kImages[] = {
     {":/png/frame_task_inactive.png", {24, 24}},
     {":/png/frame_task_active.png", {24, 24}},
     {":/png/about_qrcode.png", {87, 87}},
+    {":/png/stopDown.png", {24, 24}},
+    {":/png/stopDown-2.png", {24, 24}},
+    {":/png/openFolder.png", {24, 24}},
+    {":/png/openFolder-2.png", {24, 24}},
+    {":/images/task_stop.png", {32, 32}},
+    {":/images/task_stop_highlight.png", {32, 32}},
+    {":/images/task_openfolder.png", {32, 32}},
+    {":/images/task_openfolder_2.png", {32, 32}},
 };
 
 // Animations: each runs through several frames at its size.
