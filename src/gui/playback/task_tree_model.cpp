@@ -87,8 +87,11 @@ Qt::ItemFlags TaskTreeModel::flags(const QModelIndex& index) const
 
 bool TaskTreeModel::insertRows(int row, int count, const QModelIndex& parent)
 {
-    beginInsertRows(parent, row, row + count - 1);
-    endInsertRows();
+    // Only a range the views can take is announced.
+    if (count > 0 && row >= 0 && row <= rowCount(parent)) {
+        beginInsertRows(parent, row, row + count - 1);
+        endInsertRows();
+    }
     return true;
 }
 

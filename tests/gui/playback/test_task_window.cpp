@@ -305,6 +305,13 @@ TEST_F(TaskWindowTest, StopDownloadStopsOnlyCheckedRunningRowsLastFirst)
     EXPECT_EQ(Row("Yard").GetState(), 0);  // unchecked: started once Gate made room
     Poll(0);
     EXPECT_EQ(Row("Yard").GetState(), 0);
+
+    // The checked rows have finished: a second press reaches no device.
+    VSIM_ClearJournal();
+    m_pWindow->on_pushButtonStopAll_clicked();
+    DrainEvents();
+    EXPECT_TRUE(TransferStops().empty());
+    EXPECT_EQ(Row("Yard").GetState(), 0);
 }
 
 TEST_F(TaskWindowTest, TheRowButtonStopsOrOpensTheFolder)
