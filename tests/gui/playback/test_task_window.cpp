@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
 #include <QUrl>
@@ -282,7 +283,16 @@ TEST_F(TaskWindowTest, AQueuedDownloadWhoseStartFailsEndsFailed)
 TEST_F(TaskWindowTest, StopDownloadStopsOnlyCheckedRunningRowsLastFirst)
 {
     ASSERT_NO_FATAL_FAILURE(AddDevices());
-    m_pWindow->on_pushButtonStopAll_clicked();
+    // The form's button, wired by its name.
+    QPushButton* stopAll = nullptr;
+    for (QPushButton* button : m_pWindow->findChildren<QPushButton*>()) {
+        if (button->text() == QLatin1String("Stop Download")) {
+            stopAll = button;
+        }
+    }
+    ASSERT_NE(stopAll, nullptr);
+    EXPECT_EQ(stopAll->objectName(), QStringLiteral("btnPublic"));
+    stopAll->click();
     EXPECT_TRUE(HasPop(1, QStringLiteral("Please select a record."), -1));
 
     StartDownload("Gate");
