@@ -28,8 +28,10 @@
 #include "support/vym_gui_env.h"
 #include "vodrel_sim.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPushButton>
@@ -405,6 +407,43 @@ TEST_F(TaskWindowTest, EventsFromAnotherThreadKeepTheirOriginalValues)
     EXPECT_EQ(Rows().at(0).task.m_oTaskInfo.m_uProgress, 40U);
     EXPECT_EQ(Rows().at(0).GetState(), 0);
     EXPECT_EQ(PopMessages().size(), 1);  // the creation only
+}
+
+TEST_F(TaskWindowTest, ThePointerShowsTheHandOverButtonsOnly)
+{
+    CNewDownloadTaskBean request;
+    request.m_nTaskId = 2;
+    m_pWindow->Update(TaskEvent(2, &request, 0));
+    std::list<int> devices{7};
+    m_pWindow->Update(TaskEvent(3, &devices, 4));
+    DrainEvents();
+    m_pWindow->resize(870, 651);
+    m_pWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    const auto moveTo = [](QAbstractItemView* view, const QPoint& pos) {
+        QMouseEvent move(QEvent::MouseMove, pos, view->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        return view->cursor().shape();
+    };
+
+    RecDownloadTableView* table = m_pWindow->GetDownloadView();
+    const QRect button = table->visualRect(Model()->index(0, RecDownloadTableView::kButtonColumn));
+    const QRect names = table->visualRect(Model()->index(0, 1));
+    EXPECT_EQ(moveTo(table, button.center()), Qt::PointingHandCursor);
+    EXPECT_EQ(moveTo(table, names.center()), Qt::ArrowCursor);
+    EXPECT_EQ(moveTo(table, button.center()), Qt::PointingHandCursor);
+    EXPECT_EQ(moveTo(table, QPoint(button.center().x(), button.bottom() + 40)), Qt::ArrowCursor);  // no row
+
+    m_pWindow->SelectTabByType(4);
+    TaskTreeViewEx* tree = m_pWindow->GetTaskView();
+    const QRect job = tree->visualRect(m_pWindow->GetTaskModel()->index(0, 0));
+    const int right = tree->viewport()->width() - 1;
+    EXPECT_EQ(moveTo(tree, QPoint(right - 5, job.center().y())), Qt::PointingHandCursor);
+    EXPECT_EQ(moveTo(tree, QPoint(right - 100, job.center().y())), Qt::ArrowCursor);
+    EXPECT_EQ(moveTo(tree, QPoint(right - 5, job.center().y())), Qt::PointingHandCursor);
+    // Below the last row the cursor stays as it was.
+    EXPECT_EQ(moveTo(tree, QPoint(right - 5, tree->viewport()->height() - 2)), Qt::PointingHandCursor);
 }
 
 TEST_F(TaskWindowTest, SelectTabByTypeFollowsTheTaskKind)
