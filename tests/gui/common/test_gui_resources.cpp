@@ -115,6 +115,15 @@ const ImageCase kImages[] = {
     {":/png/frame_task_inactive.png", {24, 24}},
     {":/png/frame_task_active.png", {24, 24}},
     {":/png/about_qrcode.png", {87, 87}},
+    {":/png/ptz_leftup.png", {32, 32}},
+    {":/png/ptz_up.png", {32, 32}},
+    {":/png/ptz_rightup.png", {32, 32}},
+    {":/png/ptz_right.png", {32, 32}},
+    {":/png/ptz_rightbottom.png", {32, 32}},
+    {":/png/ptz_bottom.png", {32, 32}},
+    {":/png/ptz_leftbottom.png", {32, 32}},
+    {":/png/ptz_left.png", {32, 32}},
+    {":/png/view_1.png", {24, 24}},
 };
 
 // Animations: each runs through several frames at its size.
