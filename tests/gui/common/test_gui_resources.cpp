@@ -148,6 +148,15 @@ const ImageCase kImages[] = {
     {":/png/layout_64.png", {32, 24}},
     {":/png/layout_64_hover.png", {32, 24}},
     {":/png/screen16-2.png", {24, 24}},
+    {":/png/ptz_leftup.png", {32, 32}},
+    {":/png/ptz_up.png", {32, 32}},
+    {":/png/ptz_rightup.png", {32, 32}},
+    {":/png/ptz_right.png", {32, 32}},
+    {":/png/ptz_rightbottom.png", {32, 32}},
+    {":/png/ptz_bottom.png", {32, 32}},
+    {":/png/ptz_leftbottom.png", {32, 32}},
+    {":/png/ptz_left.png", {32, 32}},
+    {":/png/view_1.png", {24, 24}},
 };
 
 // Animations: each runs through several frames at its size.
