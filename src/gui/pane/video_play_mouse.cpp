@@ -106,6 +106,9 @@ bool VideoPlay::eventFilter(QObject* watched, QEvent* event)
             return true;
         case QEvent::MouseMove:
             mouseMoveEvent(static_cast<QMouseEvent*>(event));
+            // Handled here: an ignored move would travel up to this pane and be handled twice,
+            // the second time in the pane's coordinates.
+            event->accept();
             return true;
         case QEvent::Wheel:
             wheelEvent(static_cast<QWheelEvent*>(event));

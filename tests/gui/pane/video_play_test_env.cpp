@@ -137,7 +137,9 @@ std::unique_ptr<VideoPlay> PaneTest::MakePane(bool live, int index, int screen)
     pane->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(pane.get()));
     if (screen != -1) {
+        // As a live page does after making its panes: the handle is named, then the panes refresh.
         AttachToScreen(*pane, screen);
+        pane->RefreshPlayStatus();
     }
     return pane;
 }
