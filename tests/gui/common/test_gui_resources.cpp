@@ -229,6 +229,14 @@ const ImageCase kImages[] = {
     {":/images/task_stop_highlight.png", {32, 32}},
     {":/images/task_openfolder.png", {32, 32}},
     {":/images/task_openfolder_2.png", {32, 32}},
+    {":/png/ptz_leftup.png", {32, 32}},
+    {":/png/ptz_up.png", {32, 32}},
+    {":/png/ptz_rightup.png", {32, 32}},
+    {":/png/ptz_right.png", {32, 32}},
+    {":/png/ptz_rightbottom.png", {32, 32}},
+    {":/png/ptz_bottom.png", {32, 32}},
+    {":/png/ptz_leftbottom.png", {32, 32}},
+    {":/png/ptz_left.png", {32, 32}},
 };
 
 // Animations: each runs through several frames at its size.
