@@ -1713,6 +1713,157 @@
         </message>
     </context>
     <context>
+        <name>VideoPlay</name>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
+        </message>
+        <message>
+            <source>Window%1</source>
+            <translation>Window%1</translation>
+        </message>
+        <message>
+            <source>Stretch</source>
+            <translation>Stretch</translation>
+        </message>
+        <message>
+            <source>Scale</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Display Ratio</source>
+            <translation>Display Ratio</translation>
+        </message>
+        <message>
+            <source>Maximize</source>
+            <translation>Maximize</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Snapshot</source>
+            <translation>Snapshot</translation>
+        </message>
+        <message>
+            <source>Local Recording</source>
+            <translation>Local Recording</translation>
+        </message>
+        <message>
+            <source>Manual Alarm</source>
+            <translation>Manual Alarm</translation>
+        </message>
+        <message>
+            <source>PTZ Control</source>
+            <translation>PTZ Control</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Digital Zoom</translation>
+        </message>
+        <message>
+            <source>Instant Playback</source>
+            <translation>Instant Playback</translation>
+        </message>
+        <message>
+            <source>System Configuration</source>
+            <translation>System Configuration</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Close All</source>
+            <translation>Close All</translation>
+        </message>
+        <message>
+            <source>Start Clipping</source>
+            <translation>Start Clipping</translation>
+        </message>
+        <message>
+            <source>Stop Clipping</source>
+            <translation>Stop Clipping</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>Two-way Audio</source>
+            <translation>Two-way Audio</translation>
+        </message>
+        <message>
+            <source>Camera Info</source>
+            <translation>Camera Info</translation>
+        </message>
+        <message>
+            <source>Play Local Recording</source>
+            <translation>Play Local Recording</translation>
+        </message>
+        <message>
+            <source>Stream Type</source>
+            <translation>Stream Type</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>Auto</translation>
+        </message>
+        <message>
+            <source>Main Stream</source>
+            <translation>Main Stream</translation>
+        </message>
+        <message>
+            <source>Sub Stream</source>
+            <translation>Sub Stream</translation>
+        </message>
+        <message>
+            <source>Third Stream</source>
+            <translation>Third Stream</translation>
+        </message>
+        <message>
+            <source>Snapshot succeeded (%1).</source>
+            <translation>Snapshot succeeded (%1).</translation>
+        </message>
+        <message>
+            <source>Failed to start local recording because of insufficient CPU resources.</source>
+            <translation>Failed to start local recording because of insufficient CPU resources.</translation>
+        </message>
+        <message>
+            <source>Instant playback failed.</source>
+            <translation>Instant playback failed.</translation>
+        </message>
+        <message>
+            <source>Failed to get playing time.</source>
+            <translation>Failed to get playing time.</translation>
+        </message>
+        <message>
+            <source>Invalid parameters.</source>
+            <translation>Invalid parameters.</translation>
+        </message>
+        <message>
+            <source>No recording found within the specified period of time.</source>
+            <translation>No recording found within the specified period of time.</translation>
+        </message>
+        <message>
+            <source>Voice broadcast in progress. Start two-way audio now?</source>
+            <translation>Voice broadcast in progress. Start two-way audio now?</translation>
+        </message>
+        <message>
+            <source>Another two-way audio in progress. Stop now?</source>
+            <translation>Another two-way audio in progress. Stop now?</translation>
+        </message>
+        <message>
+            <source>Voice broadcast in progress. Stop now?</source>
+            <translation>Voice broadcast in progress. Stop now?</translation>
+        </message>
+        <message>
+            <source>Select Recording</source>
+            <translation>Select Recording</translation>
+        </message>
+    </context>
+    <context>
         <name>VideoPlayCtrl</name>
         <message>
             <source>Play</source>

@@ -316,6 +316,14 @@ TEST_F(VideoPlayTest, ProgressAndSeekOverAFortyDaySpan)
                pane->GetLastPlayState() == VideoPlay::kStateInstant;
     }));
 
+    // Recordings already play: a new time is a seek, its result returned at once.
+    EXPECT_EQ(pane->PlayRecord(m_ullGate, static_cast<int>(now - 7200)), 0);
+    EXPECT_FALSE(pane->IsBusy());
+    int sought = -1;
+    ASSERT_EQ(Svc()->AvGetPlayTime(pane->GetPlayWnd(), &sought), 0);
+    EXPECT_EQ(sought, now - 7200);
+    EXPECT_EQ(pane->GetPlaybackCamera(), m_ullGate);
+
     // The pane's record spans 40 days: pos x span and (t - begin + 1) x 1000 pass the int range.
     const qint64 span = 40LL * 86400;
     CRecordBean record = pane->GetRecordBean();
@@ -340,6 +348,20 @@ TEST_F(VideoPlayTest, ProgressAndSeekOverAFortyDaySpan)
     ASSERT_EQ(refreshed.count(), 1);
     EXPECT_EQ(refreshed.at(0).at(1).toInt(), t);
     EXPECT_EQ(pane->GetSlider()->value(), before);
+}
+
+TEST_F(VideoPlayTest, RecordPlayWithNothingAfterTheTimeSaysSo)
+{
+    auto pane = MakePane(false, 0, -1);
+    RegisterPopInfo(pane.get());
+    const qint64 now = VSIM_Now() / 1000;
+    ASSERT_EQ(pane->PlayRecord(m_ullGate, static_cast<int>(now + 86400)), 0);
+    ASSERT_TRUE(WaitTaskDone(*pane));
+    ASSERT_EQ(PopMessages().size(), 1);
+    EXPECT_EQ(PopMessages().at(0).kind, 1);
+    EXPECT_EQ(PopMessages().at(0).text, QStringLiteral("No recording after the time."));
+    EXPECT_EQ(pane->GetLastPlayState(), VideoPlay::kStateIdle);
+    EXPECT_TRUE(pane->IsIdle());
 }
 
 TEST_F(VideoPlayTest, RegistryFollowsPanesOfTwoScreens)
