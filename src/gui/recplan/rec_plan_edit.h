@@ -59,7 +59,6 @@ private Q_SLOTS:
 
 private:
     void RebuildGrid();
-    void ReadGrid(CPlanBean& plan) const;
     QString DayText(int row) const;
 
     Ui::RecPlanEdit* m_ui;
