@@ -262,6 +262,36 @@ TEST_F(PatrolEditorTest, LoadsTheListedRouteAndSavesItUnderItsName)
     EXPECT_EQ(names.size(), 2u) << "no route was added";
 }
 
+TEST_F(PatrolEditorTest, TextsWithoutANumberLoadNothing)
+{
+    ASSERT_EQ(StoreRoute(m_nCamera, 2, "Gate", {{1, 100}}), 0);
+    Routes(m_nCamera);
+    for (const char* text : {"Gate", "Gate]", "]"}) {
+        SCOPED_TRACE(text);
+        auto editor = Editor(false, QString::fromLatin1(text));
+        EXPECT_TRUE(Text(*editor, "oNumber").isEmpty());
+        EXPECT_TRUE(Text(*editor, "oName").isEmpty());
+        EXPECT_EQ(editor->GetRowCount(), 0);
+    }
+}
+
+TEST_F(PatrolEditorTest, LoadedMovementStepsBecomePresetRowsThatBlockSaving)
+{
+    // A pan right with its stop, then a preset step.
+    ASSERT_EQ(StoreRoute(m_nCamera, 2, "Mixed", {{0x0502, 0}, {0x0901, 0}, {3, 700}}), 0);
+    Routes(m_nCamera);
+    auto editor = Editor(false, QStringLiteral("1[Mixed]"));
+    ASSERT_EQ(editor->GetRowCount(), 2);
+    TableRowData* moved = editor->GetRow(0);
+    EXPECT_EQ(moved->ActionCombo()->currentIndex(), TableRowData::kGotoPreset);
+    EXPECT_EQ(moved->PresetCombo()->currentIndex(), -1);
+    EXPECT_EQ(Rows(*editor).at(1), QStringLiteral("3[Yard]/700"));
+    const long long writes = PtzWrites();
+    editor->on_btnOK_clicked();
+    EXPECT_EQ(PopTexts().last(), QStringLiteral("The preset cannot be empty."));
+    EXPECT_EQ(PtzWrites(), writes);
+}
+
 TEST_F(PatrolEditorTest, OkWritesPresetStepsTheCameraStores)
 {
     auto editor = Editor(false, QString());
