@@ -478,7 +478,7 @@ TEST_F(PatrolEditorTest, HeaderCheckBoxTogglesEveryRow)
 TEST_F(PatrolEditorTest, SetPatrolDialogFramesTheEditorAndItsCloseWritesNothing)
 {
     const long long writes = PtzWrites();
-    for (const char* how : {"Cancel", "title"}) {
+    for (const char* how : {"Cancel", "title", "Escape"}) {
         SCOPED_TRACE(how);
         SetPatrolDlg dialog(&m_oMain);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("PopDialog"));
@@ -497,13 +497,19 @@ TEST_F(PatrolEditorTest, SetPatrolDialogFramesTheEditorAndItsCloseWritesNothing)
         editor->findChild<VyEdit*>("oName")->setText(QStringLiteral("Hall"));
         AddRows(*editor, {{0, QStringLiteral("10")}});
         QObject::connect(editor, &LivePatrolRoute::closeDlg, &dialog, &QWidget::close);
-        AnswerNextModal([how](QWidget* shown) {
+        AnswerNextModal([how, editor](QWidget* shown) {
+            // Return in the name field presses no button: no row is added.
+            QTest::keyClick(editor->findChild<VyEdit*>("oName"), Qt::Key_Return);
+            EXPECT_EQ(editor->GetRowCount(), 1);
             if (QByteArray(how) == "title")
                 static_cast<SetPatrolDlg*>(shown)->OnCloseWindow();
+            else if (QByteArray(how) == "Escape")
+                QTest::keyClick(editor->findChild<VyEdit*>("oName"), Qt::Key_Escape);
             else
                 Click(shown, "Cancel");
         });
         EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(PtzWrites(), writes);
     EXPECT_TRUE(Routes(m_nCamera).empty());
