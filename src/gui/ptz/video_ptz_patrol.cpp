@@ -7,6 +7,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/app/message_box.h"
+#include "gui/ptz/patrol_route_text.h"
 #include "ui_video_ptz.h"
 
 namespace {
@@ -18,11 +19,6 @@ CServiceManager* Svc()
 
 constexpr int kNotSupported = 4;
 const char kTrackName[] = " ";
-
-QString ListText(int number, const QString& name)
-{
-    return QStringLiteral("%1[%2]").arg(number).arg(name);
-}
 
 }  // namespace
 
@@ -194,7 +190,7 @@ void VideoPtz::InitPatorlRoute(const QString& routeText)
         int number = route.m_nId;
         QString name = QString::fromStdString(route.m_strName);
         ConvertRouteNumber(number, name, 0);
-        ui->cbxPatrol->addItem(ListText(number, name));
+        ui->cbxPatrol->addItem(PatrolRouteText::Format(number, name));
     }
 
     if (!routeText.isEmpty()) {
@@ -209,13 +205,9 @@ void VideoPtz::InitPatorlRoute(const QString& routeText)
 
 bool VideoPtz::SelectionOf(const QString& text, int& number, QString& name) const
 {
-    const int open = text.indexOf(QLatin1Char('['));
-    const int close = text.lastIndexOf(QLatin1Char(']'));
-    if (open < 0 || close < open) {
+    if (PatrolRouteText::Parse(text, number, name) != PatrolRouteText::kOk) {
         return false;
     }
-    number = text.left(open).toInt();
-    name = text.mid(open + 1, close - open - 1);
     ConvertRouteNumber(number, name, 1);
     return true;
 }
@@ -411,7 +403,7 @@ void VideoPtz::RefreshPatrolState()
             int number = route.m_nId;
             QString name = QString::fromStdString(route.m_strName);
             ConvertRouteNumber(number, name, 0);
-            const QString text = ListText(number, name);
+            const QString text = PatrolRouteText::Format(number, name);
             const int index = ui->cbxPatrol->findText(text);
             if (index >= 0) {
                 ui->cbxPatrol->setCurrentIndex(index);

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
 
@@ -24,8 +25,8 @@ const char kPtzSimulation[] = R"({"devices": [
    "channels": [{"number": 1, "name": "Gate", "streams": [{"w": 176, "h": 144, "fps": 10}]},
                 {"number": 2, "name": "Yard", "ptz": true,
                  "presets": [{"id": 1, "name": "Door"}, {"id": 2, "name": "Gate"}],
-                 "cruises": [{"id": 0, "name": "A", "points": [{"preset": 1, "dwell": 5, "speed": 2}]},
-                             {"id": 1, "name": "B", "points": [{"preset": 2, "dwell": 5, "speed": 2}]}],
+                 "cruises": [{"id": 1, "name": "A", "points": [{"preset": 1, "dwell": 5, "speed": 2}]},
+                             {"id": 2, "name": "B", "points": [{"preset": 2, "dwell": 5, "speed": 2}]}],
                  "track": "Track1", "streams": [{"w": 176, "h": 144, "fps": 10}]}]},
   {"key": "dome", "address": "127.0.30.4", "port": 8000, "kind": 2, "class": "IPC",
    "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
@@ -71,7 +72,8 @@ int ChannelId(int groupId, int parent, int channel)
 
 QPoint InsideShape(QAbstractButton* button)
 {
-    // A point of the button's own shape where no sibling above it takes the mouse.
+    // A point of the button's own shape where no sibling above it takes the mouse: Qt's routing
+    // would bring a press there to this button.
     QWidget* window = button->window();
     const QRegion shape = button->mask().isEmpty() ? QRegion(button->rect()) : button->mask();
     for (const QRect& rect : shape) {
@@ -168,14 +170,12 @@ std::unique_ptr<VideoPlay> PtzTest::PlayingPane(unsigned long long camera, int i
 
 void PtzTest::Press(QAbstractButton* button)
 {
-    QTest::mousePress(button->window(), Qt::LeftButton, Qt::NoModifier,
-                      button->mapTo(button->window(), InsideShape(button)));
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, InsideShape(button));
 }
 
 void PtzTest::Release(QAbstractButton* button)
 {
-    QTest::mouseRelease(button->window(), Qt::LeftButton, Qt::NoModifier,
-                        button->mapTo(button->window(), InsideShape(button)));
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, InsideShape(button));
 }
 
 void PtzTest::Click(QAbstractButton* button)
@@ -190,6 +190,17 @@ void PtzTest::Choose(QComboBox* box, const QString& text)
     ASSERT_GE(index, 0) << text.toStdString();
     box->setCurrentIndex(index);
     Q_EMIT box->activated(index);
+}
+
+void PtzTest::ClickCaption(QWidget* dialog, const QString& caption)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == caption && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << caption.toStdString();
 }
 
 QStringList PtzTest::Texts(const QComboBox* box)

@@ -1,7 +1,7 @@
 #pragma once
 
-// The PTZ panel over the real service: a recorder whose channel 2 is a PTZ channel with presets, a
-// patrol route and a recorded track (device type 49: the type flag set), and a PTZ camera added as
+// The PTZ panel over the real service: a recorder whose channel 2 is a PTZ channel with presets, two
+// patrol routes and a recorded track (device type 49: the type flag set), and a PTZ camera added as
 // type 0 (its channel camera type 112: the flag clear) with presets and a route but no track yet.
 // Each is played live in a pane of its own, so that the panel binds as a host binds it.
 
@@ -44,6 +44,8 @@ protected:
     // Chooses the entry as the operator does (current entry, then activated).
     static void Choose(QComboBox* box, const QString& text);
     static QStringList Texts(const QComboBox* box);
+    // Clicks the shown button of the dialog with that caption ("Yes", "No", ...).
+    static void ClickCaption(QWidget* dialog, const QString& caption);
 
     // What reached the stand-in's PTZ channel.
     static VSIM_PtzState Ptz(const char* key, int channel);

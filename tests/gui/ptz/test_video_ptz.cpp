@@ -155,7 +155,8 @@ TEST_F(PtzTest, ThreeDimensionalPositioningAndClosing)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(panel->IsOpened());
     EXPECT_EQ(Optics(window), 0);
-    EXPECT_TRUE(ui->btn3D->isVisible());
+    EXPECT_TRUE(ui->btn3D->isVisibleTo(panel.get()));
+    EXPECT_FALSE(ui->btn3DOff->isVisibleTo(panel.get()));
 
     // A failing status read still tells the panes that the panel closed.
     QWidget stranger;
