@@ -1713,6 +1713,157 @@
         </message>
     </context>
     <context>
+        <name>VideoPlay</name>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
+        </message>
+        <message>
+            <source>Window%1</source>
+            <translation>Window%1</translation>
+        </message>
+        <message>
+            <source>Stretch</source>
+            <translation>Stretch</translation>
+        </message>
+        <message>
+            <source>Scale</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Display Ratio</source>
+            <translation>Display Ratio</translation>
+        </message>
+        <message>
+            <source>Maximize</source>
+            <translation>Maximize</translation>
+        </message>
+        <message>
+            <source>Full Screen</source>
+            <translation>Full Screen</translation>
+        </message>
+        <message>
+            <source>Snapshot</source>
+            <translation>Snapshot</translation>
+        </message>
+        <message>
+            <source>Local Recording</source>
+            <translation>Local Recording</translation>
+        </message>
+        <message>
+            <source>Manual Alarm</source>
+            <translation>Manual Alarm</translation>
+        </message>
+        <message>
+            <source>PTZ Control</source>
+            <translation>PTZ Control</translation>
+        </message>
+        <message>
+            <source>Digital Zoom</source>
+            <translation>Digital Zoom</translation>
+        </message>
+        <message>
+            <source>Instant Playback</source>
+            <translation>Instant Playback</translation>
+        </message>
+        <message>
+            <source>System Configuration</source>
+            <translation>System Configuration</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Close All</source>
+            <translation>Close All</translation>
+        </message>
+        <message>
+            <source>Start Clipping</source>
+            <translation>Start Clipping</translation>
+        </message>
+        <message>
+            <source>Stop Clipping</source>
+            <translation>Stop Clipping</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>Download</translation>
+        </message>
+        <message>
+            <source>Two-way Audio</source>
+            <translation>Two-way Audio</translation>
+        </message>
+        <message>
+            <source>Camera Info</source>
+            <translation>Camera Info</translation>
+        </message>
+        <message>
+            <source>Play Local Recording</source>
+            <translation>Play Local Recording</translation>
+        </message>
+        <message>
+            <source>Stream Type</source>
+            <translation>Stream Type</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>Auto</translation>
+        </message>
+        <message>
+            <source>Main Stream</source>
+            <translation>Main Stream</translation>
+        </message>
+        <message>
+            <source>Sub Stream</source>
+            <translation>Sub Stream</translation>
+        </message>
+        <message>
+            <source>Third Stream</source>
+            <translation>Third Stream</translation>
+        </message>
+        <message>
+            <source>Snapshot succeeded (%1).</source>
+            <translation>Snapshot succeeded (%1).</translation>
+        </message>
+        <message>
+            <source>Failed to start local recording because of insufficient CPU resources.</source>
+            <translation>Failed to start local recording because of insufficient CPU resources.</translation>
+        </message>
+        <message>
+            <source>Instant playback failed.</source>
+            <translation>Instant playback failed.</translation>
+        </message>
+        <message>
+            <source>Failed to get playing time.</source>
+            <translation>Failed to get playing time.</translation>
+        </message>
+        <message>
+            <source>Invalid parameters.</source>
+            <translation>Invalid parameters.</translation>
+        </message>
+        <message>
+            <source>No recording found within the specified period of time.</source>
+            <translation>No recording found within the specified period of time.</translation>
+        </message>
+        <message>
+            <source>Voice broadcast in progress. Start two-way audio now?</source>
+            <translation>Voice broadcast in progress. Start two-way audio now?</translation>
+        </message>
+        <message>
+            <source>Another two-way audio in progress. Stop now?</source>
+            <translation>Another two-way audio in progress. Stop now?</translation>
+        </message>
+        <message>
+            <source>Voice broadcast in progress. Stop now?</source>
+            <translation>Voice broadcast in progress. Stop now?</translation>
+        </message>
+        <message>
+            <source>Select Recording</source>
+            <translation>Select Recording</translation>
+        </message>
+    </context>
+    <context>
         <name>VideoPlayCtrl</name>
         <message>
             <source>Play</source>
@@ -1792,6 +1943,129 @@
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoPtz</name>
+        <message>
+            <source>Start Patrol</source>
+            <translation>Start Patrol</translation>
+        </message>
+        <message>
+            <source>Start Recording Patrol Route</source>
+            <translation>Start Recording Patrol Route</translation>
+        </message>
+        <message>
+            <source>Goto Preset</source>
+            <translation>Goto Preset</translation>
+        </message>
+        <message>
+            <source>Set Home Position</source>
+            <translation>Set Home Position</translation>
+        </message>
+        <message>
+            <source>Delete Preset</source>
+            <translation>Delete Preset</translation>
+        </message>
+        <message>
+            <source>Delete Patrol Route</source>
+            <translation>Delete Patrol Route</translation>
+        </message>
+        <message>
+            <source>Add Preset</source>
+            <translation>Add Preset</translation>
+        </message>
+        <message>
+            <source>Set Patrol</source>
+            <translation>Set Patrol</translation>
+        </message>
+        <message>
+            <source>3D Positioning</source>
+            <translation>3D Positioning</translation>
+        </message>
+        <message>
+            <source>Preset</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Patrol</source>
+            <translation>Patrol</translation>
+        </message>
+        <message>
+            <source>Focus +</source>
+            <translation>Focus +</translation>
+        </message>
+        <message>
+            <source>Focus -</source>
+            <translation>Focus -</translation>
+        </message>
+        <message>
+            <source>Zoom +</source>
+            <translation>Zoom +</translation>
+        </message>
+        <message>
+            <source>Zoom -</source>
+            <translation>Zoom -</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>Light Off</source>
+            <translation>Light Off</translation>
+        </message>
+        <message>
+            <source>Light On</source>
+            <translation>Light On</translation>
+        </message>
+        <message>
+            <source>Wiper Off</source>
+            <translation>Wiper Off</translation>
+        </message>
+        <message>
+            <source>Wiper On</source>
+            <translation>Wiper On</translation>
+        </message>
+        <message>
+            <source>IR Off</source>
+            <translation>IR Off</translation>
+        </message>
+        <message>
+            <source>IR On</source>
+            <translation>IR On</translation>
+        </message>
+        <message>
+            <source>Heater Off</source>
+            <translation>Heater Off</translation>
+        </message>
+        <message>
+            <source>Heater On</source>
+            <translation>Heater On</translation>
+        </message>
+        <message>
+            <source>Snow Removal Off</source>
+            <translation>Snow Removal Off</translation>
+        </message>
+        <message>
+            <source>Snow Removal On</source>
+            <translation>Snow Removal On</translation>
+        </message>
+        <message>
+            <source>Function not supported.</source>
+            <translation>Function not supported.</translation>
+        </message>
+        <message>
+            <source>Please select a preset.</source>
+            <translation>Please select a preset.</translation>
+        </message>
+        <message>
+            <source>Please select a valid patrol route.</source>
+            <translation>Please select a valid patrol route.</translation>
+        </message>
+        <message>
+            <source>Do you want to delete it?</source>
+            <translation>Do you want to delete it?</translation>
         </message>
     </context>
     <context>
