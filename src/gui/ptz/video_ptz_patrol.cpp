@@ -248,6 +248,11 @@ void VideoPtz::on_btnStartPatrol_clicked()
         return;
     }
     getCurrentInfo(ui->cbxPatrol->currentIndex());
+    if (m_strSelRouteName.isEmpty()) {
+        // The list shows no route (the kept selection came from elsewhere): start nothing.
+        PostInfo(tr("Please select a valid patrol route."), 0);
+        return;
+    }
     result = Svc()->PtzGotoCruise(m_nDevId, m_nSelRouteNo, 1);
     if (result != 0) {
         PostError(result);
