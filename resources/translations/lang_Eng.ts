@@ -2734,6 +2734,129 @@
         </message>
     </context>
     <context>
+        <name>VideoPtz</name>
+        <message>
+            <source>Start Patrol</source>
+            <translation>Start Patrol</translation>
+        </message>
+        <message>
+            <source>Start Recording Patrol Route</source>
+            <translation>Start Recording Patrol Route</translation>
+        </message>
+        <message>
+            <source>Goto Preset</source>
+            <translation>Goto Preset</translation>
+        </message>
+        <message>
+            <source>Set Home Position</source>
+            <translation>Set Home Position</translation>
+        </message>
+        <message>
+            <source>Delete Preset</source>
+            <translation>Delete Preset</translation>
+        </message>
+        <message>
+            <source>Delete Patrol Route</source>
+            <translation>Delete Patrol Route</translation>
+        </message>
+        <message>
+            <source>Add Preset</source>
+            <translation>Add Preset</translation>
+        </message>
+        <message>
+            <source>Set Patrol</source>
+            <translation>Set Patrol</translation>
+        </message>
+        <message>
+            <source>3D Positioning</source>
+            <translation>3D Positioning</translation>
+        </message>
+        <message>
+            <source>Preset</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Patrol</source>
+            <translation>Patrol</translation>
+        </message>
+        <message>
+            <source>Focus +</source>
+            <translation>Focus +</translation>
+        </message>
+        <message>
+            <source>Focus -</source>
+            <translation>Focus -</translation>
+        </message>
+        <message>
+            <source>Zoom +</source>
+            <translation>Zoom +</translation>
+        </message>
+        <message>
+            <source>Zoom -</source>
+            <translation>Zoom -</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>Light Off</source>
+            <translation>Light Off</translation>
+        </message>
+        <message>
+            <source>Light On</source>
+            <translation>Light On</translation>
+        </message>
+        <message>
+            <source>Wiper Off</source>
+            <translation>Wiper Off</translation>
+        </message>
+        <message>
+            <source>Wiper On</source>
+            <translation>Wiper On</translation>
+        </message>
+        <message>
+            <source>IR Off</source>
+            <translation>IR Off</translation>
+        </message>
+        <message>
+            <source>IR On</source>
+            <translation>IR On</translation>
+        </message>
+        <message>
+            <source>Heater Off</source>
+            <translation>Heater Off</translation>
+        </message>
+        <message>
+            <source>Heater On</source>
+            <translation>Heater On</translation>
+        </message>
+        <message>
+            <source>Snow Removal Off</source>
+            <translation>Snow Removal Off</translation>
+        </message>
+        <message>
+            <source>Snow Removal On</source>
+            <translation>Snow Removal On</translation>
+        </message>
+        <message>
+            <source>Function not supported.</source>
+            <translation>Function not supported.</translation>
+        </message>
+        <message>
+            <source>Please select a preset.</source>
+            <translation>Please select a preset.</translation>
+        </message>
+        <message>
+            <source>Please select a valid patrol route.</source>
+            <translation>Please select a valid patrol route.</translation>
+        </message>
+        <message>
+            <source>Do you want to delete it?</source>
+            <translation>Do you want to delete it?</translation>
+        </message>
+    </context>
+    <context>
         <name>VideoVolume</name>
         <message>
             <source>Volume</source>
