@@ -24,8 +24,10 @@ bool IsCameraId(const QVariant& value)
 }
 }  // namespace
 
+template class NodeTreeModel<TreeNode>;
+
 TreeModel::TreeModel(QTreeView* view, bool checkable, QObject* parent)
-    : QAbstractItemModel(parent),
+    : NodeTreeModel(parent),
       m_pView(view),
       m_pRoot(std::make_unique<TreeNode>(nullptr)),
       // A child of the model: it goes with the model, after the view has let go of the model.
@@ -38,38 +40,6 @@ TreeModel::TreeModel(QTreeView* view, bool checkable, QObject* parent)
 }
 
 TreeModel::~TreeModel() = default;
-
-QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (!hasIndex(row, column, parent)) {
-        return QModelIndex();
-    }
-    const TreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
-    TreeNode* child = node != nullptr ? node->Child(row) : nullptr;
-    return child != nullptr ? createIndex(row, column, child) : QModelIndex();
-}
-
-QModelIndex TreeModel::parent(const QModelIndex& index) const
-{
-    const TreeNode* node = GetNode(index);
-    if (node == nullptr) {
-        return QModelIndex();
-    }
-    TreeNode* parentNode = node->GetParent();
-    if (parentNode == nullptr || parentNode == m_pRoot.get()) {
-        return QModelIndex();
-    }
-    return createIndex(parentNode->Row(), 0, parentNode);
-}
-
-int TreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.column() > 0) {
-        return 0;
-    }
-    const TreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
-    return node != nullptr ? node->ChildCount() : 0;
-}
 
 int TreeModel::columnCount(const QModelIndex& parent) const
 {
@@ -458,14 +428,6 @@ int TreeModel::UpdatePlayingMark(const QVariant& value, const QModelIndex& paren
         UpdatePlayingMark(value, child);
     }
     return kOk;
-}
-
-TreeNode* TreeModel::GetNode(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this) {
-        return nullptr;
-    }
-    return static_cast<TreeNode*>(index.internalPointer());
 }
 
 QTreeView* TreeModel::GetView() const

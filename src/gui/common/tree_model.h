@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "gui/common/node_tree_model.h"
+
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -13,11 +14,14 @@ class QTreeView;
 class TreeItemDelegate;
 class TreeNode;
 
+// Instantiated where TreeNode is complete.
+extern template class NodeTreeModel<TreeNode>;
+
 // The one-column model behind every device, group and camera tree. It serves one view: it installs its
 // own TreeItemDelegate there, and it reads the view's hidden rows for filtering and checking, so
 // visibility lives in the view and the tree in the model. Builders add nodes with AddNode and then
 // call Refresh. GUI thread only.
-class TreeModel : public QAbstractItemModel
+class TreeModel : public NodeTreeModel<TreeNode>
 {
     Q_OBJECT
 
@@ -34,9 +38,6 @@ public:
     TreeModel(QTreeView* view, bool checkable, QObject* parent = nullptr);
     ~TreeModel() override;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // The display text, and for column 0 the check state (also when not checkable).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -89,13 +90,16 @@ public:
     int UpdatePlayingMark(const QVariant& value, const QModelIndex& parent = QModelIndex());
 
     // The node of one of this model's indexes; null otherwise.
-    TreeNode* GetNode(const QModelIndex& index) const;
+    TreeNode* GetNode(const QModelIndex& index) const { return NodeAt(index); }
     TreeNode* GetRoot() const { return m_pRoot.get(); }
     QTreeView* GetView() const;
     TreeItemDelegate* GetDelegate() const { return m_pDelegate; }
 
 Q_SIGNALS:
     void check_changed();
+
+protected:
+    TreeNode* RootNode() const override { return m_pRoot.get(); }
 
 private:
     bool IsHidden(const QModelIndex& index) const;

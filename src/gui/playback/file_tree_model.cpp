@@ -5,8 +5,10 @@
 
 #include <QTreeView>
 
+template class NodeTreeModel<FileTreeNode>;
+
 FileTreeModel::FileTreeModel(QTreeView* view, QObject* parent)
-    : QAbstractItemModel(parent),
+    : NodeTreeModel(parent),
       m_pView(view),
       m_pRoot(std::make_unique<FileTreeNode>(nullptr)),
       // A child of the model: it goes with the model; the view only keeps a guarded pointer.
@@ -18,38 +20,6 @@ FileTreeModel::FileTreeModel(QTreeView* view, QObject* parent)
 }
 
 FileTreeModel::~FileTreeModel() = default;
-
-QModelIndex FileTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (!hasIndex(row, column, parent)) {
-        return QModelIndex();
-    }
-    const FileTreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
-    FileTreeNode* child = node != nullptr ? node->Child(row) : nullptr;
-    return child != nullptr ? createIndex(row, column, child) : QModelIndex();
-}
-
-QModelIndex FileTreeModel::parent(const QModelIndex& index) const
-{
-    const FileTreeNode* node = GetNode(index);
-    if (node == nullptr) {
-        return QModelIndex();
-    }
-    FileTreeNode* parentNode = node->GetParent();
-    if (parentNode == nullptr || parentNode == m_pRoot.get()) {
-        return QModelIndex();
-    }
-    return createIndex(parentNode->Row(), 0, parentNode);
-}
-
-int FileTreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.column() > 0) {
-        return 0;
-    }
-    const FileTreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
-    return node != nullptr ? node->ChildCount() : 0;
-}
 
 int FileTreeModel::columnCount(const QModelIndex& parent) const
 {
@@ -226,14 +196,6 @@ bool FileTreeModel::IsAllChildrenChecked(const QModelIndex& index) const
         }
     }
     return true;
-}
-
-FileTreeNode* FileTreeModel::GetNode(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this) {
-        return nullptr;
-    }
-    return static_cast<FileTreeNode*>(index.internalPointer());
 }
 
 bool FileTreeModel::IsHidden(int row, const QModelIndex& parent) const

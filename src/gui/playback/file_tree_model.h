@@ -3,7 +3,8 @@
 #include "api/api_data_record.h"
 #include "gui/playback/file_item_bean.h"
 
-#include <QAbstractItemModel>
+#include "gui/common/node_tree_model.h"
+
 #include <QList>
 #include <QPointer>
 
@@ -13,11 +14,14 @@ class FileTreeDelegate;
 class FileTreeNode;
 class QTreeView;
 
+// Instantiated where FileTreeNode is complete.
+extern template class NodeTreeModel<FileTreeNode>;
+
 // The recording list: camera rows at the top level, one row per recording under each, five columns
 // (start time, duration, type, download, filler). It serves one view, on which it installs its
 // FileTreeDelegate, and reads the view's hidden rows when it checks. Builders add nodes with AddNode,
 // then call Refresh. GUI thread only.
-class FileTreeModel : public QAbstractItemModel
+class FileTreeModel : public NodeTreeModel<FileTreeNode>
 {
     Q_OBJECT
 
@@ -28,9 +32,6 @@ public:
     FileTreeModel(QTreeView* view, QObject* parent = nullptr);
     ~FileTreeModel() override;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     // Column 0: the check state (an int) and, as the user role, whether the row plays; the display
     // texts of every column.
@@ -69,12 +70,15 @@ public:
     bool IsAllChildrenChecked(const QModelIndex& index) const;
 
     // The node of one of this model's indexes; null otherwise.
-    FileTreeNode* GetNode(const QModelIndex& index) const;
+    FileTreeNode* GetNode(const QModelIndex& index) const { return NodeAt(index); }
     FileTreeNode* GetRoot() const { return m_pRoot.get(); }
     FileTreeDelegate* GetDelegate() const { return m_pDelegate; }
 
 Q_SIGNALS:
     void check_changed();
+
+protected:
+    FileTreeNode* RootNode() const override { return m_pRoot.get(); }
 
 private:
     bool IsHidden(int row, const QModelIndex& parent) const;

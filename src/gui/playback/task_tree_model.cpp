@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+template class NodeTreeModel<TaskTreeNode>;
+
 TaskTreeModel::TaskTreeModel(TaskTreeViewEx* view, QObject* parent)
-    : QAbstractItemModel(parent),
+    : NodeTreeModel(parent),
       m_pView(view),
       m_pDelegate(new UpgradeDelegate(view, nullptr)),
       m_pRoot(new TaskTreeNode(nullptr))
@@ -25,35 +27,6 @@ TaskTreeModel::~TaskTreeModel()
 TaskTreeNode* TaskTreeModel::NodeOf(const QModelIndex& index) const
 {
     return index.isValid() ? static_cast<TaskTreeNode*>(index.internalPointer()) : m_pRoot;
-}
-
-QModelIndex TaskTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (!hasIndex(row, column, parent)) {
-        return QModelIndex();
-    }
-    TaskTreeNode* child = NodeOf(parent)->Child(row);
-    return child != nullptr ? createIndex(row, column, child) : QModelIndex();
-}
-
-QModelIndex TaskTreeModel::parent(const QModelIndex& index) const
-{
-    if (!index.isValid()) {
-        return QModelIndex();
-    }
-    TaskTreeNode* up = NodeOf(index)->Parent();
-    if (up == nullptr || up == m_pRoot) {
-        return QModelIndex();
-    }
-    return createIndex(up->Row(), 0, up);
-}
-
-int TaskTreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.column() > 0) {
-        return 0;
-    }
-    return NodeOf(parent)->ChildCount();
 }
 
 int TaskTreeModel::columnCount(const QModelIndex& /*parent*/) const
@@ -235,7 +208,7 @@ int TaskTreeModel::GetAllNodes(TaskTreeNode* node, QList<TaskTreeNode*>& nodes) 
 
 bool TaskTreeModel::IsTopLevel(const TaskTreeNode* node) const
 {
-    return node != nullptr && node->Parent() == m_pRoot;
+    return node != nullptr && node->GetParent() == m_pRoot;
 }
 
 int TaskTreeModel::AddEmptyChildren(const QList<CTaskItemBean>& items, TaskTreeNode* node)

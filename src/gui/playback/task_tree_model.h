@@ -2,17 +2,21 @@
 
 #include "gui/playback/task_item_bean.h"
 
-#include <QAbstractItemModel>
+#include "gui/common/node_tree_model.h"
+
 #include <QList>
 
 class TaskTreeNode;
 class TaskTreeViewEx;
 class UpgradeDelegate;
 
+// Instantiated where TaskTreeNode is complete.
+extern template class NodeTreeModel<TaskTreeNode>;
+
 // The "Batch Configuration" tree: one row per job (newest on top), one child per target. One column.
 // Jobs without targets stay hidden in the view. The model installs its UpgradeDelegate on the view
 // and never deletes it (the view's owner does).
-class TaskTreeModel : public QAbstractItemModel
+class TaskTreeModel : public NodeTreeModel<TaskTreeNode>
 {
     Q_OBJECT
 
@@ -22,9 +26,6 @@ public:
     explicit TaskTreeModel(TaskTreeViewEx* view, QObject* parent = nullptr);
     ~TaskTreeModel() override;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -56,6 +57,9 @@ public:
     // The node's index now; invalid for null and the root.
     QModelIndex IndexOf(TaskTreeNode* node) const;
     static QString DisplayText(const CTaskItemBean& record);
+
+protected:
+    TaskTreeNode* RootNode() const override { return m_pRoot; }
 
 private:
     bool FilterNode(TaskTreeNode* node, const QModelIndex& index, const QString& text);

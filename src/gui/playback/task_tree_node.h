@@ -25,7 +25,7 @@ public:
     bool HasChildren() const { return !m_oChildren.isEmpty(); }
     // Position among the parent's children; 0 for the root.
     int Row() const;
-    TaskTreeNode* Parent() const { return m_pParent; }
+    TaskTreeNode* GetParent() const { return m_pParent; }
     const QList<TaskTreeNode*>& Children() const { return m_oChildren; }
     // Reorders the children (sorting); the node keeps owning them.
     void SetChildren(const QList<TaskTreeNode*>& children) { m_oChildren = children; }
