@@ -1,5 +1,6 @@
 #include "gui/common/gui_meta_types.h"
 
+#include "api/api_data_record.h"
 #include "common/common_types.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/relayed_event.h"
@@ -33,6 +34,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<CRecordBean>("CRecordBean");
         // The playback timeline's time corrections.
         qRegisterMetaType<QList<CSyncTime>>("QList<CSyncTime>");
+        // A video pane's record in refresh_record_bean.
+        qRegisterMetaType<CRecordBean*>("CRecordBean*");
         return true;
     }();
     Q_UNUSED(registered);
