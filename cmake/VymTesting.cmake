@@ -1,6 +1,6 @@
 # One test executable per test folder, each registered as one CTest entry with its layer label.
 #
-#   vym_add_gtest(NAME test_x LABEL runtime SOURCES a.cpp b.cpp [LIBS ...] [ENV VAR=value ...])
+#   vym_add_gtest(NAME test_x LABEL runtime [more labels] SOURCES a.cpp b.cpp [LIBS ...] [ENV VAR=value ...])
 #   vym_add_test_variant(NAME test_x_cet TARGET test_x LABEL util ENV TZ=CET-1CEST [ARGS ...])
 
 set(VYM_TEST_ENV "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen")
@@ -24,7 +24,7 @@ if(VYM_SANITIZE STREQUAL "address")
 endif()
 
 function(vym_add_gtest)
-  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "LABEL;SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   vym_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE vym_test_support ${T_LIBS} GTest::gtest GTest::gmock)

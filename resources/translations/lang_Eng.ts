@@ -724,6 +724,33 @@
         </message>
     </context>
     <context>
+        <name>RecordDownloadDelegate</name>
+        <message>
+            <source>Download failed.</source>
+            <translation>Download failed.</translation>
+        </message>
+        <message>
+            <source>Download finished.</source>
+            <translation>Download finished.</translation>
+        </message>
+        <message>
+            <source>Start Time:</source>
+            <translation>Start Time:</translation>
+        </message>
+        <message>
+            <source>End Time:</source>
+            <translation>End Time:</translation>
+        </message>
+        <message>
+            <source>Open Folder</source>
+            <translation>Open Folder</translation>
+        </message>
+        <message>
+            <source>Stop Download</source>
+            <translation>Stop Download</translation>
+        </message>
+    </context>
+    <context>
         <name>RecordResultModel</name>
         <message>
             <source>Window</source>
@@ -767,22 +794,25 @@
         </message>
     </context>
     <context>
+        <name>TaskTreeModel</name>
+        <message>
+            <source>DevType:</source>
+            <translation>DevType:</translation>
+        </message>
+        <message>
+            <source> Address:</source>
+            <translation> Address:</translation>
+        </message>
+    </context>
+    <context>
         <name>TaskWindow</name>
         <message>
             <source>Task Management</source>
             <translation>Task Management</translation>
         </message>
         <message>
-            <source>No batch configuration tasks.</source>
-            <translation>No batch configuration tasks.</translation>
-        </message>
-        <message>
             <source>Batch Configuration</source>
             <translation>Batch Configuration</translation>
-        </message>
-        <message>
-            <source>No recording downloads.</source>
-            <translation>No recording downloads.</translation>
         </message>
         <message>
             <source>Recording Download</source>
@@ -791,6 +821,50 @@
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+        <message>
+            <source>Clear Finished Tasks</source>
+            <translation>Clear Finished Tasks</translation>
+        </message>
+        <message>
+            <source>Stop Download</source>
+            <translation>Stop Download</translation>
+        </message>
+        <message>
+            <source>Started to configure recording schedules.</source>
+            <translation>Started to configure recording schedules.</translation>
+        </message>
+        <message>
+            <source>Started to configure alarms.</source>
+            <translation>Started to configure alarms.</translation>
+        </message>
+        <message>
+            <source>Result: %1 succeeded, %2 failed</source>
+            <translation>Result: %1 succeeded, %2 failed</translation>
+        </message>
+        <message>
+            <source>A recording download task is created(%1).</source>
+            <translation>A recording download task is created(%1).</translation>
+        </message>
+        <message>
+            <source>Recording download(%1) failed.</source>
+            <translation>Recording download(%1) failed.</translation>
+        </message>
+        <message>
+            <source>Recording download(%1) completed.</source>
+            <translation>Recording download(%1) completed.</translation>
+        </message>
+        <message>
+            <source>Waiting</source>
+            <translation>Waiting</translation>
+        </message>
+        <message>
+            <source>Succeeded.</source>
+            <translation>Succeeded.</translation>
+        </message>
+        <message>
+            <source>Please select a record.</source>
+            <translation>Please select a record.</translation>
         </message>
     </context>
     <context>
@@ -1963,6 +2037,37 @@
         <message>
             <source>No Rights</source>
             <translation>No Rights</translation>
+        </message>
+    </context>
+    <context>
+        <name>UpgradeDelegate</name>
+        <message>
+            <source>Recording Schedule Configuration(</source>
+            <translation>Recording Schedule Configuration(</translation>
+        </message>
+        <message>
+            <source>Alarm Configuration(</source>
+            <translation>Alarm Configuration(</translation>
+        </message>
+        <message>
+            <source> Items)</source>
+            <translation> Items)</translation>
+        </message>
+        <message>
+            <source>%1 succeeded, </source>
+            <translation>%1 succeeded, </translation>
+        </message>
+        <message>
+            <source>%1 failed.</source>
+            <translation>%1 failed.</translation>
+        </message>
+        <message>
+            <source>Current Version</source>
+            <translation>Current Version</translation>
+        </message>
+        <message>
+            <source>New Version</source>
+            <translation>New Version</translation>
         </message>
     </context>
     <context>

@@ -229,6 +229,14 @@ const ImageCase kImages[] = {
     {":/png/ptz_bottom.png", {32, 32}},
     {":/png/ptz_leftbottom.png", {32, 32}},
     {":/png/ptz_left.png", {32, 32}},
+    {":/png/stopDown.png", {24, 24}},
+    {":/png/stopDown-2.png", {24, 24}},
+    {":/png/openFolder.png", {24, 24}},
+    {":/png/openFolder-2.png", {24, 24}},
+    {":/images/task_stop.png", {32, 32}},
+    {":/images/task_stop_highlight.png", {32, 32}},
+    {":/images/task_openfolder.png", {32, 32}},
+    {":/images/task_openfolder_2.png", {32, 32}},
 };
 
 // Animations: each runs through several frames at its size.

@@ -1,0 +1,76 @@
+#include "gui/playback/download_info_model.h"
+
+#include "gui/common/vy_palette.h"
+#include "gui/playback/rec_download_table_view.h"
+#include "gui/playback/record_download_delegate.h"
+
+#include <QHeaderView>
+
+DownloadInfoModel::DownloadInfoModel(RecDownloadTableView* view, const QList<DownloadInfo>* rows)
+    : ModelEx(nullptr, nullptr), m_pRows(rows), m_pView(view), m_pDelegate(new RecordDownloadDelegate(rows, nullptr))
+{
+    // The model never deletes the delegate: the view's owner does (see TaskWindow).
+    m_pView->setItemDelegate(m_pDelegate);
+    m_pView->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    SetHeaderTexts(QStringList{QString(), QString(), QString(), QString(), QString(), QString()});
+}
+
+DownloadInfoModel::~DownloadInfoModel() = default;
+
+int DownloadInfoModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || m_pRows == nullptr ? 0 : m_pRows->size();
+}
+
+int DownloadInfoModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant DownloadInfoModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount()) {
+        return QVariant();
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0) {
+        const int taskId = m_pRows->at(index.row()).GetTaskId();
+        return m_oCheckedIds.contains(taskId) ? Qt::Checked : Qt::Unchecked;
+    }
+    if (role == Qt::ForegroundRole) {
+        return VyPalette::kProgressText;
+    }
+    return ModelEx::data(index, role);
+}
+
+bool DownloadInfoModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid()) {
+        return false;
+    }
+    if (role == Qt::CheckStateRole && index.column() == 0 && index.row() < rowCount()) {
+        const int taskId = m_pRows->at(index.row()).GetTaskId();
+        const int state = value.toInt();
+        if (state == Qt::Unchecked) {
+            m_oCheckedIds.removeOne(taskId);
+        } else if (state == Qt::Checked && !m_oCheckedIds.contains(taskId)) {
+            m_oCheckedIds.append(taskId);
+        }
+        Q_EMIT dataChanged(index, index);
+    }
+    return true;
+}
+
+int DownloadInfoModel::RefreshRange(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid()) {
+        return kErrBadArgument;
+    }
+    Q_EMIT dataChanged(topLeft, bottomRight);
+    return kOk;
+}
+
+int DownloadInfoModel::ForgetTask(int taskId)
+{
+    m_oCheckedIds.removeAll(taskId);
+    return kOk;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "gui/common/model_ex.h"
+#include "gui/playback/download_info.h"
+
+#include <QList>
+
+class RecDownloadTableView;
+class RecordDownloadDelegate;
+
+// The "Recording Download" table over the task window's rows (read in place, newest first): six
+// columns painted by RecordDownloadDelegate, checks kept by task id. An id leaves the checks with
+// its row (ForgetTask), so a later download that reuses the id starts unchecked.
+class DownloadInfoModel : public ModelEx
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kColumns = 6;
+    static constexpr int kRowHeight = 50;
+
+    DownloadInfoModel(RecDownloadTableView* view, const QList<DownloadInfo>* rows);
+    ~DownloadInfoModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Repaints the cells from topLeft to bottomRight.
+    int RefreshRange(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    // The checked task ids, in checking order.
+    const QList<int>& GetCheckedIds() const { return m_oCheckedIds; }
+    // Unchecks the id of a row that leaves the list.
+    int ForgetTask(int taskId);
+    RecordDownloadDelegate* GetDelegate() const { return m_pDelegate; }
+
+private:
+    const QList<DownloadInfo>* m_pRows;
+    RecDownloadTableView* m_pView;
+    RecordDownloadDelegate* m_pDelegate;
+    QList<int> m_oCheckedIds;
+};

@@ -1,0 +1,3 @@
+#include "gui/playback/task_item_bean.h"
+
+CTaskItemBean::CTaskItemBean() = default;
