@@ -488,7 +488,8 @@ void PlayBackForm::OnMouseMoveInPane()
     if (!m_bFullScreen) {
         return;
     }
-    if (m_ui->oPlayCtrl->isVisible()) {
+    // The bar's own state: the page itself is hidden while it turns into a window.
+    if (!m_ui->oPlayCtrl->isHidden()) {
         m_nPanelTicks = 0;
         return;
     }

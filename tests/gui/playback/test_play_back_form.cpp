@@ -415,11 +415,19 @@ TEST_F(PlaybackPageTest, PlaysOutsideThePanesAndFailuresLeaveNoPlayLine)
 
     Check({m_oCameras.at(0)});
     ASSERT_TRUE(WaitUntil([this] { return !m_pPage->GetDeviceResults().empty(); }, ScaledBound(10000)));
-    // Nothing after the time: a failed seek leaves the row's play time alone.
-    const QList<int> before = Timeline()->GetPlayTimes();
+    VideoPlay* pane = m_pPage->GetPane(0);
+    m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
+    ASSERT_TRUE(WaitUntil(
+        [pane] {
+            VSIM_Advance(100);
+            return !pane->IsBusy() && pane->GetPlayState() != 0;
+        },
+        ScaledBound(10000)));
+    Timeline()->SetPanePlayTime(0, 1234);
+    // A seek past the recordings fails at once: the row keeps its play time.
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, static_cast<int>(QDateTime::currentSecsSinceEpoch()) + 86400);
-    WaitIdle();
-    EXPECT_EQ(Timeline()->GetPlayTimes(), before);
+    EXPECT_EQ(Timeline()->GetPlayTimes().at(0), 1234);
+    EXPECT_TRUE(HasMessage(QStringLiteral("No recording after the time.")));
 }
 
 TEST_F(PlaybackPageTest, FullScreenBarHidesAtTheSixteenthIdleTickAndEscapeLeaves)
@@ -427,16 +435,17 @@ TEST_F(PlaybackPageTest, FullScreenBarHidesAtTheSixteenthIdleTickAndEscapeLeaves
     m_pPage->OnFullScreen();
     EXPECT_TRUE(m_pPage->IsFullScreen());
     EXPECT_TRUE(Form()->oLeftPanel->isHidden());
+    EXPECT_TRUE(Bar()->isHidden());
     m_pPage->OnMouseMoveInPane();
-    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_FALSE(Bar()->isHidden());
     EXPECT_TRUE(m_pPage->GetPanelTimer()->isActive());
     QCursor::setPos(0, 0);
     for (int tick = 1; tick <= PlayBackForm::kPanelTicks; ++tick) {
         m_pPage->OnShowPanelTimeout();
-        EXPECT_TRUE(Bar()->isVisible()) << tick;
+        EXPECT_FALSE(Bar()->isHidden()) << tick;
     }
     m_pPage->OnShowPanelTimeout();
-    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_TRUE(Bar()->isHidden());
     EXPECT_FALSE(m_pPage->GetPanelTimer()->isActive());
 
     QTest::keyClick(m_pPage.get(), Qt::Key_Escape);
