@@ -237,6 +237,9 @@ const ImageCase kImages[] = {
     {":/images/task_stop_highlight.png", {32, 32}},
     {":/images/task_openfolder.png", {32, 32}},
     {":/images/task_openfolder_2.png", {32, 32}},
+    {":/png/recColorAll.png", {16, 16}},
+    {":/png/recColorPlan.png", {16, 16}},
+    {":/png/recColorAlarm.png", {16, 16}},
 };
 
 // Animations: each runs through several frames at its size.
