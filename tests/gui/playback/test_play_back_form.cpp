@@ -18,6 +18,7 @@
 #include "gui/playback/playback_playctrl.h"
 #include "gui/playback/search_record_thread.h"
 #include "gui/playback/show_picture_widget.h"
+#include "gui/playback/smart_search_widget.h"
 #include "support/vym_gui_env.h"
 #include "ui_play_back_form.h"
 #include "vodrel_sim.h"
@@ -66,8 +67,11 @@ protected:
         }
         std::string channels;
         for (int i = 1; i <= kChannels; ++i) {
+            // Hourly recordings and a motion recording every 10 minutes, for three days.
             channels += (i > 1 ? "," : "") + std::string("{\"number\": ") + std::to_string(i) +
-                        ", \"streams\": [{\"w\": 176, \"h\": 144, \"fps\": 10}]}";
+                        ", \"streams\": [{\"w\": 176, \"h\": 144, \"fps\": 10}], \"records\": ["
+                        "{\"event\": 1, \"every\": 3600, \"len\": 3600, \"days\": 3},"
+                        "{\"event\": 3, \"every\": 600, \"len\": 30, \"days\": 3}]}";
         }
         const std::string simulation =
             R"({"devices": [{"key": "nvr", "address": "127.0.30.1", "port": 8000, "kind": 101, "class": "NVR",
@@ -504,4 +508,122 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
     EXPECT_EQ(rows.mid(0, 16), m_oCameras.mid(0, 16));
     EXPECT_FALSE(rows.contains(m_oCameras.at(16)));
     EXPECT_EQ(m_pPage->OnRecordedPlayBack({}, 10, 5), PlayBackForm::kErrBadPeriod);
+}
+
+TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStartsFail)
+{
+    // Yesterday was recorded all day: the timeline's centre has recordings after it.
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    WaitIdle();
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    Check({a, b});
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    DrainEvents();
+
+    m_pPage->OnSyncPlay(true);
+    EXPECT_TRUE(m_pPage->IsSyncMode());
+    EXPECT_TRUE(m_pPage->IsSyncPaused());
+    m_pPage->OnPausePlay(true);
+    EXPECT_FALSE(m_pPage->IsSyncPaused());
+    EXPECT_EQ(m_pPage->GetSyncStarted(), 2);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            VSIM_Advance(100);
+            return m_pPage->GetPane(0)->GetPlayState() != 0 && m_pPage->GetPane(1)->GetPlayState() != 0;
+        },
+        ScaledBound(10000)))
+        << "every row starts at the centre time";
+
+    // Event 5 brings a pane that strayed back to the common speed.
+    m_pPage->OnSetAllPlaySpeed(10);
+    m_pPage->GetPane(1)->SetPlaySpeed(9, true);
+    int times[16];
+    std::fill(std::begin(times), std::end(times), -1);
+    m_pPage->OnReportEvent(Event(5, reinterpret_cast<long long>(times), 0, 0, 0));
+    EXPECT_EQ(m_pPage->GetPane(1)->GetPlaySpeed(), 10);
+
+    // Pause: everything pauses.
+    m_pPage->OnPausePlay(false);
+    EXPECT_TRUE(m_pPage->IsSyncPaused());
+    EXPECT_TRUE(m_pPage->GetPane(0)->IsPaused());
+    EXPECT_TRUE(m_pPage->GetPane(1)->IsPaused());
+
+    // Every start failing stops the play clock.
+    m_pPage->OnCloseAll();
+    WaitIdle();
+    VSIM_Fault fault{"PlayBackByName", "*", 0, 1, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    VSIM_Fault byTime{"PlayBackByTime", "*", 0, 1, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&byTime), 1);
+    Timeline()->SetPaused(false);
+    m_pPage->OnPausePlay(true);
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_pPage->GetSyncFailed() == m_pPage->GetSyncStarted(); }, ScaledBound(10000)));
+    EXPECT_FALSE(Timeline()->IsRunning());
+}
+
+TEST_F(PlaybackPageTest, SmartModeShowsTheGridOverPaneZeroThenQueriesAndLeavingRestores)
+{
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    Check({m_oCameras.at(0)});
+    m_pPage->SetSelPane(0);
+    m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            VSIM_Advance(100);
+            return m_pPage->GetPane(0)->GetPlayState() != 0;
+        },
+        ScaledBound(10000)));
+
+    m_pPage->OnSmartModeChanged(true);
+    EXPECT_TRUE(m_pPage->IsSmartMode());
+    EXPECT_TRUE(m_pPage->IsSmartAreaShown());
+    EXPECT_EQ(m_pPage->GetSmartCamera(), m_oCameras.at(0));
+    EXPECT_TRUE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(m_pPage->GetSelPane(), 0);
+    EXPECT_TRUE(m_pPage->GetSmartSearchWidget()->isVisible());
+    EXPECT_EQ(m_pPage->GetSmartSearchWidget()->size(), m_pPage->GetPane(0)->size());
+    // Maximising is refused meanwhile.
+    m_pPage->OnDoubleClickPane(0);
+    EXPECT_TRUE(m_pPage->IsPaneMaximized());
+    WaitIdle();
+
+    m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+    m_pPage->OnSmartModeChanged(true);
+    EXPECT_FALSE(m_pPage->GetSmartSearchWidget()->isVisible());
+    EXPECT_FALSE(m_pPage->IsSmartAreaShown());
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), m_oCameras.at(0));
+    std::list<CRecordBean> found;
+    ASSERT_EQ(Timeline()->GetCameraRecords(m_oCameras.at(0), found), 0);
+    EXPECT_FALSE(found.empty()) << "the stand-in's motion recordings";
+
+    m_pPage->OnSmartModeChanged(false);
+    EXPECT_FALSE(m_pPage->IsSmartMode());
+    EXPECT_FALSE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(Timeline()->height(), 150);
+}
+
+TEST_F(PlaybackPageTest, ClosingAPaneWithTheTreeShownUnchecksItsCameraAndQueriesAgain)
+{
+    Check({m_oCameras.at(0), m_oCameras.at(1)});
+    ASSERT_EQ(m_pPage->GetPane(1)->GetCameraId(), m_oCameras.at(1));
+    m_pPage->OnCloseWnd(1);
+    WaitIdle();
+    QList<VY_ULONGLONG> checked;
+    Form()->oGroupPanel->GetCheckedCameras(checked);
+    EXPECT_EQ(checked, QList<VY_ULONGLONG>{m_oCameras.at(0)});
+    EXPECT_EQ(Timeline()->GetCameraOfRow(1), kNone);
+
+    m_pPage->OnCloseAllWnd();
+    WaitIdle();
+    QList<VY_ULONGLONG> none;
+    Form()->oGroupPanel->GetCheckedCameras(none);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(m_pPage->GetDeviceResults().empty());
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), kNone);
+    EXPECT_TRUE(m_pPage->GetPane(0)->GetPaneText().isEmpty());
 }
