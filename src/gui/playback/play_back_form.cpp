@@ -544,7 +544,9 @@ QList<VY_ULONGLONG> PlayBackForm::GetSelIdList()
     QList<VY_ULONGLONG> cameras;
     for (int window = 0; window < kTimelinePanes; ++window) {
         const auto found = view.m_oCameraMap.find(window);
-        cameras.append(found != view.m_oCameraMap.end() ? found->second : kNoCamera);
+        // A stored view keeps 0 in the windows it leaves empty below its last camera.
+        const bool assigned = found != view.m_oCameraMap.end() && found->second != 0;
+        cameras.append(assigned ? found->second : kNoCamera);
     }
     return cameras;
 }

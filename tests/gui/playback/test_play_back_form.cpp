@@ -13,12 +13,16 @@
 #include "gui/common/pop_info.h"
 #include "gui/common/relayed_event.h"
 #include "gui/live/split_grid.h"
+#include "gui/live/view_panel.h"
+#include "gui/common/tree_model.h"
+#include "mc/users/mc_sysconfig.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/play_back_timeline_form.h"
 #include "gui/playback/playback_playctrl.h"
 #include "gui/playback/search_record_thread.h"
 #include "gui/playback/show_picture_widget.h"
 #include "gui/playback/smart_search_widget.h"
+#include "gui/playback/timeline_view_pic.h"
 #include "support/vym_gui_env.h"
 #include "ui_play_back_form.h"
 #include "vodrel_sim.h"
@@ -26,6 +30,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -626,4 +632,79 @@ TEST_F(PlaybackPageTest, ClosingAPaneWithTheTreeShownUnchecksItsCameraAndQueries
     EXPECT_TRUE(m_pPage->GetDeviceResults().empty());
     EXPECT_EQ(Timeline()->GetCameraOfRow(0), kNone);
     EXPECT_TRUE(m_pPage->GetPane(0)->GetPaneText().isEmpty());
+}
+
+TEST_F(PlaybackPageTest, SnapshotsReachTableAndViewerInCameraKeyOrder)
+{
+    std::string folder;
+    CSysConfig::GetInstance()->GetSysConfigItem("SnatchPath", folder);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    // Written in the opposite order of the camera keys.
+    const QList<VY_ULONGLONG> cameras{m_oCameras.at(2), m_oCameras.at(1)};
+    for (VY_ULONGLONG camera : cameras) {
+        CDeviceBean device;
+        ASSERT_EQ(Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device), 0);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        const QString path =
+            QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(device.m_strDevCode) + "$snap.jpg");
+        ASSERT_TRUE(picture.save(path, "JPG")) << path.toStdString();
+    }
+    QTest::mouseClick(Form()->radioBtnPicture, Qt::LeftButton);
+    WaitIdle();
+    ASSERT_EQ(m_pPage->GetRecordSource(), PlayBackForm::kSourcePictures);
+    const QDateTime now = QDateTime::currentDateTime();
+    Form()->oStartTime->setDateTime(now.addSecs(-3600));
+    Form()->oEndTime->setDateTime(now.addSecs(3600));
+    Form()->oGroupPanel->SetCheckedCameras(cameras);
+    QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+    CShowPictureWidget* viewer = m_pPage->GetPictureWidget();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->HasPicture());
+    EXPECT_EQ(viewer->GetCurrentIndex(), 0);
+    viewer->on_btnNext_clicked();
+    EXPECT_EQ(viewer->GetCurrentIndex(), 1);
+    // The table lists the lower camera key first, whatever the order of the files.
+    auto* table = Timeline()->findChild<TimelineViewPic*>(QStringLiteral("tableView_Pic"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    QStringList codes;
+    for (VY_ULONGLONG camera : {std::min(cameras.at(0), cameras.at(1)), std::max(cameras.at(0), cameras.at(1))}) {
+        CDeviceBean device;
+        Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device);
+        codes.append(QString::fromStdString(device.m_strDevCode) + "$snap.jpg");
+    }
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(table->model()->index(row, 1).data().toString().endsWith(codes.at(row))) << row;
+    }
+}
+
+TEST_F(PlaybackPageTest, ASavedViewGivesSixteenRowsWithItsWindows)
+{
+    CViewBean view(-1, 1, 12);
+    view.m_strName = "Three";
+    view.m_oCameraMap = {{0, m_oCameras.at(0)}, {3, m_oCameras.at(1)}, {5, m_oCameras.at(2)}};
+    ASSERT_EQ(Service()->ViewAddElement(view), 0);
+    DrainEvents();
+    m_pPage->on_btnView_clicked();
+    WaitIdle();
+    ViewPanel* panel = Form()->oViewPanel;
+    ASSERT_TRUE(WaitUntil(
+        [panel, &view] {
+            panel->RefreshTree();
+            panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
+            return panel->GetSelViewId() == view.m_nViewId;
+        },
+        ScaledBound(5000)));
+    const QList<VY_ULONGLONG> rows = m_pPage->GetSelIdList();
+    ASSERT_EQ(rows.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        const VY_ULONGLONG expected = i == 0   ? m_oCameras.at(0)
+                                      : i == 3 ? m_oCameras.at(1)
+                                      : i == 5 ? m_oCameras.at(2)
+                                               : kNone;
+        EXPECT_EQ(rows.at(i), expected) << i;
+    }
+    EXPECT_EQ(m_pPage->GetSplitGrid()->GetSplitMode(), 12);
 }
