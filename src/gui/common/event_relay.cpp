@@ -8,10 +8,11 @@
 #include "gui/common/relay_channel.h"
 
 #include <QCoreApplication>
-#include <QReadWriteLock>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 namespace {
 
@@ -20,9 +21,9 @@ std::atomic<EventRelay*> s_instance{nullptr};
 std::atomic<quint64> s_lastId{0};
 
 // Held for reading while a service thread queues a copy, for writing while the relay goes away.
-QReadWriteLock& InstanceLock()
+std::shared_mutex& InstanceLock()
 {
-    static QReadWriteLock lock;
+    static std::shared_mutex lock;
     return lock;
 }
 
@@ -47,7 +48,7 @@ EventRelay* EventRelay::GetInstance()
     }
     relay = new EventRelay;
     {
-        QWriteLocker lock(&InstanceLock());
+        std::unique_lock<std::shared_mutex> lock(InstanceLock());
         s_instance.store(relay);
     }
     qAddPostRoutine(DeleteInstance);
@@ -75,7 +76,7 @@ EventRelay::EventRelay()
 EventRelay::~EventRelay()
 {
     // Copies still queued to this object are freed with their calls.
-    QWriteLocker lock(&InstanceLock());
+    std::unique_lock<std::shared_mutex> lock(InstanceLock());
     EventRelay* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
 }
@@ -86,7 +87,7 @@ int EventRelay::Send(quint64 channel, void (EventRelay::*signal)(quint64, const 
     if (channel == 0) {
         return kClosed;
     }
-    QReadLocker lock(&InstanceLock());
+    std::shared_lock<std::shared_mutex> lock(InstanceLock());
     EventRelay* relay = s_instance.load();
     if (relay == nullptr) {
         return kNoRelay;

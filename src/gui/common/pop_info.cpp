@@ -49,6 +49,9 @@ PopInfo::PopInfo(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     m_pTime = new QLabel(this);
     m_pText = new QLabel(this);
+    // Messages carry names from devices and users: never rich text.
+    m_pTime->setTextFormat(Qt::PlainText);
+    m_pText->setTextFormat(Qt::PlainText);
     m_pText->setWordWrap(true);
     layout->addWidget(m_pTime);
     layout->addWidget(m_pText, 1);

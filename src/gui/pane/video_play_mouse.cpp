@@ -48,10 +48,11 @@ qint64 VideoPlay::NowMsec()
         return clock();
     }
     // Monotonic: a wall clock would hold the signal back for a day after midnight.
-    static QElapsedTimer monotonic;
-    if (!monotonic.isValid()) {
-        monotonic.start();
-    }
+    static const QElapsedTimer monotonic = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
     return monotonic.elapsed();
 }
 

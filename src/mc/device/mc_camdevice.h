@@ -63,7 +63,7 @@ protected:
     mutable std::mutex m_oCruiseStatusMutex;
     int m_nMaxStreamCount = 0;
     CStreamBean m_oStreamInfo[kStreamCount];  // one description per stream index
-    int m_bPtzSupported = 1;
+    std::atomic<int> m_bPtzSupported{1};      // written by the login, read by any caller
     int m_nReserved = 0;
     int m_bNewGuard = 0;
     std::map<int, std::string> m_oStreamUrlMap;  // stream id -> address the device gave

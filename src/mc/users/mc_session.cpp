@@ -1,31 +1,32 @@
 #include "mc/users/mc_session.h"
 
 #include <algorithm>
+#include <mutex>
 
 CUserBean CSession::sm_oCurLoginUser;
-QReadWriteLock CSession::sm_oLock;
+std::shared_mutex CSession::sm_oLock;
 
 std::string CSession::GetCurrentUserName()
 {
-    QReadLocker lock(&sm_oLock);
+    std::shared_lock<std::shared_mutex> lock(sm_oLock);
     return sm_oCurLoginUser.m_strName;
 }
 
 int CSession::GetCurrentUserType()
 {
-    QReadLocker lock(&sm_oLock);
+    std::shared_lock<std::shared_mutex> lock(sm_oLock);
     return sm_oCurLoginUser.m_nLevel;
 }
 
 int CSession::GetCurrentUserId()
 {
-    QReadLocker lock(&sm_oLock);
+    std::shared_lock<std::shared_mutex> lock(sm_oLock);
     return sm_oCurLoginUser.m_nUserId;
 }
 
 int CSession::QueryUserPermission(int right, unsigned long long resource)
 {
-    QReadLocker lock(&sm_oLock);
+    std::shared_lock<std::shared_mutex> lock(sm_oLock);
     if (sm_oCurLoginUser.m_nLevel == 0) {
         return 1;
     }
@@ -49,13 +50,13 @@ void CSession::SetCurrentUser(const CUserBean& user)
 {
     CUserBean copy(user);
     copy.m_strPassword.clear();
-    QWriteLocker lock(&sm_oLock);
+    std::unique_lock<std::shared_mutex> lock(sm_oLock);
     sm_oCurLoginUser = copy;
 }
 
 void CSession::ClearCurrentUser()
 {
     const CUserBean empty;
-    QWriteLocker lock(&sm_oLock);
+    std::unique_lock<std::shared_mutex> lock(sm_oLock);
     sm_oCurLoginUser = empty;
 }

@@ -3,8 +3,7 @@
 #include "api/api_data_user.h"
 #include "common/common_export.h"
 
-#include <QReadWriteLock>
-
+#include <shared_mutex>
 #include <string>
 
 // The one logged-in user of the process and its right checks. Rights are loaded at login; a
@@ -34,5 +33,5 @@ public:
 
 private:
     static CUserBean sm_oCurLoginUser;
-    static QReadWriteLock sm_oLock;
+    static std::shared_mutex sm_oLock;
 };

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -30,6 +31,10 @@ TEST_F(PopInfoTest, IgnoresMessagesUntilAMainWindowIsRegistered)
     EXPECT_EQ(pop->GetScreenWidth(), 1280);
     EXPECT_EQ(pop->AddMsg(PopMsg(2, QStringLiteral("Recording succeeded (a.mp4)."), "/data/Record", -1)), PopInfo::kOk);
     EXPECT_TRUE(pop->isVisible());
+    // Names inside messages come from devices: a camera called "<b>x</b>" must not turn into markup.
+    for (const QLabel* label : pop->findChildren<QLabel*>()) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
     EXPECT_EQ(pop->AddMsg(PopMsg(3, QStringLiteral("Started to configure alarms."), "", 4)), PopInfo::kOk);
 
     const QList<PopMsg> queued = PopMessages();
