@@ -239,6 +239,7 @@ private:
     QWidget* m_pPaneWidgets[kPaneCount] = {};  // the same panes, as the grid reads them
     void* m_hWnds[kPaneCount] = {};
     SearchRecordThread* m_pSearchThread = nullptr;
+    quint64 m_nSearchGeneration = 0;
     QTimer* m_pPanelTimer = nullptr;
     int m_nPanelTicks = 0;
     bool m_bFullScreen = false;

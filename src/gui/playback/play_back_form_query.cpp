@@ -189,7 +189,16 @@ void PlayBackForm::StartSearchThread(SearchRecordThread* thread)
         return;
     }
     m_pSearchThread = thread;
-    connect(thread, &QThread::finished, this, &PlayBackForm::OnSearchTaskFinished, Qt::QueuedConnection);
+    // The end of a thread already replaced may still be queued: only the member's end counts.
+    const quint64 generation = ++m_nSearchGeneration;
+    connect(
+        thread, &QThread::finished, this,
+        [this, generation] {
+            if (generation == m_nSearchGeneration) {
+                OnSearchTaskFinished();
+            }
+        },
+        Qt::QueuedConnection);
     thread->start(QThread::InheritPriority);
 }
 
