@@ -708,3 +708,44 @@ TEST_F(PlaybackPageTest, ASavedViewGivesSixteenRowsWithItsWindows)
     }
     EXPECT_EQ(m_pPage->GetSplitGrid()->GetSplitMode(), 12);
 }
+
+TEST_F(PlaybackPageTest, LocalQueriesLeaveOutCamerasWithoutTheLocalRight)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    // Right 200 on a only, right 201 on both: both are in the tree.
+    CUserBean user;
+    user.m_strName = "local";
+    user.m_nLevel = 2;
+    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
+    local.m_oResourceList = {a};
+    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
+    remote.m_oResourceList = {a, b};
+    user.m_oPermissionMap[local.m_nRight] = local;
+    user.m_oPermissionMap[remote.m_nRight] = remote;
+    ASSERT_EQ(CCommonUtil::Encrypt("Local-pass1", user.m_strPassword), 0);
+    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    m_pPage.reset();
+    ASSERT_EQ(LoginAs("local", "Local-pass1"), 0);
+    m_pPage = std::make_unique<PlayBackForm>();
+    m_pPage->resize(1280, 900);
+    m_pPage->show();
+    ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() == 2; }, ScaledBound(10000)));
+
+    Form()->radioBtnRecord->setChecked(true);
+    QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+    WaitIdle();
+    const QDateTime now = QDateTime::currentDateTime();
+    Form()->oStartTime->setDateTime(now.addSecs(-3600));
+    Form()->oEndTime->setDateTime(now);
+    Form()->oGroupPanel->SetCheckedCameras({a, b});
+    QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), a);
+    EXPECT_EQ(Timeline()->GetCameraOfRow(1), kNone) << "left out, not searched";
+    bool told = false;
+    for (const PopMsg& message : PopMessages()) {
+        told =
+            told || message.text.startsWith(QStringLiteral("You do not have permission to play recordings of camera("));
+    }
+    EXPECT_TRUE(told);
+}
