@@ -749,3 +749,36 @@ TEST_F(PlaybackPageTest, LocalQueriesLeaveOutCamerasWithoutTheLocalRight)
     }
     EXPECT_TRUE(told);
 }
+
+TEST_F(PlaybackPageTest, PlayPauseAndSpeedReachTheSelectedPane)
+{
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    Check({m_oCameras.at(0), m_oCameras.at(1)});
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    DrainEvents();
+    // The timeline's row 1, as a click on it selects it.
+    Q_EMIT Timeline()->cur_row_changed(1);
+    EXPECT_EQ(m_pPage->GetSelPane(), 1);
+    VideoPlay* pane = m_pPage->GetPane(1);
+    m_pPage->OnPausePlay(true);
+    ASSERT_TRUE(WaitUntil(
+        [pane] {
+            VSIM_Advance(100);
+            return !pane->IsBusy() && pane->GetPlayState() != 0;
+        },
+        ScaledBound(10000)))
+        << "play with nothing playing starts the row's camera";
+    EXPECT_EQ(pane->GetCameraId(), m_oCameras.at(1));
+    EXPECT_EQ(m_pPage->GetPane(0)->GetPlayState(), 0);
+
+    m_pPage->OnPausePlay(false);
+    EXPECT_TRUE(pane->IsPaused());
+    m_pPage->OnPausePlay(true);
+    EXPECT_FALSE(pane->IsPaused());
+    m_pPage->OnChangeSpeed(10);
+    EXPECT_EQ(pane->GetPlaySpeed(), 10);
+    unsigned int speed = 0;
+    ASSERT_EQ(Svc()->AvGetSpeedPlay(pane->GetPlayWnd(), &speed), 0);
+    EXPECT_EQ(speed, 10u);
+}
