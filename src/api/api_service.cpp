@@ -223,6 +223,8 @@ void CServiceManager::CleanupService()
 
     // A job waiting for its devices' reports ends its wait now.
     d->batchJobs->StopAll();
+    // Sequence threads step through panes and the service; none may run on after it.
+    CPlayManager::GetInstance()->EndSequences();
     // No timer of this start may run on after it, on whatever program folder is current then.
     SetAutoSyncTime(0);
     if (CTaskThread* timers = CTaskThread::GetInstance()) {

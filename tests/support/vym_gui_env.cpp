@@ -132,6 +132,18 @@ void UrlRecorder::Record(const QUrl& url)
     m_oOpened.append(url);
 }
 
+CDeviceBean SimDevice(const std::string& name, const std::string& address, int type)
+{
+    CDeviceBean device;
+    device.m_nDevType = type;
+    device.m_strName = name;
+    device.m_strIp = address;
+    device.m_nPort = 8000;
+    device.m_strUser = "admin";
+    device.m_strPswd = "sim-pass";
+    return device;
+}
+
 std::string GuiTest::AdminPassword()
 {
     // Set before the first start of the process's service, which creates the administrator.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_data_device.h"
 #include "gui/common/pop_msg.h"
 #include "support/vym_service_env.h"
 
@@ -22,6 +23,10 @@
 class PopInfo;
 class QDrag;
 class QWidget;
+
+// A device the stand-in lets log in: the simulation's credentials on port 8000; type 48 is a
+// recorder, 0 a camera.
+CDeviceBean SimDevice(const std::string& name, const std::string& address, int type = 48);
 
 // Takes every QDesktopServices::openUrl for file, http and https, so that no test starts a browser
 // or a file manager, and keeps the addresses for the tests to check.

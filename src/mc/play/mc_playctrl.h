@@ -192,6 +192,9 @@ public:
     // is still the pane's own and not retired, else nothing happens and the answer is 0.
     int StartSeqStep(const CSingleSeqDisplay* display, int groupId, int devId, void* window, int streamId);
     int StopSeqStep(const CSingleSeqDisplay* display);
+    // Ends the pane's sequence thread, if any, without touching what the pane shows; for the
+    // service's clean-up, so that no sequence thread outlives it.
+    void EndSeqDisplay();
 
 private:
     // Holds a pane mutex and counts the pane locks this thread holds.

@@ -81,6 +81,13 @@ void CPlayCtrl::RetireSeqDisplay()
     }
 }
 
+void CPlayCtrl::EndSeqDisplay()
+{
+    CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
+    RetireSeqDisplay();
+}
+
 void CPlayCtrl::ReleaseSeqDisplays()
 {
     if (CPaneLockScope::HeldByThisThread() != 0) {

@@ -115,6 +115,30 @@ std::shared_ptr<CMultiPlay> CPlayManager::DetachMultiPlay(int screenId)
     return found;
 }
 
+void CPlayManager::EndSequences()
+{
+    std::map<int, std::shared_ptr<CMultiPlay>> plays;
+    std::vector<CPlayCtrl*> panes;
+    {
+        std::lock_guard<std::recursive_mutex> lock(*m_pMutex);
+        plays.swap(m_mapMultiPlay);
+        for (const auto& entry : m_mapPlayCtrl) {
+            if (entry.second != nullptr) {
+                panes.push_back(entry.second);
+            }
+        }
+    }
+    // Outside the lock: a stop waits for threads that may ask this manager for a pane.
+    for (const auto& entry : plays) {
+        if (entry.second) {
+            entry.second->StopPlay();
+        }
+    }
+    for (CPlayCtrl* pane : panes) {
+        pane->EndSeqDisplay();
+    }
+}
+
 std::shared_ptr<CMultiPlay> CPlayManager::GetMultiPlay(int screenId)
 {
     std::lock_guard<std::recursive_mutex> lock(*m_pMutex);

@@ -46,6 +46,9 @@ public:
     // Removes the screen's binding and returns what was bound (null when none).
     std::shared_ptr<CMultiPlay> DetachMultiPlay(int screenId);
     std::shared_ptr<CMultiPlay> GetMultiPlay(int screenId);
+    // Stops every screen's multi-window play and ends every pane's sequence thread: no sequence
+    // thread may run on once the service is cleaned up.
+    void EndSequences();
     // The multi-window play with the lowest screen id that holds the window, or null.
     std::shared_ptr<CMultiPlay> GetMultiPlay(void* window);
     // 0 and the screen id of the first multi-window play that holds the window; 8 when none

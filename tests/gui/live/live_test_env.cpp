@@ -57,13 +57,7 @@ std::vector<unsigned long long> LiveTest::AddRecorderGroup(const std::string& na
     group.m_strName = name;
     EXPECT_EQ(Service()->GroupAddElement(group), 0);
     m_nGroupId = group.m_nGroupId;
-    CDeviceBean recorder;
-    recorder.m_nDevType = 48;
-    recorder.m_strName = "Recorder";
-    recorder.m_strIp = "127.0.30.1";
-    recorder.m_nPort = 8000;
-    recorder.m_strUser = "admin";
-    recorder.m_strPswd = "sim-pass";
+    CDeviceBean recorder = SimDevice("Recorder", "127.0.30.1");
     EXPECT_EQ(Service()->DevAddElement(recorder, group.m_nGroupId), 0);
 
     std::vector<unsigned long long> ids;

@@ -62,13 +62,7 @@ protected:
         CGroupBean group;
         group.m_strName = "Hall";
         EXPECT_EQ(Service()->GroupAddElement(group), 0);
-        CDeviceBean recorder;
-        recorder.m_nDevType = 48;
-        recorder.m_strName = "Recorder";
-        recorder.m_strIp = "127.0.30.1";
-        recorder.m_nPort = 8000;
-        recorder.m_strUser = "admin";
-        recorder.m_strPswd = "sim-pass";
+        CDeviceBean recorder = SimDevice("Recorder", "127.0.30.1");
         EXPECT_EQ(Service()->DevAddElement(recorder, group.m_nGroupId), 0);
         std::list<CCameraBean> cameras;
         const bool arrived = WaitUntil([&] {

@@ -59,13 +59,7 @@ protected:
         group.m_strName = "Hall";
         ASSERT_EQ(Service()->GroupAddElement(group), 0);
         m_nGroup = group.m_nGroupId;
-        CDeviceBean recorder;
-        recorder.m_nDevType = 48;
-        recorder.m_strName = "Recorder";
-        recorder.m_strIp = "127.0.30.1";
-        recorder.m_nPort = 8000;
-        recorder.m_strUser = "admin";
-        recorder.m_strPswd = "sim-pass";
+        CDeviceBean recorder = SimDevice("Recorder", "127.0.30.1");
         ASSERT_EQ(Service()->DevAddElement(recorder, m_nGroup), 0);
         std::list<CCameraBean> cameras;
         ASSERT_TRUE(WaitUntil([&] {

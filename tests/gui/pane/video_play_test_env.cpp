@@ -43,14 +43,7 @@ CServiceManager* Svc()
 
 int AddDevice(const char* name, const char* address, int groupId)
 {
-    CDeviceBean record;
-    record.m_strName = name;
-    record.m_nDevType = 48;
-    record.m_nParentId = -1;
-    record.m_strIp = address;
-    record.m_nPort = 8000;
-    record.m_strUser = "admin";
-    record.m_strPswd = "sim-pass";
+    CDeviceBean record = SimDevice(name, address);
     EXPECT_EQ(Svc()->DevAddElement(record, groupId), 0) << name;
     return record.m_nDevId;
 }

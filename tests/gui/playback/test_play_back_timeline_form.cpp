@@ -153,15 +153,7 @@ protected:
         ASSERT_EQ(VSIM_SetNow(static_cast<long long>(kSecondEnd + 3600) * 1000), 1);
         ASSERT_EQ(LoginAdmin(), 0);
 
-        CDeviceBean recorder;
-        recorder.m_nDevId = -1;
-        recorder.m_nParentId = -1;
-        recorder.m_nDevType = 48;
-        recorder.m_strName = "nvr";
-        recorder.m_strIp = "127.0.30.1";
-        recorder.m_nPort = 8000;
-        recorder.m_strUser = "admin";
-        recorder.m_strPswd = "sim-pass";
+        CDeviceBean recorder = SimDevice("nvr", "127.0.30.1");
         ASSERT_EQ(Service()->DevAddElement(recorder, -1), 0);
         ASSERT_TRUE(Online(recorder.m_nDevId));
         CGroupBean group;

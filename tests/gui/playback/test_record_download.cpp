@@ -65,13 +65,7 @@ protected:
         CGroupBean group;
         group.m_strName = "Gate";
         EXPECT_EQ(Service()->GroupAddElement(group), 0);
-        CDeviceBean camera;
-        camera.m_nDevType = 0;
-        camera.m_strName = name;
-        camera.m_strIp = "127.0.30.2";
-        camera.m_nPort = 8000;
-        camera.m_strUser = "admin";
-        camera.m_strPswd = "sim-pass";
+        CDeviceBean camera = SimDevice(name, "127.0.30.2", 0);
         EXPECT_EQ(Service()->DevAddElement(camera, group.m_nGroupId), 0);
         std::list<CCameraBean> members;
         const bool joined = WaitUntil([&] {

@@ -98,13 +98,7 @@ protected:
         ASSERT_EQ(Service()->GroupAddElement(group), 0);
         std::vector<int> devices;
         for (const char* address : {"127.0.30.1", "127.0.30.2"}) {
-            CDeviceBean device;
-            device.m_nDevType = 48;
-            device.m_strName = address;
-            device.m_strIp = address;
-            device.m_nPort = 8000;
-            device.m_strUser = "admin";
-            device.m_strPswd = "sim-pass";
+            CDeviceBean device = SimDevice(address, address);
             ASSERT_EQ(Service()->DevAddElement(device, group.m_nGroupId), 0);
             devices.push_back(device.m_nDevId);
         }

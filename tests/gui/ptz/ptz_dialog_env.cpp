@@ -28,15 +28,7 @@ int PtzDialogTest::AddPtzChannel(int recorderType)
     group.m_nDevId = -1;
     group.m_strName = "Hall";
     EXPECT_EQ(Service()->GroupAddElement(group), 0);
-    CDeviceBean recorder;
-    recorder.m_nDevId = -1;
-    recorder.m_nParentId = -1;
-    recorder.m_nDevType = recorderType;
-    recorder.m_strName = "nvr";
-    recorder.m_strIp = "127.0.30.1";
-    recorder.m_nPort = 8000;
-    recorder.m_strUser = "admin";
-    recorder.m_strPswd = "sim-pass";
+    CDeviceBean recorder = SimDevice("nvr", "127.0.30.1", recorderType);
     EXPECT_EQ(Service()->DevAddElement(recorder, group.m_nGroupId), 0);
     const std::string code = std::to_string(recorder.m_nDevId) + "#2";
     int channel = -1;
