@@ -752,12 +752,89 @@
     </context>
     <context>
         <name>PlayBackForm</name>
-        <message numerus="yes">
-            <source>Recordings of %n camera(s) from %1 to %2</source>
-            <translation>
-                <numerusform>Recordings of %n camera(s) from %1 to %2</numerusform>
-                <numerusform>Recordings of %n camera(s) from %1 to %2</numerusform>
-            </translation>
+        <message>
+            <source>Device</source>
+            <translation>Device</translation>
+        </message>
+        <message>
+            <source>Local</source>
+            <translation>Local</translation>
+        </message>
+        <message>
+            <source>View</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Camera</translation>
+        </message>
+        <message>
+            <source>Query Time</source>
+            <translation>Query Time</translation>
+        </message>
+        <message>
+            <source>Recording Type</source>
+            <translation>Recording Type</translation>
+        </message>
+        <message>
+            <source>Start Time</source>
+            <translation>Start Time</translation>
+        </message>
+        <message>
+            <source>yyyy/M/d H:mm:ss</source>
+            <translation>yyyy/M/d H:mm:ss</translation>
+        </message>
+        <message>
+            <source>End Time</source>
+            <translation>End Time</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>Recording</translation>
+        </message>
+        <message>
+            <source>Picture</source>
+            <translation>Picture</translation>
+        </message>
+        <message>
+            <source>Query</source>
+            <translation>Query</translation>
+        </message>
+        <message>
+            <source>All</source>
+            <translation>All</translation>
+        </message>
+        <message>
+            <source>General</source>
+            <translation>General</translation>
+        </message>
+        <message>
+            <source>Alarm</source>
+            <translation>Alarm</translation>
+        </message>
+        <message>
+            <source>Up to %1 video channels are allowed at a time.</source>
+            <translation>Up to %1 video channels are allowed at a time.</translation>
+        </message>
+        <message>
+            <source>No recording in the current window.</source>
+            <translation>No recording in the current window.</translation>
+        </message>
+        <message>
+            <source>No recording after the time.</source>
+            <translation>No recording after the time.</translation>
+        </message>
+        <message>
+            <source>You do not have permission for this operation.</source>
+            <translation>You do not have permission for this operation.</translation>
+        </message>
+        <message>
+            <source>You do not have permission to play recordings of camera(%1).</source>
+            <translation>You do not have permission to play recordings of camera(%1).</translation>
+        </message>
+        <message>
+            <source>The start time should be earlier than the end time.</source>
+            <translation>The start time should be earlier than the end time.</translation>
         </message>
     </context>
     <context>

@@ -145,6 +145,8 @@ public:
     const CRecordBean& GetRecordBean() const { return m_oRecord; }
     void SetRecordList(const std::list<CRecordBean>& records) { m_oRecordList = records; }
     void SetPlaybackMode(bool on) { m_bPlaybackMode = on; }
+    // The camera a playback pane shows before it plays (its owner's caption).
+    void SetRecordCamera(unsigned long long camera) { m_ullPlaybackCamera = camera; }
     bool IsPlaybackMode() const { return m_bPlaybackMode; }
     void StartDownload(unsigned long long camera, int begin, int end, bool flag);
     QString TakeSnapshot();

@@ -1,51 +1,276 @@
 #pragma once
 
+#include "api/api_data_record.h"
+#include "api/api_data_user.h"
+#include "common/common_observer.h"
 #include "common/common_types.h"
 #include "gui/common/page_form.h"
 
+#include <QDate>
 #include <QList>
 
-class QLabel;
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
 
-// The playback page (page id 2) in its least form: it shows its module name and, once the alarm
-// records ask for an alarm's recordings, the request it got (how many cameras, which period). It
-// plays nothing and keeps no panes, so it never reports full screen.
-class PlayBackForm : public PageForm
+class CDeviceBean;
+class CEventBean;
+class CShowPictureWidget;
+class CSmartSearchWidget;
+class CVoiceStatusBean;
+class QTimer;
+class RelayChannel;
+class RelayedEvent;
+class SearchRecordThread;
+class SplitGrid;
+class SyncTimeTaskThread;
+class TaskThread;
+class VideoCameraInfo;
+class VideoPlay;
+
+namespace Ui {
+class PlayBackForm;
+}
+
+// The camera tree's filter of the playback page: cameras the user may play locally (right 200) or
+// remotely (right 201).
+bool PlayBackFormCamFilter(int groupId, const CDeviceBean* device);
+
+// The playback page (page id 2): device recordings of a day, local recordings or snapshots of a
+// span, smart search in a marked area; up to 16 cameras played on the timeline panes 0 to 15, one
+// at a time or on a common clock, pane 16 for the file list. Its 64 panes are the service's
+// screen 1. Service events come through the event relay; every facade call is made on the GUI
+// thread except those of its task threads.
+class PlayBackForm : public PageForm, public IObserver<CEventBean>, public IObserver<CVoiceStatusBean>
 {
     Q_OBJECT
 
 public:
     static constexpr int kPageId = 2;
     static constexpr int kOk = 0;
-    static constexpr int kErrBadPeriod = 2;  // the period ends before it begins; nothing kept
+    static constexpr int kErrBadPeriod = 2;  // the period ends before it begins; nothing played
+    static constexpr int kErrBadPane = 16;   // OnPlayRecord for a pane that is no playback pane
+    static constexpr int kScreen = 1;
+    static constexpr int kPaneCount = 64;
+    static constexpr int kTimelinePanes = 16;
+    static constexpr int kFilePane = 16;
+    static constexpr int kMaxCameras = 16;
+    // Record sources.
+    static constexpr int kSourceLocal = 0;
+    static constexpr int kSourceDevice = 1;
+    static constexpr int kSourcePictures = 16;
+    // Record types.
+    static constexpr int kTypeAll = 255;
+    static constexpr int kTypeGeneral = 2;
+    static constexpr int kTypeAlarm = 4;
+    // Rights.
+    static constexpr int kRightLocalPlay = 200;
+    static constexpr int kRightRemotePlay = 201;
+    static constexpr int kRightDownload = 202;
+    // Full screen: the bar hides after this many idle ticks of kPanelTickMs.
+    static constexpr int kPanelTicks = 15;
+    static constexpr int kPanelTickMs = 200;
+    static constexpr int kFullScreenDelayMs = 100;
+    // Device type on which smart search works.
+    static constexpr int kSmartDeviceType = 49;
+    // Player report: the speed went back to normal.
+    static constexpr int kReportNormalSpeed = 2005;
+    static constexpr int kNormalSpeed = 9;
 
     explicit PlayBackForm(QWidget* parent = nullptr);
+    // Waits for its search and time-sync threads: none is deleted while it runs.
     ~PlayBackForm() override;
 
-    // Shows the module name and the last request again.
     void ResetForUser() override;
+    void OnPageClosed() override;
 
-    // The last request kept by OnRecordedPlayBack; no cameras and 0, 0 before the first.
-    const QList<VY_ULONGLONG>& GetRequestedCameras() const { return m_oCameras; }
-    VY_TIME_T GetRequestedBegin() const { return m_nBegin; }
-    VY_TIME_T GetRequestedEnd() const { return m_nEnd; }
+    // On the notifying thread: hand the record to the relay, nothing else.
+    void Update(const CEventBean& event) override;
+    void Update(const CVoiceStatusBean& status) override;
+
+    // Read-outs for the frame and the tests.
+    const QList<VY_ULONGLONG>& GetRequestedCameras() const { return m_oRequestedCameras; }
+    VY_TIME_T GetRequestedBegin() const { return m_nRequestedBegin; }
+    VY_TIME_T GetRequestedEnd() const { return m_nRequestedEnd; }
+    Ui::PlayBackForm* GetForm() const { return m_ui; }
+    VideoPlay* GetPane(int index) const;
+    SplitGrid* GetSplitGrid() const { return m_pSplitGrid; }
+    int GetSelPane() const { return m_nSelPane; }
+    int GetRecordSource() const { return m_nRecordSource; }
+    bool IsSyncMode() const { return m_bSyncMode; }
+    bool IsSyncPaused() const { return m_bSyncPaused; }
+    int GetSyncStarted() const { return m_nSyncStarted; }
+    int GetSyncFailed() const { return m_nSyncFailed; }
+    int GetCommonSpeed() const { return m_nCommonSpeed; }
+    bool IsFullScreen() const { return m_bFullScreen; }
+    bool IsPaneMaximized() const { return m_bPaneMaximized; }
+    bool IsSmartMode() const { return m_bSmartMode; }
+    bool IsSmartAreaShown() const { return m_bSmartAreaShown; }
+    VY_ULONGLONG GetSmartCamera() const { return m_ullSmartCamera; }
+    int GetTimelineView() const { return m_nTimelineView; }
+    int GetSavedSplitMode() const { return m_nSavedSplitMode; }
+    int GetPanelTicks() const { return m_nPanelTicks; }
+    QTimer* GetPanelTimer() const { return m_pPanelTimer; }
+    const QList<VY_ULONGLONG>& GetQueriedCameras() const { return m_oQueriedCameras; }
+    QDate GetQueryDate() const { return m_oQueryDate; }
+    int GetQueryRecordType() const { return m_nQueryRecordType; }
+    const std::map<VY_ULONGLONG, std::list<CRecordBean>>& GetDeviceResults() const { return m_oDeviceResults; }
+    SearchRecordThread* GetSearchThread() const { return m_pSearchThread; }
+    int RunningSyncTimeTasks() const { return static_cast<int>(m_oSyncTasks.size()); }
+    bool IsClosingAll() const { return IsBusy(); }
+    int HeldPlays() const { return static_cast<int>(m_oHeldPlays.size()); }
+    VideoCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
+    CSmartSearchWidget* GetSmartSearchWidget() const { return m_pSmartSearch; }
+    CShowPictureWidget* GetPictureWidget() const { return m_pPicture; }
 
 Q_SIGNALS:
-    // pageId with true once the video area is full screen, with false once it is back.
+    void playback_status_changed(int pane);
     void sig_full_screen(int pageId, bool full);
 
 public Q_SLOTS:
-    // The recordings of cameras in [begin, end] (seconds since 1970, UTC), replacing the request
-    // kept before; an empty list asks for nothing to be played.
+    void SetSelPane(int pane);
+    void OnReportEvent(const RelayedEvent& event);
+    void OnVoiceStatus(const CVoiceStatusBean& status);
+    void on_btnDeviceRecord_clicked();
+    void on_btnLocalRecord_clicked();
+    void OnRadioBtnClicked();
+    void on_btnView_clicked();
+    void on_btnGroup_clicked();
+    void on_btnTime_clicked();
+    void on_btnQuery_clicked();
+    void OnCalendarParameterChanged();
+    void OnGroupPanelParameterChanged();
+    void OnViewPanelParameterChanged();
+    void OnRecTypeParameterChanged();
+    void OnQueryParameterChanged();
+    void OnSwitchView(CViewBean& view);
+    QList<VY_ULONGLONG> GetSelIdList();
+
+    // Play control.
+    void OnDoubleClickPane(int pane);
+    void OnMouseMoveInPane();
+    void OnFullScreen();
+    void OnFullScreenTimeout();
+    void OnShowPanelTimeout();
+    void OnPlayBackStatusChanged(int pane);
+    void OnSyncPlay(bool on);
+    void OnViewCameraInfo(int pane);
+    void OnRecordDownload(VY_ULONGLONG camera);
+    void OnPicIndexChanged(int row);
+    void OnRefreshRecordbean(int pane, int value, CRecordBean* record);
+    void downloadSlot(CRecordBean record);
+    void OnCloseWnd(int pane);
+    void OnCloseAllWnd();
+    void OnCloseAll();
+    void OnCloseAllInThread();
+    void RefreshAllStatus();
+    void OnPausePlay(bool play);
+    void OnChangeSpeed(int code);
+    void OnSetAllPlaySpeed(int code);
+    void OnSysCfg();
+    int OnPlayRecord(VY_ULONGLONG camera, VY_INT pane, VY_INT time);
+    void OnSyncTime(QList<CSyncTime> entries);
+    void OnPlaySyncRecord(VY_ULONGLONG camera, VY_INT pane, VY_INT time);
+    void OnSetDowStartTime(int row, int time);
+    void OnSetDowEndTime(int row);
+    void OnSyncPause(int pane);
+    void OnShowModeChanged(VY_INT mode);
+    void OnPlayFileRecord();
+    void OnSmartModeChanged(bool on);
+    void OnVideoSizeChanged(int pane);
+
+    // Queries.
+    // The recordings of cameras in [begin, end] (seconds since 1970, UTC), asked by the alarm
+    // records: 0, or kErrBadPeriod for a period that runs backwards (nothing done).
     int OnRecordedPlayBack(const QList<VY_ULONGLONG>& cameras, VY_TIME_T begin, VY_TIME_T end);
+    void OnSearchTaskFinished();
+
+protected:
+    void OnTaskComplete(int result, TaskThread* thread) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void ShowRequest();
+    // Structure.
+    void ApplyStyleNames();
+    void ConnectSignals();
+    void SetPaneCaptions(const QList<VY_ULONGLONG>& cameras);
+    int PaneOfWindow(long long handle) const;
+    void PostInfo(const QString& text) const;
+    void PostError(const QString& text) const;
+    QString CameraName(VY_ULONGLONG camera) const;
+    QList<VY_ULONGLONG> CheckedCameras() const;
 
-    QLabel* m_pName = nullptr;
-    QLabel* m_pRequest = nullptr;
-    QList<VY_ULONGLONG> m_oCameras;
-    VY_TIME_T m_nBegin = 0;
-    VY_TIME_T m_nEnd = 0;
-    bool m_bRequested = false;
+    // Play control.
+    void UpdateControlBar();
+    void ToggleMaximize(int pane);
+    void RestoreFromMaximize();
+    void RefreshCameraInfo(int pane);
+    void ExitSmartIfActive();
+    void ShowPictureWidget(bool show);
+    void PlaceSmartWidget();
+    void PlaceOverSelectedPane(QWidget* widget);
+    void OnSyncStarted(int pane, int result);
+    void OnSyncTimeReached(long long handle);
+    // Plays wait while a close-all runs: they start in order once it has ended.
+    bool HoldWhileClosing(std::function<void()> play);
+    void RunHeldPlays();
+    int PlayRecordNow(VY_ULONGLONG camera, int pane, int time);
+    void PlaySyncRecordNow(int time);
+    void OnSyncTimeTaskFinished();
+
+    // Queries.
+    void RunQuery();
+    void QueryDeviceRecords(bool refreshTimeline);
+    void QueryLocalRecords();
+    void QuerySnapshots();
+    void QuerySmartRecords();
+    void StartSearchThread(SearchRecordThread* thread);
+    void OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type, const std::list<CRecordBean>& records);
+    unsigned CurrentRecordType() const;
+    void DayRange(const QDate& day, int& start, int& end) const;
+
+    Ui::PlayBackForm* m_ui = nullptr;
+    int m_nScreenIndex = kScreen;
+    SplitGrid* m_pSplitGrid = nullptr;
+    VideoPlay* m_pPanes[kPaneCount] = {};
+    QWidget* m_pPaneWidgets[kPaneCount] = {};  // the same panes, as the grid reads them
+    void* m_hWnds[kPaneCount] = {};
+    SearchRecordThread* m_pSearchThread = nullptr;
+    quint64 m_nSearchGeneration = 0;
+    QTimer* m_pPanelTimer = nullptr;
+    int m_nPanelTicks = 0;
+    bool m_bFullScreen = false;
+    bool m_bPaneMaximized = false;
+    int m_nSelPane = -1;
+    bool m_bSyncMode = false;
+    bool m_bSyncPaused = true;
+    int m_nSyncStarted = 0;
+    int m_nSyncFailed = 0;
+    int m_nCommonSpeed = kNormalSpeed;
+    bool m_bSpeedEnforcement = true;
+    int m_nTimelineView = 1;
+    int m_nSavedSplitMode = 2;
+    int m_nRecordSource = kSourceDevice;
+    VideoCameraInfo* m_pCameraInfo = nullptr;
+    bool m_bSmartMode = false;
+    bool m_bSmartAreaShown = false;
+    CSmartSearchWidget* m_pSmartSearch = nullptr;
+    CShowPictureWidget* m_pPicture = nullptr;
+    VY_ULONGLONG m_ullSmartCamera = ~0ULL;
+    QList<VY_ULONGLONG> m_oQueriedCameras;
+    QDate m_oQueryDate;
+    int m_nQueryRecordType = kTypeAll;
+    std::map<VY_ULONGLONG, std::list<CRecordBean>> m_oDeviceResults;
+
+    RelayChannel* m_pRelay = nullptr;
+    // Time-sync tasks run beside the close-all task, each deleted when it has finished.
+    std::vector<SyncTimeTaskThread*> m_oSyncTasks;
+    std::vector<std::function<void()>> m_oHeldPlays;
+    bool m_bCloseAllAgain = false;
+    QList<VY_ULONGLONG> m_oRequestedCameras;
+    VY_TIME_T m_nRequestedBegin = 0;
+    VY_TIME_T m_nRequestedEnd = 0;
 };

@@ -302,6 +302,9 @@ const ImageCase kImages[] = {
     {":/png/ptz-zoom-minus-hover.png", {24, 24}},
     {":/png/ptz-zoom-plus.png", {24, 24}},
     {":/png/ptz-zoom-plus-hover.png", {24, 24}},
+    {":/png/recColorAll.png", {16, 16}},
+    {":/png/recColorPlan.png", {16, 16}},
+    {":/png/recColorAlarm.png", {16, 16}},
 };
 
 // Animations: each runs through several frames at its size.

@@ -1,0 +1,355 @@
+// The playback page's record queries: device recordings of a day (asynchronous, cached per camera),
+// local recordings and snapshots of a span, smart search, and playback asked for by another page.
+#include "api/api_data_record.h"
+#include "api/api_log.h"
+#include "api/api_service.h"
+#include "gui/common/group_panel.h"
+#include "gui/live/split_grid.h"
+#include "gui/pane/video_play.h"
+#include "gui/playback/play_back_form.h"
+#include "gui/playback/play_back_timeline_form.h"
+#include "gui/playback/playback_playctrl.h"
+#include "gui/playback/record_download_logic.h"
+#include "gui/playback/search_record_thread.h"
+#include "gui/playback/show_picture_widget.h"
+#include "gui/playback/smart_search_widget.h"
+#include "gui/playback/vy_calendar.h"
+#include "ui_play_back_form.h"
+
+#include <QComboBox>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+constexpr VY_ULONGLONG kNoCamera = ~0ULL;
+
+CServiceManager* Svc()
+{
+    return CServiceManager::GetInstance();
+}
+
+std::list<unsigned long long> ToStdList(const QList<VY_ULONGLONG>& cameras)
+{
+    return std::list<unsigned long long>(cameras.begin(), cameras.end());
+}
+
+// A date-time as 32-bit seconds, kept within what the service's times can carry.
+int BoundedSeconds(const QDateTime& time)
+{
+    const qint64 low = RecordDownloadLogic::Earliest().toSecsSinceEpoch();
+    const qint64 high = RecordDownloadLogic::Latest().toSecsSinceEpoch();
+    return static_cast<int>(std::clamp(time.toSecsSinceEpoch(), low, high));
+}
+
+}  // namespace
+
+unsigned PlayBackForm::CurrentRecordType() const
+{
+    return m_ui->oRcdType->currentData().toUInt();
+}
+
+void PlayBackForm::DayRange(const QDate& day, int& start, int& end) const
+{
+    start = BoundedSeconds(QDateTime(day, QTime(0, 0, 0)));
+    end = BoundedSeconds(QDateTime(day.addDays(1), QTime(0, 0, 0)));
+}
+
+void PlayBackForm::RunQuery()
+{
+    if (m_bSmartMode) {
+        QuerySmartRecords();
+    } else if (m_nRecordSource == kSourceDevice) {
+        QueryDeviceRecords(true);
+    } else if (m_nRecordSource == kSourceLocal) {
+        QueryLocalRecords();
+    }
+}
+
+void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
+{
+    const QDate day = m_ui->widgetCalendar->GetSelectedDate();
+    int start = 0;
+    int end = 0;
+    DayRange(day, start, end);
+    const QList<VY_ULONGLONG> wanted = GetSelIdList();
+    PlayBackTimelineForm* timeline = m_ui->oSearchResult;
+
+    QList<VY_ULONGLONG> cameras;
+    if (!m_ui->oGroupPanel->isHidden()) {
+        QList<VY_ULONGLONG> rows = timeline->GetCameras();
+        while (rows.size() < kTimelinePanes) {
+            rows.append(kNoCamera);
+        }
+        for (int i = 0; i < kTimelinePanes; ++i) {
+            if (rows.at(i) != kNoCamera && !wanted.contains(rows.at(i))) {
+                rows[i] = kNoCamera;
+                if (m_nTimelineView == 1) {
+                    Svc()->AvStopPlay(m_hWnds[i]);
+                    m_pPanes[i]->RefreshPlayStatus();
+                }
+            }
+        }
+        for (VY_ULONGLONG camera : wanted) {
+            if (rows.contains(camera)) {
+                continue;
+            }
+            const int free = rows.indexOf(kNoCamera);
+            if (free != -1) {
+                rows[free] = camera;
+            }
+        }
+        cameras = rows.mid(0, kTimelinePanes);
+        int count = 0;
+        for (int i = 0; i < cameras.size(); ++i) {
+            if (cameras.at(i) != kNoCamera) {
+                count = i + 1;
+            }
+        }
+        if (m_nTimelineView == 1) {
+            const int mode = m_pSplitGrid->SetSplitByCount(count);
+            if (mode != -1) {
+                m_nSavedSplitMode = mode;
+            }
+        } else {
+            const int mode = SplitGrid::CountToSplitMode(count);
+            if (mode != -1) {
+                m_nSavedSplitMode = mode;
+            }
+            Svc()->AvStopPlay(m_hWnds[kFilePane]);
+            m_pPanes[kFilePane]->RefreshPlayStatus();
+        }
+    } else {
+        for (VY_ULONGLONG camera : wanted) {
+            if (camera != kNoCamera && Svc()->SessionQueryUserPermission(kRightRemotePlay, camera) != 1) {
+                PostError(tr("You do not have permission to play recordings of camera(%1).").arg(CameraName(camera)));
+            }
+        }
+        cameras = wanted;
+    }
+
+    const unsigned type = CurrentRecordType();
+    if (refreshTimeline) {
+        SetPaneCaptions(cameras);
+        timeline->SetTimeRange(start, end);
+        timeline->SetCameras(cameras, static_cast<int>(type));
+        timeline->SetDate(day);
+    }
+
+    TimelineRecordMap shown;
+    QList<VY_ULONGLONG> toSearch;
+    if (m_nQueryRecordType == static_cast<int>(type) && m_oQueryDate == day) {
+        for (VY_ULONGLONG camera : cameras) {
+            if (camera == kNoCamera) {
+                continue;
+            }
+            if (!m_oQueriedCameras.contains(camera) && !toSearch.contains(camera)) {
+                toSearch.append(camera);
+            }
+            const auto cached = m_oDeviceResults.find(camera);
+            if (cached != m_oDeviceResults.end()) {
+                shown[camera] = cached->second;
+            }
+        }
+    } else {
+        // The -1 rows of a saved view go along: they match no device and give no result.
+        toSearch = cameras;
+    }
+    VYM_DEBUG("Search Remote Record-Set Map!");
+    timeline->SetSearchResult(shown);
+
+    if (m_pSearchThread != nullptr && m_pSearchThread->isRunning()) {
+        // Its end runs this query again.
+        return;
+    }
+    m_oQueryDate = day;
+    m_nQueryRecordType = static_cast<int>(type);
+    m_oQueriedCameras = cameras;
+    m_oDeviceResults = shown;
+    if (!toSearch.isEmpty()) {
+        VYM_WARN("SearchRecordThread startTask!");
+        StartSearchThread(new SearchRecordThread(ToStdList(toSearch), start, end, type));
+    }
+}
+
+void PlayBackForm::StartSearchThread(SearchRecordThread* thread)
+{
+    if (thread == nullptr) {
+        return;
+    }
+    if (m_pSearchThread != nullptr && !m_pSearchThread->isRunning()) {
+        m_pSearchThread->wait();
+        delete m_pSearchThread;
+        m_pSearchThread = nullptr;
+    }
+    if (m_pSearchThread != nullptr) {
+        VYM_WARN("Task is running");
+        delete thread;
+        return;
+    }
+    m_pSearchThread = thread;
+    // The end of a thread already replaced may still be queued: only the member's end counts.
+    const quint64 generation = ++m_nSearchGeneration;
+    connect(
+        thread, &QThread::finished, this,
+        [this, generation] {
+            if (generation == m_nSearchGeneration) {
+                OnSearchTaskFinished();
+            }
+        },
+        Qt::QueuedConnection);
+    thread->start(QThread::InheritPriority);
+}
+
+void PlayBackForm::OnSearchTaskFinished()
+{
+    if (m_pSearchThread == nullptr) {
+        return;
+    }
+    VYM_WARN("SearchRecordThread End!");
+    // Finished for the caller: the thread may still be leaving run().
+    m_pSearchThread->wait();
+    if (m_nRecordSource == kSourceDevice && !m_bSmartMode) {
+        QueryDeviceRecords(false);
+    }
+}
+
+void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type,
+                                        const std::list<CRecordBean>& records)
+{
+    int dayStart = 0;
+    int dayEnd = 0;
+    DayRange(m_oQueryDate, dayStart, dayEnd);
+    // Only a result of the cached day and type enters the cache: a late one of an old query would
+    // stand for this day's recordings and keep the right ones out.
+    if (start != dayStart || end != dayEnd || type != m_nQueryRecordType) {
+        return;
+    }
+    if (m_oDeviceResults.find(camera) == m_oDeviceResults.end()) {
+        m_oDeviceResults[camera] = records;
+    }
+    if (m_nRecordSource != kSourceDevice || m_bSmartMode) {
+        return;
+    }
+    int calendarStart = 0;
+    int calendarEnd = 0;
+    DayRange(m_ui->widgetCalendar->GetSelectedDate(), calendarStart, calendarEnd);
+    if (GetSelIdList().contains(camera) && start == calendarStart && end == calendarEnd &&
+        static_cast<unsigned>(type) == CurrentRecordType()) {
+        VYM_WARN("Refresh SearchResult %llu", camera);
+        m_ui->oSearchResult->AddCameraRecords(camera, records);
+    }
+}
+
+void PlayBackForm::QueryLocalRecords()
+{
+    const int start = BoundedSeconds(m_ui->oStartTime->dateTime());
+    const int end = BoundedSeconds(m_ui->oEndTime->dateTime());
+    if (start >= end) {
+        PostInfo(tr("The start time should be earlier than the end time."));
+        return;
+    }
+    QList<VY_ULONGLONG> cameras;
+    for (VY_ULONGLONG camera : GetSelIdList()) {
+        if (Svc()->SessionQueryUserPermission(kRightLocalPlay, camera) == 1) {
+            cameras.append(camera);
+        } else {
+            PostError(tr("You do not have permission to play recordings of camera(%1).").arg(CameraName(camera)));
+        }
+    }
+    Svc()->AvSetPlayRecordType(kTypeAll);
+    PlayBackTimelineForm* timeline = m_ui->oSearchResult;
+    SetPaneCaptions(cameras);
+    timeline->SetTimeRange(start, end);
+    timeline->SetCameras(cameras, kTypeAll);
+    timeline->SetDate(m_ui->widgetCalendar->GetSelectedDate());
+    CSearchResult result;
+    Svc()->AvSearchRecord(1, ToStdList(cameras), kSourceLocal, start, end, result);
+    VYM_DEBUG("Search Local Record-Set Map!");
+    timeline->SetSearchResult(result.m_oRecordMap);
+}
+
+void PlayBackForm::QuerySnapshots()
+{
+    const int start = BoundedSeconds(m_ui->oStartTime->dateTime());
+    const int end = BoundedSeconds(m_ui->oEndTime->dateTime());
+    QList<VY_ULONGLONG> cameras;
+    for (VY_ULONGLONG camera : GetSelIdList()) {
+        if (Svc()->SessionQueryUserPermission(kRightLocalPlay, camera) == 1 ||
+            Svc()->SessionQueryUserPermission(kRightRemotePlay, camera) == 1) {
+            cameras.append(camera);
+        } else {
+            PostError(tr("You do not have permission to play recordings of camera(%1).").arg(CameraName(camera)));
+        }
+    }
+    std::map<unsigned long long, std::list<CSnapBean>> found;
+    Svc()->AvSearchSnap(ToStdList(cameras), start, end, found);
+    QList<CSnapBean> snapshots;
+    for (const auto& camera : found) {
+        for (const CSnapBean& snapshot : camera.second) {
+            snapshots.append(snapshot);
+        }
+    }
+    m_ui->oSearchResult->SetSnapshots(snapshots);
+    m_pPicture->SetPictureList(snapshots);
+}
+
+void PlayBackForm::QuerySmartRecords()
+{
+    if (Svc()->SessionQueryUserPermission(kRightRemotePlay, m_ullSmartCamera) != 1) {
+        PostError(tr("You do not have permission to play recordings of camera(%1).").arg(CameraName(m_ullSmartCamera)));
+        return;
+    }
+    const QDate day = m_ui->widgetCalendar->GetSelectedDate();
+    int start = 0;
+    int end = 0;
+    DayRange(day, start, end);
+    const QList<VY_ULONGLONG> cameras{m_ullSmartCamera};
+    const unsigned type = CurrentRecordType();
+    const int sensitivity = m_ui->oPlayCtrl->GetSensitivity();
+    Svc()->AvSetPlayRecordType(type);
+    PlayBackTimelineForm* timeline = m_ui->oSearchResult;
+    SetPaneCaptions(cameras);
+    timeline->SetTimeRange(start, end);
+    timeline->SetCameras(cameras, static_cast<int>(type));
+    timeline->SetDate(day);
+    CSearchResult result;
+    Svc()->AvSearchRecord(1, ToStdList(cameras), kSourceDevice, start, end, m_pSmartSearch->GetAreaData(), sensitivity,
+                          result);
+    VYM_DEBUG("Query Record In Smart-Set Map!");
+    timeline->SetSearchResult(result.m_oRecordMap);
+}
+
+int PlayBackForm::OnRecordedPlayBack(const QList<VY_ULONGLONG>& cameras, VY_TIME_T begin, VY_TIME_T end)
+{
+    if (end < begin) {
+        return kErrBadPeriod;
+    }
+    m_oRequestedCameras = cameras;
+    m_nRequestedBegin = begin;
+    m_nRequestedEnd = end;
+    // At most one camera per timeline pane.
+    const QList<VY_ULONGLONG> played = cameras.mid(0, kMaxCameras);
+    const int start = static_cast<int>(std::clamp<VY_TIME_T>(begin, 0, INT32_MAX));
+    const int stop = static_cast<int>(std::clamp<VY_TIME_T>(end, 0, INT32_MAX));
+    // The service keeps only the record type set last, and the smart query may have narrowed it.
+    Svc()->AvSetPlayRecordType(kTypeAll);
+    CSearchResult result;
+    const int searched = Svc()->AvSearchRecord(1, ToStdList(played), kSourceDevice, start, stop, result);
+    if (searched != 0) {
+        return searched;
+    }
+    PlayBackTimelineForm* timeline = m_ui->oSearchResult;
+    timeline->SetCameras(played, kTypeAll);
+    OnCloseAll();
+    RestoreFromMaximize();
+    m_pSplitGrid->SetSplitByCount(played.size());
+    repaint();
+    VYM_DEBUG("Recorded PlayBack-Set Map!");
+    timeline->SetSearchResult(result.m_oRecordMap);
+    for (int i = 0; i < played.size(); ++i) {
+        OnPlayRecord(played.at(i), i, start);
+    }
+    return kOk;
+}

@@ -1,0 +1,784 @@
+// The playback page on the real service and the stand-in's recorder: its faces, selection, device
+// queries with their cache and search thread, local queries, play control, full screen, closing,
+// downloads and the playback the alarm records ask for.
+
+#include "gui/playback/play_back_form.h"
+
+#include "api/api_data_device.h"
+#include "api/api_data_record.h"
+#include "api/api_data_user.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+#include "gui/common/group_panel.h"
+#include "gui/common/pop_info.h"
+#include "gui/common/relayed_event.h"
+#include "gui/live/split_grid.h"
+#include "gui/live/view_panel.h"
+#include "gui/common/tree_model.h"
+#include "mc/users/mc_sysconfig.h"
+#include "gui/pane/video_play.h"
+#include "gui/playback/play_back_timeline_form.h"
+#include "gui/playback/playback_playctrl.h"
+#include "gui/playback/search_record_thread.h"
+#include "gui/playback/show_picture_widget.h"
+#include "gui/playback/smart_search_widget.h"
+#include "gui/playback/timeline_view_pic.h"
+#include "support/vym_gui_env.h"
+#include "ui_play_back_form.h"
+#include "vodrel_sim.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr VY_ULONGLONG kNone = ~0ULL;
+constexpr int kChannels = 17;
+
+CServiceManager* Svc()
+{
+    return CServiceManager::GetInstance();
+}
+
+std::string Journal()
+{
+    std::vector<char> buffer(1 << 20);
+    const int length = VSIM_GetJournal(buffer.data(), static_cast<int>(buffer.size()));
+    return std::string(buffer.data(), static_cast<size_t>(std::max(0, std::min(length, int(buffer.size()) - 1))));
+}
+
+// A recorder of 17 channels with the stand-in's hourly recordings of the last three days, in one
+// group; the page built over it, shown, with the administrator logged in.
+class PlaybackPageTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        std::string channels;
+        for (int i = 1; i <= kChannels; ++i) {
+            // Hourly recordings and a motion recording every 10 minutes, for three days.
+            channels += (i > 1 ? "," : "") + std::string("{\"number\": ") + std::to_string(i) +
+                        ", \"streams\": [{\"w\": 176, \"h\": 144, \"fps\": 10}], \"records\": ["
+                        "{\"event\": 1, \"every\": 3600, \"len\": 3600, \"days\": 3},"
+                        "{\"event\": 3, \"every\": 600, \"len\": 30, \"days\": 3}]}";
+        }
+        const std::string simulation =
+            R"({"devices": [{"key": "nvr", "address": "127.0.30.1", "port": 8000, "kind": 101, "class": "NVR",
+                "users": [{"name": "admin", "password": "sim-pass", "admin": true}], "channels": [)" +
+            channels + "]}]}";
+        char error[256] = {};
+        ASSERT_EQ(VSIM_LoadConfigText(simulation.c_str(), error, sizeof(error)), 1) << error;
+        ASSERT_EQ(VSIM_SetNow(QDateTime::currentMSecsSinceEpoch()), 1);
+        ASSERT_EQ(LoginAdmin(), 0);
+        CGroupBean group;
+        group.m_strName = "Hall";
+        ASSERT_EQ(Service()->GroupAddElement(group), 0);
+        m_nGroup = group.m_nGroupId;
+        CDeviceBean recorder;
+        recorder.m_strName = "NVR";
+        recorder.m_nDevType = 48;
+        recorder.m_nParentId = -1;
+        recorder.m_strIp = "127.0.30.1";
+        recorder.m_nPort = 8000;
+        recorder.m_strUser = "admin";
+        recorder.m_strPswd = "sim-pass";
+        ASSERT_EQ(Service()->DevAddElement(recorder, m_nGroup), 0);
+        ASSERT_TRUE(WaitUntil(
+            [this] {
+                VSIM_Advance(40);
+                std::list<CCameraBean> members;
+                Service()->GroupGetCameraList(m_nGroup, members, 0);
+                m_oCameras.clear();
+                for (const CCameraBean& member : members) {
+                    m_oCameras.append(member.m_ullCameraId);
+                }
+                return m_oCameras.size() >= kChannels;
+            },
+            ScaledBound(20000)));
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(5000)));
+        m_pMain = std::make_unique<QWidget>();
+        RegisterPopInfo(m_pMain.get());
+        m_pPage = std::make_unique<PlayBackForm>();
+        m_pPage->SetPageId(PlayBackForm::kPageId);
+        m_pPage->resize(1280, 900);
+        m_pPage->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+        ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() >= kChannels; }, ScaledBound(10000)));
+        // The tree lists the cameras in its own order.
+        m_oCameras = TreeCameras();
+    }
+
+    void TearDown() override
+    {
+        VSIM_ClearFaults();
+        if (m_pPage) {
+            WaitIdle();
+            m_pPage.reset();
+        }
+        m_pMain.reset();
+        GuiTest::TearDown();
+    }
+
+    Ui::PlayBackForm* Form() const { return m_pPage->GetForm(); }
+    PlayBackTimelineForm* Timeline() const { return Form()->oSearchResult; }
+    PlaybackPlayctrl* Bar() const { return Form()->oPlayCtrl; }
+
+    QList<VY_ULONGLONG> TreeCameras() const
+    {
+        std::list<unsigned long long> ids;
+        Form()->oGroupPanel->GetAllCameras(ids);
+        return QList<VY_ULONGLONG>(ids.begin(), ids.end());
+    }
+
+    // Checks exactly these cameras as the operator would, and waits for the device search.
+    void Check(const QList<VY_ULONGLONG>& cameras)
+    {
+        Form()->oGroupPanel->SetCheckedCameras(cameras);
+        m_pPage->OnGroupPanelParameterChanged();
+        WaitIdle();
+    }
+
+    // The search thread ended and handed back, the service's searches delivered.
+    void WaitIdle()
+    {
+        ASSERT_TRUE(WaitUntil(
+            [this] {
+                SearchRecordThread* thread = m_pPage->GetSearchThread();
+                return (thread == nullptr || thread->isFinished()) && !m_pPage->IsClosingAll() &&
+                       m_pPage->RunningSyncTimeTasks() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+            },
+            ScaledBound(10000)));
+        DrainEvents();
+    }
+
+    std::list<VY_ULONGLONG> Searched() const
+    {
+        SearchRecordThread* thread = m_pPage->GetSearchThread();
+        return thread != nullptr ? thread->GetCameras() : std::list<VY_ULONGLONG>();
+    }
+
+    static bool HasMessage(const QString& text)
+    {
+        for (const PopMsg& message : PopMessages()) {
+            if (message.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static RelayedEvent Event(int type, long long object, long long p1, long long p2, long long p3)
+    {
+        return RelayedEvent::CopyOf(CEventBean(type, object, p1, p2, p3));
+    }
+
+    int m_nGroup = -1;
+    QList<VY_ULONGLONG> m_oCameras;
+    std::unique_ptr<QWidget> m_pMain;
+    std::unique_ptr<PlayBackForm> m_pPage;
+};
+
+}  // namespace
+
+TEST_F(PlaybackPageTest, FacesFollowTheTabsAndRenamedButtonsKeepTheirSlots)
+{
+    EXPECT_EQ(Form()->btnDeviceRecord->objectName(), QStringLiteral("CustomTabBtn2"));
+    EXPECT_EQ(Form()->btnQuery->objectName(), QStringLiteral("btnPublic"));
+    EXPECT_EQ(Form()->oPlayCtrl->objectName(), QStringLiteral("PlayCtrlPanel1"));
+    EXPECT_EQ(Form()->oRcdType->count(), 3);
+    EXPECT_TRUE(Form()->btnView->isHidden());
+    EXPECT_TRUE(Form()->oViewPanel->isHidden());
+    EXPECT_TRUE(Form()->radioBtnRecord->isChecked());
+    EXPECT_EQ(Form()->oStartTime->displayFormat(), QStringLiteral("yyyy/M/d H:mm:ss"));
+
+    // Checked while local recordings show: switching to pictures keeps the tree as it is.
+    const struct {
+        const char* step;
+        int source;
+        bool calendar;
+        bool query;
+        int timePanel;
+        int treeMode;
+        bool keepsCheck;
+    } cases[] = {
+        {"device", 1, true, false, 300, 3, false},   {"local", 0, false, true, 100, 0, false},
+        {"pictures", 16, false, true, 100, 0, true}, {"local", 0, false, true, 100, 0, true},
+        {"device", 1, true, false, 300, 3, false},
+    };
+    for (const auto& c : cases) {
+        const std::string step = c.step;
+        if (step == "device") {
+            QTest::mouseClick(Form()->btnDeviceRecord, Qt::LeftButton);
+        } else if (step == "local") {
+            Form()->radioBtnRecord->setChecked(true);
+            QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(Form()->radioBtnPicture, Qt::LeftButton);
+        }
+        WaitIdle();
+        EXPECT_EQ(m_pPage->GetRecordSource(), c.source) << step;
+        EXPECT_EQ(Bar()->GetRecordSource(), c.source) << step;
+        EXPECT_EQ(Timeline()->GetFileType(), c.source) << step;
+        EXPECT_EQ(!Form()->widgetCalendar->isHidden(), c.calendar) << step;
+        EXPECT_EQ(!Form()->btnQuery->isHidden(), c.query) << step;
+        EXPECT_EQ(!Form()->oRcdType->isHidden(), c.calendar) << step;
+        EXPECT_EQ(Form()->oTimePanel->height(), c.timePanel) << step;
+        EXPECT_EQ(Form()->oGroupPanel->GetMode(), c.treeMode) << step;
+        EXPECT_EQ(m_pPage->GetPictureWidget()->isVisible(), c.source == 16) << step;
+        if (c.keepsCheck) {
+            QList<VY_ULONGLONG> checked;
+            Form()->oGroupPanel->GetCheckedCameras(checked);
+            EXPECT_EQ(checked, QList<VY_ULONGLONG>{m_oCameras.at(0)}) << step << ": tree rebuilt";
+        }
+        if (step == "local" && !c.keepsCheck) {
+            Form()->oGroupPanel->SetCheckedCameras({m_oCameras.at(0)});
+        }
+    }
+}
+
+TEST_F(PlaybackPageTest, SelectionEdgesCaptionsAndPlayerReports)
+{
+    EXPECT_EQ(m_pPage->GetSelPane(), 0);
+    for (int pane : {-1, 64}) {
+        m_pPage->SetSelPane(pane);
+        EXPECT_EQ(m_pPage->GetSelPane(), 0) << pane;
+    }
+    m_pPage->SetSelPane(3);
+    EXPECT_EQ(m_pPage->GetSelPane(), 3);
+    EXPECT_TRUE(m_pPage->GetPane(3)->styleSheet().contains(QStringLiteral("255, 255, 255")));
+    EXPECT_TRUE(m_pPage->GetPane(0)->styleSheet().contains(QStringLiteral("100, 100, 100")));
+
+    Check({m_oCameras.at(0), m_oCameras.at(1), m_oCameras.at(2)});
+    VideoPlay* pane = m_pPage->GetPane(2);
+    ASSERT_FALSE(pane->GetPaneText().isEmpty());
+    const VY_ULONGLONG camera = pane->GetCameraId();
+    const int device = CCommonUtil::DevIdOfCameraId(camera);
+    // Another change of the group leaves the caption; a removal clears it.
+    m_pPage->OnReportEvent(Event(20, device, 1, m_nGroup, 0));
+    EXPECT_FALSE(pane->GetPaneText().isEmpty());
+    m_pPage->OnReportEvent(Event(20, device, 2, m_nGroup, 0));
+    EXPECT_TRUE(pane->GetPaneText().isEmpty());
+    EXPECT_EQ(pane->GetCameraId(), kNone);
+
+    // Report 2005: the pane keeps speed 9 and the device hears nothing.
+    VideoPlay* first = m_pPage->GetPane(1);
+    first->SetPlaySpeed(11, true);
+    VSIM_ClearJournal();
+    m_pPage->OnReportEvent(
+        Event(6, reinterpret_cast<long long>(first->GetPlayWnd()), PlayBackForm::kReportNormalSpeed, 0, 0));
+    EXPECT_EQ(first->GetPlaySpeed(), 9);
+    EXPECT_EQ(Journal().find("PlayBackControl"), std::string::npos);
+}
+
+TEST_F(PlaybackPageTest, ASeventeenthCameraIsCutBackToSixteenRowsFirst)
+{
+    // Rows hold cameras 1 to 16; camera 0, first in tree order, is the seventeenth.
+    Check(m_oCameras.mid(1, 16));
+    const QList<VY_ULONGLONG> rows = Timeline()->GetCameras();
+    QList<VY_ULONGLONG> all = m_oCameras.mid(0, 17);
+    Check(all);
+    QList<VY_ULONGLONG> checked;
+    Form()->oGroupPanel->GetCheckedCameras(checked);
+    EXPECT_EQ(checked.size(), 16);
+    EXPECT_FALSE(checked.contains(m_oCameras.at(0)));
+    EXPECT_EQ(Timeline()->GetCameras(), rows);
+    EXPECT_TRUE(HasMessage(QStringLiteral("Up to 16 video channels are allowed at a time.")));
+}
+
+TEST_F(PlaybackPageTest, DeviceQueriesSearchOnlyWhatTheCacheLacks)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    const VY_ULONGLONG c = m_oCameras.at(2);
+    Check({a, b});
+    EXPECT_EQ(Searched(), (std::list<VY_ULONGLONG>{a, b}));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    std::list<CRecordBean> shown;
+    EXPECT_EQ(Timeline()->GetCameraRecords(a, shown), 0);
+    EXPECT_FALSE(shown.empty());
+
+    Check({a, b, c});
+    EXPECT_EQ(Searched(), std::list<VY_ULONGLONG>{c}) << "the same day and type searches the new camera alone";
+
+    // Another type searches every row again, the free ones included.
+    Form()->oRcdType->setCurrentIndex(1);
+    WaitIdle();
+    const std::list<VY_ULONGLONG> again = Searched();
+    EXPECT_EQ(again.size(), 16u);
+    for (VY_ULONGLONG camera : {a, b, c}) {
+        EXPECT_NE(std::find(again.begin(), again.end(), camera), again.end());
+    }
+    EXPECT_EQ(m_pPage->GetQueryRecordType(), PlayBackForm::kTypeGeneral);
+
+    // Unchecking row 1's camera frees the row; the next checked camera takes it.
+    const VY_ULONGLONG d = m_oCameras.at(3);
+    Check({a, c});
+    EXPECT_EQ(Timeline()->GetCameraOfRow(1), kNone);
+    Check({a, c, d});
+    EXPECT_EQ(Timeline()->GetCameraOfRow(1), d);
+
+    // A late result of another day reaches neither the cache nor the timeline.
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const int start = static_cast<int>(QDateTime(yesterday, QTime(0, 0)).toSecsSinceEpoch());
+    const int end = static_cast<int>(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
+    const VY_ULONGLONG e = m_oCameras.at(4);
+    Check({a, c, d, e});
+    std::list<CRecordBean> late(1);
+    late.front().m_llCameraId = static_cast<long long>(e);
+    late.front().m_nBeginTime = start + 10;
+    late.front().m_nEndTime = start + 20;
+    CSearchRecResultBean notice(start, end, PlayBackForm::kTypeGeneral, 0);
+    const auto before = m_pPage->GetDeviceResults().find(e);
+    const bool hadEntry = before != m_pPage->GetDeviceResults().end();
+    const std::list<CRecordBean> kept = hadEntry ? before->second : std::list<CRecordBean>();
+    m_pPage->OnReportEvent(Event(37, CCommonUtil::DevIdOfCameraId(e), reinterpret_cast<long long>(&late),
+                                 CCommonUtil::GroupIdOfCameraId(e), reinterpret_cast<long long>(&notice)));
+    const auto after = m_pPage->GetDeviceResults().find(e);
+    EXPECT_EQ(after != m_pPage->GetDeviceResults().end(), hadEntry);
+    if (hadEntry) {
+        EXPECT_EQ(after->second, kept);
+    }
+    std::list<CRecordBean> onTimeline;
+    Timeline()->GetCameraRecords(e, onTimeline);
+    EXPECT_EQ(std::count(onTimeline.begin(), onTimeline.end(), late.front()), 0);
+}
+
+TEST_F(PlaybackPageTest, DestroyingThePageRightAfterAQueryWaitsForItsSearch)
+{
+    Form()->oGroupPanel->SetCheckedCameras(m_oCameras.mid(0, 4));
+    m_pPage->OnGroupPanelParameterChanged();
+    EXPECT_NE(m_pPage->GetSearchThread(), nullptr);
+    m_pPage.reset();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(10000)));
+    DrainEvents();
+}
+
+TEST_F(PlaybackPageTest, LocalQueriesCheckTheSpanAndTheRights)
+{
+    Form()->radioBtnRecord->setChecked(true);
+    QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+    WaitIdle();
+    const QDateTime now = QDateTime::currentDateTime();
+    Form()->oStartTime->setDateTime(now);
+    Form()->oEndTime->setDateTime(now);
+    Form()->oGroupPanel->SetCheckedCameras({m_oCameras.at(0)});
+    QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+    EXPECT_TRUE(HasMessage(QStringLiteral("The start time should be earlier than the end time.")));
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), kNone);
+
+    Form()->oStartTime->setDateTime(now.addSecs(-3600));
+    QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), m_oCameras.at(0));
+}
+
+TEST_F(PlaybackPageTest, ACloseAllIsNeverDroppedAndPlaysWaitForIt)
+{
+    Check({m_oCameras.at(0)});
+    CSyncTime entry;
+    entry.m_llValue = static_cast<long long>(m_oCameras.at(0));
+    entry.m_nPaneIndex = 0;
+    entry.m_nTime = static_cast<int>(QDateTime::currentSecsSinceEpoch()) - 600;
+    entry.m_nMode = 1;
+    // A sync-time start and a close-all in the same turn: both run.
+    m_pPage->OnSyncTime({entry});
+    EXPECT_EQ(m_pPage->RunningSyncTimeTasks(), 1);
+    m_pPage->OnCloseAllInThread();
+    EXPECT_TRUE(m_pPage->IsClosingAll());
+    // A second one while the first runs runs after it; a play asked meanwhile waits for both.
+    m_pPage->OnCloseAllInThread();
+    m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
+    EXPECT_EQ(m_pPage->HeldPlays(), 1);
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            VSIM_Advance(100);
+            m_pPage->GetPane(0)->RefreshPlayStatus();
+            return m_pPage->GetPane(0)->GetPlayState() != 0;
+        },
+        ScaledBound(10000)))
+        << "the held play started after the close-all";
+}
+
+TEST_F(PlaybackPageTest, PlaysOutsideThePanesAndFailuresLeaveNoPlayLine)
+{
+    EXPECT_EQ(m_pPage->OnPlayRecord(m_oCameras.at(0), 17, -1), PlayBackForm::kErrBadPane);
+    m_pPage->OnPlayRecord(kNone, 0, -1);
+    EXPECT_TRUE(HasMessage(QStringLiteral("No recording in the current window.")));
+
+    Check({m_oCameras.at(0)});
+    ASSERT_TRUE(WaitUntil([this] { return !m_pPage->GetDeviceResults().empty(); }, ScaledBound(10000)));
+    VideoPlay* pane = m_pPage->GetPane(0);
+    m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
+    ASSERT_TRUE(WaitUntil(
+        [pane] {
+            VSIM_Advance(100);
+            return !pane->IsBusy() && pane->GetPlayState() != 0;
+        },
+        ScaledBound(10000)));
+    Timeline()->SetPanePlayTime(0, 1234);
+    // A seek past the recordings fails at once: the row keeps its play time.
+    m_pPage->OnPlayRecord(m_oCameras.at(0), 0, static_cast<int>(QDateTime::currentSecsSinceEpoch()) + 86400);
+    EXPECT_EQ(Timeline()->GetPlayTimes().at(0), 1234);
+    EXPECT_TRUE(HasMessage(QStringLiteral("No recording after the time.")));
+}
+
+TEST_F(PlaybackPageTest, FullScreenBarHidesAtTheSixteenthIdleTickAndEscapeLeaves)
+{
+    m_pPage->OnFullScreen();
+    EXPECT_TRUE(m_pPage->IsFullScreen());
+    EXPECT_TRUE(Form()->oLeftPanel->isHidden());
+    EXPECT_TRUE(Bar()->isHidden());
+    m_pPage->OnMouseMoveInPane();
+    EXPECT_FALSE(Bar()->isHidden());
+    EXPECT_TRUE(m_pPage->GetPanelTimer()->isActive());
+    QCursor::setPos(0, 0);
+    for (int tick = 1; tick <= PlayBackForm::kPanelTicks; ++tick) {
+        m_pPage->OnShowPanelTimeout();
+        EXPECT_FALSE(Bar()->isHidden()) << tick;
+    }
+    m_pPage->OnShowPanelTimeout();
+    EXPECT_TRUE(Bar()->isHidden());
+    EXPECT_FALSE(m_pPage->GetPanelTimer()->isActive());
+
+    QTest::keyClick(m_pPage.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pPage->IsFullScreen());
+    EXPECT_FALSE(Form()->oLeftPanel->isHidden());
+    EXPECT_FALSE(Bar()->isHidden());
+}
+
+TEST_F(PlaybackPageTest, DownloadsNeedTheRightOnEveryPathAndNeedNoPane)
+{
+    CRecordBean record;
+    record.m_llCameraId = static_cast<long long>(m_oCameras.at(5));
+    record.m_nEndTime = static_cast<int>(QDateTime::currentSecsSinceEpoch()) - 3600;
+    record.m_nBeginTime = record.m_nEndTime - 60;
+    VSIM_ClearJournal();
+    m_pPage->downloadSlot(record);
+    ASSERT_TRUE(WaitUntil([] { return Journal().find("GetFileByTime") != std::string::npos; }, ScaledBound(10000)))
+        << "a camera on no pane still downloads";
+
+    // An operator without right 202.
+    m_pPage.reset();
+    ASSERT_EQ(AddOperator("viewer", "Viewer-pass1", {200, 201}), 0);
+    ASSERT_EQ(LoginAs("viewer", "Viewer-pass1"), 0);
+    m_pPage = std::make_unique<PlayBackForm>();
+    VSIM_ClearJournal();
+    m_pPage->OnRecordDownload(m_oCameras.at(5));
+    m_pPage->downloadSlot(record);
+    EXPECT_TRUE(HasMessage(QStringLiteral("You do not have permission for this operation.")));
+    DrainEvents();
+    EXPECT_EQ(Journal().find("GetFileByTime"), std::string::npos);
+}
+
+TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasSetLast)
+{
+    // A narrower type left by an earlier query must not hide what is asked for.
+    Svc()->AvSetPlayRecordType(PlayBackForm::kTypeGeneral);
+    const int end = static_cast<int>(QDateTime::currentSecsSinceEpoch()) - 600;
+    const int start = end - 3600;
+    ASSERT_EQ(m_pPage->OnRecordedPlayBack(m_oCameras.mid(0, 3), start, end), PlayBackForm::kOk);
+    EXPECT_EQ(m_pPage->GetSplitGrid()->GetSplitMode(), 2);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            VSIM_Advance(100);
+            int playing = 0;
+            for (int i = 0; i < 3; ++i) {
+                m_pPage->GetPane(i)->RefreshPlayStatus();
+                playing += m_pPage->GetPane(i)->GetPlayState() != 0 ? 1 : 0;
+            }
+            return playing == 3;
+        },
+        ScaledBound(15000)));
+    WaitIdle();
+
+    ASSERT_EQ(m_pPage->OnRecordedPlayBack(m_oCameras.mid(0, 17), start, end), PlayBackForm::kOk);
+    const QList<VY_ULONGLONG> rows = Timeline()->GetCameras();
+    EXPECT_EQ(rows.mid(0, 16), m_oCameras.mid(0, 16));
+    EXPECT_FALSE(rows.contains(m_oCameras.at(16)));
+    EXPECT_EQ(m_pPage->OnRecordedPlayBack({}, 10, 5), PlayBackForm::kErrBadPeriod);
+}
+
+TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStartsFail)
+{
+    // Yesterday was recorded all day: the timeline's centre has recordings after it.
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendar, nullptr);
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    WaitIdle();
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    Check({a, b});
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    DrainEvents();
+
+    m_pPage->OnSyncPlay(true);
+    EXPECT_TRUE(m_pPage->IsSyncMode());
+    EXPECT_TRUE(m_pPage->IsSyncPaused());
+    m_pPage->OnPausePlay(true);
+    EXPECT_FALSE(m_pPage->IsSyncPaused());
+    EXPECT_EQ(m_pPage->GetSyncStarted(), 2);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            VSIM_Advance(100);
+            return m_pPage->GetPane(0)->GetPlayState() != 0 && m_pPage->GetPane(1)->GetPlayState() != 0;
+        },
+        ScaledBound(10000)))
+        << "every row starts at the centre time";
+
+    // Event 5 brings a pane that strayed back to the common speed.
+    m_pPage->OnSetAllPlaySpeed(10);
+    m_pPage->GetPane(1)->SetPlaySpeed(9, true);
+    int times[16];
+    std::fill(std::begin(times), std::end(times), -1);
+    m_pPage->OnReportEvent(Event(5, reinterpret_cast<long long>(times), 0, 0, 0));
+    EXPECT_EQ(m_pPage->GetPane(1)->GetPlaySpeed(), 10);
+
+    // Pause: everything pauses.
+    m_pPage->OnPausePlay(false);
+    EXPECT_TRUE(m_pPage->IsSyncPaused());
+    EXPECT_TRUE(m_pPage->GetPane(0)->IsPaused());
+    EXPECT_TRUE(m_pPage->GetPane(1)->IsPaused());
+
+    // Every start failing stops the play clock.
+    m_pPage->OnCloseAll();
+    WaitIdle();
+    VSIM_Fault fault{"PlayBackByName", "*", 0, 1, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    VSIM_Fault byTime{"PlayBackByTime", "*", 0, 1, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&byTime), 1);
+    Timeline()->SetPaused(false);
+    m_pPage->OnPausePlay(true);
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_pPage->GetSyncFailed() == m_pPage->GetSyncStarted(); }, ScaledBound(10000)));
+    EXPECT_FALSE(Timeline()->IsRunning());
+}
+
+TEST_F(PlaybackPageTest, SmartModeShowsTheGridOverPaneZeroThenQueriesAndLeavingRestores)
+{
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    Check({m_oCameras.at(0)});
+    m_pPage->SetSelPane(0);
+    m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+            VSIM_Advance(100);
+            return m_pPage->GetPane(0)->GetPlayState() != 0;
+        },
+        ScaledBound(10000)));
+
+    m_pPage->OnSmartModeChanged(true);
+    EXPECT_TRUE(m_pPage->IsSmartMode());
+    EXPECT_TRUE(m_pPage->IsSmartAreaShown());
+    EXPECT_EQ(m_pPage->GetSmartCamera(), m_oCameras.at(0));
+    EXPECT_TRUE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(m_pPage->GetSelPane(), 0);
+    EXPECT_TRUE(m_pPage->GetSmartSearchWidget()->isVisible());
+    EXPECT_EQ(m_pPage->GetSmartSearchWidget()->size(), m_pPage->GetPane(0)->size());
+    // Maximising is refused meanwhile.
+    m_pPage->OnDoubleClickPane(0);
+    EXPECT_TRUE(m_pPage->IsPaneMaximized());
+    WaitIdle();
+
+    m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+    m_pPage->OnSmartModeChanged(true);
+    EXPECT_FALSE(m_pPage->GetSmartSearchWidget()->isVisible());
+    EXPECT_FALSE(m_pPage->IsSmartAreaShown());
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), m_oCameras.at(0));
+    std::list<CRecordBean> found;
+    ASSERT_EQ(Timeline()->GetCameraRecords(m_oCameras.at(0), found), 0);
+    EXPECT_FALSE(found.empty()) << "the stand-in's motion recordings";
+
+    m_pPage->OnSmartModeChanged(false);
+    EXPECT_FALSE(m_pPage->IsSmartMode());
+    EXPECT_FALSE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(Timeline()->height(), 150);
+}
+
+TEST_F(PlaybackPageTest, ClosingAPaneWithTheTreeShownUnchecksItsCameraAndQueriesAgain)
+{
+    Check({m_oCameras.at(0), m_oCameras.at(1)});
+    ASSERT_EQ(m_pPage->GetPane(1)->GetCameraId(), m_oCameras.at(1));
+    m_pPage->OnCloseWnd(1);
+    WaitIdle();
+    QList<VY_ULONGLONG> checked;
+    Form()->oGroupPanel->GetCheckedCameras(checked);
+    EXPECT_EQ(checked, QList<VY_ULONGLONG>{m_oCameras.at(0)});
+    EXPECT_EQ(Timeline()->GetCameraOfRow(1), kNone);
+
+    m_pPage->OnCloseAllWnd();
+    WaitIdle();
+    QList<VY_ULONGLONG> none;
+    Form()->oGroupPanel->GetCheckedCameras(none);
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_TRUE(m_pPage->GetDeviceResults().empty());
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), kNone);
+    EXPECT_TRUE(m_pPage->GetPane(0)->GetPaneText().isEmpty());
+}
+
+TEST_F(PlaybackPageTest, SnapshotsReachTableAndViewerInCameraKeyOrder)
+{
+    std::string folder;
+    CSysConfig::GetInstance()->GetSysConfigItem("SnatchPath", folder);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    // Written in the opposite order of the camera keys.
+    const QList<VY_ULONGLONG> cameras{m_oCameras.at(2), m_oCameras.at(1)};
+    for (VY_ULONGLONG camera : cameras) {
+        CDeviceBean device;
+        ASSERT_EQ(Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device), 0);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        const QString path =
+            QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(device.m_strDevCode) + "$snap.jpg");
+        ASSERT_TRUE(picture.save(path, "JPG")) << path.toStdString();
+    }
+    QTest::mouseClick(Form()->radioBtnPicture, Qt::LeftButton);
+    WaitIdle();
+    ASSERT_EQ(m_pPage->GetRecordSource(), PlayBackForm::kSourcePictures);
+    const QDateTime now = QDateTime::currentDateTime();
+    Form()->oStartTime->setDateTime(now.addSecs(-3600));
+    Form()->oEndTime->setDateTime(now.addSecs(3600));
+    Form()->oGroupPanel->SetCheckedCameras(cameras);
+    QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+    CShowPictureWidget* viewer = m_pPage->GetPictureWidget();
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->HasPicture());
+    EXPECT_EQ(viewer->GetCurrentIndex(), 0);
+    viewer->on_btnNext_clicked();
+    EXPECT_EQ(viewer->GetCurrentIndex(), 1);
+    // The table lists the lower camera key first, whatever the order of the files.
+    auto* table = Timeline()->findChild<TimelineViewPic*>(QStringLiteral("tableView_Pic"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    QStringList codes;
+    for (VY_ULONGLONG camera : {std::min(cameras.at(0), cameras.at(1)), std::max(cameras.at(0), cameras.at(1))}) {
+        CDeviceBean device;
+        Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device);
+        codes.append(QString::fromStdString(device.m_strDevCode) + "$snap.jpg");
+    }
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_TRUE(table->model()->index(row, 1).data().toString().endsWith(codes.at(row))) << row;
+    }
+}
+
+TEST_F(PlaybackPageTest, ASavedViewGivesSixteenRowsWithItsWindows)
+{
+    CViewBean view(-1, 1, 12);
+    view.m_strName = "Three";
+    view.m_oCameraMap = {{0, m_oCameras.at(0)}, {3, m_oCameras.at(1)}, {5, m_oCameras.at(2)}};
+    ASSERT_EQ(Service()->ViewAddElement(view), 0);
+    DrainEvents();
+    m_pPage->on_btnView_clicked();
+    WaitIdle();
+    ViewPanel* panel = Form()->oViewPanel;
+    ASSERT_TRUE(WaitUntil(
+        [panel, &view] {
+            panel->RefreshTree();
+            panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
+            return panel->GetSelViewId() == view.m_nViewId;
+        },
+        ScaledBound(5000)));
+    const QList<VY_ULONGLONG> rows = m_pPage->GetSelIdList();
+    ASSERT_EQ(rows.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        const VY_ULONGLONG expected = i == 0   ? m_oCameras.at(0)
+                                      : i == 3 ? m_oCameras.at(1)
+                                      : i == 5 ? m_oCameras.at(2)
+                                               : kNone;
+        EXPECT_EQ(rows.at(i), expected) << i;
+    }
+    EXPECT_EQ(m_pPage->GetSplitGrid()->GetSplitMode(), 12);
+}
+
+TEST_F(PlaybackPageTest, LocalQueriesLeaveOutCamerasWithoutTheLocalRight)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    // Right 200 on a only, right 201 on both: both are in the tree.
+    CUserBean user;
+    user.m_strName = "local";
+    user.m_nLevel = 2;
+    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
+    local.m_oResourceList = {a};
+    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
+    remote.m_oResourceList = {a, b};
+    user.m_oPermissionMap[local.m_nRight] = local;
+    user.m_oPermissionMap[remote.m_nRight] = remote;
+    ASSERT_EQ(CCommonUtil::Encrypt("Local-pass1", user.m_strPassword), 0);
+    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    m_pPage.reset();
+    ASSERT_EQ(LoginAs("local", "Local-pass1"), 0);
+    m_pPage = std::make_unique<PlayBackForm>();
+    m_pPage->resize(1280, 900);
+    m_pPage->show();
+    ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() == 2; }, ScaledBound(10000)));
+
+    Form()->radioBtnRecord->setChecked(true);
+    QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+    WaitIdle();
+    const QDateTime now = QDateTime::currentDateTime();
+    Form()->oStartTime->setDateTime(now.addSecs(-3600));
+    Form()->oEndTime->setDateTime(now);
+    Form()->oGroupPanel->SetCheckedCameras({a, b});
+    QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+    EXPECT_EQ(Timeline()->GetCameraOfRow(0), a);
+    EXPECT_EQ(Timeline()->GetCameraOfRow(1), kNone) << "left out, not searched";
+    bool told = false;
+    for (const PopMsg& message : PopMessages()) {
+        told =
+            told || message.text.startsWith(QStringLiteral("You do not have permission to play recordings of camera("));
+    }
+    EXPECT_TRUE(told);
+}
+
+TEST_F(PlaybackPageTest, PlayPauseAndSpeedReachTheSelectedPane)
+{
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    Check({m_oCameras.at(0), m_oCameras.at(1)});
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    DrainEvents();
+    // The timeline's row 1, as a click on it selects it.
+    Q_EMIT Timeline()->cur_row_changed(1);
+    EXPECT_EQ(m_pPage->GetSelPane(), 1);
+    VideoPlay* pane = m_pPage->GetPane(1);
+    m_pPage->OnPausePlay(true);
+    ASSERT_TRUE(WaitUntil(
+        [pane] {
+            VSIM_Advance(100);
+            return !pane->IsBusy() && pane->GetPlayState() != 0;
+        },
+        ScaledBound(10000)))
+        << "play with nothing playing starts the row's camera";
+    EXPECT_EQ(pane->GetCameraId(), m_oCameras.at(1));
+    EXPECT_EQ(m_pPage->GetPane(0)->GetPlayState(), 0);
+
+    m_pPage->OnPausePlay(false);
+    EXPECT_TRUE(pane->IsPaused());
+    m_pPage->OnPausePlay(true);
+    EXPECT_FALSE(pane->IsPaused());
+    m_pPage->OnChangeSpeed(10);
+    EXPECT_EQ(pane->GetPlaySpeed(), 10);
+    unsigned int speed = 0;
+    ASSERT_EQ(Svc()->AvGetSpeedPlay(pane->GetPlayWnd(), &speed), 0);
+    EXPECT_EQ(speed, 10u);
+}
