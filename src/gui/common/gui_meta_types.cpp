@@ -1,5 +1,6 @@
 #include "gui/common/gui_meta_types.h"
 
+#include "api/api_data_record.h"
 #include "common/common_types.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/relayed_event.h"
@@ -29,6 +30,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<QList<int>>("QList<int>");
         // An auxiliary screen's window id, in its request to be destroyed.
         qRegisterMetaType<VY_POINTER>("VY_POINTER");
+        // A video pane's record in refresh_record_bean.
+        qRegisterMetaType<CRecordBean*>("CRecordBean*");
         return true;
     }();
     Q_UNUSED(registered);

@@ -234,6 +234,9 @@ int VideoPlay::PlayCamera(unsigned long long camera, int stream, bool showError)
 int VideoPlay::PlayRecord(unsigned long long camera, int time)
 {
     const int state = GetPlayState();
+    if (state != -1) {
+        m_bPaused = m_oStatus.m_nPause != 0;
+    }
     if (m_bPaused) {
         PausePlay(true);
     }

@@ -182,6 +182,14 @@ const ImageCase kImages[] = {
     {":/png/bar_mute.png", {24, 24}},
     {":/png/bar_full_screen.png", {24, 24}},
     {":/png/bar_restore_screen.png", {24, 24}},
+    {":/png/ptz_leftup.png", {32, 32}},
+    {":/png/ptz_up.png", {32, 32}},
+    {":/png/ptz_rightup.png", {32, 32}},
+    {":/png/ptz_right.png", {32, 32}},
+    {":/png/ptz_rightbottom.png", {32, 32}},
+    {":/png/ptz_bottom.png", {32, 32}},
+    {":/png/ptz_leftbottom.png", {32, 32}},
+    {":/png/ptz_left.png", {32, 32}},
 };
 
 // Animations: each runs through several frames at its size.

@@ -374,6 +374,42 @@ TEST_F(AnySplitTest, ALayoutConfirmedHereIsWhatTheSplitGridShows)
     EXPECT_EQ(QRect(column, row, columnSpan, rowSpan), QRect(0, 0, 2, 2));
 }
 
+TEST_F(AnySplitTest, WithoutALoadedLayoutNothingIsStoredAndOkRejects)
+{
+    // The first listed layout lost a cell row: it cannot be opened.
+    ASSERT_EQ(Sql("DELETE FROM tbl_customsplit_screen WHERE fl_customsplit_id = 1 AND fl_winid = 0"), 0);
+    Cells second{};
+    ASSERT_TRUE(Stored(2, second));
+    CAnySplitCfgDly dialog;
+    dialog.show();
+    CAnySplitWidget* editor = dialog.GetEditor();
+    EXPECT_FALSE(editor->HasLayout());
+    EXPECT_EQ(LastMessage(), TxtErrCode::GetInstance()->GetText(8));
+    SelectCells(*editor, 0, 0, 1, 1);
+    dialog.findChild<QPushButton*>(QStringLiteral("oMerge"))->click();
+    dialog.findChild<QPushButton*>(QStringLiteral("oSave"))->click();
+    EXPECT_EQ(PopMessages().back().kind, 0) << "nothing was saved";
+    EXPECT_EQ(editor->OnSaveConfigSlots(), CAnySplitWidget::kFailed);
+    Cells now{};
+    ASSERT_TRUE(Stored(2, now));
+    EXPECT_EQ(now, second);
+
+    // Switching opens the pressed layout without storing anything under its id.
+    QSignalSpy names(editor, &CAnySplitWidget::sendNameRowCol);
+    ASSERT_EQ(editor->OnSetSplitInfoSlots(2), 0);
+    ASSERT_TRUE(Stored(2, now));
+    EXPECT_EQ(now, second);
+    ASSERT_EQ(names.count(), 1);
+    EXPECT_EQ(names.front().front().toInt(), -1) << "no layout was open before";
+    EXPECT_TRUE(editor->HasLayout());
+
+    CAnySplitCfgDly fresh;
+    fresh.show();
+    fresh.findChild<QPushButton*>(QStringLiteral("oOk"))->click();
+    EXPECT_EQ(fresh.result(), QDialog::Rejected);
+    EXPECT_TRUE(Keys().isEmpty());
+}
+
 class AnySplitDialogTest : public AnySplitTest
 {
 protected:

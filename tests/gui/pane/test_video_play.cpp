@@ -1,0 +1,450 @@
+// The video pane's play state as the service reports it, its play operations, the playing-camera
+// registry it keeps and its progress slider.
+
+#include "api/api_data_record.h"
+#include "api/api_data_device.h"
+#include "api/api_data_user.h"
+#include "api/api_service.h"
+#include "gui/common/playing_registry.h"
+#include "gui/pane/video_play_ctrl.h"
+#include "gui/pane/video_play_status.h"
+#include "gui/pane/video_play_widget.h"
+#include "gui/pane/vy_slider.h"
+#include "video_play_test_env.h"
+#include "vodrel_sim.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <list>
+
+namespace {
+
+CServiceManager* Svc()
+{
+    return CServiceManager::GetInstance();
+}
+
+// What a pane shows, read from its widgets.
+struct Shown {
+    bool idle;
+    bool picture;  // the frame widget rather than the idle view
+    QString tooltip;
+    bool play, pause, stop, speed;
+    bool slider, timer;
+    bool instant;
+    bool registered;
+};
+
+Shown Read(VideoPlay& pane)
+{
+    QWidget* ctrl = pane.GetCtrl();
+    bool registered = false;
+    for (const PlayingWnd& pair : g_PlayingWnds) {
+        registered = registered || pair.handle == pane.GetPlayWnd();
+    }
+    auto* instant = pane.GetStatusOverlay()->findChild<QLabel*>(QStringLiteral("InstantPlayback"));
+    return Shown{pane.IsIdle(),
+                 pane.GetFrameWidget()->isVisibleTo(&pane) && !pane.GetNoVideoWidget()->isVisibleTo(&pane),
+                 pane.toolTip(),
+                 PaneButton(pane, "Resume1")->isVisibleTo(ctrl),
+                 PaneButton(pane, "Pause1")->isVisibleTo(ctrl),
+                 PaneButton(pane, "Stop")->isVisibleTo(ctrl),
+                 PaneButton(pane, "PlaybackSpeed")->isVisibleTo(ctrl),
+                 pane.GetSlider()->isVisibleTo(&pane),
+                 pane.GetProgressTimer()->isActive(),
+                 instant != nullptr && instant->isVisibleTo(pane.GetStatusOverlay()),
+                 registered};
+}
+
+void ExpectShown(VideoPlay& pane, const Shown& want)
+{
+    const Shown got = Read(pane);
+    EXPECT_EQ(got.idle, want.idle);
+    EXPECT_EQ(got.picture, want.picture);
+    EXPECT_EQ(got.tooltip, want.tooltip);
+    EXPECT_EQ(got.play, want.play);
+    EXPECT_EQ(got.pause, want.pause);
+    EXPECT_EQ(got.stop, want.stop);
+    EXPECT_EQ(got.speed, want.speed);
+    EXPECT_EQ(got.slider, want.slider);
+    EXPECT_EQ(got.timer, want.timer);
+    EXPECT_EQ(got.instant, want.instant);
+    EXPECT_EQ(got.registered, want.registered);
+}
+
+// A file the stand-in plays: its media header, then one KiB per second of content.
+QString WriteMediaFile(const QString& path, int seconds)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray header =
+        QStringLiteral("VSIM1 device=cam channel=1 stream=0 begin=0 end=%1 w=176 h=144 fps=10").arg(seconds).toLatin1();
+    header = header.leftJustified(255, ' ');
+    header.append('\n');
+    file.write(header);
+    file.write(QByteArray(seconds * 1024, '\0'));
+    return path;
+}
+
+class VideoPlayTest : public PaneTest
+{
+protected:
+    static QString CameraName(unsigned long long camera)
+    {
+        CCameraBean record;
+        EXPECT_EQ(Svc()->GroupGetCamera(camera, record), 0);
+        return QString::fromStdString(record.m_strName);
+    }
+};
+
+}  // namespace
+
+TEST_F(VideoPlayTest, WhatEachPlayStateShows)
+{
+    auto pane = MakePane(true, 0, 0);
+    const QString window1 = QStringLiteral("Window1");
+
+    const QString gate = CameraName(m_ullGate);
+    {
+        SCOPED_TRACE("idle");
+        ExpectShown(*pane, {true, false, window1, false, false, false, false, false, false, false, false});
+    }
+
+    {
+        SCOPED_TRACE("live");
+        ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+        ExpectShown(*pane, {false, true, gate, false, false, false, false, false, false, false, true});
+    }
+    {
+        SCOPED_TRACE("requested: a channel without signal");
+        pane->CloseVideo();
+        ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateIdle));
+        EXPECT_TRUE(g_PlayingWnds.isEmpty());
+        for (const char* function : {"RealPlay", "RealPlayByUrl"}) {
+            const VSIM_Fault broken{function, "*", 0, 2001, -1, 0, 0};
+            ASSERT_EQ(VSIM_AddFault(&broken), 1);
+        }
+        ASSERT_EQ(pane->PlayCamera(m_ullGate, 255, false), 0);
+        ASSERT_TRUE(WaitTaskDone(*pane));
+        pane->RefreshPlayStatus();
+        EXPECT_EQ(pane->GetLastPlayState(), VideoPlay::kStateRequested);
+        ExpectShown(*pane, {false, true, gate, false, false, false, false, false, false, false, false});
+        VSIM_ClearFaults();
+    }
+    {
+        SCOPED_TRACE("instant playback");
+        pane->CloseVideo();
+        ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+        VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+        pane->OnClickPlayback();
+        ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateInstant));
+        // A live pane's instant playback names no playback camera: no tooltip.
+        ExpectShown(*pane, {false, true, QString(), false, true, true, false, true, true, true, false});
+    }
+    {
+        SCOPED_TRACE("local file");
+        pane->CloseVideo();
+        ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateIdle));
+        const QString file = WriteMediaFile(AppPath(QStringLiteral("clip.ts")), 60);
+        VideoPlay::SetFileChooser([file](QWidget*, const QString&, const QString&, const QString&) { return file; });
+        pane->OnPlayLocalVideo();
+        ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateFile));
+        ExpectShown(*pane, {false, true, window1, false, true, true, true, true, true, false, false});
+        EXPECT_EQ(pane->GetRecordBean().m_nBeginTime, 0);
+    }
+}
+
+TEST_F(VideoPlayTest, SequenceDisplayWithAndWithoutACamera)
+{
+    auto pane = MakePane(true, 0, 0);
+    ASSERT_EQ(Svc()->AvSeqDisplay(m_nGroup, 0, pane->GetPlayWnd(), 255), 0);
+    ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateSequence));
+    ASSERT_TRUE(WaitUntil([&] {
+        pane->RefreshPlayStatus();
+        return pane->GetStatusRecord().m_nPlaying != 0;
+    }));
+    const Shown withCamera = Read(*pane);
+    EXPECT_FALSE(withCamera.idle);
+    EXPECT_TRUE(withCamera.picture);
+    EXPECT_TRUE(withCamera.registered);
+    EXPECT_FALSE(withCamera.play || withCamera.pause || withCamera.stop || withCamera.speed || withCamera.slider);
+
+    // An empty group's sequence keeps state 6 with no camera: the idle view, no pair.
+    CGroupBean empty;
+    empty.m_strName = "Empty";
+    ASSERT_EQ(Svc()->GroupAddElement(empty), 0);
+    auto other = MakePane(true, 1, 0);
+    const int started = Svc()->AvSeqDisplay(empty.m_nGroupId, 0, other->GetPlayWnd(), 255);
+    other->RefreshPlayStatus();
+    ASSERT_EQ(started, 0);
+    ASSERT_EQ(other->GetLastPlayState(), VideoPlay::kStateSequence);
+    ASSERT_EQ(other->GetLiveCamera(), static_cast<unsigned long long>(-1));
+    ExpectShown(*other, {true, false, QString(), false, false, false, false, false, false, false, false});
+}
+
+TEST_F(VideoPlayTest, PlayCameraRefusesWithoutATask)
+{
+    auto pane = MakePane(true, 0, 0);
+    QSignalSpy closeAll(pane.get(), &VideoPlay::close_all);
+    const struct {
+        const char* name;
+        unsigned long long camera;
+        int result;
+    } cases[] = {
+        {"unknown device", Camera(m_nGroup, 9999), 8},
+        {"offline device", m_ullOffline, 1},
+    };
+    pane->SetSequenceRunning(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pane->PlayCamera(c.camera, 255, true), c.result);
+        EXPECT_FALSE(pane->IsBusy());
+    }
+    EXPECT_EQ(closeAll.count(), 0);
+
+    // A sequence display running: the page is told to close all first, then the task starts.
+    bool busyAtSignal = true;
+    QObject::connect(pane.get(), &VideoPlay::close_all, pane.get(), [&] { busyAtSignal = pane->IsBusy(); });
+    EXPECT_EQ(pane->PlayCamera(m_ullGate, 255, true), 0);
+    EXPECT_EQ(closeAll.count(), 1);
+    EXPECT_FALSE(busyAtSignal);
+    EXPECT_TRUE(pane->IsBusy());
+    ASSERT_TRUE(WaitTaskDone(*pane));
+}
+
+TEST_F(VideoPlayTest, PausePlayTogglesOnlyWhenTheArgumentMatches)
+{
+    auto pane = MakePane(true, 0, 0);
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+    pane->OnClickPlayback();
+    ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateInstant));
+    ASSERT_FALSE(pane->IsPaused());
+
+    const long long before = VSIM_GetCallCount("VODREL_PlayBackControl");
+    pane->PausePlay(true);  // playing: resume does nothing, not even the call
+    EXPECT_EQ(VSIM_GetCallCount("VODREL_PlayBackControl"), before);
+    EXPECT_FALSE(pane->IsPaused());
+
+    pane->OnPauseClicked();
+    EXPECT_TRUE(pane->IsPaused());
+    EXPECT_TRUE(PaneButton(*pane, "Resume1")->isVisibleTo(pane->GetCtrl()));
+    EXPECT_FALSE(PaneButton(*pane, "Pause1")->isVisibleTo(pane->GetCtrl()));
+    const long long paused = VSIM_GetCallCount("VODREL_PlayBackControl");
+    pane->PausePlay(false);  // paused: pausing again does nothing
+    EXPECT_EQ(VSIM_GetCallCount("VODREL_PlayBackControl"), paused);
+    pane->OnPlayClicked();
+    EXPECT_FALSE(pane->IsPaused());
+}
+
+TEST_F(VideoPlayTest, InstantPlaybackSearchesTheLast330SecondsAndPausesOnceBeforeItsEnd)
+{
+    auto pane = MakePane(true, 0, 0);
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    const qint64 now = VSIM_Now() / 1000;
+    VideoPlay::SetSecClock([now] { return now; });
+    QSignalSpy ptz(pane.get(), &VideoPlay::show_ptz);
+    pane->OnClickPlayback();
+    ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateInstant));
+    EXPECT_EQ(pane->GetRecordBean().m_nBeginTime, now - 330);
+    EXPECT_EQ(pane->GetRecordBean().m_nEndTime, now);
+    EXPECT_TRUE(pane->IsPlaybackMode());
+    ASSERT_EQ(ptz.count(), 1);
+    EXPECT_EQ(ptz.at(0).at(0).toInt(), -1);
+
+    // The played time reaches end - 3: one pause, shown by the play button.
+    ASSERT_EQ(Svc()->AvSetPlayTime(pane->GetPlayWnd(), static_cast<int>(now - 3)), 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        int t = -1;
+        return Svc()->AvGetPlayTime(pane->GetPlayWnd(), &t) == 0 && t >= now - 3;
+    }));
+    const long long calls = VSIM_GetCallCount("VODREL_PlayBackControl");
+    QMetaObject::invokeMethod(pane->GetProgressTimer(), "timeout");
+    EXPECT_TRUE(pane->IsPaused());
+    EXPECT_TRUE(PaneButton(*pane, "Resume1")->isVisibleTo(pane->GetCtrl()));
+    const long long afterPause = VSIM_GetCallCount("VODREL_PlayBackControl");
+    EXPECT_GT(afterPause, calls);
+    QMetaObject::invokeMethod(pane->GetProgressTimer(), "timeout");
+    EXPECT_TRUE(pane->IsPaused());
+    // Only the time read, no second pause.
+    EXPECT_LE(VSIM_GetCallCount("VODREL_PlayBackControl") - afterPause, 1);
+}
+
+TEST_F(VideoPlayTest, InstantPlaybackFallsBackToLiveWhenItFails)
+{
+    auto pane = MakePane(true, 0, 0);
+    RegisterPopInfo(pane.get());
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+    for (const char* function : {"PlayBackByTime", "PlayBackByName"}) {
+        const VSIM_Fault fault{function, "*", 0, 1, -1, 0, 0};
+        ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    }
+    pane->OnClickPlayback();
+    ASSERT_FALSE(PopMessages().isEmpty()) << pane->GetLastPlayState();
+    EXPECT_EQ(PopMessages().last().text, QStringLiteral("Instant playback failed."));
+    EXPECT_EQ(PopMessages().last().kind, 1);
+    ASSERT_TRUE(WaitTaskDone(*pane));
+    EXPECT_TRUE(WaitForState(*pane, VideoPlay::kStateLive));
+}
+
+TEST_F(VideoPlayTest, ProgressAndSeekOverAFortyDaySpan)
+{
+    // A playback pane plays the recorder's recordings of the last two days.
+    auto pane = MakePane(false, 0, -1);
+    const qint64 now = VSIM_Now() / 1000;
+    CSearchResult found;
+    ASSERT_EQ(Svc()->AvSearchRecord(0, std::list<unsigned long long>{m_ullGate}, 1, static_cast<int>(now - 2 * 86400),
+                                    static_cast<int>(now), found),
+              0);
+    ASSERT_FALSE(found.m_oRecordMap.empty());
+    pane->SetRecordList(found.m_oRecordMap.begin()->second);
+    ASSERT_EQ(pane->PlayRecord(m_ullGate, static_cast<int>(now - 86400)), 0);
+    ASSERT_TRUE(WaitTaskDone(*pane));
+    ASSERT_TRUE(WaitUntil([&] {
+        pane->RefreshPlayStatus();
+        return pane->GetLastPlayState() == VideoPlay::kStateRecord ||
+               pane->GetLastPlayState() == VideoPlay::kStateInstant;
+    }));
+
+    // Recordings already play: a new time is a seek, its result returned at once.
+    EXPECT_EQ(pane->PlayRecord(m_ullGate, static_cast<int>(now - 7200)), 0);
+    EXPECT_FALSE(pane->IsBusy());
+    int sought = -1;
+    ASSERT_EQ(Svc()->AvGetPlayTime(pane->GetPlayWnd(), &sought), 0);
+    EXPECT_EQ(sought, now - 7200);
+    EXPECT_EQ(pane->GetPlaybackCamera(), m_ullGate);
+
+    // The pane's record spans 40 days: pos x span and (t - begin + 1) x 1000 pass the int range.
+    const qint64 span = 40LL * 86400;
+    CRecordBean record = pane->GetRecordBean();
+    record.m_nBeginTime = static_cast<int>(now - span);
+    record.m_nEndTime = static_cast<int>(now);
+    pane->SetRecordBean(record);
+    pane->SetPlaybackMode(true);
+    pane->OnSetPlayPos(990);
+    const qint64 target = now - span + 990 * span / 1000;
+    int t = -1;
+    ASSERT_EQ(Svc()->AvGetPlayTime(pane->GetPlayWnd(), &t), 0);
+    EXPECT_EQ(t, target);
+    QMetaObject::invokeMethod(pane->GetProgressTimer(), "timeout");
+    EXPECT_EQ(pane->GetSlider()->value(), static_cast<int>(std::ceil((target - (now - span) + 1) * 1000.0 / span)));
+
+    // A played time outside the span leaves the slider and reports that time.
+    record.m_nEndTime = static_cast<int>(target - 10);
+    pane->SetRecordBean(record);
+    const int before = pane->GetSlider()->value();
+    QSignalSpy refreshed(pane.get(), &VideoPlay::refresh_record_bean);
+    QMetaObject::invokeMethod(pane->GetProgressTimer(), "timeout");
+    ASSERT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(refreshed.at(0).at(1).toInt(), t);
+    EXPECT_EQ(pane->GetSlider()->value(), before);
+}
+
+TEST_F(VideoPlayTest, RecordPlayWithNothingAfterTheTimeSaysSo)
+{
+    auto pane = MakePane(false, 0, -1);
+    RegisterPopInfo(pane.get());
+    const qint64 now = VSIM_Now() / 1000;
+    ASSERT_EQ(pane->PlayRecord(m_ullGate, static_cast<int>(now + 86400)), 0);
+    ASSERT_TRUE(WaitTaskDone(*pane));
+    ASSERT_EQ(PopMessages().size(), 1);
+    EXPECT_EQ(PopMessages().at(0).kind, 1);
+    EXPECT_EQ(PopMessages().at(0).text, QStringLiteral("No recording after the time."));
+    EXPECT_EQ(pane->GetLastPlayState(), VideoPlay::kStateIdle);
+    EXPECT_TRUE(pane->IsIdle());
+}
+
+TEST_F(VideoPlayTest, RegistryFollowsPanesOfTwoScreens)
+{
+    auto first = MakePane(true, 0, 0);
+    auto second = MakePane(true, 0, 2);
+    ASSERT_TRUE(PlayLive(*first, m_ullGate));
+    ASSERT_TRUE(PlayLive(*second, m_ullGate));
+    EXPECT_EQ(g_PlayingWnds.size(), 2);
+    EXPECT_TRUE(IsCameraPlaying(m_ullGate));
+
+    first->CloseVideo();
+    ASSERT_TRUE(WaitForState(*first, VideoPlay::kStateIdle));
+    EXPECT_TRUE(IsCameraPlaying(m_ullGate));
+    second->CloseVideo();
+    ASSERT_TRUE(WaitForState(*second, VideoPlay::kStateIdle));
+    EXPECT_FALSE(IsCameraPlaying(m_ullGate));
+
+    // A restricted pane (no screen) takes no part.
+    auto loose = MakePane(true, 0, -1);
+    ASSERT_TRUE(PlayLive(*loose, m_ullGate));
+    EXPECT_TRUE(loose->IsRestricted());
+    EXPECT_FALSE(IsCameraPlaying(m_ullGate));
+
+    // A registered pane that goes takes its pair with it.
+    ASSERT_TRUE(PlayLive(*first, m_ullLobby));
+    EXPECT_TRUE(IsCameraPlaying(m_ullLobby));
+    first.reset();
+    EXPECT_FALSE(IsCameraPlaying(m_ullLobby));
+}
+
+TEST_F(VideoPlayTest, UpdatePlayingWndWithNoCameraOnlyRemoves)
+{
+    int dummy = 0;
+    void* handle = &dummy;
+    ASSERT_EQ(UpdatePlayingWnd(m_ullGate, handle), 0);
+    EXPECT_TRUE(IsCameraPlaying(m_ullGate));
+    ASSERT_EQ(UpdatePlayingWnd(static_cast<unsigned long long>(-1), handle), 0);
+    EXPECT_FALSE(IsCameraPlaying(m_ullGate));
+    EXPECT_TRUE(g_PlayingWnds.isEmpty());
+}
+
+TEST_F(VideoPlayTest, ToolTipsByIndexAndKind)
+{
+    const struct {
+        bool live;
+        int index;
+        const char* tooltip;
+    } cases[] = {
+        {false, 16, ""},
+        {false, 15, "Window16"},
+        {true, 16, "Window17"},
+        {true, 0, "Window1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        VideoPlay pane(c.live, c.index, -1);
+        EXPECT_EQ(pane.toolTip(), QString::fromLatin1(c.tooltip));
+    }
+    VideoPlay pane(true, 3, -1);
+    pane.SetIndex(64);
+    EXPECT_EQ(pane.GetIndex(), 3);
+    pane.SetIndex(7);
+    EXPECT_EQ(pane.toolTip(), QStringLiteral("Window8"));
+}
+
+TEST(VySliderTest, ReleasePositionIsClampedToTheSpan)
+{
+    CVySlider slider(Qt::Horizontal);
+    slider.setRange(0, 1000);
+    slider.setPageStep(0);
+    slider.setGeometry(0, 0, 200, 6);
+    QSignalSpy moved(&slider, &CVySlider::moveToPos);
+    const struct {
+        int x;
+        int pos;
+    } cases[] = {{100, 500}, {199, 995}, {0, 0}, {-40, 0}, {260, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        moved.clear();
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(c.x, 3), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&slider, &release);
+        ASSERT_EQ(moved.count(), 1);
+        EXPECT_EQ(moved.at(0).at(0).toInt(), c.pos);
+    }
+}
