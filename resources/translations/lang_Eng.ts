@@ -404,6 +404,170 @@
         </message>
     </context>
     <context>
+        <name>LiveAddPreset</name>
+        <message>
+            <source>Add Preset</source>
+            <translation>Add Preset</translation>
+        </message>
+        <message>
+            <source>Number</source>
+            <translation>Number</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Preset number ranges from 1 to 255.</source>
+            <translation>Preset number ranges from 1 to 255.</translation>
+        </message>
+        <message>
+            <source>Please input a preset name.</source>
+            <translation>Please input a preset name.</translation>
+        </message>
+        <message>
+            <source>The preset name already exists. Please try again.</source>
+            <translation>The preset name already exists. Please try again.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LivePatrolPlan</name>
+        <message>
+            <source>The patrol plan has not been started. Do you want to start it now?</source>
+            <translation>The patrol plan has not been started. Do you want to start it now?</translation>
+        </message>
+        <message>
+            <source>Configuration succeeded</source>
+            <translation>Configuration succeeded</translation>
+        </message>
+    </context>
+    <context>
+        <name>LivePatrolRoute</name>
+        <message>
+            <source>Patrol Route Info</source>
+            <translation>Patrol Route Info</translation>
+        </message>
+        <message>
+            <source>Route Number</source>
+            <translation>Route Number</translation>
+        </message>
+        <message>
+            <source>Route Name</source>
+            <translation>Route Name</translation>
+        </message>
+        <message>
+            <source>Add</source>
+            <translation>Add</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+        <message>
+            <source>Set Top</source>
+            <translation>Set Top</translation>
+        </message>
+        <message>
+            <source>Up</source>
+            <translation>Up</translation>
+        </message>
+        <message>
+            <source>Down</source>
+            <translation>Down</translation>
+        </message>
+        <message>
+            <source>Set Bottom</source>
+            <translation>Set Bottom</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Action</source>
+            <translation>Action</translation>
+        </message>
+        <message>
+            <source>Speed</source>
+            <translation>Speed</translation>
+        </message>
+        <message>
+            <source>Keep Rotating</source>
+            <translation>Keep Rotating</translation>
+        </message>
+        <message>
+            <source>Duration(ms)</source>
+            <translation>Duration(ms)</translation>
+        </message>
+        <message>
+            <source>Preset</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Pause(ms)</source>
+            <translation>Pause(ms)</translation>
+        </message>
+        <message>
+            <source>Please select a row.</source>
+            <translation>Please select a row.</translation>
+        </message>
+        <message>
+            <source>Please input a route name.</source>
+            <translation>Please input a route name.</translation>
+        </message>
+        <message>
+            <source>The list cannot be empty.</source>
+            <translation>The list cannot be empty.</translation>
+        </message>
+        <message>
+            <source>The route name already exists. Please try again.</source>
+            <translation>The route name already exists. Please try again.</translation>
+        </message>
+        <message>
+            <source>The preset cannot be empty.</source>
+            <translation>The preset cannot be empty.</translation>
+        </message>
+    </context>
+    <context>
+        <name>LivePatrolRouteDlg</name>
+        <message>
+            <source>Patrol Route Info</source>
+            <translation>Patrol Route Info</translation>
+        </message>
+        <message>
+            <source>Route Number</source>
+            <translation>Route Number</translation>
+        </message>
+        <message>
+            <source>Route Name</source>
+            <translation>Route Name</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Please input the patrol route name.</source>
+            <translation>Please input the patrol route name.</translation>
+        </message>
+    </context>
+    <context>
         <name>LivePlayCtrl</name>
         <message>
             <source>Layout</source>
@@ -467,6 +631,37 @@
         <message>
             <source>Sequence Display Interval(s)</source>
             <translation>Sequence Display Interval(s)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LiveSetHome</name>
+        <message>
+            <source>Home Position</source>
+            <translation>Home Position</translation>
+        </message>
+        <message>
+            <source>Set Home Position</source>
+            <translation>Set Home Position</translation>
+        </message>
+        <message>
+            <source>Preset</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Return to Home After(s)</source>
+            <translation>Return to Home After(s)</translation>
+        </message>
+        <message>
+            <source>[60-3600]</source>
+            <translation>[60-3600]</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
         </message>
     </context>
     <context>
@@ -551,6 +746,61 @@
         </message>
     </context>
     <context>
+        <name>RecPlanEdit</name>
+        <message>
+            <source>Enable Plan</source>
+            <translation>Enable Plan</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <source>Sunday</source>
+            <translation>Sunday</translation>
+        </message>
+        <message>
+            <source>Monday</source>
+            <translation>Monday</translation>
+        </message>
+        <message>
+            <source>Tuesday</source>
+            <translation>Tuesday</translation>
+        </message>
+        <message>
+            <source>Wednesday</source>
+            <translation>Wednesday</translation>
+        </message>
+        <message>
+            <source>Thursday</source>
+            <translation>Thursday</translation>
+        </message>
+        <message>
+            <source>Friday</source>
+            <translation>Friday</translation>
+        </message>
+        <message>
+            <source>Saturday</source>
+            <translation>Saturday</translation>
+        </message>
+        <message>
+            <source>Begin %1</source>
+            <translation>Begin %1</translation>
+        </message>
+        <message>
+            <source>End %1</source>
+            <translation>End %1</translation>
+        </message>
+        <message>
+            <source>Patrol Route %1</source>
+            <translation>Patrol Route %1</translation>
+        </message>
+        <message>
+            <source>Please select related patrol resource for %1.</source>
+            <translation>Please select related patrol resource for %1.</translation>
+        </message>
+    </context>
+    <context>
         <name>SearchEdit</name>
         <message>
             <source>Enter Keywords</source>
@@ -569,6 +819,17 @@
         </message>
     </context>
     <context>
+        <name>SetPatrolDlg</name>
+        <message>
+            <source>Set Patrol</source>
+            <translation>Set Patrol</translation>
+        </message>
+        <message>
+            <source>Patrol Route Info</source>
+            <translation>Patrol Route Info</translation>
+        </message>
+    </context>
+    <context>
         <name>SplashScreen</name>
         <message>
             <source>Loading...</source>
@@ -584,6 +845,61 @@
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableRowData</name>
+        <message>
+            <source>Turn Left</source>
+            <translation>Turn Left</translation>
+        </message>
+        <message>
+            <source>Turn Right</source>
+            <translation>Turn Right</translation>
+        </message>
+        <message>
+            <source>Turn Up</source>
+            <translation>Turn Up</translation>
+        </message>
+        <message>
+            <source>Turn Down</source>
+            <translation>Turn Down</translation>
+        </message>
+        <message>
+            <source>Turn Up Left</source>
+            <translation>Turn Up Left</translation>
+        </message>
+        <message>
+            <source>Turn Up Right</source>
+            <translation>Turn Up Right</translation>
+        </message>
+        <message>
+            <source>Turn Down Left</source>
+            <translation>Turn Down Left</translation>
+        </message>
+        <message>
+            <source>Turn Down Right</source>
+            <translation>Turn Down Right</translation>
+        </message>
+        <message>
+            <source>Zoom In</source>
+            <translation>Zoom In</translation>
+        </message>
+        <message>
+            <source>Zoom Out</source>
+            <translation>Zoom Out</translation>
+        </message>
+        <message>
+            <source>Goto Preset</source>
+            <translation>Goto Preset</translation>
+        </message>
+        <message>
+            <source>1(Slowest)</source>
+            <translation>1(Slowest)</translation>
+        </message>
+        <message>
+            <source>9(Fastest)</source>
+            <translation>9(Fastest)</translation>
         </message>
     </context>
     <context>
@@ -2123,6 +2439,129 @@
         <message>
             <source>Close</source>
             <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>VideoPtz</name>
+        <message>
+            <source>Start Patrol</source>
+            <translation>Start Patrol</translation>
+        </message>
+        <message>
+            <source>Start Recording Patrol Route</source>
+            <translation>Start Recording Patrol Route</translation>
+        </message>
+        <message>
+            <source>Goto Preset</source>
+            <translation>Goto Preset</translation>
+        </message>
+        <message>
+            <source>Set Home Position</source>
+            <translation>Set Home Position</translation>
+        </message>
+        <message>
+            <source>Delete Preset</source>
+            <translation>Delete Preset</translation>
+        </message>
+        <message>
+            <source>Delete Patrol Route</source>
+            <translation>Delete Patrol Route</translation>
+        </message>
+        <message>
+            <source>Add Preset</source>
+            <translation>Add Preset</translation>
+        </message>
+        <message>
+            <source>Set Patrol</source>
+            <translation>Set Patrol</translation>
+        </message>
+        <message>
+            <source>3D Positioning</source>
+            <translation>3D Positioning</translation>
+        </message>
+        <message>
+            <source>Preset</source>
+            <translation>Preset</translation>
+        </message>
+        <message>
+            <source>Patrol</source>
+            <translation>Patrol</translation>
+        </message>
+        <message>
+            <source>Focus +</source>
+            <translation>Focus +</translation>
+        </message>
+        <message>
+            <source>Focus -</source>
+            <translation>Focus -</translation>
+        </message>
+        <message>
+            <source>Zoom +</source>
+            <translation>Zoom +</translation>
+        </message>
+        <message>
+            <source>Zoom -</source>
+            <translation>Zoom -</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>Light Off</source>
+            <translation>Light Off</translation>
+        </message>
+        <message>
+            <source>Light On</source>
+            <translation>Light On</translation>
+        </message>
+        <message>
+            <source>Wiper Off</source>
+            <translation>Wiper Off</translation>
+        </message>
+        <message>
+            <source>Wiper On</source>
+            <translation>Wiper On</translation>
+        </message>
+        <message>
+            <source>IR Off</source>
+            <translation>IR Off</translation>
+        </message>
+        <message>
+            <source>IR On</source>
+            <translation>IR On</translation>
+        </message>
+        <message>
+            <source>Heater Off</source>
+            <translation>Heater Off</translation>
+        </message>
+        <message>
+            <source>Heater On</source>
+            <translation>Heater On</translation>
+        </message>
+        <message>
+            <source>Snow Removal Off</source>
+            <translation>Snow Removal Off</translation>
+        </message>
+        <message>
+            <source>Snow Removal On</source>
+            <translation>Snow Removal On</translation>
+        </message>
+        <message>
+            <source>Function not supported.</source>
+            <translation>Function not supported.</translation>
+        </message>
+        <message>
+            <source>Please select a preset.</source>
+            <translation>Please select a preset.</translation>
+        </message>
+        <message>
+            <source>Please select a valid patrol route.</source>
+            <translation>Please select a valid patrol route.</translation>
+        </message>
+        <message>
+            <source>Do you want to delete it?</source>
+            <translation>Do you want to delete it?</translation>
         </message>
     </context>
     <context>

@@ -1,0 +1,192 @@
+// The patrol plan page with its week-plan editor: loading by device kind, and the question before a
+// changed plan is saved disabled.
+
+#include "api/api_data_record.h"
+#include "gui/app/message_box.h"
+#include "gui/common/txt_err_code.h"
+#include "gui/ptz/live_patrol_plan.h"
+#include "gui/recplan/rec_plan_edit.h"
+#include "vodrel_sim.h"
+#include "ptz_dialog_env.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTime>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kRoutes{QStringLiteral("0[ ]"), QStringLiteral("1[Round]")};
+
+class PatrolPlanTest : public PtzDialogTest
+{
+protected:
+    // Runs the action and answers every question box it shows; how many there were.
+    int AnswerQuestions(const std::function<void()>& action, bool yes)
+    {
+        int asked = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<MyMessagBox*>(QApplication::activeModalWidget())) {
+                ++asked;
+                yes ? box->accept() : box->reject();
+            }
+        });
+        poll.start();
+        action();
+        return asked;
+    }
+
+    void ExpectLoad(int recorderType, int result, bool message);
+
+    static void SetSection(RecPlanEdit* editor, int row, int sect, QTime begin, QTime end, int route)
+    {
+        editor->BeginEdit(row, sect)->setTime(begin);
+        editor->EndEdit(row, sect)->setTime(end);
+        editor->RouteCombo(row, sect)->setCurrentIndex(route);
+    }
+};
+
+TEST_F(PatrolPlanTest, BuildsTheEditorInPatrolMode)
+{
+    LivePatrolPlan page;
+    EXPECT_EQ(page.size(), QSize(800, 440));
+    EXPECT_EQ(page.minimumWidth(), 800);
+    EXPECT_TRUE(page.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(page.windowFlags() & Qt::WindowMinimizeButtonHint);
+    RecPlanEdit* editor = page.GetEditor();
+    EXPECT_EQ(editor->GetEditMode(), RecPlanEdit::ModePatrol);
+    page.SetDevice(5, kRoutes);
+    EXPECT_EQ(editor->GetRowCount(), 7);
+    EXPECT_EQ(editor->RouteCombo(0, 0)->count(), 3);
+    EXPECT_EQ(editor->RouteCombo(6, 3)->itemText(2), QStringLiteral("1[Round]"));
+}
+
+// type 49 (a recorder's channel) stays read-only with nothing asked of the camera; type 112 gets
+// the camera's own "not supported".
+void PatrolPlanTest::ExpectLoad(int recorderType, int result, bool message)
+{
+    const int camera = AddPtzChannel(recorderType);
+    ASSERT_GE(camera, 0);
+    LivePatrolPlan page;
+    page.SetDevice(camera, kRoutes);
+    const int before = PopMessages().size();
+    EXPECT_EQ(page.LoadPlan(), result);
+    EXPECT_FALSE(page.GetEditor()->IsEditable());
+    EXPECT_FALSE(page.GetEditor()->findChild<QPushButton*>()->isEnabled());
+    ASSERT_EQ(PopMessages().size(), before + (message ? 1 : 0));
+    if (message) {
+        EXPECT_EQ(PopTexts().last(), QStringLiteral("Function not supported."));
+        EXPECT_EQ(PopMessages().last().kind, 0);
+    }
+}
+
+TEST_F(PatrolPlanTest, ARecorderChannelStaysReadOnlyWithoutAMessage)
+{
+    ExpectLoad(48, 0, false);
+}
+
+TEST_F(PatrolPlanTest, ACameraAnswersNotSupported)
+{
+    ExpectLoad(0, 4, true);
+}
+
+TEST_F(PatrolPlanTest, AChangedEnabledlessPlanAsksOnceBeforeItIsWritten)
+{
+    const int camera = AddPtzChannel(0);
+    ASSERT_GE(camera, 0);
+    CPlanBean used;
+    used.m_oWeek[1].m_oSect[0].m_strBegin = "08:00:00";
+    used.m_oWeek[1].m_oSect[0].m_strEnd = "12:00:00";
+    used.m_oWeek[1].m_oSect[0].m_nKind = 2;
+    const struct {
+        const char* name;
+        CPlanBean loaded;
+        bool enabled;
+        bool edit;   // Sunday's first section 08:00 to 12:00 with route 1
+        bool clear;  // Monday's first section emptied
+        bool answer;
+        int questions;
+        bool enabledAfter;
+    } cases[] = {
+        {"unchanged", used, false, false, false, true, 0, false},
+        {"changed, yes", used, false, true, false, true, 1, true},
+        {"changed, no", used, false, true, false, false, 1, false},
+        {"changed but enabled", used, true, true, false, true, 0, true},
+        {"cleared to empty", used, false, false, true, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LivePatrolPlan page;
+        page.SetDevice(camera, kRoutes);
+        RecPlanEdit* editor = page.GetEditor();
+        editor->SetPlan(c.loaded);
+        editor->SetPlanEnabled(c.enabled);
+        if (c.edit)
+            SetSection(editor, 0, 0, QTime(8, 0), QTime(12, 0), 1);
+        if (c.clear)
+            SetSection(editor, 1, 0, QTime(0, 0), QTime(0, 0), 0);
+        QSignalSpy closed(&page, &LivePatrolPlan::closeDlg);
+        bool result = true;
+        EXPECT_EQ(AnswerQuestions([&] { page.OnClickOk(result); }, c.answer), c.questions);
+        EXPECT_EQ(editor->IsPlanEnabled(), c.enabledAfter);
+        // The camera answers every plan write with "not supported": reported, not closed.
+        EXPECT_FALSE(result);
+        EXPECT_EQ(PopTexts().last(), TxtErrCode::GetInstance()->GetText(4));
+        EXPECT_EQ(closed.count(), 0);
+        CPlanBean edited;
+        editor->GetPlan(edited);
+        EXPECT_EQ(edited.IsEmpty(), c.clear);
+    }
+}
+
+TEST_F(PatrolPlanTest, ASectionWithoutARouteIsRefusedFirst)
+{
+    const long long writes = VSIM_GetCallCount("SetDVRConfig");
+    LivePatrolPlan page;
+    page.SetDevice(5, kRoutes);
+    RecPlanEdit* editor = page.GetEditor();
+    editor->SetPlan(CPlanBean());
+    SetSection(editor, 2, 1, QTime(8, 0), QTime(9, 0), 0);
+    bool result = true;
+    EXPECT_EQ(AnswerQuestions([&] { page.OnClickOk(result); }, true), 0);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(PopTexts().last(), QStringLiteral("Please select related patrol resource for Tuesday."));
+    EXPECT_EQ(VSIM_GetCallCount("SetDVRConfig"), writes);
+    // With its route chosen the check passes; the section's kind is the route's place in the list.
+    editor->RouteCombo(2, 1)->setCurrentIndex(2);
+    EXPECT_TRUE(editor->CheckInput());
+    CPlanBean edited;
+    editor->GetPlan(edited);
+    EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_nKind, 2);
+    EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_strBegin, "08:00:00");
+    EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_strEnd, "09:00:00");
+}
+
+TEST_F(PatrolPlanTest, SaveButtonAsksTheHost)
+{
+    RecPlanEdit editor;
+    editor.SetEditMode(RecPlanEdit::ModePatrol);
+    int asked = 0;
+    QObject::connect(&editor, &RecPlanEdit::click_ok, [&](bool& result) {
+        ++asked;
+        result = true;
+    });
+    editor.findChild<QPushButton*>()->click();
+    EXPECT_EQ(asked, 1);
+    editor.SetEditable(false);
+    editor.findChild<QPushButton*>()->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(editor.findChild<QCheckBox*>()->isEnabled());
+}
+
+}  // namespace
