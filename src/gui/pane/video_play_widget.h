@@ -82,6 +82,8 @@ public:
     // Frames converted and painted, each counted once, and frames replaced before they were shown.
     qint64 FramesPainted() const { return m_llFramesPainted; }
     qint64 FramesUnshown() const { return m_llFramesUnshown; }
+    // A frame was taken and is not painted yet.
+    bool HasUnpaintedFrame() const { return m_nNewFrame != 0; }
 
 Q_SIGNALS:
     void mousePressSig();
