@@ -650,6 +650,7 @@ void LiveForm::OnShowPtz(int pane)
     }
     // An idle pane marks the pop-up open; the selection shows it once the pane plays.
     m_pVideoPtz->SetOpened(true);
+    Q_EMIT ptzOpened();
     if (PtzFollowsPane(pane)) {
         SetPtzCamera(pane);
         ShowPtzAtPane(pane);
