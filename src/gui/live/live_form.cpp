@@ -105,6 +105,8 @@ int SeqInterval(void* window, int seconds)
 LiveForm::LiveForm(int screen, QWidget* parent) : PageForm(parent), m_ui(new Ui::LiveForm), m_nScreen(screen)
 {
     m_ui->setupUi(this);
+    // The title a full-screen page carries as a window of its own.
+    setWindowTitle(Name());
     m_pRelay = new RelayChannel(this);
 
     GroupPanel* tree = m_ui->oGroup;
@@ -785,6 +787,7 @@ void LiveForm::frameMinimizeSlot(int pageId)
 
 void LiveForm::ResetForUser()
 {
+    setWindowTitle(Name());
     // Talk and broadcast belong to the user who started them.
     Service()->AvVoiceStopTalk();
     Service()->AvVoiceStopAllBroadcast();

@@ -11,6 +11,7 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
+#include "gui/common/group_info.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/playing_registry.h"
 #include "gui/common/pop_info.h"
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -391,12 +393,49 @@ TEST_F(LiveFormTest, ViewsFillSaveAndDelete)
         EXPECT_EQ(view.m_oStreamMap[empty], 255u);
     }
 
+    // Save as proposes the current view's name with "_copy"; the copy is a custom view and does
+    // not become the current one.
+    CViewBean current = view;
+    current.m_nViewId = -1;
+    current.m_nViewType = 1;
+    current.m_strName = "Hall";
+    ASSERT_EQ(Service()->ViewAddElement(current), 0);
+    form->OnPlayView(current);
+    ASSERT_TRUE(WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !form->IsBusy();
+    }));
+    const int currentId = form->GetCurViewId();
+    ASSERT_EQ(currentId, current.m_nViewId);
+    QString proposed;
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* info = qobject_cast<GroupInfo*>(dialog);
+        ASSERT_NE(info, nullptr);
+        proposed = info->GetName();
+        info->SetName(QStringLiteral("Hall copy"));
+        info->accept();
+    });
+    form->onSaveAsView();
+    EXPECT_EQ(proposed, QStringLiteral("Hall_copy"));
+    EXPECT_EQ(form->GetCurViewId(), currentId);
+    std::list<CViewBean> views;
+    ASSERT_EQ(Service()->ViewQueryElement(views, 0), 0);
+    const auto copy =
+        std::find_if(views.begin(), views.end(), [](const CViewBean& v) { return v.m_strName == "Hall copy"; });
+    ASSERT_NE(copy, views.end());
+    EXPECT_EQ(copy->m_nViewType, 1);
+    EXPECT_EQ(copy->m_nLayout, 2);
+    EXPECT_EQ(copy->m_oCameraMap.at(2), cameras[1]);
+    ASSERT_FALSE(PopMessages().isEmpty());
+    EXPECT_EQ(PopMessages().last().text, QStringLiteral("View saved successfully."));
+    const int told = PopMessages().size();
+
     // Deleting the current view leaves none, and Save does nothing then.
     form->OnDeleteView(form->GetCurViewId());
     EXPECT_EQ(form->GetCurViewId(), -1);
     EXPECT_FALSE(form->GetPlayCtrl()->GetSaveButton()->isEnabled());
     form->onSaveView();
-    EXPECT_TRUE(PopMessages().isEmpty());
+    EXPECT_EQ(PopMessages().size(), told);
 }
 
 TEST_F(LiveFormTest, AUserWithoutTheLiveRightEndsIdleWithNoTalk)
