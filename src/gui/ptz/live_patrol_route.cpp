@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <iterator>
 #include <memory>
@@ -346,6 +347,22 @@ void LivePatrolRoute::on_btnOK_clicked()
     Q_EMIT sendPatrolRoute(QStringLiteral("%1[%2]").arg(numberText, nameText));
     Q_EMIT closeDlg();
     accept();
+}
+
+void LivePatrolRoute::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();
+            on_btnCancel_clicked();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
 }
 
 void LivePatrolRoute::on_btnCancel_clicked()

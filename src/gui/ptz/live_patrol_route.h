@@ -57,6 +57,11 @@ public Q_SLOTS:
     void on_btnCancel_clicked();
     void widgetHeaderClicked(int column);
 
+protected:
+    // Inside the Set patrol dialog the editor is a page: Escape cancels the whole dialog, and Return
+    // presses no button, so neither hides the page alone or adds a row.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     int FillRows(const CCruiseBean& route);
     TableRowData* NewRow();

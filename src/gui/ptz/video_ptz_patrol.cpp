@@ -7,7 +7,10 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/app/message_box.h"
+#include "gui/ptz/live_add_preset.h"
+#include "gui/ptz/live_patrol_route.h"
 #include "gui/ptz/patrol_route_text.h"
+#include "gui/ptz/set_patrol_dlg.h"
 #include "ui_video_ptz.h"
 
 namespace {
@@ -245,6 +248,11 @@ void VideoPtz::on_btnStartPatrol_clicked()
         return;
     }
     getCurrentInfo(ui->cbxPatrol->currentIndex());
+    if (m_strSelRouteName.isEmpty()) {
+        // The list shows no route (the kept selection came from elsewhere): start nothing.
+        PostInfo(tr("Please select a valid patrol route."), 0);
+        return;
+    }
     result = Svc()->PtzGotoCruise(m_nDevId, m_nSelRouteNo, 1);
     if (result != 0) {
         PostError(result);
@@ -434,10 +442,32 @@ void VideoPtz::RefreshPatrolState()
 
 void VideoPtz::on_btnAddPreset_clicked()
 {
+    LiveAddPreset dialog(this);
+    dialog.InitPresetList(m_nDevId);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    CResourceBean preset;
+    dialog.GetPresetInfo(preset);
+    const int result = Svc()->PtzSetPreset(m_nDevId, preset);
+    if (result != 0) {
+        PostError(result);
+    }
     getPresetList();
 }
 
 void VideoPtz::on_btnPlan_clicked()
 {
-    InitPatorlRoute(ui->cbxPatrol->currentText());
+    SetPatrolDlg dialog(this);
+    auto* editor = qobject_cast<LivePatrolRoute*>(dialog.GetTabPage(0));
+    if (editor == nullptr) {
+        return;
+    }
+    editor->SetCamera(m_nDevId, m_bTypeFlag);
+    // An empty text asks for a new route.
+    editor->m_strRouteText = ui->cbxPatrol->currentText();
+    editor->LoadRoute();
+    connect(editor, &LivePatrolRoute::sendPatrolRoute, this, &VideoPtz::InitPatorlRoute);
+    connect(editor, &LivePatrolRoute::closeDlg, &dialog, &QDialog::close);
+    dialog.exec();
 }

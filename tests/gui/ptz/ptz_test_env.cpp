@@ -54,7 +54,7 @@ int AddDevice(const char* name, const char* address, int type, int groupId)
     return record.m_nDevId;
 }
 
-// The group member whose device code is "<parent>#<channel>"; -1 when none.
+// The group member whose device code is "<parent>#<channel>", once it is logged in; -1 before.
 int ChannelId(int groupId, int parent, int channel)
 {
     const std::string code = std::to_string(parent) + "#" + std::to_string(channel);
@@ -63,7 +63,7 @@ int ChannelId(int groupId, int parent, int channel)
     for (const CCameraBean& camera : members) {
         CDeviceBean device;
         if (Svc()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId), device) == 0 &&
-            device.m_strDevCode == code) {
+            device.m_strDevCode == code && device.m_nState == 0) {
             return device.m_nDevId;
         }
     }

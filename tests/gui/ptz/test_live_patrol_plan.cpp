@@ -29,19 +29,27 @@ const QStringList kRoutes{QStringLiteral("0[ ]"), QStringLiteral("1[Round]")};
 class PatrolPlanTest : public PtzDialogTest
 {
 protected:
-    // Runs the action and answers every question box it shows; how many there were.
-    int AnswerQuestions(const std::function<void()>& action, bool yes)
+    // Runs the action; an expected question is answered through the fixture, any further question
+    // box is refused and counted, so that none can stop the test. The number of questions seen.
+    int RunAsking(const std::function<void()>& action, int expected, bool yes)
     {
         int asked = 0;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<MyMessagBox*>(QApplication::activeModalWidget())) {
+        if (expected > 0) {
+            AnswerNextModal([&asked, yes](QWidget* box) {
                 ++asked;
-                yes ? box->accept() : box->reject();
+                yes ? static_cast<QDialog*>(box)->accept() : static_cast<QDialog*>(box)->reject();
+            });
+        }
+        QTimer guard;
+        guard.setInterval(50);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<MyMessagBox*>(QApplication::activeModalWidget());
+            if (box != nullptr && asked >= expected) {
+                ++asked;
+                box->reject();
             }
         });
-        poll.start();
+        guard.start();
         action();
         return asked;
     }
@@ -137,7 +145,7 @@ TEST_F(PatrolPlanTest, AChangedEnabledlessPlanAsksOnceBeforeItIsWritten)
             SetSection(editor, 1, 0, QTime(0, 0), QTime(0, 0), 0);
         QSignalSpy closed(&page, &LivePatrolPlan::closeDlg);
         bool result = true;
-        EXPECT_EQ(AnswerQuestions([&] { page.OnClickOk(result); }, c.answer), c.questions);
+        EXPECT_EQ(RunAsking([&] { page.OnClickOk(result); }, c.questions, c.answer), c.questions);
         EXPECT_EQ(editor->IsPlanEnabled(), c.enabledAfter);
         // The camera answers every plan write with "not supported": reported, not closed.
         EXPECT_FALSE(result);
@@ -158,7 +166,7 @@ TEST_F(PatrolPlanTest, ASectionWithoutARouteIsRefusedFirst)
     editor->SetPlan(CPlanBean());
     SetSection(editor, 2, 1, QTime(8, 0), QTime(9, 0), 0);
     bool result = true;
-    EXPECT_EQ(AnswerQuestions([&] { page.OnClickOk(result); }, true), 0);
+    EXPECT_EQ(RunAsking([&] { page.OnClickOk(result); }, 0, true), 0);
     EXPECT_FALSE(result);
     EXPECT_EQ(PopTexts().last(), QStringLiteral("Please select related patrol resource for Tuesday."));
     EXPECT_EQ(VSIM_GetCallCount("SetDVRConfig"), writes);

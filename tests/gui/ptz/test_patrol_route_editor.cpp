@@ -262,6 +262,36 @@ TEST_F(PatrolEditorTest, LoadsTheListedRouteAndSavesItUnderItsName)
     EXPECT_EQ(names.size(), 2u) << "no route was added";
 }
 
+TEST_F(PatrolEditorTest, TextsWithoutANumberLoadNothing)
+{
+    ASSERT_EQ(StoreRoute(m_nCamera, 2, "Gate", {{1, 100}}), 0);
+    Routes(m_nCamera);
+    for (const char* text : {"Gate", "Gate]", "]"}) {
+        SCOPED_TRACE(text);
+        auto editor = Editor(false, QString::fromLatin1(text));
+        EXPECT_TRUE(Text(*editor, "oNumber").isEmpty());
+        EXPECT_TRUE(Text(*editor, "oName").isEmpty());
+        EXPECT_EQ(editor->GetRowCount(), 0);
+    }
+}
+
+TEST_F(PatrolEditorTest, LoadedMovementStepsBecomePresetRowsThatBlockSaving)
+{
+    // A pan right with its stop, then a preset step.
+    ASSERT_EQ(StoreRoute(m_nCamera, 2, "Mixed", {{0x0502, 0}, {0x0901, 0}, {3, 700}}), 0);
+    Routes(m_nCamera);
+    auto editor = Editor(false, QStringLiteral("1[Mixed]"));
+    ASSERT_EQ(editor->GetRowCount(), 2);
+    TableRowData* moved = editor->GetRow(0);
+    EXPECT_EQ(moved->ActionCombo()->currentIndex(), TableRowData::kGotoPreset);
+    EXPECT_EQ(moved->PresetCombo()->currentIndex(), -1);
+    EXPECT_EQ(Rows(*editor).at(1), QStringLiteral("3[Yard]/700"));
+    const long long writes = PtzWrites();
+    editor->on_btnOK_clicked();
+    EXPECT_EQ(PopTexts().last(), QStringLiteral("The preset cannot be empty."));
+    EXPECT_EQ(PtzWrites(), writes);
+}
+
 TEST_F(PatrolEditorTest, OkWritesPresetStepsTheCameraStores)
 {
     auto editor = Editor(false, QString());
@@ -448,7 +478,7 @@ TEST_F(PatrolEditorTest, HeaderCheckBoxTogglesEveryRow)
 TEST_F(PatrolEditorTest, SetPatrolDialogFramesTheEditorAndItsCloseWritesNothing)
 {
     const long long writes = PtzWrites();
-    for (const char* how : {"Cancel", "title"}) {
+    for (const char* how : {"Cancel", "title", "Escape"}) {
         SCOPED_TRACE(how);
         SetPatrolDlg dialog(&m_oMain);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("PopDialog"));
@@ -467,13 +497,19 @@ TEST_F(PatrolEditorTest, SetPatrolDialogFramesTheEditorAndItsCloseWritesNothing)
         editor->findChild<VyEdit*>("oName")->setText(QStringLiteral("Hall"));
         AddRows(*editor, {{0, QStringLiteral("10")}});
         QObject::connect(editor, &LivePatrolRoute::closeDlg, &dialog, &QWidget::close);
-        AnswerNextModal([how](QWidget* shown) {
+        AnswerNextModal([how, editor](QWidget* shown) {
+            // Return in the name field presses no button: no row is added.
+            QTest::keyClick(editor->findChild<VyEdit*>("oName"), Qt::Key_Return);
+            EXPECT_EQ(editor->GetRowCount(), 1);
             if (QByteArray(how) == "title")
                 static_cast<SetPatrolDlg*>(shown)->OnCloseWindow();
+            else if (QByteArray(how) == "Escape")
+                QTest::keyClick(editor->findChild<VyEdit*>("oName"), Qt::Key_Escape);
             else
                 Click(shown, "Cancel");
         });
         EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(PtzWrites(), writes);
     EXPECT_TRUE(Routes(m_nCamera).empty());

@@ -6,6 +6,8 @@
 #include "api/api_data_event.h"
 #include "api/api_service.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -227,5 +229,64 @@ TEST_F(PtzTest, RestyledWidgetsKeepTheirSlots)
         ASSERT_NE(button, nullptr);
         c.act(button);
         EXPECT_TRUE(c.reached());
+    }
+}
+
+TEST_F(PtzTest, UnboundPanelAndDragging)
+{
+    VideoPtz panel;
+    Ui::VideoPtz* ui = panel.GetForm();
+    EXPECT_EQ(panel.GetDeviceId(), -1);
+    EXPECT_EQ(panel.GetCameraId(), static_cast<VY_ULONGLONG>(-1));
+    EXPECT_EQ(panel.GetPaneIndex(), -1);
+    EXPECT_EQ(panel.GetWindow(), nullptr);
+    EXPECT_FALSE(panel.GetTypeFlag());
+    EXPECT_FALSE(panel.IsOpened());
+    EXPECT_EQ(panel.size(), QSize(VideoPtz::kCollapsedWidth, VideoPtz::kCollapsedHeight));
+    // The patrol page is selected with its start buttons, nothing listed (shown: not hidden itself).
+    const struct {
+        QWidget* widget;
+        bool shown;
+    } shown[] = {
+        {ui->btn3D, true},          {ui->btn3DOff, false},     {ui->btnPatrolOff, true}, {ui->btnPatrol, false},
+        {ui->btnPreset, true},      {ui->btnPresetOff, false}, {ui->btnRec, true},       {ui->stopRecordBtn, false},
+        {ui->btnStartPatrol, true}, {ui->stopBtn, false},      {ui->cbxPreset, false},   {ui->btnSetHome, false},
+        {ui->widget_show, true},    {ui->ptzwidget_2, false},  {ui->btnWiperOn_2, true}, {ui->btnWiperOff_2, false},
+        {ui->btnIROn_2, false},     {ui->btnIROff_2, false},
+    };
+    for (const auto& s : shown) {
+        EXPECT_EQ(!s.widget->isHidden(), s.shown) << s.widget->objectName().toStdString();
+    }
+    EXPECT_EQ(ui->sldSpeed->value(), 6);
+    EXPECT_EQ(ui->cbxPatrol->count(), 0);
+
+    // The panel moves by its title row only, with the left button.
+    panel.move(100, 100);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const struct {
+        const char* name;
+        QPoint press;
+        Qt::MouseButton button;
+        bool moves;
+    } drags[] = {
+        {"title row", {10, 10}, Qt::LeftButton, true},
+        {"close button", {400, 5}, Qt::LeftButton, false},
+        {"below the title row", {10, 30}, Qt::LeftButton, false},
+        {"right button", {10, 10}, Qt::RightButton, false},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.name);
+        const QPoint start = panel.pos();
+        const QPoint global = panel.mapToGlobal(d.press);
+        QMouseEvent press(QEvent::MouseButtonPress, d.press, global, d.button, d.button, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &press);
+        const QPoint to = global + QPoint(30, 20);
+        QMouseEvent drag(QEvent::MouseMove, panel.mapFromGlobal(to), to, Qt::NoButton, d.button, Qt::NoModifier);
+        QApplication::sendEvent(&panel, &drag);
+        QMouseEvent release(QEvent::MouseButtonRelease, panel.mapFromGlobal(to), to, d.button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&panel, &release);
+        EXPECT_EQ(panel.pos(), d.moves ? start + QPoint(30, 20) : start);
     }
 }

@@ -7,7 +7,11 @@
 #include "api/api_data_device.h"
 #include "api/api_data_user.h"
 #include "api/api_service.h"
+#include "gui/common/vy_edit.h"
+#include "gui/ptz/live_patrol_route.h"
+#include "gui/ptz/table_row_data.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -278,4 +282,89 @@ TEST_F(PtzTest, TrackRecordingLocksThePanel)
     EXPECT_TRUE(ui->btnFocusPlus->isEnabled());
     EXPECT_EQ(ui->cbxPatrol->currentText(), QStringLiteral("0[ ]"));
     EXPECT_EQ(panel->GetSelectedRouteNumber(), VideoPtz::kTrackDeviceNumber);
+}
+
+TEST_F(PtzTest, AddPresetThroughTheDialog)
+{
+    auto pane = PlayingPane(m_ullYard, 0);
+    auto panel = MakePanel(*pane);
+    Ui::VideoPtz* ui = panel->GetForm();
+    Click(ui->btnPreset);
+    const struct {
+        const char* name;
+        const char* number;
+        const char* text;
+        const char* button;
+        QStringList listed;  // what the drop-down shows afterwards; empty: never re-read
+    } cases[] = {
+        {"new number", "5", "Hall", "OK", {"1[Door]", "2[Gate]", "5[Hall]"}},
+        // A new name for an existing number replaces it without a question.
+        {"new name", "5", "Porch", "OK", {"1[Door]", "2[Gate]", "5[Porch]"}},
+        {"cancelled", "6", "Shed", "Cancel", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->cbxPreset->clear();
+        const long long writes = VSIM_GetCallCount("PTZPreset_Other");
+        AnswerNextModal([&c](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("oNumber"))->setText(QString::fromUtf8(c.number));
+            dialog->findChild<QLineEdit*>(QStringLiteral("oName"))->setText(QString::fromUtf8(c.text));
+            ClickCaption(dialog, QString::fromUtf8(c.button));
+        });
+        Click(ui->btnAddPreset);
+        EXPECT_EQ(Texts(ui->cbxPreset), c.listed);
+        EXPECT_EQ(ui->cbxPreset->currentIndex(), -1);
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(VSIM_GetCallCount("PTZPreset_Other"), writes);
+        }
+    }
+    EXPECT_TRUE(Messages(0).isEmpty());
+}
+
+TEST_F(PtzTest, RoutesSavedInTheEditorAreTheOnesStartedAndDeleted)
+{
+    auto pane = PlayingPane(m_ullDome, 0);
+    auto panel = MakePanel(*pane);
+    Ui::VideoPtz* ui = panel->GetForm();
+    const auto saveInEditor = [this](const QString& name) {
+        AnswerNextModal([name](QWidget* dialog) {
+            auto* editor = dialog->findChild<LivePatrolRoute*>();
+            ASSERT_NE(editor, nullptr);
+            if (!name.isEmpty()) {
+                editor->findChild<QLineEdit*>(QStringLiteral("oName"))->setText(name);
+                editor->on_btnAddRoute_clicked();
+                TableRowData* row = editor->GetRow(editor->GetRowCount() - 1);
+                row->PresetCombo()->setCurrentIndex(0);
+                row->PauseEdit()->setText(QStringLiteral("10"));
+            }
+            editor->on_btnOK_clicked();
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the editor stayed open: " << Messages(0).join(QLatin1Char('|')).toStdString();
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        });
+    };
+
+    // The listed route, saved again: the list comes back with it current.
+    Choose(ui->cbxPatrol, QStringLiteral("2[Gate]"));
+    saveInEditor(QString());
+    Click(ui->btnPlan);
+    EXPECT_EQ(ui->cbxPatrol->currentText(), QStringLiteral("2[Gate]"));
+    EXPECT_EQ(panel->GetSelectedRouteNumber(), 3);
+
+    // A new route: the empty entry asks for one.
+    Choose(ui->cbxPatrol, QString());
+    saveInEditor(QStringLiteral("Hill"));
+    Click(ui->btnPlan);
+    const QString saved = ui->cbxPatrol->currentText();
+    ASSERT_TRUE(saved.endsWith(QStringLiteral("[Hill]"))) << saved.toStdString();
+    const int device = panel->GetSelectedRouteNumber();
+    EXPECT_TRUE(RouteStored(m_nDomeDev, device));
+    Click(ui->btnStartPatrol);
+    EXPECT_EQ(Status(m_nDomeDev).m_nCruiseId, device);
+    Click(ui->stopBtn);
+    AnswerNextModal([](QWidget* box) { ClickCaption(box, QStringLiteral("Yes")); });
+    Click(ui->btnDelPatrol);
+    EXPECT_FALSE(RouteStored(m_nDomeDev, device));
+    EXPECT_TRUE(RouteStored(m_nDomeDev, 3));
 }
