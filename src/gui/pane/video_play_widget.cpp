@@ -246,7 +246,7 @@ void VideoPlayWidget::updateVideo()
     }
     CServiceManager* service = CServiceManager::GetInstance();
     if (service != nullptr) {
-        service->AvGetVideoData(reinterpret_cast<void*>(winId()), *m_pFrame);
+        service->AvGetVideoData(Handle(), *m_pFrame);
     }
     if (m_pFrame->nValid == 0) {
         if (m_nDigitalZoom != 0) {

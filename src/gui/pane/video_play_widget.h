@@ -41,6 +41,12 @@ public:
     VideoPlayWidget(const VideoPlayWidget&) = delete;
     VideoPlayWidget& operator=(const VideoPlayWidget&) = delete;
 
+    // The pane's window handle, fixed for the widget's life. It names the pane to the service
+    // only (frames are pulled, never drawn into a window by the service), so it is the widget's own
+    // address rather than a native id: a native child window would be re-created whenever its page
+    // moves to another top-level window, and would then name the pane differently.
+    void* Handle() const { return const_cast<VideoPlayWidget*>(this); }
+
     // Both do nothing (0) when already in that state. Stopping blanks the picture.
     int StartRender();
     int StopRender();
