@@ -41,11 +41,11 @@ public:
     VideoPlayWidget(const VideoPlayWidget&) = delete;
     VideoPlayWidget& operator=(const VideoPlayWidget&) = delete;
 
-    // The pane's window handle, fixed for the widget's life. It names the pane to the service
-    // only (frames are pulled, never drawn into a window by the service), so it is the widget's own
-    // address rather than a native id: a native child window would be re-created whenever its page
-    // moves to another top-level window, and would then name the pane differently.
-    void* Handle() const { return const_cast<VideoPlayWidget*>(this); }
+    // The pane's window handle, fixed for the widget's life and never given to another widget of
+    // the process (the service may still hold state under an old one). It names the pane to the
+    // service only (frames are pulled, never drawn into a window by the service), so it is no native
+    // id: a native child window is re-created whenever its page moves to another top-level window.
+    void* Handle() const { return m_pHandle; }
 
     // Both do nothing (0) when already in that state. Stopping blanks the picture.
     int StartRender();
@@ -146,6 +146,7 @@ private:
     QPoint m_oConvertedAt;
     QRect m_oConvertedSource;
 
+    void* const m_pHandle;
     qint64 m_llFramesPainted = 0;
     qint64 m_llFramesUnshown = 0;
 
