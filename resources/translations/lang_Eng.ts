@@ -461,6 +461,69 @@
         </message>
     </context>
     <context>
+        <name>LiveForm</name>
+        <message>
+            <source>View</source>
+            <translation>View</translation>
+        </message>
+        <message>
+            <source>Camera</source>
+            <translation>Camera</translation>
+        </message>
+        <message>
+            <source>Failed to trigger alarm recording storage of %1(%2).</source>
+            <translation>Failed to trigger alarm recording storage of %1(%2).</translation>
+        </message>
+        <message>
+            <source>Failed to go to the alarm-triggered preset of %1(%2).</source>
+            <translation>Failed to go to the alarm-triggered preset of %1(%2).</translation>
+        </message>
+        <message>
+            <source>Failed to trigger alarm output of %1(%2).</source>
+            <translation>Failed to trigger alarm output of %1(%2).</translation>
+        </message>
+        <message>
+            <source>Recording succeeded (%1).</source>
+            <translation>Recording succeeded (%1).</translation>
+        </message>
+        <message>
+            <source>Two-way audio stopped.</source>
+            <translation>Two-way audio stopped.</translation>
+        </message>
+        <message>
+            <source>Voice broadcast stopped.</source>
+            <translation>Voice broadcast stopped.</translation>
+        </message>
+        <message>
+            <source>Failed to save the view.</source>
+            <translation>Failed to save the view.</translation>
+        </message>
+        <message>
+            <source>View saved successfully.</source>
+            <translation>View saved successfully.</translation>
+        </message>
+        <message>
+            <source>Edit View Name</source>
+            <translation>Edit View Name</translation>
+        </message>
+        <message>
+            <source>_copy</source>
+            <translation>_copy</translation>
+        </message>
+        <message>
+            <source>Add View</source>
+            <translation>Add View</translation>
+        </message>
+        <message>
+            <source>View added successfully.</source>
+            <translation>View added successfully.</translation>
+        </message>
+        <message>
+            <source>Empty group.</source>
+            <translation>Empty group.</translation>
+        </message>
+    </context>
+    <context>
         <name>LivePatrolPlan</name>
         <message>
             <source>The patrol plan has not been started. Do you want to start it now?</source>

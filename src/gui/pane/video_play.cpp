@@ -86,8 +86,6 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
 {
     m_ui->setupUi(this);
     m_pVideoWidget = m_ui->oVideoPlay;
-    // Asking for the id makes the frame widget native: the handle exists from now on.
-    m_pVideoWidget->winId();
     m_nScreen = screen;
     m_nLastPlayState = kStateIdle;
     setAcceptDrops(live);
@@ -192,7 +190,7 @@ VideoPlay::~VideoPlay()
 
 void* VideoPlay::GetPlayWnd() const
 {
-    return reinterpret_cast<void*>(m_pVideoWidget->winId());
+    return m_pVideoWidget->Handle();
 }
 
 QWidget* VideoPlay::GetNoVideoWidget() const

@@ -19,9 +19,17 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
+
+// Handles look like aligned addresses and are never handed out twice in a process.
+void* NextHandle()
+{
+    static std::atomic<quintptr> next{0x40000000};
+    return reinterpret_cast<void*>(next.fetch_add(16));
+}
 
 constexpr int kOk = 0;
 constexpr int kBadParam = 2;
@@ -45,7 +53,10 @@ void VideoPlayWidget::SwsDeleter::operator()(SwsContext* context) const
 }
 
 VideoPlayWidget::VideoPlayWidget(QWidget* parent)
-    : QWidget(parent), m_pFrame(std::make_unique<VideoData>()), m_pHeld(std::make_unique<VideoData>())
+    : QWidget(parent),
+      m_pFrame(std::make_unique<VideoData>()),
+      m_pHeld(std::make_unique<VideoData>()),
+      m_pHandle(NextHandle())
 {
     // Only this widget becomes native when the pane asks for its handle, not its ancestors or
     // siblings (every native window costs the window system a surface).
@@ -246,7 +257,7 @@ void VideoPlayWidget::updateVideo()
     }
     CServiceManager* service = CServiceManager::GetInstance();
     if (service != nullptr) {
-        service->AvGetVideoData(reinterpret_cast<void*>(winId()), *m_pFrame);
+        service->AvGetVideoData(Handle(), *m_pFrame);
     }
     if (m_pFrame->nValid == 0) {
         if (m_nDigitalZoom != 0) {

@@ -41,6 +41,12 @@ public:
     VideoPlayWidget(const VideoPlayWidget&) = delete;
     VideoPlayWidget& operator=(const VideoPlayWidget&) = delete;
 
+    // The pane's window handle, fixed for the widget's life and never given to another widget of
+    // the process (the service may still hold state under an old one). It names the pane to the
+    // service only (frames are pulled, never drawn into a window by the service), so it is no native
+    // id: a native child window is re-created whenever its page moves to another top-level window.
+    void* Handle() const { return m_pHandle; }
+
     // Both do nothing (0) when already in that state. Stopping blanks the picture.
     int StartRender();
     int StopRender();
@@ -82,6 +88,8 @@ public:
     // Frames converted and painted, each counted once, and frames replaced before they were shown.
     qint64 FramesPainted() const { return m_llFramesPainted; }
     qint64 FramesUnshown() const { return m_llFramesUnshown; }
+    // A frame was taken and is not painted yet.
+    bool HasUnpaintedFrame() const { return m_nNewFrame != 0; }
 
 Q_SIGNALS:
     void mousePressSig();
@@ -138,6 +146,7 @@ private:
     QPoint m_oConvertedAt;
     QRect m_oConvertedSource;
 
+    void* const m_pHandle;
     qint64 m_llFramesPainted = 0;
     qint64 m_llFramesUnshown = 0;
 

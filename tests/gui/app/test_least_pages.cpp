@@ -37,9 +37,13 @@ protected:
     bool StartsService() const override { return false; }
 };
 
+// A least page shows its name in a label; a completed live page carries it as its window title.
 QString ShownName(const QWidget& page)
 {
     const auto* label = page.findChild<QLabel*>(QStringLiteral("ModuleName"));
+    if (label == nullptr && qobject_cast<const LiveForm*>(&page) != nullptr) {
+        return page.windowTitle();
+    }
     return label != nullptr ? label->text() : QString();
 }
 

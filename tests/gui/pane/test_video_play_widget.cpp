@@ -515,7 +515,7 @@ protected:
     // Plays the camera into the widget's handle and hands one tick the frames of 200 ms.
     void PlayOneTick(VideoPlayWidget& widget)
     {
-        void* handle = reinterpret_cast<void*>(widget.winId());
+        void* handle = widget.Handle();
         ASSERT_EQ(Service()->AvRealPlay(m_ullCamera, handle, 0), 0);
         ASSERT_EQ(VSIM_Advance(200), 1);
         widget.updateVideo();

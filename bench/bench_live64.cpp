@@ -1,0 +1,384 @@
+// The live page with 64 panes: one LiveForm (screen 0) offscreen at 1920 x 1080 plays a group of 64
+// stand-in cameras at 25 fps (real clock) in mode 17. For D1 and then 1080p, three phases of N
+// seconds each (argument, default 20), counted from the moment every pane has painted (phase a:
+// taken) a frame of that size:
+//   a  delivery: frame widgets stopped; every 40 ms each pane's frame is taken and dropped;
+//   b  floor:    as a, and each frame is converted by libswscale (the widget's flags and format) to
+//                its pane's frame-widget size and drawn by QPainter into an offscreen image;
+//   c  widget:   the frame widgets render, painting offscreen.
+// One line per size:
+//   live64 WxH: delivered D shown S (P%) cpu/frame: delivery Cd us, floor Cf us, widget Cw us, ratio R
+// Run by hand: bench_live64 [seconds]
+
+#include "api/api_data_device.h"
+#include "api/api_data_user.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+#include "gui/live/live_form.h"
+#include "gui/live/split_grid.h"
+#include "gui/pane/video_play.h"
+#include "gui/pane/video_play_widget.h"
+#include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
+#include "support/vym_gui_env.h"
+#include "vodrel_sim.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPanes = 64;
+constexpr int kTickMs = 40;
+constexpr int kMode64 = 17;
+constexpr int kRecorderType = 48;
+constexpr int kStartBoundMs = 120000;
+
+int g_nSeconds = 20;
+
+struct Shape {
+    int width;
+    int height;
+};
+const Shape kShapes[] = {{704, 576}, {1920, 1080}};
+
+std::string SimulationJson()
+{
+    std::string channels;
+    for (int n = 1; n <= kPanes; ++n) {
+        channels += (n > 1 ? "," : "") + std::string("{\"number\": ") + std::to_string(n) +
+                    ", \"streams\": [{\"w\": 704, \"h\": 576, \"fps\": 25}]}";
+    }
+    return std::string(R"({"devices": [{"key": "nvr", "address": "127.0.50.1", "port": 8000, "kind": 101,)"
+                       R"( "max_streams": 128, "max_logins": 64,)"
+                       R"( "users": [{"name": "admin", "password": "sim-pass", "admin": true}], "channels": [)") +
+           channels + "]}]}";
+}
+
+// Process CPU time, user and system, in microseconds.
+double CpuUs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+long long Delivered()
+{
+    VSIM_Stats stats{};
+    VSIM_GetStats(&stats);
+    return stats.llFramesDelivered;
+}
+
+void RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool RunUntil(const std::function<bool()>& done, int boundMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > boundMs) {
+            return false;
+        }
+        RunFor(kTickMs);
+    }
+    return true;
+}
+
+// The floor's conversion and drawing of one pane, as the widget does it (one context per pane).
+class FloorPainter
+{
+public:
+    ~FloorPainter() { sws_freeContext(m_pSws); }
+
+    bool Paint(const VideoData& frame, const QSize& target)
+    {
+        const int w = frame.nWidth & ~1;
+        const int h = frame.nHeight & ~1;
+        if (w < 2 || h < 2 || target.isEmpty()) {
+            return false;
+        }
+        m_pSws = sws_getCachedContext(m_pSws, w, h, AV_PIX_FMT_YUV420P, target.width(), target.height(),
+                                      AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+        if (m_pSws == nullptr) {
+            return false;
+        }
+        if (m_oSource != QSize(w, h) || m_oConverted.size() != target) {
+            const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+            sws_setColorspaceDetails(m_pSws, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+            m_oSource = QSize(w, h);
+            m_oConverted = QImage(target, QImage::Format_RGB32);
+            m_oCanvas = QImage(target, QImage::Format_RGB32);
+        }
+        const int chromaStride = frame.nWidth / 2;
+        const uint8_t* const src[4] = {reinterpret_cast<const uint8_t*>(frame.oY.constData()),
+                                       reinterpret_cast<const uint8_t*>(frame.oU.constData()),
+                                       reinterpret_cast<const uint8_t*>(frame.oV.constData()), nullptr};
+        const int srcStride[4] = {frame.nWidth, chromaStride, chromaStride, 0};
+        uint8_t* const dst[4] = {m_oConverted.bits(), nullptr, nullptr, nullptr};
+        const int dstStride[4] = {static_cast<int>(m_oConverted.bytesPerLine()), 0, 0, 0};
+        sws_scale(m_pSws, src, srcStride, 0, h, dst, dstStride);
+        QPainter painter(&m_oCanvas);
+        painter.drawImage(0, 0, m_oConverted);
+        return true;
+    }
+
+private:
+    SwsContext* m_pSws = nullptr;
+    QSize m_oSource;
+    QImage m_oConverted;
+    QImage m_oCanvas;
+};
+
+struct Counts {
+    double cpu = 0;
+    long long delivered = 0;
+    long long shown = 0;
+    long long queuedStart = 0;
+    long long queuedEnd = 0;
+};
+
+class Live64Bench : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        char error[256] = {};
+        ASSERT_EQ(VSIM_LoadConfigText(SimulationJson().c_str(), error, sizeof(error)), 1) << error;
+        ASSERT_EQ(VSIM_SetManualClock(0), 1);
+        ASSERT_EQ(LoginAdmin(), 0);
+        CGroupBean group;
+        group.m_strName = "Sixty-four";
+        ASSERT_EQ(Service()->GroupAddElement(group), 0);
+        m_nGroupId = group.m_nGroupId;
+        CDeviceBean recorder;
+        recorder.m_nDevType = kRecorderType;
+        recorder.m_strName = "Recorder";
+        recorder.m_strIp = "127.0.50.1";
+        recorder.m_nPort = 8000;
+        recorder.m_strUser = "admin";
+        recorder.m_strPswd = "sim-pass";
+        ASSERT_EQ(Service()->DevAddElement(recorder, m_nGroupId), 0);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                std::list<CCameraBean> cameras;
+                return Service()->GroupGetCameraList(m_nGroupId, cameras, 0) == 0 &&
+                       static_cast<int>(cameras.size()) == kPanes;
+            },
+            kStartBoundMs));
+    }
+
+    void TearDown() override
+    {
+        if (m_pForm) {
+            Service()->AvStopPlay(0);
+            m_pForm.reset();
+        }
+        GuiTest::TearDown();
+    }
+
+    VideoPlayWidget* Widget(int i) const { return m_pForm->GetPane(i)->GetFrameWidget(); }
+    void* Window(int i) const { return m_pForm->GetPane(i)->GetPlayWnd(); }
+
+    long long Queued() const
+    {
+        long long queued = 0;
+        for (int i = 0; i < kPanes; ++i) {
+            if (CPlayCtrl* control = CPlayManager::GetInstance()->GetPlayCtrl(Window(i))) {
+                queued += control->QueuedFrameCount();
+            }
+            if (Widget(i)->HasUnpaintedFrame()) {
+                ++queued;
+            }
+        }
+        return queued;
+    }
+
+    long long Painted() const
+    {
+        long long painted = 0;
+        for (int i = 0; i < kPanes; ++i) {
+            painted += Widget(i)->FramesPainted();
+        }
+        return painted;
+    }
+
+    // Phases a and b: every 40 ms each pane's frame is taken; with `floor` it is also converted and
+    // drawn. Counting starts once every pane has taken a frame of the shape.
+    Counts TakePhase(const Shape& shape, bool floor)
+    {
+        std::vector<FloorPainter> painters(kPanes);
+        std::vector<bool> seen(kPanes, false);
+        int seenCount = 0;
+        long long shown = 0;
+        bool counting = false;
+        QTimer tick;
+        tick.setInterval(kTickMs);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            for (int i = 0; i < kPanes; ++i) {
+                VideoData frame;
+                Service()->AvGetVideoData(Window(i), frame);
+                if (frame.nValid == 0) {
+                    continue;
+                }
+                if (!seen[i] && frame.nWidth == shape.width && frame.nHeight == shape.height) {
+                    seen[i] = true;
+                    ++seenCount;
+                }
+                if (floor && painters[i].Paint(frame, Widget(i)->size()) && counting) {
+                    ++shown;
+                }
+            }
+        });
+        tick.start();
+        EXPECT_TRUE(RunUntil([&] { return seenCount == kPanes; }, kStartBoundMs));
+        Counts counts;
+        counting = true;
+        shown = 0;
+        const double cpu = CpuUs();
+        const long long delivered = Delivered();
+        RunFor(g_nSeconds * 1000);
+        counts.cpu = CpuUs() - cpu;
+        counts.delivered = Delivered() - delivered;
+        counts.shown = shown;
+        tick.stop();
+        return counts;
+    }
+
+    Counts WidgetPhase(const Shape& shape)
+    {
+        for (int i = 0; i < kPanes; ++i) {
+            Widget(i)->StartRender();
+        }
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                for (int i = 0; i < kPanes; ++i) {
+                    if (Widget(i)->FrameSize() != QSize(shape.width, shape.height) || Widget(i)->FramesPainted() == 0) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            kStartBoundMs));
+        Counts counts;
+        counts.queuedStart = Queued();
+        const long long painted = Painted();
+        const double cpu = CpuUs();
+        const long long delivered = Delivered();
+        RunFor(g_nSeconds * 1000);
+        counts.cpu = CpuUs() - cpu;
+        counts.delivered = Delivered() - delivered;
+        counts.shown = Painted() - painted;
+        counts.queuedEnd = Queued();
+        return counts;
+    }
+
+    void StopWidgets()
+    {
+        for (int i = 0; i < kPanes; ++i) {
+            Widget(i)->StopRender();
+        }
+    }
+
+    std::unique_ptr<LiveForm> m_pForm;
+    int m_nGroupId = -1;
+};
+
+TEST_F(Live64Bench, SixtyFourPanes)
+{
+    m_pForm = std::make_unique<LiveForm>(0);
+    m_pForm->resize(1920, 1080);
+    m_pForm->show();
+    m_pForm->OnPlayGroup(m_nGroupId, kPanes);
+    ASSERT_EQ(m_pForm->GetSplitGrid()->GetSplitMode(), kMode64);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (m_pForm->IsBusy()) {
+                return false;
+            }
+            for (int i = 0; i < kPanes; ++i) {
+                CPlayStatusBean status;
+                if (Service()->AvPlayGetStatus(Window(i), status) != 0 ||
+                    status.m_nPlayStatus != VideoPlay::kStateLive) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        kStartBoundMs))
+        << "the 64 panes did not all go live";
+
+    for (const Shape& shape : kShapes) {
+        for (int channel = 1; channel <= kPanes; ++channel) {
+            ASSERT_EQ(VSIM_SetFrameShape("nvr", channel, 0, shape.width, shape.height, -1), 1);
+        }
+        StopWidgets();
+        const Counts a = TakePhase(shape, false);
+        const Counts b = TakePhase(shape, true);
+        const Counts c = WidgetPhase(shape);
+        StopWidgets();
+
+        const double cd = a.delivered > 0 ? a.cpu / static_cast<double>(a.delivered) : 0;
+        const double cf =
+            b.shown > 0 ? cd + (b.cpu - cd * static_cast<double>(b.delivered)) / static_cast<double>(b.shown) : 0;
+        const double cw =
+            c.shown > 0 ? cd + (c.cpu - cd * static_cast<double>(c.delivered)) / static_cast<double>(c.shown) : 0;
+        const double ratio = cf > cd ? (cw - cd) / (cf - cd) : 0;
+        const double p = c.delivered > 0 ? 100.0 * static_cast<double>(c.shown + c.queuedEnd - c.queuedStart) /
+                                               static_cast<double>(c.delivered)
+                                         : 0;
+        std::printf(
+            "live64 %dx%d: delivered %lld shown %lld (%.1f%%) cpu/frame: delivery %.1f us, floor %.1f us, "
+            "widget %.1f us, ratio %.2f\n",
+            shape.width, shape.height, c.delivered, c.shown, p, cd, cf, cw, ratio);
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        g_nSeconds = std::max(1, std::atoi(argv[1]));
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QTemporaryDir processDir;
+    qputenv("VYM_APP_DIR", processDir.path().toUtf8());
+    QApplication app(argc, argv);
+    UrlRecorder::Install();
+    return RUN_ALL_TESTS();
+}

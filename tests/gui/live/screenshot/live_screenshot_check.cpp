@@ -1,0 +1,316 @@
+// The live screenshot check: run under Xvfb, it prepares a program folder with a stand-in recorder of
+// four channels in one group, an automatic login, the live page open and its screen restored as four
+// live panes in 2 x 2; starts the real program on the same display and grabs the screen twice, a
+// second apart, once the page is drawn. The pictures move, so the page's area must differ.
+//
+//   live_screenshot_check <program> <picture.png>
+//
+// 0 when both grabs show more than one colour and differ in the page area; 1 otherwise.
+
+#include "api/api_data_config.h"
+#include "api/api_data_device.h"
+#include "api/api_data_user.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+#include "gui/app/page_state_codec.h"
+#include "gui/common/gui_settings.h"
+#include "mc/db/mc_manager.h"
+#include "support/vym_picture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <functional>
+#include <iostream>
+#include <list>
+#include <memory>
+
+namespace {
+
+constexpr int kLoginBoundMs = 60000;
+constexpr int kPictureBoundMs = 30000;
+constexpr int kPollMs = 100;
+constexpr int kApartMs = 1000;
+constexpr int kLivePage = 1;
+constexpr int kTwoByTwo = 2;
+constexpr int kLive = 2;
+constexpr int kAutoStream = 255;
+constexpr int kRecorderType = 48;
+
+const char kSimulation[] = R"({
+  "devices": [
+    {"key": "nvr", "address": "127.0.40.1", "port": 8000, "kind": 101, "class": "NVR",
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
+     "channels": [{"number": 1, "name": "North", "streams": [{"w": 352, "h": 288, "fps": 25}]},
+                  {"number": 2, "name": "East", "streams": [{"w": 352, "h": 288, "fps": 25}]},
+                  {"number": 3, "name": "South", "streams": [{"w": 352, "h": 288, "fps": 25}]},
+                  {"number": 4, "name": "West", "streams": [{"w": 352, "h": 288, "fps": 25}]}]}
+  ]
+})";
+
+// Runs the event loop until the condition holds or the bound passes.
+bool WaitFor(const std::function<bool()>& condition, int boundMs)
+{
+    QDeadlineTimer deadline(boundMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// Lets the event loop run for a while (the grabs are a second apart in the program's time).
+void RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray ReadLog(const QString& folder)
+{
+    QFile file(folder + QStringLiteral("/log/VYM00.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The recorder in a group of its own; its four cameras' device ids go to `devices`.
+int AddRecorder(CServiceManager* service, int& groupId, std::list<int>& devices)
+{
+    CGroupBean group;
+    group.m_strName = "Site";
+    int result = service->GroupAddElement(group);
+    if (result != 0) {
+        return result;
+    }
+    groupId = group.m_nGroupId;
+    CDeviceBean recorder;
+    recorder.m_nDevType = kRecorderType;
+    recorder.m_strName = "Recorder";
+    recorder.m_strIp = "127.0.40.1";
+    recorder.m_nPort = 8000;
+    recorder.m_strUser = "admin";
+    recorder.m_strPswd = "sim-pass";
+    result = service->DevAddElement(recorder, groupId);
+    if (result != 0) {
+        return result;
+    }
+    std::list<CCameraBean> cameras;
+    WaitFor([&] { return service->GroupGetCameraList(groupId, cameras, 0) == 0 && cameras.size() >= 4; },
+            kLoginBoundMs);
+    for (const CCameraBean& camera : cameras) {
+        devices.push_back(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId));
+    }
+    return devices.size() == 4 ? 0 : 1;
+}
+
+// The live page open and current, and screen 0 restored as four live panes in 2 x 2.
+int WritePageState(int groupId, const std::list<int>& devices)
+{
+    const QString user = QStringLiteral("admin");
+    QString group;
+    std::unique_ptr<QSettings> settings;
+    int result = GuiSettings::UserGroup(user, group);
+    if (result == 0) {
+        result = GuiSettings::OpenConfig(settings);
+    }
+    if (result != 0) {
+        return result;
+    }
+    PageWindowState main;
+    main.ids << kLivePage;
+    main.current = kLivePage;
+    QString lastOpen;
+    QString current;
+    PageStateCodec::Encode({main}, lastOpen, current);
+    settings->beginGroup(group);
+    settings->setValue(QStringLiteral("LastOpenPage"), lastOpen);
+    settings->setValue(QStringLiteral("CurrentPage"), current);
+    settings->endGroup();
+    if ((result = GuiSettings::Close(settings)) != 0 || (result = GuiSettings::OpenScreenFile(user, settings)) != 0) {
+        return result;
+    }
+    settings->beginGroup(QStringLiteral("screen0"));
+    settings->setValue(QStringLiteral("layout"), kTwoByTwo);
+    int pane = 0;
+    for (const int device : devices) {
+        settings->setValue(QStringLiteral("live%1PlayType").arg(pane), kLive);
+        settings->setValue(QStringLiteral("live%1GroupId").arg(pane), groupId);
+        settings->setValue(QStringLiteral("live%1DeviceId").arg(pane), device);
+        settings->setValue(QStringLiteral("live%1Stream").arg(pane), kAutoStream);
+        ++pane;
+    }
+    settings->endGroup();
+    return GuiSettings::Close(settings);
+}
+
+int Prepare(const std::string& password)
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    int result = service->StartupService();
+    int groupId = -1;
+    std::list<int> devices;
+    if (result == 0) {
+        result = service->SessionLogin("admin", password.c_str(), 1);
+    }
+    if (result == 0) {
+        result = AddRecorder(service, groupId, devices);
+    }
+    if (result == 0) {
+        CStartupParam startup;
+        result = service->GetSysConfig(100, &startup);
+        startup.m_nAutoLogin = 1;
+        startup.m_nRememberPassword = 1;
+        startup.m_strLoginUser = "admin";
+        if (result == 0) {
+            result = CCommonUtil::Encrypt(password, startup.m_strLoginPassword);
+        }
+        if (result == 0) {
+            result = service->SetSysConfig(100, &startup);
+        }
+    }
+    service->CleanupService();
+    CDbDriverManager::ReleaseConnection();
+    return result == 0 ? WritePageState(groupId, devices) : result;
+}
+
+int Fail(const char* why, const QString& folder)
+{
+    std::cerr << "live screenshot check: " << why << "\n--- log ---\n" << ReadLog(folder).constData() << std::endl;
+    return 1;
+}
+
+// The panes' part of the screen: right of the side panels, above the control bar and status strip.
+QImage PageArea(const QImage& screen)
+{
+    return screen.copy(screen.width() * 2 / 5, screen.height() / 5, screen.width() / 2, screen.height() * 3 / 5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: live_screenshot_check <program> <picture.png>" << std::endl;
+        return 1;
+    }
+    QTemporaryDir appDir;
+    QTemporaryDir tempDir;
+    if (!appDir.isValid() || !tempDir.isValid()) {
+        return 1;
+    }
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QString picture = QString::fromLocal8Bit(argv[2]);
+    const QString password = QStringLiteral("Shot") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString simulation = appDir.path() + QStringLiteral("/live-sim.json");
+    qputenv("VYM_APP_DIR", appDir.path().toUtf8());
+    qputenv("VYM_ADMIN_PASSWORD", password.toUtf8());
+    qputenv("VYM_VODREL_SIM", simulation.toLocal8Bit());
+
+    QGuiApplication app(argc, argv);
+    {
+        QFile file(simulation);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kSimulation) < 0) {
+            return Fail("the simulation file cannot be written", appDir.path());
+        }
+    }
+    const QString shipped = QFileInfo(program).path();
+    for (const char* folder : {"res", "lang"}) {
+        if (!CopyTree(shipped + QLatin1Char('/') + QLatin1String(folder),
+                      appDir.path() + QLatin1Char('/') + QLatin1String(folder))) {
+            return Fail("the shipped folders cannot be copied", appDir.path());
+        }
+    }
+    if (Prepare(password.toStdString()) != 0) {
+        return Fail("the program folder cannot be prepared", appDir.path());
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tempDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(program, QStringList());
+    if (!run.waitForStarted(10000)) {
+        return Fail("the program does not start", appDir.path());
+    }
+    const auto running = [&run] { return run.state() != QProcess::NotRunning; };
+    const auto ended = [&run] {
+        if (run.state() != QProcess::NotRunning) {
+            run.kill();
+            run.waitForFinished(10000);
+        }
+    };
+
+    const QByteArray loggedIn = "user(admin) login success";
+    if (!WaitFor([&] { return !running() || ReadLog(appDir.path()).contains(loggedIn); }, kLoginBoundMs) ||
+        !running()) {
+        ended();
+        return Fail("the program ended or did not log in within the bound", appDir.path());
+    }
+
+    // Drawn: more than one colour in the page area in both grabs, a second apart, and they differ,
+    // twice in a row, so that a window coming up or going is not taken for moving video.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QImage first;
+    QImage second;
+    int movingPairs = 0;
+    const bool moving = WaitFor(
+        [&] {
+            if (!running() || screen == nullptr) {
+                return true;
+            }
+            first = screen->grabWindow(0).toImage();
+            RunFor(kApartMs);
+            second = screen->grabWindow(0).toImage();
+            const QImage a = PageArea(first);
+            const QImage b = PageArea(second);
+            movingPairs = !OneColour(a) && !OneColour(b) && a != b ? movingPairs + 1 : 0;
+            return movingPairs == 2;
+        },
+        kPictureBoundMs);
+    const bool stillRunning = running();
+    ended();
+    if (!stillRunning) {
+        return Fail("the program ended before the video showed", appDir.path());
+    }
+    if (!moving) {
+        return Fail("the page area did not change between two pictures a second apart", appDir.path());
+    }
+    QDir().mkpath(QFileInfo(picture).path());
+    if (!second.save(picture)) {
+        return Fail("the picture cannot be saved", appDir.path());
+    }
+    std::cout << "live screenshot saved: " << picture.toStdString() << std::endl;
+    return 0;
+}
