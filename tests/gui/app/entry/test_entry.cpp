@@ -27,6 +27,9 @@
 
 namespace {
 
+// The login dialog comes after the hidden main window has built every page with its panes.
+const int kStartupBoundMs = ScaledBound(30000);
+
 class NoEvents : public IObserver<CEventBean>
 {
 public:
@@ -174,26 +177,28 @@ TEST_F(EntryTest, CancelledLoginEndsWithZeroAfterCleanUp)
         SCOPED_TRACE(c.code);
         SetLanguage(c.code);
         bool answered = false;
-        AnswerNextModal([&](QWidget* dialog) {
-            answered = true;
-            EXPECT_NE(qobject_cast<LoginDlg*>(dialog), nullptr);
-            EXPECT_TRUE(ServiceStarted());
-            EXPECT_TRUE(TopLevel<SplashScreen>().isEmpty()) << "the splash outlived the start";
-            const QList<Frame*> frames = TopLevel<Frame>();
-            EXPECT_EQ(frames.size(), 1);
-            EXPECT_FALSE(frames.isEmpty() || frames.front()->isVisible()) << "the frame showed before the login";
-            EXPECT_EQ(QApplication::font(), ApplicationFont(c.code));
-            EXPECT_TRUE(qApp->styleSheet() == style) << "the shipped style sheet is not in force";
-            EXPECT_EQ(QDir::current().canonicalPath().toStdString(),
-                      QDir(m_oAppDir.path()).canonicalPath().toStdString());
-            EXPECT_EQ(QCoreApplication::translate("SplashScreen", "Loading...").toStdString(), c.loading);
+        AnswerNextModal(
+            [&](QWidget* dialog) {
+                answered = true;
+                EXPECT_NE(qobject_cast<LoginDlg*>(dialog), nullptr);
+                EXPECT_TRUE(ServiceStarted());
+                EXPECT_TRUE(TopLevel<SplashScreen>().isEmpty()) << "the splash outlived the start";
+                const QList<Frame*> frames = TopLevel<Frame>();
+                EXPECT_EQ(frames.size(), 1);
+                EXPECT_FALSE(frames.isEmpty() || frames.front()->isVisible()) << "the frame showed before the login";
+                EXPECT_EQ(QApplication::font(), ApplicationFont(c.code));
+                EXPECT_TRUE(qApp->styleSheet() == style) << "the shipped style sheet is not in force";
+                EXPECT_EQ(QDir::current().canonicalPath().toStdString(),
+                          QDir(m_oAppDir.path()).canonicalPath().toStdString());
+                EXPECT_EQ(QCoreApplication::translate("SplashScreen", "Loading...").toStdString(), c.loading);
 
-            // A copy started during the login brings nothing forward: the frame stays hidden.
-            EXPECT_TRUE(AnotherCopyStarts());
-            EXPECT_EQ(App().GetMainWindow(), nullptr);
-            EXPECT_FALSE(frames.isEmpty() || frames.front()->isVisible());
-            Click(dialog, "Cancel");
-        });
+                // A copy started during the login brings nothing forward: the frame stays hidden.
+                EXPECT_TRUE(AnotherCopyStarts());
+                EXPECT_EQ(App().GetMainWindow(), nullptr);
+                EXPECT_FALSE(frames.isEmpty() || frames.front()->isVisible());
+                Click(dialog, "Cancel");
+            },
+            kStartupBoundMs);
         EXPECT_EQ(RunVyManager(App()), 0);
         EXPECT_TRUE(answered);
         ExpectEnded();
@@ -202,11 +207,14 @@ TEST_F(EntryTest, CancelledLoginEndsWithZeroAfterCleanUp)
 
 TEST_F(EntryTest, AfterTheLoginAnotherCopyRaisesTheFrameUntilItsExit)
 {
-    AnswerNextModal([](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_UserName"))->setText(QStringLiteral("admin"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_Pwd"))->setText(QString::fromStdString(AdminPassword()));
-        Click(dialog, "Login");
-    });
+    AnswerNextModal(
+        [](QWidget* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_UserName"))->setText(QStringLiteral("admin"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("lineEdit_Pwd"))
+                ->setText(QString::fromStdString(AdminPassword()));
+            Click(dialog, "Login");
+        },
+        kStartupBoundMs);
 
     // Runs in the program's event loop once the frame is registered.
     QPointer<Frame> frame;
