@@ -16,33 +16,26 @@
 #include "gui/common/gui_settings.h"
 #include "mc/db/mc_manager.h"
 #include "support/vym_picture.h"
+#include "support/vym_program_run.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <QUuid>
 
-#include <functional>
 #include <iostream>
 #include <list>
 #include <memory>
 
 namespace {
 
-constexpr int kLoginBoundMs = 60000;
+constexpr int kCamerasBoundMs = 60000;
 constexpr int kPictureBoundMs = 30000;
-constexpr int kPollMs = 100;
 constexpr int kApartMs = 1000;
 constexpr int kLivePage = 1;
 constexpr int kTwoByTwo = 2;
@@ -60,48 +53,6 @@ const char kSimulation[] = R"({
                   {"number": 4, "name": "West", "streams": [{"w": 352, "h": 288, "fps": 25}]}]}
   ]
 })";
-
-// Runs the event loop until the condition holds or the bound passes.
-bool WaitFor(const std::function<bool()>& condition, int boundMs)
-{
-    QDeadlineTimer deadline(boundMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QEventLoop loop;
-        QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-// Lets the event loop run for a while (the grabs are a second apart in the program's time).
-void RunFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool CopyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-QByteArray ReadLog(const QString& folder)
-{
-    QFile file(folder + QStringLiteral("/log/VYM00.log"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The recorder in a group of its own; its four cameras' device ids go to `devices`.
 int AddRecorder(CServiceManager* service, int& groupId, std::list<int>& devices)
@@ -125,8 +76,8 @@ int AddRecorder(CServiceManager* service, int& groupId, std::list<int>& devices)
         return result;
     }
     std::list<CCameraBean> cameras;
-    WaitFor([&] { return service->GroupGetCameraList(groupId, cameras, 0) == 0 && cameras.size() >= 4; },
-            kLoginBoundMs);
+    ProgramRun::WaitFor([&] { return service->GroupGetCameraList(groupId, cameras, 0) == 0 && cameras.size() >= 4; },
+                        kCamerasBoundMs);
     for (const CCameraBean& camera : cameras) {
         devices.push_back(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId));
     }
@@ -203,12 +154,6 @@ int Prepare(const std::string& password)
     return result == 0 ? WritePageState(groupId, devices) : result;
 }
 
-int Fail(const char* why, const QString& folder)
-{
-    std::cerr << "live screenshot check: " << why << "\n--- log ---\n" << ReadLog(folder).constData() << std::endl;
-    return 1;
-}
-
 // The panes' part of the screen: right of the side panels, above the control bar and status strip.
 QImage PageArea(const QImage& screen)
 {
@@ -223,60 +168,30 @@ int main(int argc, char** argv)
         std::cerr << "usage: live_screenshot_check <program> <picture.png>" << std::endl;
         return 1;
     }
-    QTemporaryDir appDir;
-    QTemporaryDir tempDir;
-    if (!appDir.isValid() || !tempDir.isValid()) {
+    QGuiApplication app(argc, argv);
+    ProgramRun run("live screenshot check");
+    if (!run.Valid()) {
         return 1;
     }
     const QString program = QString::fromLocal8Bit(argv[1]);
     const QString picture = QString::fromLocal8Bit(argv[2]);
-    const QString password = QStringLiteral("Shot") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    const QString simulation = appDir.path() + QStringLiteral("/live-sim.json");
-    qputenv("VYM_APP_DIR", appDir.path().toUtf8());
-    qputenv("VYM_ADMIN_PASSWORD", password.toUtf8());
+    const QString simulation = run.AppDir() + QStringLiteral("/live-sim.json");
     qputenv("VYM_VODREL_SIM", simulation.toLocal8Bit());
 
-    QGuiApplication app(argc, argv);
     {
         QFile file(simulation);
         if (!file.open(QIODevice::WriteOnly) || file.write(kSimulation) < 0) {
-            return Fail("the simulation file cannot be written", appDir.path());
+            return run.Fail("the simulation file cannot be written");
         }
     }
-    const QString shipped = QFileInfo(program).path();
-    for (const char* folder : {"res", "lang"}) {
-        if (!CopyTree(shipped + QLatin1Char('/') + QLatin1String(folder),
-                      appDir.path() + QLatin1Char('/') + QLatin1String(folder))) {
-            return Fail("the shipped folders cannot be copied", appDir.path());
-        }
+    if (const int copied = run.CopyShipped(program); copied != 0) {
+        return copied;
     }
-    if (Prepare(password.toStdString()) != 0) {
-        return Fail("the program folder cannot be prepared", appDir.path());
+    if (Prepare(run.Password().toStdString()) != 0) {
+        return run.Fail("the program folder cannot be prepared");
     }
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tempDir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.start(program, QStringList());
-    if (!run.waitForStarted(10000)) {
-        return Fail("the program does not start", appDir.path());
-    }
-    const auto running = [&run] { return run.state() != QProcess::NotRunning; };
-    const auto ended = [&run] {
-        if (run.state() != QProcess::NotRunning) {
-            run.kill();
-            run.waitForFinished(10000);
-        }
-    };
-
-    const QByteArray loggedIn = "user(admin) login success";
-    if (!WaitFor([&] { return !running() || ReadLog(appDir.path()).contains(loggedIn); }, kLoginBoundMs) ||
-        !running()) {
-        ended();
-        return Fail("the program ended or did not log in within the bound", appDir.path());
+    if (const int started = run.StartLoggedIn(program); started != 0) {
+        return started;
     }
 
     // Drawn: more than one colour in the page area in both grabs, a second apart, and they differ,
@@ -285,13 +200,13 @@ int main(int argc, char** argv)
     QImage first;
     QImage second;
     int movingPairs = 0;
-    const bool moving = WaitFor(
+    const bool moving = ProgramRun::WaitFor(
         [&] {
-            if (!running() || screen == nullptr) {
+            if (!run.Running() || screen == nullptr) {
                 return true;
             }
             first = screen->grabWindow(0).toImage();
-            RunFor(kApartMs);
+            ProgramRun::RunFor(kApartMs);
             second = screen->grabWindow(0).toImage();
             const QImage a = PageArea(first);
             const QImage b = PageArea(second);
@@ -299,17 +214,17 @@ int main(int argc, char** argv)
             return movingPairs == 2;
         },
         kPictureBoundMs);
-    const bool stillRunning = running();
-    ended();
+    const bool stillRunning = run.Running();
+    run.End();
     if (!stillRunning) {
-        return Fail("the program ended before the video showed", appDir.path());
+        return run.Fail("the program ended before the video showed");
     }
     if (!moving) {
-        return Fail("the page area did not change between two pictures a second apart", appDir.path());
+        return run.Fail("the page area did not change between two pictures a second apart");
     }
     QDir().mkpath(QFileInfo(picture).path());
     if (!second.save(picture)) {
-        return Fail("the picture cannot be saved", appDir.path());
+        return run.Fail("the picture cannot be saved");
     }
     std::cout << "live screenshot saved: " << picture.toStdString() << std::endl;
     return 0;

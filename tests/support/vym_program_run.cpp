@@ -1,0 +1,121 @@
+#include "support/vym_program_run.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <QUuid>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kLoginBoundMs = 60000;
+constexpr int kPollMs = 100;
+constexpr int kProcessBoundMs = 10000;
+
+bool CopyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const char* tool)
+    : m_pTool(tool), m_strPassword(QStringLiteral("Shot") + QUuid::createUuid().toString(QUuid::Id128).left(12))
+{
+    // Everything the run writes lies in folders of its own.
+    qputenv("VYM_APP_DIR", m_oAppDir.path().toUtf8());
+    qputenv("VYM_ADMIN_PASSWORD", m_strPassword.toUtf8());
+}
+
+ProgramRun::~ProgramRun()
+{
+    End();
+}
+
+int ProgramRun::CopyShipped(const QString& program)
+{
+    const QString shipped = QFileInfo(program).path();
+    for (const char* folder : {"res", "lang"}) {
+        if (!CopyTree(shipped + QLatin1Char('/') + QLatin1String(folder),
+                      AppDir() + QLatin1Char('/') + QLatin1String(folder))) {
+            return Fail("the shipped folders cannot be copied");
+        }
+    }
+    return 0;
+}
+
+int ProgramRun::StartLoggedIn(const QString& program)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), m_oTempDir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_oRun.setProcessEnvironment(env);
+    m_oRun.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_oRun.start(program, QStringList());
+    if (!m_oRun.waitForStarted(kProcessBoundMs)) {
+        return Fail("the program does not start");
+    }
+    const QByteArray loggedIn = "user(admin) login success";
+    if (!WaitFor([&] { return !Running() || ReadLog().contains(loggedIn); }, kLoginBoundMs) || !Running()) {
+        if (!Running()) {
+            std::cerr << "program exit code " << m_oRun.exitCode() << ": " << m_oRun.errorString().toStdString()
+                      << std::endl;
+        }
+        End();
+        return Fail("the program ended or did not log in within the bound");
+    }
+    return 0;
+}
+
+void ProgramRun::End()
+{
+    if (Running()) {
+        m_oRun.kill();
+        m_oRun.waitForFinished(kProcessBoundMs);
+    }
+}
+
+int ProgramRun::Fail(const char* why) const
+{
+    std::cerr << m_pTool << ": " << why << "\n--- log ---\n" << ReadLog().constData() << std::endl;
+    return 1;
+}
+
+bool ProgramRun::WaitFor(const std::function<bool()>& condition, int boundMs)
+{
+    QDeadlineTimer deadline(boundMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        RunFor(kPollMs);
+    }
+    return true;
+}
+
+void ProgramRun::RunFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QByteArray ProgramRun::ReadLog() const
+{
+    QFile file(AppDir() + QStringLiteral("/log/VYM00.log"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// The real program run under a display for a screenshot check: a program folder and a temporary
+// folder of its own, the administrator's password for this run, the shipped res/ and lang/ copied
+// in, the program started on xcb and waited for until it has logged in.
+//
+// Construct it after the application object, so that the program and its process object are gone
+// before the application is; the environment it sets is read only when the service starts.
+class ProgramRun
+{
+public:
+    explicit ProgramRun(const char* tool);
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    bool Valid() const { return m_oAppDir.isValid() && m_oTempDir.isValid(); }
+    QString AppDir() const { return m_oAppDir.path(); }
+    const QString& Password() const { return m_strPassword; }
+
+    // 0, or the failure line's exit code.
+    int CopyShipped(const QString& program);
+    // Starts the program and waits for its automatic login; 0, or the failure line's exit code.
+    int StartLoggedIn(const QString& program);
+    bool Running() const { return m_oRun.state() != QProcess::NotRunning; }
+    // Ends the program if it still runs.
+    void End();
+
+    // Prints why with the program's log; 1.
+    int Fail(const char* why) const;
+
+    // Runs the event loop until the condition holds or the bound passes.
+    static bool WaitFor(const std::function<bool()>& condition, int boundMs);
+    // Runs the event loop for about ms milliseconds.
+    static void RunFor(int ms);
+
+private:
+    QByteArray ReadLog() const;
+
+    const char* m_pTool;
+    QTemporaryDir m_oAppDir;
+    QTemporaryDir m_oTempDir;
+    QString m_strPassword;
+    QProcess m_oRun;
+};
