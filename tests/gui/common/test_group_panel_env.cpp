@@ -1,4 +1,5 @@
 #include "test_group_panel_env.h"
+#include "tree_row_button.h"
 
 #include "api/api_data_device.h"
 #include "api/api_data_user.h"
@@ -201,48 +202,7 @@ QStringList GroupPanelTest::GroupTexts(GroupPanel& panel)
 void GroupPanelTest::PressButton(GroupPanel& panel, const QVariant& value, int buttonId,
                                  const std::function<void(QMenu*, const QStringList&)>& onMenu)
 {
-    TreeViewEx* view = panel.GetTreeView();
-    const QModelIndex index = Index(panel, value);
-    ASSERT_TRUE(index.isValid());
-    view->scrollTo(index);
-    view->viewport()->repaint();
-    TreeNode* node = Node(panel, value);
-    int position = -1;
-    for (int i = 0; i < node->m_oButtons.size(); ++i) {
-        if (node->m_oButtons[i].id == buttonId) {
-            position = i;
-        }
-    }
-    const QRect cell = node->GetRect();
-    const QPoint at(position < 0 ? cell.left() + 30 : cell.right() - 12 - 24 * position, cell.center().y());
-    ASSERT_EQ(view->ButtonIdAt(index, at.x()), position < 0 ? 0 : buttonId);
-
-    bool menuSeen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        poll.stop();
-        menuSeen = true;
-        QStringList entries;
-        for (QAction* action : menu->actions()) {
-            entries.append(action->isSeparator() ? QStringLiteral("-")
-                                                 : action->text() + (action->isEnabled() ? "" : " [off]"));
-        }
-        menu->close();
-        if (onMenu) {
-            onMenu(menu, entries);
-        }
-    });
-    if (onMenu) {
-        poll.start();
-    }
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(menuSeen, static_cast<bool>(onMenu));
+    PressRowButton(panel.GetTreeView(), Index(panel, value), Node(panel, value), buttonId, onMenu);
 }
 
 void GroupPanelTest::Trigger(QMenu* menu, const QString& text)

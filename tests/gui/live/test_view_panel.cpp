@@ -16,6 +16,7 @@
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_edit.h"
 #include "mc/db/mc_manager.h"
+#include "gui/common/tree_row_button.h"
 #include "live_test_env.h"
 
 #include <QAction>
@@ -175,45 +176,7 @@ protected:
     void PressButton(ViewPanel& panel, int value, int buttonId,
                      const std::function<void(QMenu*, const QStringList&)>& onMenu = nullptr)
     {
-        TreeViewEx* view = panel.GetTreeView();
-        const QModelIndex index = Index(panel, value);
-        ASSERT_TRUE(index.isValid()) << value;
-        view->scrollTo(index);
-        view->viewport()->repaint();
-        TreeNode* node = Node(panel, value);
-        int position = -1;
-        for (int i = 0; i < node->m_oButtons.size(); ++i) {
-            if (node->m_oButtons[i].id == buttonId) {
-                position = i;
-            }
-        }
-        const QRect cell = node->GetRect();
-        const QPoint at(position < 0 ? cell.left() + 30 : cell.right() - 12 - 24 * position, cell.center().y());
-        ASSERT_EQ(view->ButtonIdAt(index, at.x()), position < 0 ? 0 : buttonId);
-
-        bool menuSeen = false;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
-            poll.stop();
-            menuSeen = true;
-            QStringList entries;
-            for (QAction* action : menu->actions()) {
-                entries << action->text();
-            }
-            menu->close();
-            if (onMenu) {
-                onMenu(menu, entries);
-            }
-        });
-        poll.start();
-        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        EXPECT_EQ(menuSeen, static_cast<bool>(onMenu));
+        PressRowButton(panel.GetTreeView(), Index(panel, value), Node(panel, value), buttonId, onMenu);
     }
 
     static void DoubleClick(ViewPanel& panel, int value)
