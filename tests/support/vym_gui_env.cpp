@@ -7,6 +7,7 @@
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
+#include "mc/device/mc_device.h"
 #include "mc/users/mc_customized.h"
 #include "vodrel_sim.h"
 
@@ -25,6 +26,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <list>
 #include <utility>
 
 namespace {
@@ -394,4 +396,42 @@ Qt::DropAction GuiTest::DropOn(QWidget* target, QDrag* drag, const QPoint& pos)
     QDropEvent drop(QPointF(pos), actions, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+void GuiTest::AddRecorderChannel(const std::string& address, const std::string& cameraName,
+                                 unsigned long long& cameraId, int& groupId)
+{
+    CDeviceBean recorder = SimDevice("nvr", address);
+    ASSERT_EQ(Service()->DevAddElement(recorder, -1), 0);
+    ASSERT_TRUE(DeviceOnline(recorder.m_nDevId));
+    CGroupBean group;
+    group.m_nDevId = -1;
+    group.m_strName = "Hall";
+    ASSERT_EQ(Service()->GroupAddElement(group), 0);
+    groupId = group.m_nGroupId;
+    CCameraInfo channel;
+    channel.m_strCode = CDevice::MakeCamCode(recorder.m_nDevId, "1");
+    channel.m_strName = cameraName;
+    channel.m_nOnline = 1;
+    std::list<CCameraInfo> cameras{channel};
+    ASSERT_EQ(Service()->GroupImportCamera(group.m_nGroupId, cameras), 0);
+    std::list<int> ids;
+    ASSERT_EQ(Service()->DevGetCamDeviceList(ids), 0);
+    std::list<CDeviceBean> records;
+    ASSERT_EQ(Service()->DevGetElements(ids, records), 0);
+    const auto found = std::find_if(records.begin(), records.end(), [&channel](const CDeviceBean& record) {
+        return record.m_strDevCode == channel.m_strCode;
+    });
+    ASSERT_NE(found, records.end());
+    cameraId = CCommonUtil::MakeCameraId(group.m_nGroupId, found->m_nDevId);
+    ASSERT_TRUE(DeviceOnline(found->m_nDevId));
+}
+
+bool GuiTest::DeviceOnline(int deviceId)
+{
+    return WaitUntil([this, deviceId] {
+        VSIM_Advance(40);
+        CDeviceBean record;
+        return Service()->DevGetElement(deviceId, record) == 0 && record.m_nState == 0;
+    });
 }

@@ -78,6 +78,15 @@ protected:
     // The same for a user of any level (0 Super Administrator, 1 Administrator, 2 Operator).
     int AddUser(const std::string& name, const std::string& password, int level, const std::vector<int>& rights);
 
+    // A stand-in recorder at this address, online, and its channel 1 imported as `cameraName` into a
+    // new group "Hall", online too: the camera's id (group << 32 | device id) and the group's id.
+    // The recorder's own channel import may add further channels meanwhile. Fails the test fatally
+    // when a step does.
+    void AddRecorderChannel(const std::string& address, const std::string& cameraName, unsigned long long& cameraId,
+                            int& groupId);
+    // Waits, moving the stand-in's clock on, until the device's record says online.
+    bool DeviceOnline(int deviceId);
+
     // Answers the next modal dialog: a timer polls QApplication::activeModalWidget and, once one
     // is shown other than the dialog answered last (while that stays open), calls `answer` with it
     // from the event loop. Answers queue up in call order; an answer may open the next dialog. The

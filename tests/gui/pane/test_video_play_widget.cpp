@@ -477,39 +477,8 @@ protected:
             return;
         }
         ASSERT_EQ(LoginAdmin(), 0);
-        CDeviceBean recorder = SimDevice("nvr", "127.0.30.1");
-        ASSERT_EQ(Service()->DevAddElement(recorder, -1), 0);
-        ASSERT_TRUE(Online(recorder.m_nDevId));
-        CGroupBean group;
-        group.m_nDevId = -1;
-        group.m_strName = "Hall";
-        ASSERT_EQ(Service()->GroupAddElement(group), 0);
-        CCameraInfo gate;
-        gate.m_strCode = CDevice::MakeCamCode(recorder.m_nDevId, "1");
-        gate.m_strName = "Gate";
-        gate.m_nOnline = 1;
-        std::list<CCameraInfo> cameras{gate};
-        ASSERT_EQ(Service()->GroupImportCamera(group.m_nGroupId, cameras), 0);
-        // The recorder's own channel import may add further channels meanwhile.
-        std::list<int> ids;
-        ASSERT_EQ(Service()->DevGetCamDeviceList(ids), 0);
-        std::list<CDeviceBean> records;
-        ASSERT_EQ(Service()->DevGetElements(ids, records), 0);
-        const auto found = std::find_if(records.begin(), records.end(), [&gate](const CDeviceBean& record) {
-            return record.m_strDevCode == gate.m_strCode;
-        });
-        ASSERT_NE(found, records.end());
-        const int camera = found->m_nDevId;
-        m_ullCamera = CCommonUtil::MakeCameraId(group.m_nGroupId, camera);
-        ASSERT_TRUE(Online(camera));
-    }
-
-    bool Online(int device)
-    {
-        return WaitUntil([this, device] {
-            CDeviceBean record;
-            return Service()->DevGetElement(device, record) == 0 && record.m_nState == 0;
-        });
+        int group = -1;
+        AddRecorderChannel("127.0.30.1", "Gate", m_ullCamera, group);
     }
 
     // Plays the camera into the widget's handle and hands one tick the frames of 200 ms.

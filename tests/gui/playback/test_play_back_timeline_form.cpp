@@ -153,49 +153,7 @@ protected:
         ASSERT_EQ(VSIM_SetNow(static_cast<long long>(kSecondEnd + 3600) * 1000), 1);
         ASSERT_EQ(LoginAdmin(), 0);
 
-        CDeviceBean recorder = SimDevice("nvr", "127.0.30.1");
-        ASSERT_EQ(Service()->DevAddElement(recorder, -1), 0);
-        ASSERT_TRUE(Online(recorder.m_nDevId));
-        CGroupBean group;
-        group.m_nDevId = -1;
-        group.m_strName = "Hall";
-        ASSERT_EQ(Service()->GroupAddElement(group), 0);
-        m_nGroup = group.m_nGroupId;
-        CCameraInfo gate;
-        gate.m_strCode = CDevice::MakeCamCode(recorder.m_nDevId, "1");
-        gate.m_strName = "<b>Gate</b>";
-        gate.m_nOnline = 1;
-        std::list<CCameraInfo> cameras{gate};
-        ASSERT_EQ(Service()->GroupImportCamera(group.m_nGroupId, cameras), 0);
-        // The recorder's own channel import may add further channels meanwhile.
-        std::list<int> ids;
-        ASSERT_EQ(Service()->DevGetCamDeviceList(ids), 0);
-        std::list<CDeviceBean> records;
-        ASSERT_EQ(Service()->DevGetElements(ids, records), 0);
-        const auto found = std::find_if(records.begin(), records.end(), [&gate](const CDeviceBean& record) {
-            return record.m_strDevCode == gate.m_strCode;
-        });
-        ASSERT_NE(found, records.end());
-        m_ullGate = Camera(group.m_nGroupId, found->m_nDevId);
-        ASSERT_TRUE(Online(found->m_nDevId));
-    }
-    void TearDown() override
-    {
-        for (void* window : m_oWindows) {
-            if (window != nullptr) {
-                Service()->AvStopPlay(window);
-            }
-        }
-        TimelineFormTest::TearDown();
-    }
-
-    bool Online(int device)
-    {
-        return WaitUntil([this, device] {
-            VSIM_Advance(40);
-            CDeviceBean record;
-            return Service()->DevGetElement(device, record) == 0 && record.m_nState == 0;
-        });
+        AddRecorderChannel("127.0.30.1", "<b>Gate</b>", m_ullGate, m_nGroup);
     }
 
     // A recording of channel 1 as the recorder's search gives it.
