@@ -146,6 +146,22 @@ CDeviceBean SimDevice(const std::string& name, const std::string& address, int t
     return device;
 }
 
+int GroupChannelId(int groupId, int parentId, int channel, bool onlineOnly)
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    const std::string code = CDevice::MakeCamCode(parentId, std::to_string(channel));
+    std::list<CCameraBean> members;
+    service->GroupGetCameraList(groupId, members, 0);
+    for (const CCameraBean& camera : members) {
+        CDeviceBean device;
+        if (service->DevGetElement(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId), device) == 0 &&
+            device.m_strDevCode == code && (!onlineOnly || device.m_nState == 0)) {
+            return device.m_nDevId;
+        }
+    }
+    return -1;
+}
+
 std::string GuiTest::AdminPassword()
 {
     // Set before the first start of the process's service, which creates the administrator.

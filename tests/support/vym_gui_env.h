@@ -28,6 +28,10 @@ class QWidget;
 // recorder, 0 a camera.
 CDeviceBean SimDevice(const std::string& name, const std::string& address, int type = 48);
 
+// The device id of the group's member whose device code is "<parent>#<channel>" (a recorder's
+// channel), with onlineOnly once it is logged in; -1 when there is none (yet).
+int GroupChannelId(int groupId, int parentId, int channel, bool onlineOnly);
+
 // Takes every QDesktopServices::openUrl for file, http and https, so that no test starts a browser
 // or a file manager, and keeps the addresses for the tests to check.
 class UrlRecorder : public QObject

@@ -48,22 +48,6 @@ int AddDevice(const char* name, const char* address, int groupId)
     return record.m_nDevId;
 }
 
-// The group member whose device code is "<parent>#<channel>"; -1 when none.
-int ChannelId(int groupId, int parent, int channel)
-{
-    const std::string code = std::to_string(parent) + "#" + std::to_string(channel);
-    std::list<CCameraBean> members;
-    Svc()->GroupGetCameraList(groupId, members, 0);
-    for (const CCameraBean& camera : members) {
-        CDeviceBean device;
-        if (Svc()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId), device) == 0 &&
-            device.m_strDevCode == code) {
-            return device.m_nDevId;
-        }
-    }
-    return -1;
-}
-
 }  // namespace
 
 QPushButton* PaneButton(const VideoPlay& pane, const char* name)
@@ -95,10 +79,10 @@ void PaneTest::SetUp()
     int lobby = -1;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            gate = ChannelId(m_nGroup, m_nRecorder, 1);
-            yard = ChannelId(m_nGroup, m_nRecorder, 2);
-            dark = ChannelId(m_nGroup, m_nRecorder, 3);
-            lobby = ChannelId(m_nGroup, m_nCameraDevice, 1);
+            gate = GroupChannelId(m_nGroup, m_nRecorder, 1, false);
+            yard = GroupChannelId(m_nGroup, m_nRecorder, 2, false);
+            dark = GroupChannelId(m_nGroup, m_nRecorder, 3, false);
+            lobby = GroupChannelId(m_nGroup, m_nCameraDevice, 1, false);
             return gate != -1 && yard != -1 && dark != -1 && lobby != -1;
         },
         ScaledBound(10000)));

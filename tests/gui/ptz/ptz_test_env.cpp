@@ -47,22 +47,6 @@ int AddDevice(const char* name, const char* address, int type, int groupId)
     return record.m_nDevId;
 }
 
-// The group member whose device code is "<parent>#<channel>", once it is logged in; -1 before.
-int ChannelId(int groupId, int parent, int channel)
-{
-    const std::string code = std::to_string(parent) + "#" + std::to_string(channel);
-    std::list<CCameraBean> members;
-    Svc()->GroupGetCameraList(groupId, members, 0);
-    for (const CCameraBean& camera : members) {
-        CDeviceBean device;
-        if (Svc()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId), device) == 0 &&
-            device.m_strDevCode == code && device.m_nState == 0) {
-            return device.m_nDevId;
-        }
-    }
-    return -1;
-}
-
 QPoint InsideShape(QAbstractButton* button)
 {
     // A point of the button's own shape where no sibling above it takes the mouse: Qt's routing
@@ -104,8 +88,8 @@ void PtzTest::SetUp()
     const int dome = AddDevice("DOME", "127.0.30.4", 0, m_nGroup);
     ASSERT_TRUE(WaitUntil(
         [&] {
-            m_nYardDev = ChannelId(m_nGroup, m_nRecorder, 2);
-            m_nDomeDev = ChannelId(m_nGroup, dome, 1);
+            m_nYardDev = GroupChannelId(m_nGroup, m_nRecorder, 2, true);
+            m_nDomeDev = GroupChannelId(m_nGroup, dome, 1, true);
             return m_nYardDev != -1 && m_nDomeDev != -1;
         },
         ScaledBound(10000)));
