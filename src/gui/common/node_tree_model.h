@@ -15,6 +15,10 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Only announces the rows; the models add their nodes themselves.
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    // False, removing nothing, for a range that is not wholly among the parent's children.
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
 protected:
     virtual Node* RootNode() const = 0;
@@ -56,6 +60,33 @@ int NodeTreeModel<Node>::rowCount(const QModelIndex& parent) const
     }
     const Node* node = parent.isValid() ? NodeAt(parent) : RootNode();
     return node != nullptr ? node->ChildCount() : 0;
+}
+
+template <class Node>
+bool NodeTreeModel<Node>::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (row < 0 || count <= 0 || (parent.isValid() && NodeAt(parent) == nullptr) || row > rowCount(parent)) {
+        return false;
+    }
+    beginInsertRows(parent, row, row + count - 1);
+    endInsertRows();
+    return true;
+}
+
+template <class Node>
+bool NodeTreeModel<Node>::removeRows(int row, int count, const QModelIndex& parent)
+{
+    Node* node = parent.isValid() ? NodeAt(parent) : RootNode();
+    // rowCount: a parent beyond column 0 has no rows.
+    if (node == nullptr || row < 0 || count <= 0 || row > rowCount(parent) - count) {
+        return false;
+    }
+    beginRemoveRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i) {
+        node->RemoveChild(node->Child(row));
+    }
+    endRemoveRows();
+    return true;
 }
 
 template <class Node>

@@ -76,30 +76,6 @@ bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
-bool TreeModel::insertRows(int row, int count, const QModelIndex& parent)
-{
-    if (row < 0 || count <= 0 || ForeignIndex(parent) || row > rowCount(parent)) {
-        return false;
-    }
-    beginInsertRows(parent, row, row + count - 1);
-    endInsertRows();
-    return true;
-}
-
-bool TreeModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    TreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
-    if (node == nullptr || row < 0 || count <= 0 || row + count > node->ChildCount()) {
-        return false;
-    }
-    beginRemoveRows(parent, row, row + count - 1);
-    for (int i = 0; i < count; ++i) {
-        node->RemoveChild(node->Child(row));
-    }
-    endRemoveRows();
-    return true;
-}
-
 Qt::ItemFlags TreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) {

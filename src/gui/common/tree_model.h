@@ -45,9 +45,6 @@ public:
     // Other roles change nothing and still succeed; a check value other than checked or unchecked is
     // refused.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    // Announces rows; the nodes come from AddNode.
-    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // A new node under parent (null: the root) with copies of the template's record, buttons, hover

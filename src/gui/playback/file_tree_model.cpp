@@ -66,31 +66,6 @@ bool FileTreeModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
-bool FileTreeModel::insertRows(int row, int count, const QModelIndex& parent)
-{
-    if (row < 0 || count <= 0 || (parent.isValid() && GetNode(parent) == nullptr) || row > rowCount(parent)) {
-        return false;
-    }
-    beginInsertRows(parent, row, row + count - 1);
-    endInsertRows();
-    return true;
-}
-
-bool FileTreeModel::removeRows(int row, int count, const QModelIndex& parent)
-{
-    FileTreeNode* node = parent.isValid() ? GetNode(parent) : m_pRoot.get();
-    // rowCount: a parent beyond column 0 has no rows.
-    if (node == nullptr || row < 0 || count <= 0 || row > rowCount(parent) - count) {
-        return false;
-    }
-    beginRemoveRows(parent, row, row + count - 1);
-    for (int i = 0; i < count; ++i) {
-        node->RemoveChild(node->Child(row));
-    }
-    endRemoveRows();
-    return true;
-}
-
 Qt::ItemFlags FileTreeModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) {

@@ -39,10 +39,6 @@ public:
     // Check-state changes of column 0 only, carried to the visible children and back to the parent;
     // emits check_changed once. Always true.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    // Only announces the rows; nodes come from AddNode.
-    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
-    // False, removing nothing, for a range that is not wholly among the parent's children.
-    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // A new node under parent (null: the root) with a copy of the pattern's item; announces nothing.
