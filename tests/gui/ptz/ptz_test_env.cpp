@@ -70,14 +70,19 @@ const char* PtzTest::Simulation() const
     return kPtzSimulation;
 }
 
+void PtzTest::LoadSimulation()
+{
+    char error[256] = {};
+    ASSERT_EQ(VSIM_LoadConfigText(Simulation(), error, sizeof(error)), 1) << error;
+}
+
 void PtzTest::SetUp()
 {
     GuiTest::SetUp();
     if (HasFatalFailure()) {
         return;
     }
-    char error[256] = {};
-    ASSERT_EQ(VSIM_LoadConfigText(Simulation(), error, sizeof(error)), 1) << error;
+    ASSERT_NO_FATAL_FAILURE(LoadSimulation());
     ASSERT_EQ(LoginAdmin(), 0);
     RegisterPopInfo(&m_oMainWindow);
     CGroupBean group;

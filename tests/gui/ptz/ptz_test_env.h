@@ -28,6 +28,8 @@ protected:
 
     // The simulation this test loads; a test class may offer another.
     virtual const char* Simulation() const;
+    // Hands the stand-in that simulation; a test class may load it another way (from a file).
+    virtual void LoadSimulation();
 
     // The panel bound to the pane as a host binds it ("Window%1").
     void Bind(VideoPtz& panel, VideoPlay& pane);
