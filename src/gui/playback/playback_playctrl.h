@@ -77,6 +77,7 @@ public:
     int GetRecordSource() const { return m_nRecordSource; }
     int GetShowMode() const { return m_nShowMode; }
     bool IsSyncMode() const { return m_bSyncMode; }
+    bool IsSyncPlaying() const { return m_bSyncPlaying; }
     bool IsSmartMode() const { return m_bSmartMode; }
     bool IsAreaEditing() const { return m_bAreaEditing; }
     bool IsFullScreen() const { return m_bFullScreen; }

@@ -17,11 +17,15 @@
 #include "gui/common/tree_model.h"
 #include "mc/users/mc_sysconfig.h"
 #include "gui/pane/video_play.h"
+#include "gui/playback/download_info.h"
 #include "gui/playback/play_back_timeline_form.h"
 #include "gui/playback/playback_playctrl.h"
 #include "gui/playback/search_record_thread.h"
 #include "gui/playback/show_picture_widget.h"
 #include "gui/playback/smart_search_widget.h"
+#include "gui/playback/task_window.h"
+#include "gui/playback/time_line_view_header.h"
+#include "gui/playback/timeline_view.h"
 #include "gui/playback/timeline_view_pic.h"
 #include "support/vym_gui_env.h"
 #include "ui_play_back_form.h"
@@ -29,8 +33,10 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +54,9 @@ namespace {
 
 constexpr VY_ULONGLONG kNone = ~0ULL;
 constexpr int kChannels = 17;
+// Every channel's lone alarm recording: its start before "now", and its length, in seconds.
+constexpr int kAlarmAgo = 5 * 86400;
+constexpr int kAlarmLength = 600;
 
 CServiceManager* Svc()
 {
@@ -73,11 +83,15 @@ protected:
         }
         std::string channels;
         for (int i = 1; i <= kChannels; ++i) {
-            // Hourly recordings and a motion recording every 10 minutes, for three days.
+            // Hourly recordings and a motion recording every 10 minutes, for three days; five days
+            // back a lone recording of event 2, which the service files under the type "Alarm"
+            // and leaves out of "General".
             channels += (i > 1 ? "," : "") + std::string("{\"number\": ") + std::to_string(i) +
                         ", \"streams\": [{\"w\": 176, \"h\": 144, \"fps\": 10}], \"records\": ["
                         "{\"event\": 1, \"every\": 3600, \"len\": 3600, \"days\": 3},"
-                        "{\"event\": 3, \"every\": 600, \"len\": 30, \"days\": 3}]}";
+                        "{\"event\": 3, \"every\": 600, \"len\": 30, \"days\": 3},"
+                        "{\"event\": 2, \"from\": " +
+                        std::to_string(-kAlarmAgo) + ", \"to\": " + std::to_string(-kAlarmAgo + kAlarmLength) + "}]}";
         }
         const std::string simulation =
             R"({"devices": [{"key": "nvr", "address": "127.0.30.1", "port": 8000, "kind": 101, "class": "NVR",
@@ -182,6 +196,49 @@ protected:
             }
         }
         return false;
+    }
+
+    // Messages that read the text, or its beginning where the pop-up elided a long one.
+    static int CountMessages(const QString& text)
+    {
+        const QChar ellipsis(0x2026);
+        int count = 0;
+        for (const PopMsg& message : PopMessages()) {
+            const bool elided = message.text.endsWith(ellipsis) && text.startsWith(message.text.chopped(1));
+            count += message.text == text || elided ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The message a query gives for a camera it leaves out.
+    QString RefusedText(VY_ULONGLONG camera) const
+    {
+        CCameraBean record;
+        Service()->GroupGetCamera(camera, record);
+        return QStringLiteral("You do not have permission to play recordings of camera(%1).")
+            .arg(QString::fromStdString(record.m_strName));
+    }
+
+    TimeLineViewHeader* Ruler() const
+    {
+        auto* view = Timeline()->findChild<TimelineView*>(QStringLiteral("tableView"));
+        return view != nullptr ? view->GetHeader() : nullptr;
+    }
+
+    // A local snapshot of the camera, taken now; its file name.
+    QString WriteSnapshot(VY_ULONGLONG camera) const
+    {
+        std::string folder;
+        CSysConfig::GetInstance()->GetSysConfigItem("SnatchPath", folder);
+        CDeviceBean device;
+        if (folder.empty() || !QDir().mkpath(QString::fromStdString(folder)) ||
+            Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device) != 0) {
+            return QString();
+        }
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        const QString name = QString::fromStdString(device.m_strDevCode) + "$snap.jpg";
+        return picture.save(QDir(QString::fromStdString(folder)).filePath(name), "JPG") ? name : QString();
     }
 
     static RelayedEvent Event(int type, long long object, long long p1, long long p2, long long p3)
@@ -334,6 +391,33 @@ TEST_F(PlaybackPageTest, DeviceQueriesSearchOnlyWhatTheCacheLacks)
     Check({a, c, d});
     EXPECT_EQ(Timeline()->GetCameraOfRow(1), d);
 
+    // Unchecking the camera of row 2 stops pane 2 as well; the next checked camera takes row 2.
+    ASSERT_EQ(Timeline()->GetCameraOfRow(2), c);
+    ASSERT_TRUE(WaitUntil(
+        [this, c] {
+            std::list<CRecordBean> records;
+            return Timeline()->GetCameraRecords(c, records) == 0 && !records.empty();
+        },
+        ScaledBound(10000)));
+    VideoPlay* pane = m_pPage->GetPane(2);
+    m_pPage->OnPlayRecord(c, 2, -1);
+    ASSERT_TRUE(WaitUntil(
+        [pane] {
+            VSIM_Advance(100);
+            return !pane->IsBusy() && pane->GetPlayState() != 0;
+        },
+        ScaledBound(10000)));
+    VSIM_Stats stats{};
+    VSIM_GetStats(&stats);
+    ASSERT_EQ(stats.nPlaybackOpen, 1);
+    Check({a, d});
+    EXPECT_EQ(Timeline()->GetCameraOfRow(2), kNone);
+    EXPECT_EQ(pane->GetPlayState(), 0);
+    VSIM_GetStats(&stats);
+    EXPECT_EQ(stats.nPlaybackOpen, 0);
+    Check({a, d, b});
+    EXPECT_EQ(Timeline()->GetCameraOfRow(2), b);
+
     // A late result of another day reaches neither the cache nor the timeline.
     const QDate yesterday = QDate::currentDate().addDays(-1);
     const int start = static_cast<int>(QDateTime(yesterday, QTime(0, 0)).toSecsSinceEpoch());
@@ -464,16 +548,84 @@ TEST_F(PlaybackPageTest, FullScreenBarHidesAtTheSixteenthIdleTickAndEscapeLeaves
     EXPECT_FALSE(Bar()->isHidden());
 }
 
+TEST_F(PlaybackPageTest, FullScreenBarStaysUnderTheCursorInSmartModeAndWithTheViewer)
+{
+    const char* const states[] = {"cursor", "smart", "viewer"};
+    for (const char* name : states) {
+        const std::string state = name;
+        QCursor::setPos(0, 0);
+        if (state == "smart") {
+            Check({m_oCameras.at(0)});
+            m_pPage->SetSelPane(0);
+            m_pPage->OnSmartModeChanged(true);
+            WaitIdle();
+        } else if (state == "viewer") {
+            Form()->radioBtnPicture->setChecked(true);
+            QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+            WaitIdle();
+            ASSERT_TRUE(m_pPage->GetPictureWidget()->isVisible());
+        }
+        m_pPage->OnFullScreen();
+        m_pPage->OnFullScreenTimeout();
+        EXPECT_EQ(Bar()->isHidden(), state == "cursor") << state;
+        m_pPage->OnMouseMoveInPane();
+        ASSERT_FALSE(Bar()->isHidden()) << state;
+        if (state == "cursor") {
+            QCursor::setPos(Bar()->mapToGlobal(Bar()->rect().center()));
+            ASSERT_TRUE(Bar()->IsCursorOver());
+        }
+        for (int tick = 1; tick <= 3 * (PlayBackForm::kPanelTicks + 1); ++tick) {
+            m_pPage->OnShowPanelTimeout();
+            ASSERT_FALSE(Bar()->isHidden()) << state << ", tick " << tick;
+        }
+        if (state == "cursor") {
+            // The cursor gone, the bar hides at the next full count.
+            QCursor::setPos(0, 0);
+            for (int tick = 0; tick <= PlayBackForm::kPanelTicks && !Bar()->isHidden(); ++tick) {
+                m_pPage->OnShowPanelTimeout();
+            }
+            EXPECT_TRUE(Bar()->isHidden());
+        }
+        QTest::keyClick(m_pPage.get(), Qt::Key_Escape);
+        EXPECT_FALSE(m_pPage->IsFullScreen()) << state;
+        if (state == "smart") {
+            m_pPage->OnSmartModeChanged(false);
+        } else if (state == "viewer") {
+            QTest::mouseClick(Form()->btnDeviceRecord, Qt::LeftButton);
+        }
+        WaitIdle();
+    }
+}
+
 TEST_F(PlaybackPageTest, DownloadsNeedTheRightOnEveryPathAndNeedNoPane)
 {
     CRecordBean record;
     record.m_llCameraId = static_cast<long long>(m_oCameras.at(5));
     record.m_nEndTime = static_cast<int>(QDateTime::currentSecsSinceEpoch()) - 3600;
     record.m_nBeginTime = record.m_nEndTime - 60;
+    for (int i = 0; i < PlayBackForm::kPaneCount; ++i) {
+        ASSERT_NE(m_pPage->GetPane(i)->GetCameraId(), m_oCameras.at(5)) << i;
+    }
+    // The task window learns of downloads from event 30 alone.
+    TaskWindow tasks;
     VSIM_ClearJournal();
     m_pPage->downloadSlot(record);
     ASSERT_TRUE(WaitUntil([] { return Journal().find("GetFileByTime") != std::string::npos; }, ScaledBound(10000)))
         << "a camera on no pane still downloads";
+    ASSERT_TRUE(WaitUntil([&tasks] { return tasks.GetDownloads().size() == 1; }, ScaledBound(10000)));
+    EXPECT_EQ(tasks.GetDownloads().front().request.m_ullCameraId, m_oCameras.at(5));
+    // The first progress report names the stand-in's download handle.
+    ASSERT_EQ(VSIM_Advance(1000), 1);
+    EXPECT_EQ(Service()->BatchTaskGetRate(), 0);
+    // A row holds a default report (device -1) until the first one comes.
+    ASSERT_TRUE(WaitUntil([&tasks] { return tasks.GetDownloads().front().task.m_nDevId != -1; }, ScaledBound(10000)));
+    VSIM_HandleInfo handle{};
+    ASSERT_EQ(VSIM_GetHandleInfo(tasks.GetDownloads().front().task.m_llHandle, &handle), 1);
+    EXPECT_EQ(handle.nKind, VSIM_KIND_DOWNLOAD);
+    EXPECT_EQ(handle.nOpen, 1);
+    EXPECT_STREQ(handle.szDevice, "nvr");
+    EXPECT_EQ(handle.llBegin, record.m_nBeginTime);
+    EXPECT_EQ(handle.llEnd, record.m_nEndTime);
 
     // An operator without right 202.
     m_pPage.reset();
@@ -490,10 +642,25 @@ TEST_F(PlaybackPageTest, DownloadsNeedTheRightOnEveryPathAndNeedNoPane)
 
 TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasSetLast)
 {
-    // A narrower type left by an earlier query must not hide what is asked for.
-    Svc()->AvSetPlayRecordType(PlayBackForm::kTypeGeneral);
-    const int end = static_cast<int>(QDateTime::currentSecsSinceEpoch()) - 600;
-    const int start = end - 3600;
+    // A smart query of type "General" leaves the service keeping general recordings only; the
+    // period asked for holds nothing but alarm recordings.
+    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    Form()->oRcdType->setCurrentIndex(1);
+    ASSERT_EQ(Form()->oRcdType->currentData().toInt(), PlayBackForm::kTypeGeneral);
+    Check({m_oCameras.at(0)});
+    m_pPage->SetSelPane(0);
+    m_pPage->OnSmartModeChanged(true);
+    WaitIdle();
+    m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+    VSIM_ClearJournal();
+    m_pPage->OnSmartModeChanged(true);
+    ASSERT_NE(Journal().find("FindFileBySmart"), std::string::npos);
+    m_pPage->OnSmartModeChanged(false);
+    WaitIdle();
+    const int alarm = static_cast<int>(VSIM_Now() / 1000) - kAlarmAgo;
+    const int start = alarm - 60;
+    const int end = alarm + kAlarmLength + 60;
     ASSERT_EQ(m_pPage->OnRecordedPlayBack(m_oCameras.mid(0, 3), start, end), PlayBackForm::kOk);
     EXPECT_EQ(m_pPage->GetSplitGrid()->GetSplitMode(), 2);
     ASSERT_TRUE(WaitUntil(
@@ -532,6 +699,24 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
     m_pPage->OnSyncPlay(true);
     EXPECT_TRUE(m_pPage->IsSyncMode());
     EXPECT_TRUE(m_pPage->IsSyncPaused());
+
+    // With the centre at the day's end no row has a recording after it: play starts nothing.
+    TimeLineViewHeader* ruler = Ruler();
+    ASSERT_NE(ruler, nullptr);
+    const int centre = ruler->GetCenterTime();
+    ruler->SetCenterTime(ruler->GetDayEnd());
+    const QString noRecording = QStringLiteral("No recording after the time.");
+    const int told = CountMessages(noRecording);
+    VSIM_ClearJournal();
+    m_pPage->OnPausePlay(true);
+    EXPECT_EQ(CountMessages(noRecording), told + 1);
+    EXPECT_TRUE(m_pPage->IsSyncPaused());
+    EXPECT_EQ(m_pPage->GetSyncStarted(), 0);
+    EXPECT_FALSE(Timeline()->IsClockRunning());
+    WaitIdle();
+    EXPECT_EQ(Journal().find("PlayBackByName"), std::string::npos);
+    ruler->SetCenterTime(centre);
+
     m_pPage->OnPausePlay(true);
     EXPECT_FALSE(m_pPage->IsSyncPaused());
     EXPECT_EQ(m_pPage->GetSyncStarted(), 2);
@@ -557,18 +742,40 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
     EXPECT_TRUE(m_pPage->GetPane(0)->IsPaused());
     EXPECT_TRUE(m_pPage->GetPane(1)->IsPaused());
 
-    // Every start failing stops the play clock.
-    m_pPage->OnCloseAll();
-    WaitIdle();
-    VSIM_Fault fault{"PlayBackByName", "*", 0, 1, -1, 0, 0};
-    ASSERT_EQ(VSIM_AddFault(&fault), 1);
-    VSIM_Fault byTime{"PlayBackByTime", "*", 0, 1, -1, 0, 0};
-    ASSERT_EQ(VSIM_AddFault(&byTime), 1);
-    Timeline()->SetPaused(false);
-    m_pPage->OnPausePlay(true);
-    ASSERT_TRUE(
-        WaitUntil([this] { return m_pPage->GetSyncFailed() == m_pPage->GetSyncStarted(); }, ScaledBound(10000)));
-    EXPECT_FALSE(Timeline()->IsRunning());
+    // A start failing for one camera keeps the play clock and the bar running; every start
+    // failing stops them.
+    const struct {
+        const char* name;
+        int failing;  // starts the stand-in refuses, -1 all
+        int failed;
+        bool running;
+    } cases[] = {{"one of two", 1, 1, true}, {"all", -1, 2, false}};
+    for (const auto& row : cases) {
+        m_pPage->OnCloseAll();
+        WaitIdle();
+        VSIM_ClearFaults();
+        VSIM_Fault fault{"PlayBackByName", "nvr", 0, 1, row.failing, 0, 0};
+        ASSERT_EQ(VSIM_AddFault(&fault), 1);
+        Timeline()->SetPaused(false);
+        m_pPage->OnPausePlay(true);
+        ASSERT_TRUE(WaitUntil(
+            [this, &row] {
+                VSIM_Advance(100);
+                int playing = 0;
+                for (int i = 0; i < 2; ++i) {
+                    playing += m_pPage->GetPane(i)->GetPlayState() != 0 ? 1 : 0;
+                }
+                return m_pPage->GetSyncFailed() == row.failed && playing == 2 - row.failed;
+            },
+            ScaledBound(10000)))
+            << row.name;
+        WaitIdle();
+        EXPECT_EQ(m_pPage->GetSyncStarted(), 2) << row.name;
+        EXPECT_EQ(m_pPage->GetSyncFailed(), row.failed) << row.name;
+        EXPECT_EQ(Timeline()->IsRunning(), row.running) << row.name;
+        EXPECT_EQ(Timeline()->IsClockRunning(), row.running) << row.name;
+        EXPECT_EQ(Bar()->IsSyncPlaying(), row.running) << row.name;
+    }
 }
 
 TEST_F(PlaybackPageTest, SmartModeShowsTheGridOverPaneZeroThenQueriesAndLeavingRestores)
@@ -636,20 +843,12 @@ TEST_F(PlaybackPageTest, ClosingAPaneWithTheTreeShownUnchecksItsCameraAndQueries
 
 TEST_F(PlaybackPageTest, SnapshotsReachTableAndViewerInCameraKeyOrder)
 {
-    std::string folder;
-    CSysConfig::GetInstance()->GetSysConfigItem("SnatchPath", folder);
-    ASSERT_FALSE(folder.empty());
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     // Written in the opposite order of the camera keys.
     const QList<VY_ULONGLONG> cameras{m_oCameras.at(2), m_oCameras.at(1)};
+    std::map<VY_ULONGLONG, QString> files;
     for (VY_ULONGLONG camera : cameras) {
-        CDeviceBean device;
-        ASSERT_EQ(Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device), 0);
-        QImage picture(8, 8, QImage::Format_RGB32);
-        picture.fill(Qt::gray);
-        const QString path =
-            QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(device.m_strDevCode) + "$snap.jpg");
-        ASSERT_TRUE(picture.save(path, "JPG")) << path.toStdString();
+        files[camera] = WriteSnapshot(camera);
+        ASSERT_FALSE(files[camera].isEmpty());
     }
     QTest::mouseClick(Form()->radioBtnPicture, Qt::LeftButton);
     WaitIdle();
@@ -669,14 +868,10 @@ TEST_F(PlaybackPageTest, SnapshotsReachTableAndViewerInCameraKeyOrder)
     auto* table = Timeline()->findChild<TimelineViewPic*>(QStringLiteral("tableView_Pic"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->model()->rowCount(), 2);
-    QStringList codes;
-    for (VY_ULONGLONG camera : {std::min(cameras.at(0), cameras.at(1)), std::max(cameras.at(0), cameras.at(1))}) {
-        CDeviceBean device;
-        Service()->DevGetElement(CCommonUtil::DevIdOfCameraId(camera), device);
-        codes.append(QString::fromStdString(device.m_strDevCode) + "$snap.jpg");
-    }
-    for (int row = 0; row < 2; ++row) {
-        EXPECT_TRUE(table->model()->index(row, 1).data().toString().endsWith(codes.at(row))) << row;
+    int row = 0;
+    for (const auto& file : files) {
+        EXPECT_TRUE(table->model()->index(row, 1).data().toString().endsWith(file.second)) << row;
+        ++row;
     }
 }
 
@@ -781,4 +976,96 @@ TEST_F(PlaybackPageTest, PlayPauseAndSpeedReachTheSelectedPane)
     unsigned int speed = 0;
     ASSERT_EQ(Svc()->AvGetSpeedPlay(pane->GetPlayWnd(), &speed), 0);
     EXPECT_EQ(speed, 10u);
+}
+
+TEST_F(PlaybackPageTest, QueriesLeaveOutCamerasWithoutTheirRights)
+{
+    // a holds right 200 alone, b right 201 alone, c neither. The cameras are checked while the
+    // administrator is logged in, so the tree still holds all three when the operator queries:
+    // each query checks the rights itself.
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    const VY_ULONGLONG c = m_oCameras.at(2);
+    CUserBean user;
+    user.m_strName = "mixed";
+    user.m_nLevel = 2;
+    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
+    local.m_oResourceList = {a};
+    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
+    remote.m_oResourceList = {b};
+    user.m_oPermissionMap[local.m_nRight] = local;
+    user.m_oPermissionMap[remote.m_nRight] = remote;
+    ASSERT_EQ(CCommonUtil::Encrypt("Mixed-pass1", user.m_strPassword), 0);
+    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    std::map<QString, VY_ULONGLONG> snapshots;
+    for (VY_ULONGLONG camera : {a, b, c}) {
+        const QString name = WriteSnapshot(camera);
+        ASSERT_FALSE(name.isEmpty());
+        snapshots[name] = camera;
+    }
+    auto* pictures = Timeline()->findChild<TimelineViewPic*>(QStringLiteral("tableView_Pic"));
+    ASSERT_NE(pictures, nullptr);
+    const QDateTime now = QDateTime::currentDateTime();
+
+    const struct {
+        const char* query;
+        QList<VY_ULONGLONG> reached;
+        QList<VY_ULONGLONG> refused;
+    } cases[] = {
+        {"local", {a}, {b, c}},
+        {"pictures", {a, b}, {c}},
+        // The smart camera a lacks right 201: the search stops before it reaches the recorder.
+        {"smart", {}, {a}},
+    };
+    for (const auto& row : cases) {
+        const std::string query = row.query;
+        ASSERT_EQ(LoginAdmin(), 0);
+        if (query == "smart") {
+            auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+            calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+            QTest::mouseClick(Form()->btnDeviceRecord, Qt::LeftButton);
+            Check({a});
+            m_pPage->SetSelPane(0);
+            m_pPage->OnSmartModeChanged(true);
+            ASSERT_EQ(m_pPage->GetSmartCamera(), a);
+            WaitIdle();
+        } else {
+            (query == "local" ? Form()->radioBtnRecord : Form()->radioBtnPicture)->setChecked(true);
+            QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+            WaitIdle();
+            Form()->oStartTime->setDateTime(now.addSecs(-3600));
+            Form()->oEndTime->setDateTime(now.addSecs(3600));
+            Form()->oGroupPanel->SetCheckedCameras({a, b, c});
+        }
+        ASSERT_EQ(LoginAs("mixed", "Mixed-pass1"), 0);
+        PopInfo::GetInstance()->hide();
+        VSIM_ClearJournal();
+        if (query == "smart") {
+            m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+            m_pPage->OnSmartModeChanged(true);
+            EXPECT_EQ(Journal().find("FindFile"), std::string::npos) << "nothing is queried";
+        } else {
+            QTest::mouseClick(Form()->btnQuery, Qt::LeftButton);
+        }
+
+        QList<VY_ULONGLONG> reached;
+        if (query == "pictures") {
+            for (int i = 0; i < pictures->model()->rowCount(); ++i) {
+                const QString file = QFileInfo(pictures->model()->index(i, 1).data().toString()).fileName();
+                reached.append(snapshots.count(file) != 0 ? snapshots.at(file) : kNone);
+            }
+        } else {
+            for (VY_ULONGLONG camera : Timeline()->GetCameras()) {
+                if (camera != kNone) {
+                    reached.append(camera);
+                }
+            }
+        }
+        EXPECT_EQ(reached, row.reached) << query;
+        for (VY_ULONGLONG camera : {a, b, c}) {
+            EXPECT_EQ(CountMessages(RefusedText(camera)), row.refused.contains(camera) ? 1 : 0)
+                << query << ": camera " << camera;
+        }
+    }
+    ASSERT_EQ(LoginAdmin(), 0);
 }
