@@ -12,7 +12,16 @@ CAsyncEvent::~CAsyncEvent() = default;
 
 void CAsyncEvent::Update(const CEventBean& bean)
 {
-    PostEvent(bean);
+    std::lock_guard<std::mutex> lock(m_oRelayMutex);
+    if (!m_bRelayClosed) {
+        PostEvent(bean);
+    }
+}
+
+void CAsyncEvent::CloseRelay()
+{
+    std::lock_guard<std::mutex> lock(m_oRelayMutex);
+    m_bRelayClosed = true;
 }
 
 void CAsyncEvent::PostEvent(const CEventBean& bean)

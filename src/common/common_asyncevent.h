@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include <mutex>
+
 // Moves service events onto the thread that created the relay (the main thread): each observed
 // event is copied and posted; OnEvent receives the copies there, in posting order.
 class VYM_SVC_EXPORT CAsyncEvent : public QThread, public IObserver<CEventBean>
@@ -18,10 +20,16 @@ public:
 
     virtual void PostEvent(const CEventBean& bean);
     virtual void OnEvent(const CEventBean& bean);
+    // Posts the event unless the relay is closed.
     void Update(const CEventBean& bean) override;
 
     int PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2);
     void StopThread();
+    // Posts nothing more; returns once an Update under way on another thread has posted. The owner
+    // calls it before it goes, so its end follows every notifier's last touch of it through a
+    // standard lock (the subjects' Qt locks order it too, but a ThreadSanitizer build sees only
+    // this one).
+    void CloseRelay();
 
 protected:
     bool event(QEvent* event) override;
@@ -29,4 +37,6 @@ protected:
 
 private:
     CThreadGate m_oGate;
+    std::mutex m_oRelayMutex;  // guards m_bRelayClosed; held while Update posts
+    bool m_bRelayClosed = false;
 };

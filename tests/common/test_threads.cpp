@@ -82,6 +82,12 @@ TEST(AsyncEvent, RelaysCopiesToTheMainThreadInOrder)
     CCommonEvent empty(static_cast<QEvent::Type>(WUX_EVENT_SERVICE), 0, 0);
     EXPECT_TRUE(QCoreApplication::sendEvent(&relay, &empty));
     EXPECT_EQ(relay.received.size(), 2u);
+
+    // A closed relay posts nothing more.
+    relay.CloseRelay();
+    subject.Notify(CEventBean(17, 6, 0, -1, -1));
+    DrainEvents();
+    EXPECT_EQ(relay.received.size(), 2u);
     subject.Detach(&relay);
 }
 

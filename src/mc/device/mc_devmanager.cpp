@@ -71,6 +71,7 @@ CDevManager::~CDevManager()
     // The SDK report entries drop every report from here on.
     gfnVodrelExceptionMessCallback = nullptr;
     gfnVodrelAlarmMessCallBack = nullptr;
+    CloseRelay();
     m_oEventSubject.Clear();
 
     std::map<int, CDevice*> devices;

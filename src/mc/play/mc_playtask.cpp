@@ -149,26 +149,32 @@ int StopPlayThread(void* window)
 
 CMTStopTaskThread::CMTStopTaskThread() = default;
 
-CMTStopTaskThread::~CMTStopTaskThread() = default;
+CMTStopTaskThread::~CMTStopTaskThread()
+{
+    wait();
+    std::lock_guard<std::mutex> lock(m_oMutex);
+}
 
 void CMTStopTaskThread::SetStopList(void* window)
 {
+    std::lock_guard<std::mutex> lock(m_oMutex);
     m_lstWindow.push_back(window);
 }
 
 void CMTStopTaskThread::run()
 {
-    if (m_lstWindow.empty()) {
-        return;
+    std::list<void*> windows;
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        windows.swap(m_lstWindow);
     }
     std::list<QFuture<int>> futures;
-    for (void* window : m_lstWindow) {
+    for (void* window : windows) {
         futures.push_back(QtConcurrent::run(StopPlayThread, window));
     }
     for (QFuture<int>& future : futures) {
         future.waitForFinished();
     }
-    m_lstWindow.clear();
 }
 
 // ---- stream change of a list of panes

@@ -95,6 +95,9 @@ private:
 };
 
 // Stops every listed pane in parallel; its starter's wait returns once all are stopped.
+// Starters keep it on their stack: the run takes the list under the mutex and touches the object no
+// more, and the destructor waits and takes the mutex, so the object ends after the run's last touch
+// through a primitive a ThreadSanitizer build sees (QThread::wait orders it only inside Qt).
 class VYM_SVC_EXPORT CMTStopTaskThread : public QThread
 {
 public:
@@ -107,6 +110,7 @@ protected:
     void run() override;
 
 private:
+    std::mutex m_oMutex;  // guards m_lstWindow
     std::list<void*> m_lstWindow;
 };
 
