@@ -417,7 +417,14 @@ void CMTSearchRecTaskThread::run()
 
 CPlayTaskThread::CPlayTaskThread() = default;
 
-CPlayTaskThread::~CPlayTaskThread() = default;
+CPlayTaskThread::~CPlayTaskThread()
+{
+    // Ends a run still waiting; taking the mutex after the wait orders the end of this object after
+    // the run's last touch in a way a thread checker sees too (QThread::wait orders it only inside Qt).
+    Wake();
+    wait();
+    std::lock_guard<std::mutex> lock(m_oMutex);
+}
 
 void CPlayTaskThread::StartPlay(const CPlayParam& param)
 {
