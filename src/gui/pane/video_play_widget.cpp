@@ -61,6 +61,9 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
     // Only this widget becomes native when the pane asks for its handle, not its ancestors or
     // siblings (every native window costs the window system a surface).
     setAttribute(Qt::WA_DontCreateNativeAncestors);
+    // Every paint covers the whole widget (picture, black elsewhere), so a new frame repaints this
+    // widget alone, not the pane's frames and backgrounds beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (!QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings)) {
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     }
@@ -328,18 +331,19 @@ bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture
         QRect(m_oConvertedAt, m_oConverted.size()) == visible) {
         return true;
     }
-    // Bilinear without the accurate rounding keeps swscale's vector paths; flat colours stay within
-    // 2 of the fixed-point BT.601 formula.
-    m_pSws.reset(sws_getCachedContext(m_pSws.release(), source.width(), source.height(), AV_PIX_FMT_YUV420P,
-                                      visible.width(), visible.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr,
-                                      nullptr, nullptr));
-    if (!m_pSws) {
+    // The context is kept while both sizes stay: sws_getCachedContext would compare the flags that
+    // swscale rewrote itself (an odd target width adds full chroma interpolation) and so build a
+    // new context for every frame of such a pane.
+    if (!m_pSws || source.size() != m_oSwsSource || visible.size() != m_oSwsTarget) {
         m_oSwsSource = QSize();
-        return false;
-    }
-    if (source.size() != m_oSwsSource || visible.size() != m_oSwsTarget) {
-        // A remade context: BT.601 limited-range YUV to full-range RGB (its tables are built here,
-        // not per frame).
+        // Bilinear without the accurate rounding keeps swscale's vector paths; flat colours stay
+        // within 2 of the fixed-point BT.601 formula.
+        m_pSws.reset(sws_getContext(source.width(), source.height(), AV_PIX_FMT_YUV420P, visible.width(),
+                                    visible.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+        if (!m_pSws) {
+            return false;
+        }
+        // BT.601 limited-range YUV to full-range RGB (its tables are built here, not per frame).
         const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
         sws_setColorspaceDetails(m_pSws.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
         m_oSwsSource = source.size();
@@ -374,6 +378,7 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     QSizeF displayed;
     QPointF offset;
+    QRect covered;  // what the picture paints; the rest is black
     if (ComputeLayout(displayed, offset)) {
         m_oPictureOffset = offset;
         m_oSourceRect = QRectF(m_oPanPos, displayed);
@@ -381,11 +386,10 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
         const QRectF picture(offset - m_oPanPos, QSizeF(static_cast<int>(displayed.width() * m_fZoom),
                                                         static_cast<int>(displayed.height() * m_fZoom)));
         const QRect visible = (QRectF(offset, displayed) & picture).toAlignedRect() & rect();
-        if (m_bBlack) {
-            painter.fillRect(visible, Qt::black);
-        } else if (!visible.isEmpty() && FrameUsable(*m_pHeld)) {
+        if (!m_bBlack && !visible.isEmpty() && FrameUsable(*m_pHeld)) {
             if (ConvertVisible(visible, picture) || !m_oConverted.isNull()) {
                 painter.drawImage(m_oConvertedAt, m_oConverted);
+                covered = QRect(m_oConvertedAt, m_oConverted.size()) & rect();
             }
             if (m_nNewFrame != 0) {
                 ++m_llFramesPainted;
@@ -393,6 +397,7 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
             }
         }
     }
+    FillOutside(painter, covered);
 
     if (m_nDigitalZoom != 0 && m_nZoomed == 0) {
         painter.setPen(QPen(m_oZoomRectColor, 1));
@@ -406,6 +411,26 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
         painter.setPen(QPen(m_o3DColor, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(m_o3DRect);
+    }
+}
+
+void VideoPlayWidget::FillOutside(QPainter& painter, const QRect& covered) const
+{
+    if (covered.isEmpty()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // At most four bands around the picture (letterbox, a zoomed-out edge).
+    const QRect bands[] = {
+        QRect(0, 0, width(), covered.top()),
+        QRect(0, covered.bottom() + 1, width(), height() - covered.bottom() - 1),
+        QRect(0, covered.top(), covered.left(), covered.height()),
+        QRect(covered.right() + 1, covered.top(), width() - covered.right() - 1, covered.height()),
+    };
+    for (const QRect& band : bands) {
+        if (!band.isEmpty()) {
+            painter.fillRect(band, Qt::black);
+        }
     }
 }
 

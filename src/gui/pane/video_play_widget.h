@@ -23,7 +23,8 @@ struct VideoData;
 //
 // Conversion runs on the GUI thread inside the paint: libswscale turns the visible part of the held
 // frame into an RGB32 image of exactly the displayed size, so a hidden pane converts nothing and a
-// changed target (size, zoom, pan, mode) converts the held frame again.
+// changed target (size, zoom, pan, mode) converts the held frame again. The widget is opaque: it
+// paints black wherever the picture does not reach.
 class VideoPlayWidget : public QWidget
 {
     Q_OBJECT
@@ -117,6 +118,8 @@ private:
     // Converts the visible part of the held frame into m_oConverted; false leaves the old image.
     bool ConvertVisible(const QRect& visible, const QRectF& picture);
     void ClampPan(bool lowerToo);
+    // Paints black what the picture leaves uncovered (all of it before a frame and when stopped).
+    void FillOutside(QPainter& painter, const QRect& covered) const;
     void DrawMotionGrid(QPainter& painter);
 
     int m_nFrameWidth = 0;
