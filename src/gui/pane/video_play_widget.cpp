@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,73 @@ QPointF EventPos(const QMouseEvent* event)
     return QPointF(event->pos());
 }
 
+// One timer drives every rendering widget: the thread wakes once a tick, not once per pane, and
+// the panes' updates of a tick land in one repaint whenever each pane started.
+class FrameTicker : public QObject
+{
+public:
+    static FrameTicker* Get(bool create)
+    {
+        static QPointer<FrameTicker> ticker;
+        if (ticker.isNull() && create && QCoreApplication::instance() != nullptr) {
+            ticker = new FrameTicker(QCoreApplication::instance());
+        }
+        return ticker.data();
+    }
+
+    QTimer* Timer() { return &m_oTimer; }
+
+    void Add(VideoPlayWidget* widget)
+    {
+        if (std::find(m_oWidgets.begin(), m_oWidgets.end(), widget) == m_oWidgets.end()) {
+            m_oWidgets.push_back(widget);
+        }
+        if (!m_oTimer.isActive()) {
+            m_oTimer.start();
+        }
+    }
+
+    void Remove(VideoPlayWidget* widget)
+    {
+        m_oWidgets.erase(std::remove(m_oWidgets.begin(), m_oWidgets.end(), widget), m_oWidgets.end());
+        // A widget leaving during a tick is skipped by it.
+        std::replace(m_oTicking.begin(), m_oTicking.end(), widget, static_cast<VideoPlayWidget*>(nullptr));
+        if (m_oWidgets.empty()) {
+            m_oTimer.stop();
+        }
+    }
+
+private:
+    explicit FrameTicker(QObject* parent) : QObject(parent)
+    {
+        m_oTimer.setInterval(VideoPlayWidget::kTickMs);
+        m_oTimer.setTimerType(Qt::PreciseTimer);
+        connect(&m_oTimer, &QTimer::timeout, this, &FrameTicker::Tick);
+    }
+
+    void Tick()
+    {
+        m_oTicking = m_oWidgets;  // reuses its storage
+        for (size_t i = 0; i < m_oTicking.size(); ++i) {
+            if (VideoPlayWidget* widget = m_oTicking[i]) {
+                widget->updateVideo();
+            }
+        }
+        m_oTicking.clear();
+    }
+
+    QTimer m_oTimer;
+    std::vector<VideoPlayWidget*> m_oWidgets;
+    std::vector<VideoPlayWidget*> m_oTicking;
+};
+
 }  // namespace
+
+QTimer* VideoPlayWidget::TickTimer()
+{
+    FrameTicker* ticker = FrameTicker::Get(false);
+    return ticker != nullptr ? ticker->Timer() : nullptr;
+}
 
 void VideoPlayWidget::SwsDeleter::operator()(SwsContext* context) const
 {
@@ -67,10 +135,6 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
     if (!QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings)) {
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     }
-    m_pTimer = new QTimer(this);
-    m_pTimer->setInterval(kTickMs);
-    m_pTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_pTimer, &QTimer::timeout, this, &VideoPlayWidget::updateVideo);
     setMouseTracking(true);
 
     m_pCaption = new QLabel(this);
@@ -85,7 +149,9 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
 
 VideoPlayWidget::~VideoPlayWidget()
 {
-    m_pTimer->stop();
+    if (FrameTicker* ticker = FrameTicker::Get(false)) {
+        ticker->Remove(this);
+    }
 }
 
 int VideoPlayWidget::StartRender()
@@ -96,8 +162,8 @@ int VideoPlayWidget::StartRender()
     m_nStopped = 0;
     m_oPanPos = QPointF(0, 0);
     m_nZoomed = 0;
-    if (!m_pTimer->isActive()) {
-        m_pTimer->start();
+    if (FrameTicker* ticker = FrameTicker::Get(true)) {
+        ticker->Add(this);
     }
     return kOk;
 }
@@ -113,7 +179,9 @@ int VideoPlayWidget::StopRender()
         ++m_llFramesUnshown;  // taken but never painted
         m_nNewFrame = 0;
     }
-    m_pTimer->stop();
+    if (FrameTicker* ticker = FrameTicker::Get(false)) {
+        ticker->Remove(this);
+    }
     // The frame size stays so the black picture keeps the last layout; the pixels go.
     *m_pHeld = VideoData();
     *m_pFrame = VideoData();
@@ -343,6 +411,7 @@ bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture
         if (!m_pSws) {
             return false;
         }
+        ++m_nContextsMade;
         // BT.601 limited-range YUV to full-range RGB (its tables are built here, not per frame).
         const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
         sws_setColorspaceDetails(m_pSws.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
