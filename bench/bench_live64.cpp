@@ -124,12 +124,16 @@ public:
         if (w < 2 || h < 2 || target.isEmpty()) {
             return false;
         }
-        m_pSws = sws_getCachedContext(m_pSws, w, h, AV_PIX_FMT_YUV420P, target.width(), target.height(),
-                                      AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-        if (m_pSws == nullptr) {
-            return false;
-        }
-        if (m_oSource != QSize(w, h) || m_oConverted.size() != target) {
+        // Made once per size pair: sws_getCachedContext would make a new one for every frame of a pane
+        // of odd width (swscale rewrites the flags it compares), a cost that is no floor's.
+        if (m_pSws == nullptr || m_oSource != QSize(w, h) || m_oConverted.size() != target) {
+            sws_freeContext(m_pSws);
+            m_pSws = sws_getContext(w, h, AV_PIX_FMT_YUV420P, target.width(), target.height(), AV_PIX_FMT_RGB32,
+                                    SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
+            if (m_pSws == nullptr) {
+                m_oSource = QSize();
+                return false;
+            }
             const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
             sws_setColorspaceDetails(m_pSws, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
             m_oSource = QSize(w, h);

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,73 @@ QPointF EventPos(const QMouseEvent* event)
     return QPointF(event->pos());
 }
 
+// One timer drives every rendering widget: the thread wakes once a tick, not once per pane, and
+// the panes' updates of a tick land in one repaint whenever each pane started.
+class FrameTicker : public QObject
+{
+public:
+    static FrameTicker* Get(bool create)
+    {
+        static QPointer<FrameTicker> ticker;
+        if (ticker.isNull() && create && QCoreApplication::instance() != nullptr) {
+            ticker = new FrameTicker(QCoreApplication::instance());
+        }
+        return ticker.data();
+    }
+
+    QTimer* Timer() { return &m_oTimer; }
+
+    void Add(VideoPlayWidget* widget)
+    {
+        if (std::find(m_oWidgets.begin(), m_oWidgets.end(), widget) == m_oWidgets.end()) {
+            m_oWidgets.push_back(widget);
+        }
+        if (!m_oTimer.isActive()) {
+            m_oTimer.start();
+        }
+    }
+
+    void Remove(VideoPlayWidget* widget)
+    {
+        m_oWidgets.erase(std::remove(m_oWidgets.begin(), m_oWidgets.end(), widget), m_oWidgets.end());
+        // A widget leaving during a tick is skipped by it.
+        std::replace(m_oTicking.begin(), m_oTicking.end(), widget, static_cast<VideoPlayWidget*>(nullptr));
+        if (m_oWidgets.empty()) {
+            m_oTimer.stop();
+        }
+    }
+
+private:
+    explicit FrameTicker(QObject* parent) : QObject(parent)
+    {
+        m_oTimer.setInterval(VideoPlayWidget::kTickMs);
+        m_oTimer.setTimerType(Qt::PreciseTimer);
+        connect(&m_oTimer, &QTimer::timeout, this, &FrameTicker::Tick);
+    }
+
+    void Tick()
+    {
+        m_oTicking = m_oWidgets;  // reuses its storage
+        for (size_t i = 0; i < m_oTicking.size(); ++i) {
+            if (VideoPlayWidget* widget = m_oTicking[i]) {
+                widget->updateVideo();
+            }
+        }
+        m_oTicking.clear();
+    }
+
+    QTimer m_oTimer;
+    std::vector<VideoPlayWidget*> m_oWidgets;
+    std::vector<VideoPlayWidget*> m_oTicking;
+};
+
 }  // namespace
+
+QTimer* VideoPlayWidget::TickTimer()
+{
+    FrameTicker* ticker = FrameTicker::Get(false);
+    return ticker != nullptr ? ticker->Timer() : nullptr;
+}
 
 void VideoPlayWidget::SwsDeleter::operator()(SwsContext* context) const
 {
@@ -61,13 +129,12 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
     // Only this widget becomes native when the pane asks for its handle, not its ancestors or
     // siblings (every native window costs the window system a surface).
     setAttribute(Qt::WA_DontCreateNativeAncestors);
+    // Every paint covers the whole widget (picture, black elsewhere), so a new frame repaints this
+    // widget alone, not the pane's frames and backgrounds beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     if (!QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings)) {
         QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     }
-    m_pTimer = new QTimer(this);
-    m_pTimer->setInterval(kTickMs);
-    m_pTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_pTimer, &QTimer::timeout, this, &VideoPlayWidget::updateVideo);
     setMouseTracking(true);
 
     m_pCaption = new QLabel(this);
@@ -82,7 +149,9 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
 
 VideoPlayWidget::~VideoPlayWidget()
 {
-    m_pTimer->stop();
+    if (FrameTicker* ticker = FrameTicker::Get(false)) {
+        ticker->Remove(this);
+    }
 }
 
 int VideoPlayWidget::StartRender()
@@ -93,8 +162,8 @@ int VideoPlayWidget::StartRender()
     m_nStopped = 0;
     m_oPanPos = QPointF(0, 0);
     m_nZoomed = 0;
-    if (!m_pTimer->isActive()) {
-        m_pTimer->start();
+    if (FrameTicker* ticker = FrameTicker::Get(true)) {
+        ticker->Add(this);
     }
     return kOk;
 }
@@ -110,7 +179,9 @@ int VideoPlayWidget::StopRender()
         ++m_llFramesUnshown;  // taken but never painted
         m_nNewFrame = 0;
     }
-    m_pTimer->stop();
+    if (FrameTicker* ticker = FrameTicker::Get(false)) {
+        ticker->Remove(this);
+    }
     // The frame size stays so the black picture keeps the last layout; the pixels go.
     *m_pHeld = VideoData();
     *m_pFrame = VideoData();
@@ -328,18 +399,20 @@ bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture
         QRect(m_oConvertedAt, m_oConverted.size()) == visible) {
         return true;
     }
-    // Bilinear without the accurate rounding keeps swscale's vector paths; flat colours stay within
-    // 2 of the fixed-point BT.601 formula.
-    m_pSws.reset(sws_getCachedContext(m_pSws.release(), source.width(), source.height(), AV_PIX_FMT_YUV420P,
-                                      visible.width(), visible.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr,
-                                      nullptr, nullptr));
-    if (!m_pSws) {
+    // The context is kept while both sizes stay: sws_getCachedContext would compare the flags that
+    // swscale rewrote itself (an odd target width adds full chroma interpolation) and so build a
+    // new context for every frame of such a pane.
+    if (!m_pSws || source.size() != m_oSwsSource || visible.size() != m_oSwsTarget) {
         m_oSwsSource = QSize();
-        return false;
-    }
-    if (source.size() != m_oSwsSource || visible.size() != m_oSwsTarget) {
-        // A remade context: BT.601 limited-range YUV to full-range RGB (its tables are built here,
-        // not per frame).
+        // Bilinear without the accurate rounding keeps swscale's vector paths; flat colours stay
+        // within 2 of the fixed-point BT.601 formula.
+        m_pSws.reset(sws_getContext(source.width(), source.height(), AV_PIX_FMT_YUV420P, visible.width(),
+                                    visible.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+        if (!m_pSws) {
+            return false;
+        }
+        ++m_nContextsMade;
+        // BT.601 limited-range YUV to full-range RGB (its tables are built here, not per frame).
         const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
         sws_setColorspaceDetails(m_pSws.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
         m_oSwsSource = source.size();
@@ -374,6 +447,7 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
     QPainter painter(this);
     QSizeF displayed;
     QPointF offset;
+    QRect covered;  // what the picture paints; the rest is black
     if (ComputeLayout(displayed, offset)) {
         m_oPictureOffset = offset;
         m_oSourceRect = QRectF(m_oPanPos, displayed);
@@ -381,11 +455,10 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
         const QRectF picture(offset - m_oPanPos, QSizeF(static_cast<int>(displayed.width() * m_fZoom),
                                                         static_cast<int>(displayed.height() * m_fZoom)));
         const QRect visible = (QRectF(offset, displayed) & picture).toAlignedRect() & rect();
-        if (m_bBlack) {
-            painter.fillRect(visible, Qt::black);
-        } else if (!visible.isEmpty() && FrameUsable(*m_pHeld)) {
+        if (!m_bBlack && !visible.isEmpty() && FrameUsable(*m_pHeld)) {
             if (ConvertVisible(visible, picture) || !m_oConverted.isNull()) {
                 painter.drawImage(m_oConvertedAt, m_oConverted);
+                covered = QRect(m_oConvertedAt, m_oConverted.size()) & rect();
             }
             if (m_nNewFrame != 0) {
                 ++m_llFramesPainted;
@@ -393,6 +466,7 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
             }
         }
     }
+    FillOutside(painter, covered);
 
     if (m_nDigitalZoom != 0 && m_nZoomed == 0) {
         painter.setPen(QPen(m_oZoomRectColor, 1));
@@ -406,6 +480,26 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
         painter.setPen(QPen(m_o3DColor, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(m_o3DRect);
+    }
+}
+
+void VideoPlayWidget::FillOutside(QPainter& painter, const QRect& covered) const
+{
+    if (covered.isEmpty()) {
+        painter.fillRect(rect(), Qt::black);
+        return;
+    }
+    // At most four bands around the picture (letterbox, a zoomed-out edge).
+    const QRect bands[] = {
+        QRect(0, 0, width(), covered.top()),
+        QRect(0, covered.bottom() + 1, width(), height() - covered.bottom() - 1),
+        QRect(0, covered.top(), covered.left(), covered.height()),
+        QRect(covered.right() + 1, covered.top(), width() - covered.right() - 1, covered.height()),
+    };
+    for (const QRect& band : bands) {
+        if (!band.isEmpty()) {
+            painter.fillRect(band, Qt::black);
+        }
     }
 }
 

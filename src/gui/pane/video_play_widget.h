@@ -16,14 +16,15 @@ class QTimer;
 struct SwsContext;
 struct VideoData;
 
-// The drawing surface of a video pane. Its native window id is the pane's window handle; while
+// The drawing surface of a video pane. Its Handle() is the pane's window handle; while
 // rendering it takes one decoded I420 frame per 40 ms tick from the service and paints it
 // stretched or with its ratio kept, enlarged and panned in digital zoom. It also draws the
 // motion-area grid and the 3D-positioning rectangle.
 //
 // Conversion runs on the GUI thread inside the paint: libswscale turns the visible part of the held
 // frame into an RGB32 image of exactly the displayed size, so a hidden pane converts nothing and a
-// changed target (size, zoom, pan, mode) converts the held frame again.
+// changed target (size, zoom, pan, mode) converts the held frame again. The widget is opaque: it
+// paints black wherever the picture does not reach.
 class VideoPlayWidget : public QWidget
 {
     Q_OBJECT
@@ -47,7 +48,8 @@ public:
     // id: a native child window is re-created whenever its page moves to another top-level window.
     void* Handle() const { return m_pHandle; }
 
-    // Both do nothing (0) when already in that state. Stopping blanks the picture.
+    // Both do nothing (0) when already in that state. Stopping blanks the picture. Rendering
+    // widgets take their frames on one shared 40 ms tick, which runs only while one renders.
     int StartRender();
     int StopRender();
     bool IsRendering() const { return m_nStopped == 0; }
@@ -85,11 +87,15 @@ public:
     bool ComputeLayout(QSizeF& displayed, QPointF& offset) const;
     // Size of the image the last conversion wrote (the visible displayed area).
     QSize ConversionTarget() const { return m_oConverted.size(); }
+    // Scaling contexts made so far: one per change of the source or target size.
+    int ScalingContextsMade() const { return m_nContextsMade; }
     // Frames converted and painted, each counted once, and frames replaced before they were shown.
     qint64 FramesPainted() const { return m_llFramesPainted; }
     qint64 FramesUnshown() const { return m_llFramesUnshown; }
     // A frame was taken and is not painted yet.
     bool HasUnpaintedFrame() const { return m_nNewFrame != 0; }
+    // The shared tick's timer; null before any widget rendered.
+    static QTimer* TickTimer();
 
 Q_SIGNALS:
     void mousePressSig();
@@ -117,13 +123,14 @@ private:
     // Converts the visible part of the held frame into m_oConverted; false leaves the old image.
     bool ConvertVisible(const QRect& visible, const QRectF& picture);
     void ClampPan(bool lowerToo);
+    // Paints black what the picture leaves uncovered (all of it before a frame and when stopped).
+    void FillOutside(QPainter& painter, const QRect& covered) const;
     void DrawMotionGrid(QPainter& painter);
 
     int m_nFrameWidth = 0;
     int m_nFrameHeight = 0;
     std::unique_ptr<VideoData> m_pFrame;  // the record the service fills each tick
     std::unique_ptr<VideoData> m_pHeld;   // the last usable frame (planes shared)
-    QTimer* m_pTimer = nullptr;
     int m_nStopped = 1;
     int m_nDisplayMode = 0;
     int m_nZoomed = 0;
@@ -145,6 +152,7 @@ private:
     QImage m_oConverted;
     QPoint m_oConvertedAt;
     QRect m_oConvertedSource;
+    int m_nContextsMade = 0;
 
     void* const m_pHandle;
     qint64 m_llFramesPainted = 0;

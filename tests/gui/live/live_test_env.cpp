@@ -5,10 +5,16 @@
 #include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "api/api_util.h"
+#include "db/db_scoped.h"
+#include "gui/common/gui_settings.h"
+#include "mc/db/mc_manager.h"
 #include "mc/play/mc_viewmanager.h"
 #include "vodrel_sim.h"
 
+#include <QSettings>
+
 #include <list>
+#include <memory>
 
 namespace {
 
@@ -103,6 +109,29 @@ void LiveTest::UseFakeRow(int screen)
 {
     std::vector<void*> row = FakeRow(screen);
     Service()->AvSetScreenWnd(screen, row.data());
+}
+
+void LiveTest::UseCustomSlot(int slot, int id)
+{
+    std::unique_ptr<QSettings> config;
+    ASSERT_EQ(GuiSettings::OpenConfig(config), GuiSettings::kOk);
+    config->setValue(QStringLiteral("CustomSplit/CustomSplitId%1").arg(slot + 1), id);
+    ASSERT_EQ(GuiSettings::Close(config), GuiSettings::kOk);
+}
+
+int LiveTest::SetStoredWindowCount(int id, int count)
+{
+    IConnection* connection = CDbDriverManager::GetConnection();
+    if (connection == nullptr) {
+        return -1;
+    }
+    CDbStatementPtr statement(
+        connection,
+        connection->OpenStatement("UPDATE tbl_customsplit_param SET fl_splitnum=$1 WHERE fl_customsplit_id=$2"));
+    if (statement.get() == nullptr || statement->SetLong(1, count) != 0 || statement->SetLong(2, id) != 0) {
+        return -1;
+    }
+    return statement->ExecuteUpdate();
 }
 
 std::vector<CLiveStatus> LiveTest::LiveStatus(int screen) const

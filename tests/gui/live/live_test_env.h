@@ -27,6 +27,12 @@ protected:
     // Hands the screen its made-up table.
     void UseFakeRow(int screen);
 
+    // Names the stored custom layout id in custom slot (0 to 4) of config.ini.
+    static void UseCustomSlot(int slot, int id);
+    // Writes a window count into a stored custom layout straight into the store, past the
+    // facade's checks, as a damaged database would hold it; 0 on success.
+    static int SetStoredWindowCount(int id, int count);
+
     // The screen's panes as the service reports them.
     std::vector<CLiveStatus> LiveStatus(int screen) const;
     // The play state of one window (0 idle, 2 live, 6 sequence display).

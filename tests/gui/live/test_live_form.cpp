@@ -301,10 +301,41 @@ TEST_F(LiveFormTest, EventsThroughUpdateFromAServiceThread)
     }
     EXPECT_EQ(PopMessages().size(), 3);
 
-    // 16 while the page is hidden: dropped, whatever the selected pane plays.
+    // 16, decided on the GUI thread: only a shown and active page steers, through its selected
+    // pane while that pane plays.
     ASSERT_TRUE(PlayIn(main, 0, cameras[0]));
+    ASSERT_TRUE(WaitUntil([&] {
+        QCoreApplication::processEvents();
+        return !main->GetPane(0)->IsIdle();
+    }));
+    const struct {
+        const char* what;
+        bool shown;
+        bool active;
+        int selected;
+        long long sent;
+    } ptzCases[] = {
+        {"hidden page", false, false, 0, 0},
+        {"another window active", true, false, 0, 0},
+        {"idle pane selected", true, true, 1, 0},
+        {"playing pane selected", true, true, 0, 1},
+    };
+    for (const auto& c : ptzCases) {
+        main->setVisible(c.shown);
+        if (c.shown) {
+            QWidget* active = c.active ? static_cast<QWidget*>(main) : &mainWindow;
+            active->show();
+            QApplication::setActiveWindow(active);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(active)) << c.what;
+        }
+        main->SetSelPane(c.selected);
+        const long long before = VSIM_GetCallCount("PTZControl_Other");
+        Deliver(main, Event(kEvPtzCommand, 0), std::make_unique<CPtzCmdParam>(0x0402, 5, 5));
+        EXPECT_EQ(VSIM_GetCallCount("PTZControl_Other") - before, c.sent) << c.what;
+    }
     main->SetSelPane(0);
-    Deliver(main, Event(kEvPtzCommand, 0), std::make_unique<CPtzCmdParam>(0x0402, 5, 5));
+    main->hide();
+    mainWindow.hide();
     EXPECT_EQ(PopMessages().size(), 3);
 
     // 23: the pane of that window reads its state again; the payload was a copy.
@@ -436,6 +467,37 @@ TEST_F(LiveFormTest, ViewsFillSaveAndDelete)
     EXPECT_FALSE(form->GetPlayCtrl()->GetSaveButton()->isEnabled());
     form->onSaveView();
     EXPECT_EQ(PopMessages().size(), told);
+}
+
+TEST_F(LiveFormTest, AViewOfADamagedCustomLayoutHoldsOneToSixtyFourPanes)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    constexpr int kSeeded3x3 = 1;
+    constexpr int kFirstCustomMode = 18;
+    UseCustomSlot(0, kSeeded3x3);
+    LiveForm* form = Page();
+    const struct {
+        int stored;
+        size_t entries;
+    } cases[] = {{9, 9}, {65, 64}, {100000, 64}, {0, 1}, {-5, 1}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(SetStoredWindowCount(kSeeded3x3, c.stored), 0);
+        ASSERT_EQ(form->SetPaneLayout(kFirstCustomMode), LiveForm::kOk);
+        CViewBean view;
+        form->FillViewBean(view);
+        EXPECT_EQ(view.m_nLayout, kFirstCustomMode) << c.stored;
+        EXPECT_EQ(view.m_oCameraMap.size(), c.entries) << c.stored;
+        EXPECT_EQ(view.m_oStreamMap.size(), c.entries) << c.stored;
+
+        // Saved and read back as it was filled.
+        view.m_nViewId = -1;
+        view.m_nViewType = 1;
+        view.m_strName = "Damaged " + std::to_string(c.stored);
+        ASSERT_EQ(Service()->ViewAddElement(view), 0) << c.stored;
+        CViewBean saved;
+        ASSERT_EQ(Service()->ViewGetElement(view.m_nViewId, saved), 0) << c.stored;
+        EXPECT_EQ(saved.m_oCameraMap.size(), c.entries) << c.stored;
+    }
 }
 
 TEST_F(LiveFormTest, AUserWithoutTheLiveRightEndsIdleWithNoTalk)

@@ -16,12 +16,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +446,98 @@ TEST_F(VideoPlayWidgetTest, StoppingPaintsBlackInTheLastLayoutAndStartingAgainWa
     EXPECT_EQ(widget->StartRender(), 0);
     picture = Grab(*widget);
     EXPECT_EQ(picture.pixel(150, 200), qRgb(0, 0, 0));
+}
+
+TEST_F(VideoPlayWidgetTest, ThePictureCoversTheWidgetSoANewFrameRepaintsNoAncestor)
+{
+    // A white host: whatever the widget leaves unpainted would show white.
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    host.setPalette(palette);
+    host.resize(300, 400);
+    auto* widget = new VideoPlayWidget(&host);
+    widget->resize(300, 400);
+    widget->SetDisplayMode(1);  // a 16:9 picture 300 x 168 at y 116
+    widget->StartRender();
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const Rgb grey = Reference(126, 128, 128);
+    for (const bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "letterboxed frame" : "before the first frame");
+        if (frame) {
+            widget->SetVideoData(Flat(1920, 1080, 126, 128, 128));
+            widget->updateVideo();
+        }
+        const QImage picture = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint band : {QPoint(150, 10), QPoint(150, 390), QPoint(0, 115), QPoint(299, 284)}) {
+            EXPECT_EQ(picture.pixel(band), qRgb(0, 0, 0)) << band.x() << "," << band.y();
+        }
+        EXPECT_EQ(Near(picture.pixel(150, 200), grey), frame);
+    }
+
+    // Only the widget paints a new frame: the panes' frames and backgrounds beneath it stay.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    host.installEventFilter(&counter);
+    const qint64 painted = widget->FramesPainted();
+    widget->SetVideoData(Flat(1920, 1080, 41, 240, 110));
+    widget->updateVideo();
+    widget->repaint();
+    EXPECT_EQ(widget->FramesPainted(), painted + 1);
+    EXPECT_EQ(counter.paints, 0);
+}
+
+TEST_F(VideoPlayWidgetTest, FramesOfTheSameSizesReuseOneScalingContext)
+{
+    // Odd sizes too: swscale rewrites the flags of a context for an odd target width.
+    for (const QSize size : {QSize(200, 100), QSize(201, 125), QSize(75, 33)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        auto widget = MakeWidget(size);
+        for (const int y : {41, 81, 145}) {
+            EXPECT_TRUE(Near(Take(*widget, Flat(704, 576, y, 128, 128)).pixel(size.width() - 1, size.height() - 1),
+                             Reference(y, 128, 128)));
+        }
+        EXPECT_EQ(widget->ScalingContextsMade(), 1);
+        widget->resize(size + QSize(1, 1));
+        Take(*widget, Flat(704, 576, 41, 128, 128));
+        EXPECT_EQ(widget->ScalingContextsMade(), 2);
+    }
+}
+
+TEST_F(VideoPlayWidgetTest, OneSharedTickFeedsEveryRenderingWidgetAndSleepsWhenNoneRenders)
+{
+    std::vector<std::unique_ptr<VideoPlayWidget>> widgets;
+    for (int i = 0; i < 3; ++i) {
+        widgets.push_back(MakeWidget(QSize(40, 30)));
+        widgets.back()->SetVideoData(Flat(16 + 2 * i, 8, 126, 128, 128));
+    }
+    widgets[1]->StopRender();
+    widgets[1]->SetVideoData(Flat(18, 8, 126, 128, 128));
+    QTimer* tick = VideoPlayWidget::TickTimer();
+    ASSERT_NE(tick, nullptr);
+    EXPECT_TRUE(tick->isActive());
+    ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+    EXPECT_EQ(widgets[0]->FrameSize(), QSize(16, 8));
+    EXPECT_EQ(widgets[1]->FrameSize(), QSize(0, 0));  // stopped: takes nothing
+    EXPECT_EQ(widgets[2]->FrameSize(), QSize(20, 8));
+
+    widgets[2].reset();  // a destroyed widget leaves the tick
+    widgets[0]->StopRender();
+    EXPECT_FALSE(tick->isActive());
+    widgets[1]->StartRender();
+    EXPECT_TRUE(tick->isActive());
+    ASSERT_TRUE(QMetaObject::invokeMethod(tick, "timeout"));
+    EXPECT_EQ(widgets[1]->FrameSize(), QSize(18, 8));
+    widgets[1]->StopRender();
+    EXPECT_FALSE(tick->isActive());
 }
 
 namespace {
