@@ -690,10 +690,10 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
     ASSERT_NE(calendar, nullptr);
     calendar->setSelectedDate(QDate::currentDate().addDays(-1));
     WaitIdle();
-    const VY_ULONGLONG a = m_oCameras.at(0);
-    const VY_ULONGLONG b = m_oCameras.at(1);
-    Check({a, b});
-    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    // Four rows, as an operator watches a site.
+    constexpr int kRows = 4;
+    Check(m_oCameras.mid(0, kRows));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == kRows; }, ScaledBound(10000)));
     DrainEvents();
 
     m_pPage->OnSyncPlay(true);
@@ -719,11 +719,18 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
 
     m_pPage->OnPausePlay(true);
     EXPECT_FALSE(m_pPage->IsSyncPaused());
-    EXPECT_EQ(m_pPage->GetSyncStarted(), 2);
+    EXPECT_EQ(m_pPage->GetSyncStarted(), kRows);
+    const auto playingPanes = [this] {
+        int playing = 0;
+        for (int i = 0; i < kRows; ++i) {
+            playing += m_pPage->GetPane(i)->GetPlayState() != 0 ? 1 : 0;
+        }
+        return playing;
+    };
     ASSERT_TRUE(WaitUntil(
-        [this] {
+        [&playingPanes] {
             VSIM_Advance(100);
-            return m_pPage->GetPane(0)->GetPlayState() != 0 && m_pPage->GetPane(1)->GetPlayState() != 0;
+            return playingPanes() == kRows;
         },
         ScaledBound(10000)))
         << "every row starts at the centre time";
@@ -739,8 +746,9 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
     // Pause: everything pauses.
     m_pPage->OnPausePlay(false);
     EXPECT_TRUE(m_pPage->IsSyncPaused());
-    EXPECT_TRUE(m_pPage->GetPane(0)->IsPaused());
-    EXPECT_TRUE(m_pPage->GetPane(1)->IsPaused());
+    for (int i = 0; i < kRows; ++i) {
+        EXPECT_TRUE(m_pPage->GetPane(i)->IsPaused()) << i;
+    }
 
     // A start failing for one camera keeps the play clock and the bar running; every start
     // failing stops them.
@@ -749,7 +757,7 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
         int failing;  // starts the stand-in refuses, -1 all
         int failed;
         bool running;
-    } cases[] = {{"one of two", 1, 1, true}, {"all", -1, 2, false}};
+    } cases[] = {{"one of four", 1, 1, true}, {"all", -1, kRows, false}};
     for (const auto& row : cases) {
         m_pPage->OnCloseAll();
         WaitIdle();
@@ -759,18 +767,14 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
         Timeline()->SetPaused(false);
         m_pPage->OnPausePlay(true);
         ASSERT_TRUE(WaitUntil(
-            [this, &row] {
+            [this, &row, &playingPanes] {
                 VSIM_Advance(100);
-                int playing = 0;
-                for (int i = 0; i < 2; ++i) {
-                    playing += m_pPage->GetPane(i)->GetPlayState() != 0 ? 1 : 0;
-                }
-                return m_pPage->GetSyncFailed() == row.failed && playing == 2 - row.failed;
+                return m_pPage->GetSyncFailed() == row.failed && playingPanes() == kRows - row.failed;
             },
             ScaledBound(10000)))
             << row.name;
         WaitIdle();
-        EXPECT_EQ(m_pPage->GetSyncStarted(), 2) << row.name;
+        EXPECT_EQ(m_pPage->GetSyncStarted(), kRows) << row.name;
         EXPECT_EQ(m_pPage->GetSyncFailed(), row.failed) << row.name;
         EXPECT_EQ(Timeline()->IsRunning(), row.running) << row.name;
         EXPECT_EQ(Timeline()->IsClockRunning(), row.running) << row.name;
