@@ -11,12 +11,14 @@
 #include "mc/users/mc_customized.h"
 #include "vodrel_sim.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QFile>
 #include <QRandomGenerator>
@@ -450,4 +452,24 @@ bool GuiTest::DeviceOnline(int deviceId)
         CDeviceBean record;
         return Service()->DevGetElement(deviceId, record) == 0 && record.m_nState == 0;
     });
+}
+
+MenuWatch::MenuWatch(std::function<void(QMenu*, const QStringList&)> onMenu)
+{
+    m_oPoll.setInterval(5);
+    QObject::connect(&m_oPoll, &QTimer::timeout, [this, onMenu = std::move(onMenu)] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        m_oPoll.stop();
+        m_bSeen = true;
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            entries.append(action->isSeparator() ? QStringLiteral("-")
+                                                 : action->text() + (action->isEnabled() ? "" : " [off]"));
+        }
+        onMenu(menu, entries);
+    });
+    m_oPoll.start();
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -22,6 +23,7 @@
 
 class PopInfo;
 class QDrag;
+class QMenu;
 class QWidget;
 
 // A device the stand-in lets log in: the simulation's credentials on port 8000; type 48 is a
@@ -49,6 +51,21 @@ public Q_SLOTS:
 
 private:
     QList<QUrl> m_oOpened;
+};
+
+// Watches for the next pop-up menu while it lives: a menu runs its own event loop inside the call
+// that opens it, so the watch polls from that loop, and once a menu is up calls onMenu with it and
+// its entries ("-" for a separator, " [off]" after a disabled entry), once. onMenu closes the menu
+// or chooses from it.
+class MenuWatch
+{
+public:
+    explicit MenuWatch(std::function<void(QMenu* menu, const QStringList& entries)> onMenu);
+    bool Seen() const { return m_bSeen; }
+
+private:
+    QTimer m_oPoll;
+    bool m_bSeen = false;
 };
 
 // GUI test executables link `vym_gui_support` (this fixture and a QApplication main); one with an

@@ -7,14 +7,11 @@
 
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
+#include "support/vym_gui_env.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QModelIndex>
-#include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,28 +34,13 @@ inline void PressRowButton(TreeViewEx* view, const QModelIndex& index, TreeNode*
     const QPoint at(position < 0 ? cell.left() + 30 : cell.right() - 12 - 24 * position, cell.center().y());
     ASSERT_EQ(view->ButtonIdAt(index, at.x()), position < 0 ? 0 : buttonId);
 
-    bool menuSeen = false;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        poll.stop();
-        menuSeen = true;
-        QStringList entries;
-        for (QAction* action : menu->actions()) {
-            entries.append(action->isSeparator() ? QStringLiteral("-")
-                                                 : action->text() + (action->isEnabled() ? "" : " [off]"));
-        }
+    MenuWatch watch([&onMenu](QMenu* menu, const QStringList& entries) {
         menu->close();
         if (onMenu) {
             onMenu(menu, entries);
         }
     });
-    poll.start();
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    EXPECT_EQ(menuSeen, static_cast<bool>(onMenu));
+    EXPECT_EQ(watch.Seen(), static_cast<bool>(onMenu));
 }

@@ -68,33 +68,21 @@ protected:
     // clicks the menu entry with that text. The entries the menu offered; empty when none opened.
     static QStringList ChooseFromMenu(LiveForm* form, VideoPlay* pane, const QString& entry)
     {
-        QStringList entries;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr) {
-                return;
-            }
-            poll.stop();
-            QAction* chosen = nullptr;
-            for (QAction* action : menu->actions()) {
-                entries << action->text();
-                if (action->text() == entry) {
-                    chosen = action;
-                }
-            }
-            if (chosen == nullptr) {
+        QStringList shown;
+        MenuWatch watch([&shown, &entry](QMenu* menu, const QStringList& entries) {
+            shown = entries;
+            const int at = static_cast<int>(entries.indexOf(entry));
+            if (at < 0) {
                 menu->close();
                 return;
             }
+            QAction* chosen = menu->actions().at(at);
             QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
         });
-        poll.start();
         const QPoint at = pane->mapTo(form, pane->rect().center());
         QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        return entries;
+        return shown;
     }
 
     // The direction and lens commands of the trace that reached the dome ("0x0402"), oldest first.
