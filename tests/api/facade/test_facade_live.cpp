@@ -320,6 +320,17 @@ TEST_F(LiveTest, HeadlessRunShowsFourCamerasThenCleansUp)
     // Every channel online, so that four cameras deliver frames.
     ASSERT_EQ(VSIM_SetChannelStatus("nvr", 3, 1, 1), 1);
     ASSERT_EQ(VSIM_SetChannelStatus("nvr", 4, 1, 1), 1);
+    // The two channels come online through their own logins, which the fixture's settling does not
+    // wait for: a camera asked to play before its login has no stream address yet.
+    ASSERT_TRUE(WaitUntil([] {
+        for (const int id : {kFacadeCam3, kFacadeCam4}) {
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+            if (!device || device->GetState() != 0 || device->GetKeepAliveThread().isRunning()) {
+                return false;
+            }
+        }
+        return true;
+    }));
     ASSERT_TRUE(Settled());
     const int cameras[] = {kFacadeCam1, kFacadeCam2, kFacadeCam3, kFacadeCam4};
     for (int i = 0; i < 4; ++i) {
