@@ -1,5 +1,9 @@
 #include "support/vym_program_run.h"
 
+#include "api/api_data_config.h"
+#include "api/api_service.h"
+#include "api/api_util.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -44,6 +48,20 @@ ProgramRun::ProgramRun(const char* tool)
 ProgramRun::~ProgramRun()
 {
     End();
+}
+
+int ProgramRun::WriteAutoLogin() const
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    CStartupParam startup;
+    int result = service->GetSysConfig(100, &startup);
+    startup.m_nAutoLogin = 1;
+    startup.m_nRememberPassword = 1;
+    startup.m_strLoginUser = "admin";
+    if (result == 0) {
+        result = CCommonUtil::Encrypt(m_strPassword.toStdString(), startup.m_strLoginPassword);
+    }
+    return result == 0 ? service->SetSysConfig(100, &startup) : result;
 }
 
 int ProgramRun::CopyShipped(const QString& program)

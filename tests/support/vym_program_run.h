@@ -25,6 +25,9 @@ public:
     QString AppDir() const { return m_oAppDir.path(); }
     const QString& Password() const { return m_strPassword; }
 
+    // With the service started: the start-up record of an automatic login as admin with this run's
+    // password. 0, or the first failing result.
+    int WriteAutoLogin() const;
     // 0, or the failure line's exit code.
     int CopyShipped(const QString& program);
     // Starts the program and waits for its automatic login; 0, or the failure line's exit code.

@@ -7,9 +7,7 @@
 // 0 when the picture shows more than one colour; 1 when the program ends early, the login or the
 // picture does not come within the bound, or the folder cannot be prepared.
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "mc/db/mc_manager.h"
 #include "support/vym_picture.h"
 #include "support/vym_program_run.h"
@@ -30,22 +28,12 @@ namespace {
 constexpr int kPictureBoundMs = 30000;
 
 // The administrator created with this run's password, and the start-up record of an automatic login.
-int Prepare(const std::string& password)
+int Prepare(const ProgramRun& run)
 {
     CServiceManager* service = CServiceManager::GetInstance();
     int result = service->StartupService();
     if (result == 0) {
-        CStartupParam startup;
-        result = service->GetSysConfig(100, &startup);
-        startup.m_nAutoLogin = 1;
-        startup.m_nRememberPassword = 1;
-        startup.m_strLoginUser = "admin";
-        if (result == 0) {
-            result = CCommonUtil::Encrypt(password, startup.m_strLoginPassword);
-        }
-        if (result == 0) {
-            result = service->SetSysConfig(100, &startup);
-        }
+        result = run.WriteAutoLogin();
     }
     service->CleanupService();
     CDbDriverManager::ReleaseConnection();
@@ -71,7 +59,7 @@ int main(int argc, char** argv)
     if (const int copied = run.CopyShipped(program); copied != 0) {
         return copied;
     }
-    if (Prepare(run.Password().toStdString()) != 0) {
+    if (Prepare(run) != 0) {
         return run.Fail("the program folder cannot be prepared");
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {

@@ -7,7 +7,6 @@
 //
 // 0 when both grabs show more than one colour and differ in the page area; 1 otherwise.
 
-#include "api/api_data_config.h"
 #include "api/api_data_device.h"
 #include "api/api_data_user.h"
 #include "api/api_service.h"
@@ -124,30 +123,20 @@ int WritePageState(int groupId, const std::list<int>& devices)
     return GuiSettings::Close(settings);
 }
 
-int Prepare(const std::string& password)
+int Prepare(const ProgramRun& run)
 {
     CServiceManager* service = CServiceManager::GetInstance();
     int result = service->StartupService();
     int groupId = -1;
     std::list<int> devices;
     if (result == 0) {
-        result = service->SessionLogin("admin", password.c_str(), 1);
+        result = service->SessionLogin("admin", run.Password().toStdString().c_str(), 1);
     }
     if (result == 0) {
         result = AddRecorder(service, groupId, devices);
     }
     if (result == 0) {
-        CStartupParam startup;
-        result = service->GetSysConfig(100, &startup);
-        startup.m_nAutoLogin = 1;
-        startup.m_nRememberPassword = 1;
-        startup.m_strLoginUser = "admin";
-        if (result == 0) {
-            result = CCommonUtil::Encrypt(password, startup.m_strLoginPassword);
-        }
-        if (result == 0) {
-            result = service->SetSysConfig(100, &startup);
-        }
+        result = run.WriteAutoLogin();
     }
     service->CleanupService();
     CDbDriverManager::ReleaseConnection();
@@ -187,7 +176,7 @@ int main(int argc, char** argv)
     if (const int copied = run.CopyShipped(program); copied != 0) {
         return copied;
     }
-    if (Prepare(run.Password().toStdString()) != 0) {
+    if (Prepare(run) != 0) {
         return run.Fail("the program folder cannot be prepared");
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {
