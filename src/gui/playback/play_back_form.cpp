@@ -109,14 +109,7 @@ PlayBackForm::PlayBackForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::Pla
     m_ui->oRcdType->setCurrentIndex(0);
     m_ui->oStartTime->setDate(QDate::currentDate());
     m_ui->oEndTime->setDate(QDate::currentDate());
-    m_ui->widgetCalendar->show();
-    for (QWidget* widget : {static_cast<QWidget*>(m_ui->label_2), static_cast<QWidget*>(m_ui->oStartTime),
-                            static_cast<QWidget*>(m_ui->label_3), static_cast<QWidget*>(m_ui->oEndTime),
-                            static_cast<QWidget*>(m_ui->radioBtnRecord), static_cast<QWidget*>(m_ui->radioBtnPicture),
-                            static_cast<QWidget*>(m_ui->btnQuery)}) {
-        widget->hide();
-    }
-    m_ui->oTimePanel->setFixedHeight(300);
+    ShowLocalQueryFields(false);
     m_ui->oViewPanel->SetPlaybackMode();
     m_ui->oGroupPanel->SetDragEnabled(false);
 
@@ -363,14 +356,7 @@ void PlayBackForm::on_btnDeviceRecord_clicked()
     m_ui->oViewPanel->hide();
     m_ui->oRcdType->show();
     m_ui->labelRecType->show();
-    m_ui->widgetCalendar->show();
-    for (QWidget* widget : {static_cast<QWidget*>(m_ui->label_2), static_cast<QWidget*>(m_ui->oStartTime),
-                            static_cast<QWidget*>(m_ui->label_3), static_cast<QWidget*>(m_ui->oEndTime),
-                            static_cast<QWidget*>(m_ui->radioBtnRecord), static_cast<QWidget*>(m_ui->radioBtnPicture),
-                            static_cast<QWidget*>(m_ui->btnQuery)}) {
-        widget->hide();
-    }
-    m_ui->oTimePanel->setFixedHeight(300);
+    ShowLocalQueryFields(false);
     m_ui->oPlayCtrl->SetRecordSource(kSourceDevice);
     m_ui->oSearchResult->SetFileType(kSourceDevice);
     ShowPictureWidget(false);
@@ -404,18 +390,24 @@ void PlayBackForm::on_btnLocalRecord_clicked()
     m_nRecordSource = source;
     ShowPictureWidget(source == kSourcePictures);
 
-    for (QWidget* widget : {static_cast<QWidget*>(m_ui->label_2), static_cast<QWidget*>(m_ui->oStartTime),
-                            static_cast<QWidget*>(m_ui->label_3), static_cast<QWidget*>(m_ui->oEndTime),
-                            static_cast<QWidget*>(m_ui->radioBtnRecord), static_cast<QWidget*>(m_ui->radioBtnPicture),
-                            static_cast<QWidget*>(m_ui->btnQuery)}) {
-        widget->show();
-    }
-    m_ui->widgetCalendar->hide();
-    m_ui->oTimePanel->setFixedHeight(100);
+    ShowLocalQueryFields(true);
     OnCloseAllInThread();
     if (rebuildTree) {
         m_ui->oGroupPanel->InitPanel(true, 0, PlayBackFormCamFilter);
     }
+}
+
+void PlayBackForm::ShowLocalQueryFields(bool local)
+{
+    // Local sources are queried over a period; device recordings by the calendar's day.
+    for (QWidget* widget : {static_cast<QWidget*>(m_ui->label_2), static_cast<QWidget*>(m_ui->oStartTime),
+                            static_cast<QWidget*>(m_ui->label_3), static_cast<QWidget*>(m_ui->oEndTime),
+                            static_cast<QWidget*>(m_ui->radioBtnRecord), static_cast<QWidget*>(m_ui->radioBtnPicture),
+                            static_cast<QWidget*>(m_ui->btnQuery)}) {
+        widget->setVisible(local);
+    }
+    m_ui->widgetCalendar->setVisible(!local);
+    m_ui->oTimePanel->setFixedHeight(local ? kLocalTimePanelHeight : kDeviceTimePanelHeight);
 }
 
 void PlayBackForm::OnRadioBtnClicked()

@@ -57,6 +57,8 @@ public:
     static constexpr int kTimelinePanes = 16;
     static constexpr int kFilePane = 16;
     static constexpr int kMaxCameras = 16;
+    static constexpr int kDeviceTimePanelHeight = 300;  // the time panel under device recordings
+    static constexpr int kLocalTimePanelHeight = 100;   // and under local ones
     // Record sources.
     static constexpr int kSourceLocal = 0;
     static constexpr int kSourceDevice = 1;
@@ -210,6 +212,9 @@ private:
     void RefreshCameraInfo(int pane);
     void ExitSmartIfActive();
     void ShowPictureWidget(bool show);
+    // The period fields and query button of local sources, or the calendar of device recordings,
+    // with the time panel's height for each.
+    void ShowLocalQueryFields(bool local);
     void PlaceSmartWidget();
     void PlaceOverSelectedPane(QWidget* widget);
     void OnSyncStarted(int pane, int result);
