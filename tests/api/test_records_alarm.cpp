@@ -1,4 +1,4 @@
-#include "api/api_data.h"
+#include "records/api_data.h"
 
 #include <gtest/gtest.h>
 

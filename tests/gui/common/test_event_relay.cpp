@@ -1,6 +1,6 @@
 // Service events reach GUI observers through the relay: copied on the notifying thread, delivered
 // on the GUI thread, never after the observer is gone or detached.
-#include "api/api_data.h"
+#include "records/api_data.h"
 #include "api/api_service.h"
 #include "common/common_observer.h"
 #include "gui/common/event_relay.h"
