@@ -10,17 +10,17 @@
 //   live64 WxH: delivered D shown S (P%) cpu/frame: delivery Cd us, floor Cf us, widget Cw us, ratio R
 // Run by hand: bench_live64 [seconds]
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/live/live_form.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
 #include "gui/pane/video_play_widget.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 extern "C" {

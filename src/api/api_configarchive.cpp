@@ -1,9 +1,9 @@
 #include "api/api_configarchive.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_importcfg.h"
+#include "util/api_util.h"
 
 #include <QDir>
 #include <QFile>

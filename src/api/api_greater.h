@@ -4,9 +4,9 @@
 // unsigned, a shorter equal beginning first), any other value descending. SortByName gives the
 // descending order as the ascending stable order reversed, so equal names come out in reverse.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "common/common_export.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <functional>
 #include <list>

@@ -1,8 +1,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_misc.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_log.h"
 #include "common/common_singleton.h"
 #include "common/common_taskthread.h"
@@ -10,16 +9,17 @@
 #include "db/db_interfaces.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/cloud/mc_ddnsclient.h"
+#include "mc/db/mc_manager.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_discovery.h"
+#include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/groups/mc_customsplitmanager.h"
 #include "mc/groups/mc_groupmanager.h"
-#include "mc/db/mc_manager.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_sysconfig.h"
-#include "mc/device/mc_vodrelsdkutil.h"
+#include "records/api_data_misc.h"
 
 #include <QDeadlineTimer>
 #include <QThreadPool>
@@ -70,18 +70,41 @@ CServiceManager* CServiceManager::GetInstance()
     return CreateOnce(sm_pInstance, sm_oInstanceMutex, [] { return new CServiceManager(); });
 }
 
+namespace {
+
+// The body of SysLog, shared with VymSysLog so a macro's line is formatted only once.
+void WriteSysLog(unsigned long pid, unsigned long tid, unsigned int level, const char* file, unsigned int line,
+                 const char* format, va_list args)
+{
+    char text[1024];
+    FormatLogText(text, format, args);
+    CLogThread::SysLog(pid, tid, static_cast<tagLogLevel>(level), file, line, "%s", text);
+}
+
+}  // namespace
+
 void CServiceManager::SysLog(unsigned long pid, unsigned long tid, unsigned int level, const char* file,
                              unsigned int line, const char* format, ...)
 {
     if (format == nullptr) {
         return;
     }
-    char text[1024];
     va_list args;
     va_start(args, format);
-    FormatLogText(text, format, args);
+    WriteSysLog(pid, tid, level, file, line, format, args);
     va_end(args);
-    CLogThread::SysLog(pid, tid, static_cast<tagLogLevel>(level), file, line, "%s", text);
+}
+
+void VymSysLog(unsigned long pid, unsigned long tid, unsigned int level, const char* file, unsigned int line,
+               const char* format, ...)
+{
+    if (format == nullptr) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    WriteSysLog(pid, tid, level, file, line, format, args);
+    va_end(args);
 }
 
 int CServiceManager::StartupService()

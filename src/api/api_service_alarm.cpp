@@ -5,16 +5,16 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/device/mc_device.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <QMutexLocker>
 

@@ -3,7 +3,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 
 #include <QMutexLocker>
 

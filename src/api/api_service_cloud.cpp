@@ -5,10 +5,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_config.h"
-#include "api/api_data_device.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_device.h"
@@ -16,6 +13,9 @@
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_config.h"
+#include "records/api_data_device.h"
+#include "util/api_util.h"
 
 #include <QDesktopServices>
 #include <QUrl>

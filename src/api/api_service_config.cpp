@@ -4,16 +4,16 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_config.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_taskthread.h"
-#include "mc/users/mc_customized.h"
 #include "mc/db/mc_dbmanager.h"
+#include "mc/users/mc_customized.h"
 #include "mc/users/mc_importcfg.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_config.h"
+#include "util/api_util.h"
 
 #include <climits>
 #include <cstring>

@@ -1,20 +1,20 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_recdevice.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
+#include "util/api_util.h"
 
 #include <QDesktopServices>
 #include <QHostAddress>

@@ -1,11 +1,8 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_batchprocess.h"
@@ -19,6 +16,9 @@
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <QThreadPool>
 #include <QtConcurrent>

@@ -4,17 +4,17 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
 #include "common/common_taskthread.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playtask.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>

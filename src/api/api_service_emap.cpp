@@ -4,12 +4,8 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/groups/mc_emapmanager.h"
@@ -17,6 +13,10 @@
 #include "mc/groups/mc_hotspotmanager.h"
 #include "mc/groups/mc_hotzonemanager.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
 
 #include <algorithm>
 #include <list>

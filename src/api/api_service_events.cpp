@@ -1,10 +1,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_event.h"
-#include "api/api_data_misc.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
@@ -12,6 +9,9 @@
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_voicemanager.h"
 #include "mc/play/mc_volumectrl.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_event.h"
+#include "records/api_data_misc.h"
 
 // ------------------------------------------------------------------ the facade as an observer
 

@@ -3,12 +3,12 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/groups/mc_customsplitmanager.h"
 #include "mc/groups/mc_plantemplatemanager.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
 
 #include <memory>
 

@@ -1,22 +1,22 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
 #include "api/api_greater.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_ref.h"
 #include "mc/device/mc_devcamerabean.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_vodreldevice.h"
 #include "mc/groups/mc_emapmanager.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/groups/mc_hotspotmanager.h"
 #include "mc/groups/mc_hotzonemanager.h"
-#include "mc/device/mc_vodreldevice.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 
 #include <list>
 #include <map>

@@ -1,9 +1,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_record.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_countlatch.h"
 #include "common/common_runnablethread.h"
 #include "mc/device/mc_devmanager.h"
@@ -14,6 +12,8 @@
 #include "mc/play/mc_playtask.h"
 #include "mc/play/mc_seqdisplay.h"
 #include "mc/play/mc_voicemanager.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <QMutexLocker>
 #include <QSemaphore>

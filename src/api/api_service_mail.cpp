@@ -1,10 +1,10 @@
 // The facade's mail operations: the mail page's test mail and the alarm mail.
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 #include "mail/sendemail.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_config.h"
 
 namespace {
 

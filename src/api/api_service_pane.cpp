@@ -1,18 +1,18 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
-#include "api/api_data_user.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_seqdisplay.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 
 #include <memory>
 

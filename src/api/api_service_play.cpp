@@ -1,11 +1,11 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_user.h"
 #include "api/api_greater.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "mc/play/mc_viewmanager.h"
+#include "records/api_data_user.h"
 
 #include <algorithm>
 #include <memory>

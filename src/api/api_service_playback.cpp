@@ -1,15 +1,15 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_playtask.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
 
 #include <algorithm>
 

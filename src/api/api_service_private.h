@@ -2,14 +2,14 @@
 
 // The facade's members, shared by its source files.
 
-#include "api/api_data_record.h"
 #include "api/api_service.h"
+#include "records/api_data_record.h"
 
-#include "api/api_data_record.h"
+#include "records/api_data_record.h"
 
-#include "api/api_data_user.h"
+#include "records/api_data_user.h"
 
-#include "api/api_data_alarm.h"
+#include "records/api_data_alarm.h"
 
 #include "common/common_observer.h"
 

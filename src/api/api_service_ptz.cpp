@@ -4,13 +4,13 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "util/api_util.h"
 
 #include <iterator>
 #include <list>

@@ -4,14 +4,14 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_recdevice.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
 
 #include <QDeadlineTimer>
 #include <QMutexLocker>

@@ -1,9 +1,9 @@
 #include "api/api_service_rights.h"
 
-#include "api/api_data_user.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_user.h"
 
 int CFacadeRights::CheckCamera(int right, unsigned long long cameraKey, const char* operation)
 {

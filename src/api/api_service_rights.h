@@ -3,7 +3,7 @@
 // The rights checks of the facade's exported operations. Service code that acts on its own
 // (sequence steps, workers, player reports) calls the unchecked bodies instead.
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_export.h"
 
 #include <list>

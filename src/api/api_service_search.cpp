@@ -4,16 +4,16 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_localrecordfinder.h"
 #include "mc/play/mc_playtask.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <cstdint>
 #include <memory>

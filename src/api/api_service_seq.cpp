@@ -4,7 +4,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"

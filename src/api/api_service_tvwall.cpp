@@ -3,8 +3,8 @@
 
 #include "api/api_service.h"
 
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
 
 namespace {
 

@@ -3,12 +3,9 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_tables.h"
-#include "api/api_data_user.h"
-#include "api/api_log.h"
-#include "mc/alarm/mc_alarmrcdmanager.h"
+#include "common/api_log.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
+#include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/groups/mc_plantemplatemanager.h"
 #include "mc/users/mc_login.h"
 #include "mc/users/mc_logmanager.h"
@@ -16,6 +13,9 @@
 #include "mc/users/mc_sysconfig.h"
 #include "mc/users/mc_sysinfo.h"
 #include "mc/users/mc_usermanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_tables.h"
+#include "records/api_data_user.h"
 
 namespace {
 

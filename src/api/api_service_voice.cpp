@@ -3,13 +3,13 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_misc.h"
-#include "api/api_log.h"
 #include "api/api_service_rights.h"
+#include "common/api_log.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_voicemanager.h"
 #include "mc/play/mc_volumectrl.h"
+#include "records/api_data_misc.h"
 
 namespace {
 

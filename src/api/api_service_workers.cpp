@@ -1,14 +1,14 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 
-#include "api/api_data_event.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "records/api_data_event.h"
+#include "util/api_util.h"
 
 #include <QDeadlineTimer>
 #include <QThreadPool>

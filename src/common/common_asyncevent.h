@@ -1,9 +1,9 @@
 #pragma once
 
-#include "api/api_data_event.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "common/common_threadgate.h"
+#include "records/api_data_event.h"
 
 #include <QEvent>
 #include <QThread>

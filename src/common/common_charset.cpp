@@ -1,6 +1,6 @@
 #include "common/common_charset.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "common/common_gcthread.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_event.h"
 #include "common/common_ref.h"
 

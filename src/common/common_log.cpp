@@ -1,10 +1,10 @@
 #include "common/common_log.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_event.h"
 #include "common/common_singleton.h"
 #include "common/common_utf8.h"
+#include "util/api_util.h"
 
 #include <QCoreApplication>
 #include <QDir>

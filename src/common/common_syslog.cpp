@@ -1,8 +1,8 @@
 #include "common/common_syslog.h"
 
-#include "api/api_util.h"
 #include "common/common_appdir.h"
 #include "common/common_utf8.h"
+#include "util/api_util.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "db/db_sqlite3connection.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
 #include "db/db_sqlite3statement.h"
 

@@ -1,6 +1,6 @@
 #include "db/db_sqlite3recordset.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "db/db_sqlite3workbudget.h"
 
 #include <sqlite3.h>

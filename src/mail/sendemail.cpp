@@ -1,10 +1,10 @@
 #include "mail/sendemail.h"
 
-#include "api/api_data_config.h"
 #include "mail/emailaddress.h"
 #include "mail/mimehtml.h"
 #include "mail/mimemessage.h"
 #include "mail/smtpclient.h"
+#include "records/api_data_config.h"
 
 #include <memory>
 #include <vector>

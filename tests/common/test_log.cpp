@@ -1,4 +1,4 @@
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_log.h"
 #include "common/common_syslog.h"
 #include "support/vym_test_env.h"

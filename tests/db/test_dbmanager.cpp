@@ -1,7 +1,7 @@
-#include "api/api_util.h"
 #include "db_test_env.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_manager.h"
+#include "util/api_util.h"
 
 #include <numeric>
 

@@ -1,10 +1,10 @@
-#include "api/api_data_misc.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_passwordhash.h"
 #include "db_test_env.h"
 #include "mc/db/mc_dbschema.h"
 #include "mc/db/mc_manager.h"
+#include "records/api_data_misc.h"
+#include "util/api_util.h"
 
 #include <QSettings>
 

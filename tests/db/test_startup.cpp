@@ -1,5 +1,4 @@
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_taskthread.h"
 #include "db/db_interfaces.h"
 #include "db_test_env.h"
@@ -7,6 +6,7 @@
 #include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/users/mc_sysconfig.h"
 #include "support/vym_service_env.h"
+#include "util/api_util.h"
 
 #include "vodrel_sim.h"
 

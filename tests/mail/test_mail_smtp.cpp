@@ -2,7 +2,6 @@
 
 #include "test_mail_env.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
 #include "common/common_passwordhash.h"
 #include "mail/emailaddress.h"
@@ -12,6 +11,7 @@
 #include "mail/mimemultipart.h"
 #include "mail/sendemail.h"
 #include "mail/smtpclient.h"
+#include "records/api_data_config.h"
 #include "support/vym_service_env.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // The GUI fixture itself: what every GUI test relies on.
 #include "support/vym_gui_env.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
 #include "gui/common/drag_seam.h"
+#include "records/api_data_config.h"
 #include "vodrel_sim.h"
 
 #include <QDesktopServices>

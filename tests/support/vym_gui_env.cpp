@@ -1,14 +1,14 @@
 #include "support/vym_gui_env.h"
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/drag_seam.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
 #include "mc/device/mc_device.h"
 #include "mc/users/mc_customized.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_device.h"
 #include "gui/common/pop_msg.h"
+#include "records/api_data_device.h"
 #include "support/vym_service_env.h"
 
 #include <QDeadlineTimer>

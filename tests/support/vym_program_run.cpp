@@ -1,8 +1,8 @@
 #include "support/vym_program_run.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "records/api_data_config.h"
+#include "util/api_util.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "support/vym_service_env.h"
 
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_log.h"
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "util/api_util.h"
 
 #include <QDir>
 #include <QThreadPool>

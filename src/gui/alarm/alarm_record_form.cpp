@@ -1,7 +1,7 @@
 #include "gui/alarm/alarm_record_form.h"
 
-#include "gui/app/home_btn.h"
-#include "gui/app/sub_tab_widget.h"
+#include "gui/common/module_table.h"
+#include "gui/common/sub_tab_widget.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -10,7 +10,7 @@
 AlarmRecordForm::AlarmRecordForm(QWidget* parent) : PageForm(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    m_pName = new QLabel(HomeBtn::GetModuleName(kPageId), this);
+    m_pName = new QLabel(ModuleTable::GetModuleName(kPageId), this);
     m_pName->setObjectName(QStringLiteral("ModuleName"));
     m_pName->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_pName);
@@ -31,7 +31,7 @@ AlarmRecordForm::~AlarmRecordForm() = default;
 
 void AlarmRecordForm::ResetForUser()
 {
-    m_pName->setText(HomeBtn::GetModuleName(kPageId));
+    m_pName->setText(ModuleTable::GetModuleName(kPageId));
 }
 
 int AlarmRecordForm::ResetTab(int tab)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/common_types.h"
+#include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class AlarmRecordForm : public PageForm
     Q_OBJECT
 
 public:
-    static constexpr int kPageId = 8;
+    static constexpr int kPageId = ModuleTable::kAlarmRecordPage;
     static constexpr int kOk = 0;
     static constexpr int kErrBadTab = 2;  // neither tab; nothing changed
     static constexpr int kLatestTab = 0;

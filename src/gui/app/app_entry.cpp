@@ -1,13 +1,13 @@
 #include "gui/app/app_entry.h"
 
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "gui/app/frame.h"
 #include "gui/app/login_dlg.h"
 #include "gui/app/single_application.h"
 #include "gui/app/splash_screen.h"
 #include "gui/common/gui_meta_types.h"
+#include "util/api_util.h"
 
 #include <QDir>
 #include <QFile>

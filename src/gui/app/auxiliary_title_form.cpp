@@ -1,7 +1,7 @@
 #include "gui/app/auxiliary_title_form.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
+#include "records/api_data_config.h"
 #include "ui_auxiliary_title_form.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,5 @@
 #include "gui/app/frame.h"
 
-#include "api/api_data_config.h"
-#include "api/api_data_record.h"
 #include "api/api_service.h"
 #include "gui/alarm/alarm_record_form.h"
 #include "gui/alarm/alarm_view_widget.h"
@@ -14,12 +12,14 @@
 #include "gui/app/frame_title.h"
 #include "gui/app/home_form.h"
 #include "gui/app/login_dlg.h"
-#include "gui/app/message_box.h"
 #include "gui/app/page_state_codec.h"
 #include "gui/common/gui_settings.h"
+#include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/wait_widget.h"
+#include "records/api_data_config.h"
+#include "records/api_data_record.h"
 #include "ui_frame.h"
 
 #include <QApplication>

@@ -1,18 +1,18 @@
 #include "gui/app/frame_title.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_appdir.h"
 #include "gui/app/home_btn.h"
-#include "gui/app/message_box.h"
 #include "gui/app/vy_manager_about_dlg.h"
+#include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/pane/broadcast_dlg.h"
 #include "gui/settings/sys_config_dlg.h"
+#include "records/api_data_config.h"
 #include "ui_frame_title.h"
+#include "util/api_util.h"
 
 #include <QAction>
 #include <QActionGroup>

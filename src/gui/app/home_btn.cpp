@@ -1,5 +1,7 @@
 #include "gui/app/home_btn.h"
 
+#include "gui/common/module_table.h"
+
 #include <QEvent>
 #include <QMetaObject>
 
@@ -12,10 +14,6 @@ QString TileSheet(const QString& picture, const char* textColour)
                "QPushButton #label{font: 75 12pt;color: %2;} QPushButton #desc{color: %2;}")
         .arg(picture, QLatin1String(textColour));
 }
-
-constexpr int kLivePage = 1;
-constexpr int kFirstAuxLivePage = 10;
-constexpr int kLastAuxLivePage = 12;
 }  // namespace
 
 HomeBtn::HomeBtn(const QString& normalPic, const QString& disabledPic, QWidget* parent)
@@ -124,66 +122,15 @@ void HomeBtn::moveEvent(QMoveEvent* event)
 
 QString HomeBtn::GetModuleName(int pageId)
 {
-    switch (pageId) {
-        case 0:
-            return tr("Control Panel");
-        case 1:
-            return tr("Live View");
-        case 2:
-            return tr("Playback");
-        case 3:
-            return tr("E-map");
-        case 4:
-            return tr("Device Management");
-        case 5:
-            return tr("Alarm Configuration");
-        case 6:
-            return tr("User Management");
-        case 7:
-            return tr("Operation Log");
-        case 8:
-            return tr("Alarm Records");
-        case 9:
-            return tr("System Configuration");
-        default:
-            return QString();
-    }
+    return ModuleTable::GetModuleName(pageId);
 }
 
 QString HomeBtn::GetModuleDesc(int pageId)
 {
-    switch (pageId) {
-        case 1:
-            return tr("View live video and manage live view.");
-        case 2:
-            return tr("Search for and play back recordings.");
-        case 3:
-            return tr("Add, edit and delete e-maps.");
-        case 4:
-            return tr("Add, edit, delete and configure devices.");
-        case 5:
-            return tr("Configure arming schedules and triggered actions.");
-        case 6:
-            return tr("Add, edit, delete and configure PC client user rights.");
-        case 7:
-            return tr("View and export user operation logs.");
-        case 8:
-            return tr("View real-time alarms when any exception occurs.");
-        case 9:
-            return tr("Configure PC client system parameters.");
-        default:
-            return QString();
-    }
+    return ModuleTable::GetModuleDesc(pageId);
 }
 
 QString HomeBtn::GetTabName(int pageId)
 {
-    // Screen 1 is the main window's live page, 2 to 4 those of the auxiliary screens.
-    if (pageId == kLivePage) {
-        return tr("Live View(%1)").arg(1);
-    }
-    if (pageId >= kFirstAuxLivePage && pageId <= kLastAuxLivePage) {
-        return tr("Live View(%1)").arg(pageId - kFirstAuxLivePage + 2);
-    }
-    return GetModuleName(pageId);
+    return ModuleTable::GetTabName(pageId);
 }

@@ -5,8 +5,7 @@
 #include <QRect>
 #include <QString>
 
-// A picture tile of the home page, and the table of module names, descriptions and tab titles by page
-// id that the title bar, the tab bar and both home pages read. A tile has a hot copy: an enlarged tile
+// A picture tile of the home page. A tile has a hot copy: an enlarged tile
 // of its own kind, shown over it while the pointer is on an enabled tile, and the only one that takes
 // clicks. A copy is recognised by having no copy of its own.
 class HomeBtn : public QPushButton
@@ -31,10 +30,9 @@ public:
     // Where the copy of a tile at this geometry goes (both in the copy's parent's coordinates).
     static QRect HotBtnGeometry(const QRect& tile);
 
-    // Translated module texts of a page id; empty for an id without a module.
+    // The module texts of a page id, as ModuleTable (gui/common) gives them.
     static QString GetModuleName(int pageId);
     static QString GetModuleDesc(int pageId);
-    // The live pages carry their screen's number, every other page its module name.
     static QString GetTabName(int pageId);
 
 Q_SIGNALS:

@@ -1,8 +1,8 @@
 #include "gui/app/login_dlg.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
+#include "records/api_data_config.h"
 #include "ui_login_dlg.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "gui/app/login_logic.h"
 
-#include "api/api_data_config.h"
-#include "api/api_util.h"
+#include "records/api_data_config.h"
+#include "util/api_util.h"
 
 int LoginLogic::SetLockMode(const std::string& sessionUser)
 {

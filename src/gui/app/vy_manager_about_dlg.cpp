@@ -1,8 +1,8 @@
 #include "gui/app/vy_manager_about_dlg.h"
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
 #include "gui/app/build_info.h"
+#include "records/api_data_config.h"
 #include "ui_vy_manager_about_dlg.h"
 
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 #include "gui/common/event_relay.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_user.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/relay_channel.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_user.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,11 +1,7 @@
 #include "gui/common/group_panel.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "gui/common/group_info.h"
 #include "gui/common/group_panel_logic.h"
 #include "gui/common/pop_info.h"
@@ -18,7 +14,11 @@
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
 #include "gui/common/txt_err_code.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
 #include "ui_group_panel.h"
+#include "util/api_util.h"
 
 #include <QAction>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "gui/common/group_panel_logic.h"
 
-#include "api/api_data_device.h"
 #include "gui/common/tree_item_bean.h"
+#include "records/api_data_device.h"
 
 const char* const GroupPanelLogic::kGroupIcon = ":/png/group.png";
 const char* const GroupPanelLogic::kCameraOnlineIcon = ":/png/camera_online.png";

@@ -1,9 +1,9 @@
 #include "gui/common/gui_meta_types.h"
 
-#include "api/api_data_record.h"
 #include "common/common_types.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/relayed_event.h"
+#include "records/api_data_record.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 
 #include <QMetaType>
 

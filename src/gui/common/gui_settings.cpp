@@ -1,7 +1,7 @@
 #include "gui/common/gui_settings.h"
 
-#include "api/api_util.h"
 #include "common/common_appdir.h"
+#include "util/api_util.h"
 
 #include <QFile>
 #include <QFileInfo>

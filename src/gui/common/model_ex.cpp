@@ -1,8 +1,8 @@
 #include "gui/common/model_ex.h"
 
-#include "api/api_util.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/vy_palette.h"
+#include "util/api_util.h"
 
 ModelEx::ModelEx(TableViewEx* view, QObject* parent) : QAbstractTableModel(parent), m_pView(view)
 {

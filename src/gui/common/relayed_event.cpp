@@ -1,9 +1,9 @@
 #include "gui/common/relayed_event.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_data_event.h"
+#include "records/api_data_event.h"
 
 #include <QList>
 #include <QMetaType>

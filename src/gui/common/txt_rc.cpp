@@ -1,6 +1,6 @@
 #include "gui/common/txt_rc.h"
 
-#include "api/api_util.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "gui/common/vy_ip_address.h"
 
-#include "api/api_util.h"
 #include "gui/common/ip_part_line_edit.h"
 #include "ui_vy_ip_address.h"
+#include "util/api_util.h"
 
 VyIpAddress::VyIpAddress(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::VyIpAddress>())
 {

@@ -1,6 +1,6 @@
 #include "gui/common/wait_task_dialog.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "gui/common/task_thread.h"
 #include "gui/common/wait_widget.h"
 

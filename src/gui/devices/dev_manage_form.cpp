@@ -1,6 +1,6 @@
 #include "gui/devices/dev_manage_form.h"
 
-#include "gui/app/home_btn.h"
+#include "gui/common/module_table.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,7 +8,7 @@
 DevManageForm::DevManageForm(QWidget* parent) : PageForm(parent)
 {
     auto* layout = new QVBoxLayout(this);
-    m_pName = new QLabel(HomeBtn::GetModuleName(kPageId), this);
+    m_pName = new QLabel(ModuleTable::GetModuleName(kPageId), this);
     m_pName->setObjectName(QStringLiteral("ModuleName"));
     m_pName->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_pName);
@@ -18,5 +18,5 @@ DevManageForm::~DevManageForm() = default;
 
 void DevManageForm::ResetForUser()
 {
-    m_pName->setText(HomeBtn::GetModuleName(kPageId));
+    m_pName->setText(ModuleTable::GetModuleName(kPageId));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ class DevManageForm : public PageForm
     Q_OBJECT
 
 public:
-    static constexpr int kPageId = 4;
+    static constexpr int kPageId = ModuleTable::kDevicePage;
 
     explicit DevManageForm(QWidget* parent = nullptr);
     ~DevManageForm() override;

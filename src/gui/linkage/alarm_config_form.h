@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ class AlarmConfigForm : public PageForm
     Q_OBJECT
 
 public:
-    static constexpr int kPageId = 5;
+    static constexpr int kPageId = ModuleTable::kAlarmConfigPage;
 
     explicit AlarmConfigForm(QWidget* parent = nullptr);
     ~AlarmConfigForm() override;

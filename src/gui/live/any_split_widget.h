@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_misc.h"
 #include "common/common_types.h"
+#include "records/api_data_misc.h"
 
 #include <QPoint>
 #include <QRect>

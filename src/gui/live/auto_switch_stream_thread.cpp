@@ -1,7 +1,7 @@
 #include "gui/live/auto_switch_stream_thread.h"
 
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 
 #include <list>
 

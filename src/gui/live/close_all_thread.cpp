@@ -1,7 +1,7 @@
 #include "gui/live/close_all_thread.h"
 
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 
 CloseAllThread::CloseAllThread(int screen) : m_nScreenId(screen) {}
 

@@ -1,15 +1,9 @@
 #include "gui/live/live_form.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
-#include "gui/app/home_btn.h"
 #include "gui/common/group_info.h"
 #include "gui/common/group_panel.h"
+#include "gui/common/module_table.h"
 #include "gui/common/playing_registry.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
@@ -31,7 +25,13 @@
 #include "gui/pane/video_play_widget.h"
 #include "gui/ptz/video_ptz.h"
 #include "gui/settings/sys_config_dlg.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "ui_live_form.h"
+#include "util/api_util.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -42,11 +42,11 @@
 #include <list>
 
 namespace {
-constexpr int kMainLivePage = 1;
+constexpr int kMainLivePage = ModuleTable::kLivePage;
 constexpr int kMainScreen = 0;
 constexpr int kFirstAuxScreen = 2;
 constexpr int kLastAuxScreen = 4;
-constexpr int kFirstAuxLivePage = 10;
+constexpr int kFirstAuxLivePage = ModuleTable::kFirstAuxLivePage;
 
 // Event types the page acts on.
 constexpr int kEvStreamState = 6;
@@ -210,7 +210,7 @@ int LiveForm::PageIdOfScreen(int screen)
 QString LiveForm::Name() const
 {
     const int pageId = PageIdOfScreen(m_nScreen);
-    return pageId < 0 ? HomeBtn::GetModuleName(kMainLivePage) : HomeBtn::GetTabName(pageId);
+    return pageId < 0 ? ModuleTable::GetModuleName(kMainLivePage) : ModuleTable::GetTabName(pageId);
 }
 
 bool LiveForm::LiveCameraFilter(int groupId, const CDeviceBean* device)

@@ -1,6 +1,6 @@
 #include "gui/live/live_sequence_interval.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "ui_live_sequence_interval.h"
 
 #include <QEvent>

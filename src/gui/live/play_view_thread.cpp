@@ -1,7 +1,7 @@
 #include "gui/live/play_view_thread.h"
 
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 
 PlayViewThread::PlayViewThread(int screen, int viewId, int mode)
     : m_nViewId(viewId), m_nScreenId(screen), m_nPlayMode(mode)

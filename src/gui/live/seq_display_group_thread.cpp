@@ -1,7 +1,7 @@
 #include "gui/live/seq_display_group_thread.h"
 
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 
 namespace {
 // The service picks the stream for the screen's layout.

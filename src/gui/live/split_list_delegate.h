@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_data_misc.h"
+#include "records/api_data_misc.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_misc.h"
 #include "gui/common/model_ex.h"
+#include "records/api_data_misc.h"
 
 #include <QList>
 

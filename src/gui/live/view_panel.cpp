@@ -1,10 +1,9 @@
 #include "gui/live/view_panel.h"
 
-#include "api/api_data_event.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "gui/app/message_box.h"
+#include "common/api_log.h"
 #include "gui/common/group_info.h"
+#include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/relay_channel.h"
@@ -13,6 +12,7 @@
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
 #include "gui/common/txt_err_code.h"
+#include "records/api_data_event.h"
 #include "ui_view_panel.h"
 
 #include <QAction>

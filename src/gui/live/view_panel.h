@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/api_data_user.h"
 #include "common/common_observer.h"
 #include "common/common_types.h"
+#include "records/api_data_user.h"
 
 #include <QList>
 #include <QModelIndex>

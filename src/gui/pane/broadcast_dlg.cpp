@@ -1,14 +1,14 @@
 #include "gui/pane/broadcast_dlg.h"
 
-#include "api/api_data_device.h"
 #include "api/api_service.h"
-#include "gui/app/message_box.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/group_panel_logic.h"
+#include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/task_thread.h"
 #include "gui/common/txt_err_code.h"
+#include "records/api_data_device.h"
 #include "ui_broadcast_dlg.h"
 
 #include <list>

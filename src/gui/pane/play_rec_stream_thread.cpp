@@ -1,7 +1,7 @@
 #include "gui/pane/play_rec_stream_thread.h"
 
-#include "api/api_data_record.h"
 #include "api/api_service.h"
+#include "records/api_data_record.h"
 
 PlayRecStreamThread::PlayRecStreamThread(unsigned long long camera, void* handle, int time,
                                          const std::list<CRecordBean>& records)

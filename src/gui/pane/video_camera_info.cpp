@@ -1,7 +1,7 @@
 #include "gui/pane/video_camera_info.h"
 
-#include "api/api_data_device.h"
 #include "api/api_service.h"
+#include "records/api_data_device.h"
 #include "ui_video_camera_info.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "gui/pane/video_image_ajust.h"
 
-#include "api/api_data_user.h"
+#include "records/api_data_user.h"
 #include "ui_video_image_ajust.h"
 
 #include <QEvent>

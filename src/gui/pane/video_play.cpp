@@ -1,9 +1,7 @@
 #include "gui/pane/video_play.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_misc.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 #include "gui/common/playing_registry.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
@@ -18,6 +16,8 @@
 #include "gui/pane/video_volume.h"
 #include "gui/pane/vy_slider.h"
 #include "gui/playback/video_play_preview.h"
+#include "records/api_data_device.h"
+#include "records/api_data_misc.h"
 #include "ui_video_play.h"
 #include "ui_video_play_ctrl.h"
 

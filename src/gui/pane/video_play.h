@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "common/common_types.h"
 #include "gui/common/wait_task_widget.h"
+#include "records/api_data_record.h"
 
 #include <QPoint>
 #include <QSize>

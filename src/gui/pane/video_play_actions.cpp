@@ -1,17 +1,17 @@
 // The pane's tool bar, context menu and the actions behind them.
 #include "gui/pane/video_play.h"
 
-#include "api/api_data_config.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
-#include "gui/app/message_box.h"
+#include "common/api_log.h"
+#include "gui/common/message_box.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_status.h"
 #include "gui/pane/video_play_widget.h"
 #include "gui/pane/video_volume.h"
+#include "records/api_data_config.h"
 #include "ui_video_play_ctrl.h"
+#include "util/api_util.h"
 
 #include <QAction>
 #include <QActionGroup>

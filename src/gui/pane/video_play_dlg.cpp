@@ -1,10 +1,10 @@
 #include "gui/pane/video_play_dlg.h"
 
-#include "api/api_data_record.h"
 #include "api/api_service.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
 #include "gui/pane/video_play.h"
+#include "records/api_data_record.h"
 #include "ui_video_play_dlg.h"
 
 #include <QResizeEvent>

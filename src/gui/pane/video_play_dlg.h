@@ -1,9 +1,9 @@
 #pragma once
 
-#include "api/api_data_event.h"
-#include "api/api_data_misc.h"
 #include "common/common_observer.h"
 #include "gui/common/dialog_ex.h"
+#include "records/api_data_event.h"
+#include "records/api_data_misc.h"
 
 class RelayChannel;
 class RelayedEvent;

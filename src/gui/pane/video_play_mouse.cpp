@@ -2,13 +2,13 @@
 // entering and leaving, PTZ by mouse, pane drags and drops of cameras, groups and files.
 #include "gui/pane/video_play.h"
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/drag_seam.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_geometry.h"
 #include "gui/pane/video_play_status.h"
 #include "gui/pane/video_play_widget.h"
+#include "records/api_data_user.h"
 
 #include <QApplication>
 #include <QCursor>

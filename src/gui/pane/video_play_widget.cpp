@@ -1,7 +1,7 @@
 #include "gui/pane/video_play_widget.h"
 
 #include "api/api_service.h"
-#include "mc/play/mc_playctrl.h"
+#include "records/api_data_video.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

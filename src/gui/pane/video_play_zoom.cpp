@@ -3,12 +3,12 @@
 // and smart PTZ.
 #include "gui/pane/video_play.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_stream.h"
 #include "api/api_service.h"
 #include "gui/pane/video_play_geometry.h"
 #include "gui/pane/video_play_widget.h"
 #include "gui/playback/video_play_preview.h"
+#include "records/api_data_device.h"
+#include "records/api_data_stream.h"
 
 #include <QTimer>
 

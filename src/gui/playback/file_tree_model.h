@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "gui/playback/file_item_bean.h"
+#include "records/api_data_record.h"
 
 #include "gui/common/node_tree_model.h"
 

@@ -1,6 +1,6 @@
 #include "gui/playback/file_tree_node.h"
 
-#include "api/api_util.h"
+#include "util/api_util.h"
 
 #include <QObject>
 

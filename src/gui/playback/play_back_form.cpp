@@ -2,10 +2,8 @@
 // in play_back_form_play.cpp, the record queries in play_back_form_query.cpp.
 #include "gui/playback/play_back_form.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
@@ -19,11 +17,13 @@
 #include "gui/playback/play_back_timeline_form.h"
 #include "gui/playback/playback_playctrl.h"
 #include "gui/playback/search_record_thread.h"
-#include "gui/playback/sync_time_task_thread.h"
 #include "gui/playback/show_picture_widget.h"
 #include "gui/playback/smart_search_widget.h"
+#include "gui/playback/sync_time_task_thread.h"
 #include "gui/playback/vy_calendar.h"
+#include "records/api_data_device.h"
 #include "ui_play_back_form.h"
+#include "util/api_util.h"
 
 #include <QComboBox>
 #include <QDateTime>

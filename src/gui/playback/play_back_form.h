@@ -1,10 +1,11 @@
 #pragma once
 
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "common/common_observer.h"
 #include "common/common_types.h"
+#include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 
 #include <QDate>
 #include <QList>
@@ -48,7 +49,7 @@ class PlayBackForm : public PageForm, public IObserver<CEventBean>, public IObse
     Q_OBJECT
 
 public:
-    static constexpr int kPageId = 2;
+    static constexpr int kPageId = ModuleTable::kPlaybackPage;
     static constexpr int kOk = 0;
     static constexpr int kErrBadPeriod = 2;  // the period ends before it begins; nothing played
     static constexpr int kErrBadPane = 16;   // OnPlayRecord for a pane that is no playback pane

@@ -1,9 +1,7 @@
 // The playback page's play control: play, pause, synchronised playback, speed, maximise, show
 // mode, full screen, closing, camera information, downloads, smart mode and the snapshot viewer.
-#include "api/api_data_device.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/live/close_all_thread.h"
@@ -19,7 +17,9 @@
 #include "gui/playback/sync_time_task_thread.h"
 #include "gui/playback/vy_calendar.h"
 #include "gui/settings/sys_config_dlg.h"
+#include "records/api_data_device.h"
 #include "ui_play_back_form.h"
+#include "util/api_util.h"
 
 #include <QApplication>
 #include <QDesktopWidget>

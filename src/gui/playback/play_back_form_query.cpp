@@ -1,8 +1,7 @@
 // The playback page's record queries: device recordings of a day (asynchronous, cached per camera),
 // local recordings and snapshots of a span, smart search, and playback asked for by another page.
-#include "api/api_data_record.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 #include "gui/common/group_panel.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
@@ -14,6 +13,7 @@
 #include "gui/playback/show_picture_widget.h"
 #include "gui/playback/smart_search_widget.h"
 #include "gui/playback/vy_calendar.h"
+#include "records/api_data_record.h"
 #include "ui_play_back_form.h"
 
 #include <QComboBox>

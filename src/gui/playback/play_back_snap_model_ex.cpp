@@ -1,7 +1,7 @@
 #include "gui/playback/play_back_snap_model_ex.h"
 
-#include "api/api_util.h"
 #include "gui/common/table_view_ex.h"
+#include "util/api_util.h"
 
 PlayBackSnapModelEx::PlayBackSnapModelEx(TableViewEx* view, const QList<CSnapBean>* snapshots, QObject* parent)
     : ModelEx(view, parent), m_pSnapList(snapshots)

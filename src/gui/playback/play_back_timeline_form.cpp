@@ -1,7 +1,7 @@
 #include "gui/playback/play_back_timeline_form.h"
 
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/q_no_focus_delegate.h"

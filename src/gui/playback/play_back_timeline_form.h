@@ -1,9 +1,9 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "common/common_types.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/playback/play_back_timeline_delegate.h"
+#include "records/api_data_record.h"
 
 #include <QDate>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "gui/playback/record_download.h"
 
-#include "api/api_data_device.h"
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/playback/record_download_logic.h"
+#include "records/api_data_device.h"
 #include "ui_record_download.h"
 
 RecordDownload::RecordDownload(VY_ULONGLONG camera, const QDate& day, QWidget* parent)

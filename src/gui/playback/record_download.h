@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "common/common_types.h"
 #include "gui/common/dialog_ex.h"
+#include "records/api_data_record.h"
 
 #include <QDate>
 

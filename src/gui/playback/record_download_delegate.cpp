@@ -1,7 +1,7 @@
 #include "gui/playback/record_download_delegate.h"
 
-#include "api/api_util.h"
 #include "gui/common/vy_palette.h"
+#include "util/api_util.h"
 
 #include <QApplication>
 #include <QCursor>

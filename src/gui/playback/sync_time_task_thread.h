@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "gui/common/task_thread.h"
+#include "records/api_data_record.h"
 
 #include <list>
 

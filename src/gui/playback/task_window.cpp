@@ -2,10 +2,7 @@
 
 #include "ui_task_window.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/relay_channel.h"
@@ -18,6 +15,9 @@
 #include "gui/playback/task_tree_node.h"
 #include "gui/playback/task_tree_view_ex.h"
 #include "gui/playback/upgrade_delegate.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "util/api_util.h"
 
 #include <QDesktopServices>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "gui/playback/time_line_view_header.h"
 
-#include "api/api_util.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QMouseEvent>

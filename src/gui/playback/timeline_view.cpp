@@ -1,6 +1,6 @@
 #include "gui/playback/timeline_view.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/playback/time_line_view_header.h"

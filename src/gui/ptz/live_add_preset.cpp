@@ -1,11 +1,11 @@
 #include "gui/ptz/live_add_preset.h"
 
-#include "api/api_data_device.h"
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/ptz/add_preset_check.h"
 #include "gui/ptz/ptz_input.h"
+#include "records/api_data_device.h"
 #include "ui_live_add_preset.h"
 
 #include <list>

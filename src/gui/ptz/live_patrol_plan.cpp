@@ -1,13 +1,13 @@
 #include "gui/ptz/live_patrol_plan.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
 #include "api/api_service.h"
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/recplan/rec_plan_edit.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
 #include "ui_live_patrol_plan.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "gui/ptz/live_patrol_route.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
@@ -9,8 +7,10 @@
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/patrol_route_logic.h"
 #include "gui/ptz/patrol_route_text.h"
-#include "gui/ptz/table_row_data.h"
 #include "gui/ptz/ptz_input.h"
+#include "gui/ptz/table_row_data.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "ui_live_patrol_route.h"
 
 #include <QCheckBox>

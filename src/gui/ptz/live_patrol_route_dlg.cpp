@@ -1,11 +1,11 @@
 #include "gui/ptz/live_patrol_route_dlg.h"
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/ptz/ptz_input.h"
+#include "records/api_data_user.h"
 #include "ui_live_patrol_route_dlg.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "gui/ptz/live_set_home.h"
 
-#include "api/api_data_device.h"
 #include "gui/ptz/ptz_input.h"
+#include "records/api_data_device.h"
 #include "ui_live_set_home.h"
 
 #include <QListView>

@@ -1,7 +1,7 @@
 #include "gui/ptz/patrol_route_logic.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 #include "gui/ptz/table_row_data.h"
 
-#include "api/api_data_device.h"
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/ptz_input.h"
+#include "records/api_data_device.h"
 
 #include <QCheckBox>
 #include <QComboBox>

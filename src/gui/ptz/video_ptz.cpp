@@ -1,13 +1,13 @@
 #include "gui/ptz/video_ptz.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
 #include "gui/common/txt_err_code.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
 #include "ui_video_ptz.h"
 
 #include <QBitmap>

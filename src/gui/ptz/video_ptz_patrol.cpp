@@ -3,14 +3,14 @@
 
 #include "gui/ptz/video_ptz.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/ptz/live_add_preset.h"
 #include "gui/ptz/live_patrol_route.h"
 #include "gui/ptz/patrol_route_text.h"
 #include "gui/ptz/set_patrol_dlg.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "ui_video_ptz.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "gui/recplan/rec_plan_edit.h"
 
-#include "api/api_data_record.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
+#include "records/api_data_record.h"
 #include "ui_rec_plan_edit.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "gui/settings/sys_config_dlg.h"
 
-#include "gui/app/home_btn.h"
+#include "gui/common/module_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSettingsPage = 9;
+constexpr int kSettingsPage = ModuleTable::kSysConfigPage;
 constexpr int kTitleBand = 30;  // kept free for the dialog's title bar
 }  // namespace
 
@@ -24,7 +24,7 @@ SysConfigDlg::SysConfigDlg(int page, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addSpacing(kTitleBand);
-    auto* name = new QLabel(HomeBtn::GetModuleName(kSettingsPage), this);
+    auto* name = new QLabel(ModuleTable::GetModuleName(kSettingsPage), this);
     name->setObjectName(QStringLiteral("ModuleName"));
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ class LogForm : public PageForm
     Q_OBJECT
 
 public:
-    static constexpr int kPageId = 7;
+    static constexpr int kPageId = ModuleTable::kLogPage;
 
     explicit LogForm(QWidget* parent = nullptr);
     ~LogForm() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
 
 class QLabel;
@@ -11,7 +12,7 @@ class UserForm : public PageForm
     Q_OBJECT
 
 public:
-    static constexpr int kPageId = 6;
+    static constexpr int kPageId = ModuleTable::kUserPage;
 
     explicit UserForm(QWidget* parent = nullptr);
     ~UserForm() override;

@@ -1,9 +1,7 @@
 #include "mc/alarm/mc_alarmhandle.h"
 
-#include "api/api_data_event.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
@@ -16,6 +14,8 @@
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_event.h"
+#include "util/api_util.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
+#include "records/api_data_alarm.h"
 
 #include <QRunnable>
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
 #include "common/common_export.h"
 #include "mc/alarm/mc_linklivemanager.h"
 #include "mc/alarm/mc_linkmailmanager.h"
@@ -8,6 +7,7 @@
 #include "mc/alarm/mc_linkstoremanager.h"
 #include "mc/alarm/mc_linkswitchmanager.h"
 #include "mc/db/mc_dbmanager.h"
+#include "records/api_data_alarm.h"
 
 #include <list>
 #include <string>

@@ -1,11 +1,11 @@
 #include "mc/alarm/mc_alarmrcdmanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 

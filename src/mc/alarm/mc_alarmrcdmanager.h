@@ -1,11 +1,11 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
 #include "common/common_export.h"
 #include "common/common_taskthread.h"
 #include "mc/db/mc_dbmanager.h"
-#include "mc/db/mc_pagedcondition.h"
 #include "mc/db/mc_imanager.h"
+#include "mc/db/mc_pagedcondition.h"
+#include "records/api_data_alarm.h"
 
 #include <list>
 #include <string>

@@ -1,6 +1,6 @@
 #include "mc/alarm/mc_alarmsound.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_singleton.h"
 #include "mc/users/mc_sysconfig.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
 #include "mc/alarm/mc_linktablemanager.h"
+#include "records/api_data_alarm.h"
 
 #include <string>
 

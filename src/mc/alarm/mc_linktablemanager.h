@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_dbmanager.h"

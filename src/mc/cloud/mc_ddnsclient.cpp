@@ -1,12 +1,12 @@
 #include "mc/cloud/mc_ddnsclient.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_singleton.h"
 #include "mc/cloud/mc_ddnsjson.h"
 #include "mc/cloud/mc_ddnsproperty.h"
 #include "mc/cloud/mc_ddnsrecvbuff.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 

@@ -2,11 +2,11 @@
 
 #include "mc/cloud/mc_ddnsclient.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/cloud/mc_ddnsjson.h"
 #include "mc/cloud/mc_ddnsproperty.h"
+#include "records/api_data_device.h"
 
 #include <QByteArray>
 #include <QDateTime>

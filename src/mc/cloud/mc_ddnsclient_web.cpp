@@ -2,13 +2,13 @@
 
 #include "mc/cloud/mc_ddnsclient.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_appdir.h"
 #include "mc/cloud/mc_ddnsjson.h"
+#include "mc/cloud/mc_ddnsrecvbuff.h"
 #include "mc/cloud/mc_deviceport.h"
 #include "mc/cloud/mc_devnetbean.h"
-#include "mc/cloud/mc_ddnsrecvbuff.h"
+#include "util/api_util.h"
 
 #include <QSettings>
 

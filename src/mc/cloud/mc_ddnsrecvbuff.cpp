@@ -1,6 +1,6 @@
 #include "mc/cloud/mc_ddnsrecvbuff.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "mc/cloud/mc_nimbradevice.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_vodrelsdkutil.h"

@@ -1,11 +1,11 @@
 #include "mc/db/mc_dbcompat.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_passwordhash.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_dbschema.h"
+#include "util/api_util.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,11 +1,11 @@
 #include "mc/db/mc_dbmanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_dbschema.h"
 #include "mc/db/mc_manager.h"
+#include "util/api_util.h"
 
 namespace {
 

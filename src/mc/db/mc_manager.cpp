@@ -1,12 +1,12 @@
 #include "mc/db/mc_manager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_singleton.h"
 #include "db/db_scoped.h"
 #include "db/db_sqlite3connection.h"
 #include "mc/db/mc_dbcompat.h"
 #include "mc/db/mc_dbschema.h"
+#include "util/api_util.h"
 
 std::atomic<CSqlite3Connection*> CDbDriverManager::sm_pDbConn{nullptr};
 QMutex CDbDriverManager::sm_oCreateMutex;

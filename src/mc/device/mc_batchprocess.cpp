@@ -1,10 +1,10 @@
 #include "mc/device/mc_batchprocess.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
+#include "util/api_util.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -26,11 +26,11 @@
 // destroyed only once its thread has ended (the destructors stop the job and wait for it);
 // CBatchJobs is the holder the facade keeps.
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "common/common_ref.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
 
 #include <QThread>
 

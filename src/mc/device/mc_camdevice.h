@@ -1,10 +1,10 @@
 #pragma once
 
-#include "api/api_data_stream.h"
-#include "api/api_data_user.h"
 #include "common/common_export.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_icamera.h"
+#include "records/api_data_stream.h"
+#include "records/api_data_user.h"
 
 #include <atomic>
 #include <map>

@@ -1,11 +1,11 @@
 #include "mc/device/mc_device.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/users/mc_sysconfig.h"
+#include "util/api_util.h"
 
 #include <QThreadPool>
 

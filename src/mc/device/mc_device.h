@@ -1,12 +1,12 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "common/common_ref.h"
 #include "mc/device/mc_keepalivethread.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
 
 #include <QString>
 

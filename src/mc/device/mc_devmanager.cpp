@@ -1,18 +1,18 @@
 #include "mc/device/mc_devmanager.h"
 
-#include "api/api_log.h"
-#include "mc/cloud/mc_nimbradevice.h"
+#include "common/api_log.h"
 #include "common/common_event.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/cloud/mc_nimbradevice.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devreport.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_unknowdevice.h"
-#include "mc/play/mc_voicemanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "mc/play/mc_voicemanager.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

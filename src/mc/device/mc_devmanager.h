@@ -1,7 +1,5 @@
 #pragma once
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
 #include "common/common_asyncevent.h"
 #include "common/common_export.h"
 #include "common/common_gcthread.h"
@@ -9,6 +7,8 @@
 #include "common/common_ref.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_imanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
 
 #include <list>
 #include <map>

@@ -3,8 +3,7 @@
 
 #include "mc/device/mc_devmanager.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_event.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
@@ -13,6 +12,7 @@
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_unknowdevice.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "records/api_data_alarm.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -3,15 +3,15 @@
 
 #include "mc/device/mc_devmanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
-#include "mc/users/mc_session.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "mc/users/mc_session.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 

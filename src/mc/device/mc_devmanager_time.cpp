@@ -2,14 +2,14 @@
 
 #include "mc/device/mc_devmanager.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_types.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_recdevice.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "records/api_data_device.h"
+#include "util/api_util.h"
 
 int CDevManager::SyncTime(int id) const
 {

@@ -1,15 +1,15 @@
 #include "mc/device/mc_devreport.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
+#include "common/api_log.h"
 #include "common/common_utf8.h"
-#include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_ipcdevice.h"
+#include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
-#include "mc/device/mc_vodreldevice.h"
+#include "records/api_data_alarm.h"
 
 #include <QDateTime>
 #include <QThreadPool>

@@ -1,6 +1,6 @@
 #include "mc/device/mc_discovery.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 
 #include <arpa/inet.h>

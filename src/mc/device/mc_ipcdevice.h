@@ -1,9 +1,9 @@
 #pragma once
 
-#include "api/api_data_user.h"
 #include "common/common_export.h"
 #include "common/common_taskthread.h"
 #include "mc/device/mc_camdevice.h"
+#include "records/api_data_user.h"
 
 #include <atomic>
 #include <list>

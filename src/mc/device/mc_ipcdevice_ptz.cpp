@@ -1,15 +1,15 @@
 // CVodrelCamera: PTZ presets, commands, cruises and the recorded track.
 #include "mc/device/mc_ipcdevice.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_utf8.h"
 #include "mc/db/mc_dbmanager.h"
-#include "mc/device/mc_loginblock.h"
 #include "mc/db/mc_logcodes.h"
-#include "mc/users/mc_session.h"
+#include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "mc/users/mc_session.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <algorithm>
 #include <cstring>

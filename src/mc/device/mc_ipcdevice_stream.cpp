@@ -2,19 +2,19 @@
 // statistics, downloads, and the event and alarm reports of the channel.
 #include "mc/device/mc_ipcdevice.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_event.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_loginblock.h"
-#include "mc/users/mc_sysconfig.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_event.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
+#include "util/api_util.h"
 
 #include <QMutexLocker>
 

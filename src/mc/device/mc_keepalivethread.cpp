@@ -1,6 +1,6 @@
 #include "mc/device/mc_keepalivethread.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 

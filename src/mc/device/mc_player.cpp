@@ -1,11 +1,11 @@
 #include "mc/device/mc_player.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
-#include "common/common_singleton.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
+#include "common/common_singleton.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/play/mc_voicemanager.h"
+#include "records/api_data_device.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 // The play controls' view of the device SDK's player, and its one implementation.
 
-#include "api/api_data_event.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "common/common_types.h"
+#include "records/api_data_event.h"
 
 #include <QMutex>
 

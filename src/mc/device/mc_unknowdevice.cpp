@@ -1,8 +1,8 @@
 #include "mc/device/mc_unknowdevice.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "util/api_util.h"
 
 #include <cstdio>
 

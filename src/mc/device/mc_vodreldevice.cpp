@@ -1,15 +1,15 @@
 #include "mc/device/mc_vodreldevice.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_properties.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/cloud/mc_ddnsproperty.h"
 #include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_player.h"
-#include "mc/users/mc_sysconfig.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "mc/users/mc_sysconfig.h"
+#include "util/api_util.h"
 
 #include <QByteArray>
 #include <QUrl>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
 #include "common/common_export.h"
 #include "mc/device/mc_devcamerabean.h"
 #include "mc/device/mc_logintype.h"
 #include "mc/device/mc_recdevice.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
 
 #include <QMutex>
 #include <QString>

@@ -2,15 +2,15 @@
 
 #include "mc/device/mc_vodreldevice.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_types.h"
-#include "mc/device/mc_ipcdevice.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_loginblock.h"
-#include "mc/users/mc_session.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "mc/users/mc_session.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 

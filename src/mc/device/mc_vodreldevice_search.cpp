@@ -2,12 +2,12 @@
 
 #include "mc/device/mc_vodreldevice.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
-#include "mc/device/mc_ipcdevice.h"
+#include "common/api_log.h"
 #include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "util/api_util.h"
 
 #include <algorithm>
 #include <cstdlib>

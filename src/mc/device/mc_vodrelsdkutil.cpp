@@ -1,9 +1,9 @@
 #include "mc/device/mc_vodrelsdkutil.h"
 
-#include "api/api_log.h"
-#include "common/common_singleton.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
+#include "common/common_singleton.h"
+#include "util/api_util.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "mc/groups/mc_exifutil.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "mc/groups/mc_groupmanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_ref.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/db/mc_logcodes.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
-#include "mc/db/mc_logcodes.h"
 #include "mc/users/mc_session.h"
+#include "util/api_util.h"
 
 #include <vector>
 

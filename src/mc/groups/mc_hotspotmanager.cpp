@@ -1,12 +1,12 @@
 #include "mc/groups/mc_hotspotmanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/groups/mc_emapmanager.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/groups/mc_hotzonemanager.h"
+#include "util/api_util.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_imanager.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
 
 #include <list>
 #include <map>

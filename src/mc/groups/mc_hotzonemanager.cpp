@@ -1,6 +1,6 @@
 #include "mc/groups/mc_hotzonemanager.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/groups/mc_emapmanager.h"

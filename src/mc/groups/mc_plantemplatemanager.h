@@ -1,9 +1,9 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "common/common_export.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_imanager.h"
+#include "records/api_data_record.h"
 
 #include <list>
 #include <map>

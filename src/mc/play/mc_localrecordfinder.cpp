@@ -1,13 +1,13 @@
 #include "mc/play/mc_localrecordfinder.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_device.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QDir>

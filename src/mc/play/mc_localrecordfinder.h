@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "common/common_export.h"
+#include "records/api_data_record.h"
 
 #include <list>
 #include <map>

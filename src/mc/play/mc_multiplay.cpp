@@ -1,13 +1,13 @@
 #include "mc/play/mc_multiplay.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
-#include "api/api_log.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_countlatch.h"
 #include "mc/play/mc_playtask.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 
 #include <QMutexLocker>
 

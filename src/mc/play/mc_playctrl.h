@@ -1,11 +1,12 @@
 #pragma once
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "common/common_export.h"
 #include "common/common_observer.h"
 #include "common/common_types.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
+#include "records/api_data_video.h"
 
 #include <QByteArray>
 #include <QQueue>
@@ -33,17 +34,6 @@ enum tagMurvPlayType {
     MURV_PLAY_REMOTE_RECORD = 4,
     MURV_PLAY_FILE = 5,
     MURV_PLAY_SEQUENCE = 6,
-};
-
-// One decoded I420 picture without row padding. The planes are implicitly shared byte arrays, so
-// copies hand the same buffers on.
-struct VYM_SVC_EXPORT VideoData {
-    int nValid = 0;  // 1 when the record holds a frame
-    int nWidth = 0;
-    int nHeight = 0;
-    QByteArray oY;  // height rows of width bytes
-    QByteArray oU;  // height / 2 rows of width / 2 bytes
-    QByteArray oV;  // height / 2 rows of width / 2 bytes
 };
 
 // Decoded-picture callback registered with the player: copies the picture into the queue of the

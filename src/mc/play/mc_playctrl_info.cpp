@@ -3,13 +3,13 @@
 
 #include "mc/play/mc_playctrl.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_device.h"
+#include "util/api_util.h"
 
 namespace {
 

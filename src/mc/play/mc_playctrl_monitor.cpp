@@ -3,21 +3,21 @@
 
 #include "mc/play/mc_playctrl.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
-#include "mc/device/mc_camdevice.h"
+#include "common/api_log.h"
 #include "mc/db/mc_dbmanager.h"
+#include "mc/db/mc_logcodes.h"
+#include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
-#include "mc/groups/mc_groupmanager.h"
-#include "mc/db/mc_logcodes.h"
 #include "mc/device/mc_player.h"
+#include "mc/groups/mc_groupmanager.h"
 #include "mc/play/mc_seqdisplay.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,19 +3,19 @@
 
 #include "mc/play/mc_playctrl.h"
 
-#include "api/api_data_device.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_charset.h"
-#include "mc/device/mc_camdevice.h"
 #include "mc/db/mc_dbmanager.h"
-#include "mc/device/mc_devmanager.h"
-#include "mc/groups/mc_groupmanager.h"
-#include "mc/device/mc_ipcdevice.h"
 #include "mc/db/mc_logcodes.h"
+#include "mc/device/mc_camdevice.h"
+#include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_player.h"
+#include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_device.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QDir>

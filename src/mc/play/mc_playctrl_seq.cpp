@@ -1,13 +1,13 @@
 #include "mc/play/mc_playctrl.h"
 
-#include "api/api_data_record.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
 #include "mc/play/mc_seqdisplay.h"
 #include "mc/play/mc_voicemanager.h"
+#include "records/api_data_record.h"
+#include "util/api_util.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Pane operations used by the multi-pane tasks.
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/play/mc_playctrl.h"
 
 int CPlayCtrl::SetPlayedTime(int time)

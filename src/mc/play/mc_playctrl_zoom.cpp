@@ -3,12 +3,12 @@
 
 #include "mc/play/mc_playctrl.h"
 
-#include "api/api_data_stream.h"
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_player.h"
+#include "records/api_data_stream.h"
 
 #include <algorithm>
 #include <cstdlib>

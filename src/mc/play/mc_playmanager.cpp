@@ -1,6 +1,6 @@
 #include "mc/play/mc_playmanager.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_singleton.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"

@@ -3,13 +3,13 @@
 #include "common/common_countlatch.h"
 #include "common/common_event.h"
 
-#include "api/api_data_event.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "records/api_data_event.h"
+#include "util/api_util.h"
 
 #include <QCoreApplication>
 #include <QFuture>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/api_data_record.h"
 #include "common/common_export.h"
 #include "common/common_runnablethread.h"
+#include "records/api_data_record.h"
 
 #include <QEvent>
 #include <QThread>

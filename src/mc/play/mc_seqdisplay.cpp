@@ -1,15 +1,15 @@
 #include "mc/play/mc_seqdisplay.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playtask.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 
 #include <QMutexLocker>
 #include <QRecursiveMutex>

@@ -1,6 +1,6 @@
 #include "mc/play/mc_tvwalllink.h"
 
-#include "api/api_data_misc.h"
+#include "records/api_data_misc.h"
 
 int CTvwallLink::TvwallGetTvwallWndByChlId(unsigned long long channelId, CTvwallWndBean& window)
 {

@@ -1,7 +1,6 @@
 #include "mc/play/mc_voicemanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_ref.h"
 #include "common/common_singleton.h"
 #include "mc/device/mc_camdevice.h"
@@ -12,6 +11,7 @@
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_volumectrl.h"
 #include "mc/users/mc_sysconfig.h"
+#include "util/api_util.h"
 
 #include <algorithm>
 

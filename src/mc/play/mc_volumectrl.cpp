@@ -1,6 +1,6 @@
 #include "mc/play/mc_volumectrl.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "common/common_singleton.h"
 #include "mc/device/mc_player.h"
 

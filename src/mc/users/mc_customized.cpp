@@ -2,9 +2,9 @@
 
 #include "common/common_singleton.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_properties.h"
+#include "util/api_util.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "mc/users/mc_importcfg.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_properties.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "mc/users/mc_login.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "common/common_passwordhash.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_usermanager.h"
+#include "util/api_util.h"
 
 #include <QByteArray>
 #include <QEventLoop>

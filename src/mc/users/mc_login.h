@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/api_data_user.h"
 #include "common/common_export.h"
 #include "mc/db/mc_dbmanager.h"
+#include "records/api_data_user.h"
 
 #include <atomic>
 

@@ -1,10 +1,10 @@
 #include "mc/users/mc_logmanager.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/users/mc_sysconfig.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 

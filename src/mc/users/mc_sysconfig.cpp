@@ -2,12 +2,12 @@
 
 #include "common/common_singleton.h"
 
-#include "api/api_log.h"
-#include "api/api_util.h"
+#include "common/api_log.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
-#include "mc/users/mc_customized.h"
 #include "mc/db/mc_dbmanager.h"
+#include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "mc/users/mc_sysinfo.h"
 
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "mc/users/mc_systimes.h"
 
 #include <algorithm>

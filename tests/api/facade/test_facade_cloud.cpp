@@ -2,12 +2,12 @@
 // reconciliation of the account's devices, registration, renames and aliases, sharing and the
 // service's web pages.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_customized.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "test_facade_env.h"
 
 #include <QDateTime>

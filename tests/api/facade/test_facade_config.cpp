@@ -1,10 +1,10 @@
 // The configuration operations under the session's rights, and resets that compare every key.
 
-#include "api/api_data_config.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_config.h"
+#include "records/api_data_user.h"
 #include "support/vym_service_env.h"
 
 #include <functional>

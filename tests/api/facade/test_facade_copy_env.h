@@ -6,9 +6,9 @@
 
 #include "test_facade_env.h"
 
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
 #include "mc/device/mc_ipcdevice.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
 
 #include <chrono>
 #include <condition_variable>

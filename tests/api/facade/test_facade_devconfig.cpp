@@ -1,14 +1,14 @@
 // Device settings, address changes of found devices, maintenance jobs and recorder storage through
 // the facade: kinds, classes, stubs, the web page, the firmware check and the rights.
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_util.h"
 #include "mc/device/mc_vodrelsdkutil.h"
-#include "test_facade_env.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
 #include "support/vym_notify_log.h"
+#include "test_facade_env.h"
+#include "util/api_util.h"
 
 #include <QDesktopServices>
 #include <QFile>

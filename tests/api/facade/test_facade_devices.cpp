@@ -2,11 +2,11 @@
 // cloud account and the bound groups, the channel refresh, a camera leaving its last group, the
 // small queries, the discovery observer and the device rights.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
-#include "api/api_data_record.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_devmanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "support/vym_notify_log.h"
 #include "test_facade_live_env.h"
 

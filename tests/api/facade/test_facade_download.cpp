@@ -2,10 +2,10 @@
 // the others waiting, the rate poll (called directly) ending transfers, stops, device reports, id
 // reuse and file names.
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
 #include "mc/groups/test_groups_env.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
 #include "test_facade_env.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 
 #include "test_facade_env.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_event.h"
 #include "api/api_service_rights.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/groups/mc_hotzonemanager.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_event.h"
 #include "support/vym_notify_log.h"
 
 #include <functional>

@@ -4,11 +4,11 @@
 // one group holding them, the stand-in's clock stopped, and helpers to log in operators with
 // chosen rights.
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "mc/device/test_device_recorder_env.h"
 #include "mc/groups/test_groups_env.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_user.h"
 
 #include <QThreadPool>
 

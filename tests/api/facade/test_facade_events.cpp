@@ -3,9 +3,9 @@
 
 #include "test_facade_core_env.h"
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_misc.h"
 #include "mc/play/mc_voicemanager.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_misc.h"
 #include "support/vym_notify_log.h"
 
 #include <functional>

@@ -1,12 +1,12 @@
 // The configuration archive: what an export holds, and imports that stage all or nothing.
 
 #include "api/api_configarchive.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/users/mc_importcfg.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_user.h"
 #include "support/vym_service_env.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // The forwarding families: recording-plan templates (shared, edited with right 900), views and
 // custom split layouts (open).
 
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "support/vym_service_env.h"
 
 #include <algorithm>

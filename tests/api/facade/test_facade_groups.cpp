@@ -2,11 +2,11 @@
 // channel imports of added recorders of both families, of a cloud recorder and of a recorder
 // that reports before anyone logged in.
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/groups/mc_groupmanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
 #include "test_facade_env.h"
 
 #include <gtest/gtest.h>

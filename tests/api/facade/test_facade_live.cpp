@@ -1,11 +1,11 @@
 // Screens and live play through the facade: stream choice, saved screen state, layout changes,
 // screen stops, and a headless run.
 
-#include "api/api_data_record.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/play/mc_multiplay.h"
+#include "records/api_data_record.h"
 #include "test_facade_live_env.h"
 
 #include <QDateTime>

@@ -1,15 +1,15 @@
 // Play-window operations through the facade: the family's answers for panes without control and
 // null outputs, snapshots, play times, area zoom with a running patrol, pause of screen-wide plays.
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
-#include "api/api_data_user.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_icamera.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_seqdisplay.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
+#include "records/api_data_user.h"
 #include "support/vym_notify_log.h"
 #include "test_facade_live_env.h"
 #include "test_facade_patrol_log.h"

@@ -3,8 +3,8 @@
 // A service-event observer that notes each patrol-stop event (12) with what the stand-in's PTZ
 // channel of the recorder "nvr" had seen by then, to show a stop went out before the move.
 
-#include "api/api_data_event.h"
 #include "common/common_observer.h"
+#include "records/api_data_event.h"
 #include "vodrel_sim.h"
 
 #include <mutex>

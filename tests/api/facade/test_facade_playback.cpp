@@ -1,8 +1,8 @@
 // Recorded, synchronised, instant and file playback through the facade, and the smart mode.
 
-#include "api/api_data_record.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/play/mc_playtask.h"
+#include "records/api_data_record.h"
 #include "test_facade_core_env.h"
 
 #include <list>

@@ -2,11 +2,11 @@
 // before a manual move, the stored speed, the automatic pan, the track state, names cut at a
 // character boundary and right 101.
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service_rights.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "test_facade_env.h"
 #include "test_facade_patrol_log.h"
 

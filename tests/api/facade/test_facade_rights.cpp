@@ -1,7 +1,7 @@
 // The rights check of the facade's exported operations.
 
-#include "api/api_data_stream.h"
 #include "api/api_service_rights.h"
+#include "records/api_data_stream.h"
 #include "test_facade_live_env.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Record search through the facade: recorder and local searches with their per-camera codes and
 // rights, the remote search's events 37, snapshots and the month status.
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
 #include "test_facade_env.h"
 
 #include <gtest/gtest.h>

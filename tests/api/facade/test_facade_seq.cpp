@@ -1,13 +1,13 @@
 // Sequence displays, the plays that fill a screen, and the device record, patrol state and cloud
 // groups they rely on.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "mc/device/mc_icamera.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_seqdisplay.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "test_facade_env.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The TV-wall and network-keyboard families: fixed answers, out-parameters left as given.
 
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
 #include "api/api_service.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
 #include "support/vym_test_env.h"
 
 #include <functional>

@@ -2,23 +2,23 @@
 // rights to the window that holds the page, each user's pages and screens kept across exit, switch
 // user and lock, and the exit rule (the right, then the question) on both ways out.
 
-#include "api/api_data_record.h"
 #include "api/api_service.h"
-#include "gui/alarm/frame_pop.h"
 #include "gui/alarm/alarm_record_form.h"
 #include "gui/alarm/alarm_view_widget.h"
+#include "gui/alarm/frame_pop.h"
 #include "gui/app/auxiliary_monitor_form.h"
 #include "gui/app/custom_form.h"
 #include "gui/app/frame.h"
 #include "gui/app/frame_central.h"
 #include "gui/app/frame_statue.h"
 #include "gui/app/home_form.h"
-#include "gui/app/message_box.h"
-#include "gui/app/message_box_logic.h"
 #include "gui/common/gui_settings.h"
+#include "gui/common/message_box.h"
+#include "gui/common/message_box_logic.h"
 #include "gui/common/page_form.h"
 #include "gui/playback/play_back_form.h"
 #include "gui/settings/sys_config_dlg.h"
+#include "records/api_data_record.h"
 #include "support/vym_gui_env.h"
 
 #include <QApplication>

@@ -2,15 +2,15 @@
 // setting, the language menu and choice, the manual's address, the window drag and the delayed menu
 // entries.
 
-#include "api/api_data_config.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/app/frame_title.h"
 #include "gui/app/vy_manager_about_dlg.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
+#include "records/api_data_config.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QAction>
 #include <QDir>

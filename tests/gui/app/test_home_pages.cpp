@@ -1,14 +1,14 @@
-// Both home pages: the module texts, the rights step with users made through the facade, the tile
+// Both home pages: the tiles' tips, the rights step with users made through the facade, the tile
 // page's hot copies (placement, one at a time, the only way in) and the module page's tiles.
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/app/custom_form.h"
 #include "gui/app/home_btn.h"
 #include "gui/app/home_form.h"
 #include "gui/app/module_btn.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -87,42 +87,10 @@ protected:
 
 }  // namespace
 
-TEST_F(HomePagesTest, ModuleTextsByPageIdAndTheirContext)
+TEST_F(HomePagesTest, TheNoRightsTipIsLookedUpInEachTileKindsContext)
 {
-    const QString live = QStringLiteral("View live video and manage live view.");
-    const struct {
-        int id;
-        const char* name;
-        const char* desc;
-        const char* tab;
-    } cases[] = {
-        {0, "Control Panel", "", "Control Panel"},
-        {1, "Live View", "View live video and manage live view.", "Live View(1)"},
-        {2, "Playback", "Search for and play back recordings.", "Playback"},
-        {5, "Alarm Configuration", "Configure arming schedules and triggered actions.", "Alarm Configuration"},
-        {8, "Alarm Records", "View real-time alarms when any exception occurs.", "Alarm Records"},
-        {9, "System Configuration", "Configure PC client system parameters.", "System Configuration"},
-        {10, "", "", "Live View(2)"},
-        {11, "", "", "Live View(3)"},
-        {12, "", "", "Live View(4)"},
-        {13, "", "", ""},
-        {-1, "", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(HomeBtn::GetModuleName(c.id).toStdString(), c.name) << c.id;
-        EXPECT_EQ(HomeBtn::GetModuleDesc(c.id).toStdString(), c.desc) << c.id;
-        EXPECT_EQ(HomeBtn::GetTabName(c.id).toStdString(), c.tab) << c.id;
-    }
-
-    // Every text is looked up in the tiles' context; an id outside the table stays untranslated.
     ContextTranslator translator;
     QApplication::installTranslator(&translator);
-    EXPECT_EQ(HomeBtn::GetModuleName(4).toStdString(), "[HomeBtn] Device Management");
-    EXPECT_EQ(HomeBtn::GetModuleDesc(1), QStringLiteral("[HomeBtn] ") + live);
-    EXPECT_EQ(HomeBtn::GetTabName(11).toStdString(), "[HomeBtn] Live View(3)");
-    EXPECT_TRUE(HomeBtn::GetModuleName(13).isEmpty());
-    EXPECT_TRUE(HomeBtn::GetModuleDesc(0).isEmpty());
-
     HomeForm home;
     CustomForm custom;
     home.GetTile(7)->SetRight(false);

@@ -1,12 +1,12 @@
 // The login dialog and the automatic login on the real service: what is shown, what is stored in
 // "Config.xml", and a lock that only the session user's login ends.
 
-#include "api/api_data_config.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_properties.h"
 #include "gui/app/login_dlg.h"
+#include "records/api_data_config.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // The login logic without widgets: the form from the start-up record, the automatic-login rule, the
 // record stored after a login, and who may end a lock.
 
-#include "api/api_data_config.h"
-#include "api/api_util.h"
 #include "gui/app/login_logic.h"
+#include "records/api_data_config.h"
+#include "util/api_util.h"
 
 #include <gtest/gtest.h>
 

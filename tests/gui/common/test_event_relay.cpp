@@ -1,12 +1,12 @@
 // Service events reach GUI observers through the relay: copied on the notifying thread, delivered
 // on the GUI thread, never after the observer is gone or detached.
-#include "records/api_data.h"
 #include "api/api_service.h"
 #include "common/common_observer.h"
 #include "gui/common/event_relay.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
+#include "records/api_data.h"
 #include "support/vym_gui_env.h"
 
 #include <QApplication>

@@ -1,9 +1,6 @@
 // The camera tree panel: its tree from the service, the coalesced refresh after events, the hidden
 // panel, what a rebuild keeps, and a panel that goes while events are on their way.
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/group_panel_logic.h"
 #include "gui/common/playing_registry.h"
@@ -12,6 +9,9 @@
 #include "gui/common/tree_model.h"
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
 #include "test_group_panel_env.h"
 
 #include <QScrollBar>

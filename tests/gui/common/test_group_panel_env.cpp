@@ -1,16 +1,16 @@
 #include "test_group_panel_env.h"
 #include "tree_row_button.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/tree_model.h"
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
-#include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_keepalivethread.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QApplication>

@@ -2,8 +2,6 @@
 // take and where a time sync goes; then the menus, buttons and double clicks of a panel over the
 // real service.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/group_info.h"
 #include "gui/common/group_panel_logic.h"
@@ -13,6 +11,8 @@
 #include "gui/common/tree_view_ex.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_edit.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "test_group_panel_env.h"
 #include "vodrel_sim.h"
 

@@ -2,9 +2,9 @@
 // rights helper.
 #include "gui/common/txt_rc.h"
 
-#include "api/api_data_tables.h"
 #include "api/api_service.h"
 #include "mc/db/mc_dbmanager.h"
+#include "records/api_data_tables.h"
 #include "support/vym_gui_env.h"
 
 #include <QDateTime>

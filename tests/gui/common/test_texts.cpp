@@ -3,9 +3,9 @@
 #include "gui/common/txt_log_str.h"
 #include "gui/common/txt_rc.h"
 
-#include "api/api_data_tables.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
+#include "records/api_data_tables.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
 
 #include <list>

@@ -1,4 +1,4 @@
-#include "api/api_log.h"
+#include "common/api_log.h"
 #include "gui/common/task_thread.h"
 #include "gui/common/wait_task_dialog.h"
 #include "gui/common/wait_task_widget.h"

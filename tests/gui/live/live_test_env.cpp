@@ -1,14 +1,14 @@
 #include "live_test_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "db/db_scoped.h"
 #include "gui/common/gui_settings.h"
 #include "mc/db/mc_manager.h"
 #include "mc/play/mc_viewmanager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_data_record.h"
+#include "records/api_data_record.h"
 #include "support/vym_gui_env.h"
 
 #include <string>

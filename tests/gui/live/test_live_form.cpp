@@ -4,13 +4,7 @@
 #include "gui/live/live_form.h"
 #include "live_test_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/group_info.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/playing_registry.h"
@@ -19,6 +13,12 @@
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
 #include "gui/ptz/video_ptz.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QApplication>

@@ -3,7 +3,6 @@
 // what it tells the service about talk audio.
 #include "gui/live/live_play_ctrl.h"
 
-#include "api/api_data_event.h"
 #include "api/api_service.h"
 #include "gui/common/gui_settings.h"
 #include "gui/live/any_split_cfg_dly.h"
@@ -11,6 +10,7 @@
 #include "gui/live/play_ctrl_layout.h"
 #include "gui/pane/video_volume.h"
 #include "mc/play/mc_volumectrl.h"
+#include "records/api_data_event.h"
 #include "support/vym_gui_env.h"
 
 #include <QApplication>

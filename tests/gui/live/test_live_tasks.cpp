@@ -8,11 +8,11 @@
 #include "gui/live/seq_display_group_thread.h"
 #include "live_test_env.h"
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "records/api_data_user.h"
 #include "vodrel_sim.h"
 
 #include <QDir>

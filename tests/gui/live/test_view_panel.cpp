@@ -2,8 +2,6 @@
 // events (from any thread), its row buttons, clicks and double clicks, rename and delete.
 #include "gui/live/view_panel.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "common/common_observer.h"
 #include "db/db_scoped.h"
@@ -12,12 +10,14 @@
 #include "gui/common/search_edit_box.h"
 #include "gui/common/tree_model.h"
 #include "gui/common/tree_node.h"
+#include "gui/common/tree_row_button.h"
 #include "gui/common/tree_view_ex.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_edit.h"
-#include "mc/db/mc_manager.h"
-#include "gui/common/tree_row_button.h"
 #include "live_test_env.h"
+#include "mc/db/mc_manager.h"
+#include "records/api_data_event.h"
+#include "records/api_data_user.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,12 +3,12 @@
 #include "gui/pane/alarm_view_play_thread.h"
 #include "gui/pane/group_play_view_thread.h"
 
-#include "api/api_data_record.h"
+#include "../common/test_group_panel_env.h"
 #include "api/api_service.h"
 #include "gui/common/wait_task_widget.h"
 #include "gui/pane/video_play.h"
+#include "records/api_data_record.h"
 #include "vodrel_sim.h"
-#include "../common/test_group_panel_env.h"
 
 #include <QApplication>
 #include <QThread>

@@ -2,11 +2,11 @@
 // starts with, a refused set and the talk question.
 #include "gui/pane/broadcast_dlg.h"
 
+#include "../common/test_group_panel_env.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/txt_err_code.h"
-#include "../common/test_group_panel_env.h"
+#include "util/api_util.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -2,11 +2,11 @@
 // of the stand-in playing into a pane.
 #include "gui/pane/video_camera_info.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/pane/widget_title.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
 #include "vodrel_sim.h"
 

@@ -2,7 +2,7 @@
 // and closing on deactivation.
 #include "gui/pane/video_image_ajust.h"
 
-#include "api/api_data_user.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 // The video pane's play state as the service reports it, its play operations, the playing-camera
 // registry it keeps and its progress slider.
 
-#include "api/api_data_record.h"
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/playing_registry.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_status.h"
 #include "gui/pane/video_play_widget.h"
 #include "gui/pane/vy_slider.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "video_play_test_env.h"
 #include "vodrel_sim.h"
 

@@ -1,14 +1,14 @@
 // The video pane's context menu by state, right and capability, and the actions behind the menu
 // and the control bar; the stream-information worker.
 
-#include "api/api_data_device.h"
-#include "api/api_data_misc.h"
 #include "api/api_service.h"
 #include "gui/pane/up_cam_info_thread.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_widget.h"
 #include "gui/pane/video_volume.h"
 #include "mc/users/mc_sysinfo.h"
+#include "records/api_data_device.h"
+#include "records/api_data_misc.h"
 #include "video_play_test_env.h"
 #include "vodrel_sim.h"
 

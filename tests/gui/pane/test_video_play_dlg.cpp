@@ -3,13 +3,13 @@
 #include "gui/pane/video_play_dlg.h"
 #include "gui/pane/widget_form.h"
 
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
+#include "../common/test_group_panel_env.h"
 #include "api/api_service.h"
 #include "gui/pane/video_play.h"
 #include "gui/pane/widget_title.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
 #include "vodrel_sim.h"
-#include "../common/test_group_panel_env.h"
 
 #include <QApplication>
 #include <QDrag>

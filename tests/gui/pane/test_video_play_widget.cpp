@@ -3,14 +3,14 @@
 
 #include "gui/pane/video_play_widget.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_playctrl.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QApplication>

@@ -2,14 +2,14 @@
 
 // Panes on the real service with a recorder whose second channel is a PTZ camera with a patrol: what
 // the pointer tests of the pane share.
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/pane/video_play.h"
 #include "gui/pane/video_play_widget.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "video_play_test_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/playing_registry.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_widget.h"
 #include "mc/users/mc_sysinfo.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QPushButton>

@@ -1,13 +1,13 @@
 // The recording list: node texts, the model's checks and ranges, painting and mouse tracking of the
 // view.
 
-#include "api/api_util.h"
 #include "gui/playback/file_tree_delegate.h"
 #include "gui/playback/file_tree_model.h"
 #include "gui/playback/file_tree_node.h"
 #include "gui/playback/file_tree_view_ex.h"
 #include "gui/playback/file_tree_view_header.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QApplication>
 #include <QHeaderView>

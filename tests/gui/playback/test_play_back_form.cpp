@@ -4,18 +4,13 @@
 
 #include "gui/playback/play_back_form.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/relayed_event.h"
+#include "gui/common/tree_model.h"
 #include "gui/live/split_grid.h"
 #include "gui/live/view_panel.h"
-#include "gui/common/tree_model.h"
-#include "mc/users/mc_sysconfig.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/download_info.h"
 #include "gui/playback/play_back_timeline_form.h"
@@ -27,8 +22,13 @@
 #include "gui/playback/time_line_view_header.h"
 #include "gui/playback/timeline_view.h"
 #include "gui/playback/timeline_view_pic.h"
+#include "mc/users/mc_sysconfig.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
 #include "ui_play_back_form.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QCalendarWidget>

@@ -4,9 +4,7 @@
 
 #include "gui/playback/play_back_timeline_form.h"
 
-#include "api/api_data_device.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/playback/file_tree_model.h"
 #include "gui/playback/file_tree_node.h"
 #include "gui/playback/file_tree_view_ex.h"
@@ -14,7 +12,9 @@
 #include "gui/playback/timeline_view.h"
 #include "gui/playback/timeline_view_pic.h"
 #include "mc/device/mc_device.h"
+#include "records/api_data_device.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QFrame>

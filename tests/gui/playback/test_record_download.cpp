@@ -1,10 +1,10 @@
-#include "api/api_data_device.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/playback/record_download.h"
 #include "gui/playback/record_download_logic.h"
+#include "records/api_data_device.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>

@@ -2,13 +2,7 @@
 // under the manual clock (rows, progress, outcome, stops, folders, clearing), events from other
 // threads, and the batch tree fed by real and handmade copy events.
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "gui/common/pop_msg.h"
@@ -22,10 +16,16 @@
 #include "gui/playback/task_window.h"
 #include "gui/playback/upgrade_delegate.h"
 #include "mc/db/mc_manager.h"
-#include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/mc_devmanager.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 #include "vodrel_sim.h"
 
 #include <QApplication>

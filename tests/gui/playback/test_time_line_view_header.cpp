@@ -2,9 +2,9 @@
 // daylight saving all year); expectations follow the offset the ruler reads, never the run date.
 #include "gui/playback/time_line_view_header.h"
 
-#include "api/api_util.h"
 #include "paint_log.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,7 +1,6 @@
 // The timeline view and the record and snapshot models, on the real service.
 #include "gui/playback/timeline_view.h"
 
-#include "api/api_util.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/playback/file_item_bean.h"
@@ -9,6 +8,7 @@
 #include "gui/playback/record_result_model.h"
 #include "gui/playback/time_line_view_header.h"
 #include "support/vym_gui_env.h"
+#include "util/api_util.h"
 
 #include <QApplication>
 #include <QHeaderView>

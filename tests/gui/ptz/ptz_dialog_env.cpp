@@ -1,10 +1,10 @@
 #include "ptz_dialog_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_record.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/pop_msg.h"
+#include "records/api_data_device.h"
+#include "records/api_data_record.h"
+#include "records/api_data_user.h"
 #include "vodrel_sim.h"
 
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "ptz_test_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/common/playing_registry.h"
 #include "gui/common/pop_msg.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The Add preset dialog: its checks against the camera's presets, the number and name fields, and
 // what the caller stores from it.
 
-#include "api/api_data_device.h"
 #include "api/api_service.h"
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/add_preset_check.h"
 #include "gui/ptz/live_add_preset.h"
 #include "ptz_dialog_env.h"
+#include "records/api_data_device.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -1,13 +1,13 @@
 // The patrol plan page with its week-plan editor: loading by device kind, and the question before a
 // changed plan is saved disabled.
 
-#include "api/api_data_record.h"
-#include "gui/app/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/ptz/live_patrol_plan.h"
 #include "gui/recplan/rec_plan_edit.h"
-#include "vodrel_sim.h"
 #include "ptz_dialog_env.h"
+#include "records/api_data_record.h"
+#include "vodrel_sim.h"
 
 #include <QApplication>
 #include <QCheckBox>

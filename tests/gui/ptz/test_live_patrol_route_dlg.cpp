@@ -1,12 +1,12 @@
 // The Patrol route information dialog: naming a route the camera holds, and putting it back.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/live_patrol_route_dlg.h"
 #include "ptz_dialog_env.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <QSignalSpy>
 #include <QTest>

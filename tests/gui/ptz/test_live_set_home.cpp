@@ -1,9 +1,9 @@
 // The Home position dialog: its preset choice, the seconds field's range and its results.
 
-#include "api/api_data_device.h"
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/live_set_home.h"
 #include "ptz_dialog_env.h"
+#include "records/api_data_device.h"
 
 #include <QCheckBox>
 #include <QComboBox>

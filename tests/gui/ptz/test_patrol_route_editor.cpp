@@ -1,8 +1,6 @@
 // The patrol route editor and the Set patrol dialog around it: new-route numbers, loading, the row
 // buttons, and what OK writes to the stand-in's camera.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_edit.h"
@@ -11,6 +9,8 @@
 #include "gui/ptz/set_patrol_dlg.h"
 #include "gui/ptz/table_row_data.h"
 #include "ptz_dialog_env.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <QCheckBox>
 #include <QComboBox>

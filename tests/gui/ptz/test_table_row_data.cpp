@@ -1,8 +1,8 @@
 // One step row of the patrol route editor: how its cells follow the action and keep-rotating.
 
-#include "api/api_data_device.h"
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/table_row_data.h"
+#include "records/api_data_device.h"
 
 #include <QCheckBox>
 #include <QComboBox>

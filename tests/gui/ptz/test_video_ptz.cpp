@@ -3,8 +3,8 @@
 
 #include "ptz_test_env.h"
 
-#include "api/api_data_event.h"
 #include "api/api_service.h"
+#include "records/api_data_event.h"
 
 #include <QApplication>
 #include <QMouseEvent>

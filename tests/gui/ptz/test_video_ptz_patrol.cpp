@@ -4,12 +4,12 @@
 
 #include "ptz_test_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
 #include "gui/common/vy_edit.h"
 #include "gui/ptz/live_patrol_route.h"
 #include "gui/ptz/table_row_data.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,6 @@
 // The handling of device alarms against the stand-in: storage, the linked actions, the events and
 // the notifications, in a time zone eight hours east of UTC.
 
-#include "api/api_data_alarm.h"
-#include "api/api_data_event.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
@@ -11,6 +9,8 @@
 #include "mc/device/test_device_camera_env.h"
 #include "mc/groups/test_groups_env.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
+#include "records/api_data_event.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The link configuration of alarm sources: headers and kind masks following the entries' change
 // states, the unnamed alarm input, and all-or-nothing saves.
 
-#include "api/api_data_alarm.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/device/test_device_manager_env.h"
+#include "records/api_data_alarm.h"
 
 #include <gtest/gtest.h>
 

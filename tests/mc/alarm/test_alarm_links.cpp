@@ -1,7 +1,6 @@
 // The link-action tables and the link records against a fresh database, with registered devices
 // to name in the operation log.
 
-#include "api/api_data_alarm.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_linklivemanager.h"
 #include "mc/alarm/mc_linkmailmanager.h"
@@ -9,6 +8,7 @@
 #include "mc/alarm/mc_linkstoremanager.h"
 #include "mc/alarm/mc_linkswitchmanager.h"
 #include "mc/device/test_device_manager_env.h"
+#include "records/api_data_alarm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "api/api_data_alarm.h"
-#include "api/api_util.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
 #include "support/vym_service_env.h"
+#include "util/api_util.h"
 
 #include <QDateTime>
 

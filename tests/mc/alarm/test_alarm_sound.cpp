@@ -1,11 +1,11 @@
 // The alarm sound on the main thread's event loop, with the playback replaced by a recorder of
 // the started files.
 
-#include "api/api_data_alarm.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/alarm/mc_alarmsound.h"
 #include "mc/device/mc_device.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
 #include "support/vym_test_env.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "test_cloud_env.h"
 
-#include "api/api_data_device.h"
+#include "records/api_data_device.h"
 
 #include <limits>
 

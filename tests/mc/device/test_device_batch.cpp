@@ -1,10 +1,10 @@
 // Batch device jobs over channel cameras of the simulated recorder: the per-device notices, the
 // diagnosis folders, the upgrade's reports and time-out, and stopping jobs.
 
-#include "api/api_data_record.h"
-#include "api/api_util.h"
 #include "mc/device/mc_batchprocess.h"
+#include "records/api_data_record.h"
 #include "test_device_camera_env.h"
+#include "util/api_util.h"
 
 #include <QDir>
 #include <QElapsedTimer>

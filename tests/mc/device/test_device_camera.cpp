@@ -1,12 +1,12 @@
 // Channel cameras: login through the recorder, stream information, logout of their streams, calls
 // after the recorder's logout, status and configuration, and the event and alarm reports.
 
-#include "api/api_data_misc.h"
-#include "api/api_data_record.h"
-#include "api/api_data_stream.h"
 #include "common/common_properties.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "records/api_data_misc.h"
+#include "records/api_data_record.h"
+#include "records/api_data_stream.h"
 #include "test_device_camera_env.h"
 
 #include <algorithm>

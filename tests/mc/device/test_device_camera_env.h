@@ -3,12 +3,12 @@
 // Channel cameras of a simulated recorder. The recorder and its cameras are put into the registry
 // directly, without login threads, so that every login and logout in a test is one the test makes.
 
-#include "api/api_data_alarm.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "records/api_data_alarm.h"
 #include "test_device_manager_env.h"
 
 #include <QThreadPool>

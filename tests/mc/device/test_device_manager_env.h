@@ -4,20 +4,20 @@
 // own database, a simulation written by the fixture, and at the end the shutdown the service
 // relies on: the registry destroyed, its collector done, the SDK cleaned up with nothing open.
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
-#include "api/api_util.h"
 #include "common/common_log.h"
 #include "common/common_observer.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/db/mc_manager.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
-#include "mc/db/mc_manager.h"
 #include "mc/device/mc_unknowdevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
 #include "support/vym_notify_log.h"
 #include "support/vym_test_env.h"
+#include "util/api_util.h"
 
 #include "vodrel_sim.h"
 

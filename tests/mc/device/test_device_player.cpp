@@ -2,9 +2,9 @@
 
 #include "test_device_sdk_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_event.h"
 #include "mc/device/mc_player.h"
+#include "records/api_data_device.h"
+#include "records/api_data_event.h"
 
 #include <QFileInfo>
 

@@ -6,17 +6,17 @@
 
 #include "test_device_manager_env.h"
 
-#include "api/api_data_alarm.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
-#include "mc/users/mc_customized.h"
-#include "mc/users/mc_sysconfig.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_vodreldevice.h"
+#include "mc/users/mc_customized.h"
+#include "mc/users/mc_sysconfig.h"
+#include "records/api_data_alarm.h"
 #include "support/vym_cloud_standin.h"
 #include "support/vym_service_env.h"
+#include "util/api_util.h"
 
 #include <QFile>
 

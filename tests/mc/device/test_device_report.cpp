@@ -1,17 +1,17 @@
 // SDK reports (alarms and exceptions): intake on the SDK's thread, per-device dispatch in order,
 // and delivery to the recorder or to the camera of the reporting channel.
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "mc/users/mc_customized.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/device/mc_devreport.h"
+#include "mc/groups/test_groups_env.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
+#include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_user.h"
 #include "test_device_recorder_env.h"
-#include "mc/groups/test_groups_env.h"
 
 #include <QThreadPool>
 

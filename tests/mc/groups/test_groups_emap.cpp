@@ -3,10 +3,10 @@
 
 #include "test_groups_env.h"
 
-#include "api/api_data_alarm.h"
 #include "mc/groups/mc_emapmanager.h"
 #include "mc/groups/mc_hotspotmanager.h"
 #include "mc/groups/mc_hotzonemanager.h"
+#include "records/api_data_alarm.h"
 #include "support/vym_service_env.h"
 
 #include <atomic>

@@ -6,11 +6,11 @@
 
 #include "mc/device/test_device_manager_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
+#include "mc/db/mc_logcodes.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/users/mc_session.h"
-#include "mc/db/mc_logcodes.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 
 #include <list>
 #include <memory>

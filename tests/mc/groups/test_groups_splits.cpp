@@ -3,9 +3,9 @@
 #include "test_groups_env.h"
 
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "mc/groups/mc_customsplitmanager.h"
 #include "support/vym_service_env.h"
+#include "util/api_util.h"
 
 #include <QSettings>
 

@@ -3,8 +3,8 @@
 #include "test_groups_env.h"
 
 #include "api/api_service.h"
-#include "api/api_data_misc.h"
 #include "mc/groups/mc_plantemplatemanager.h"
+#include "records/api_data_misc.h"
 #include "support/vym_service_env.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // What a pane's stream reports, its picture settings and the control bar's capability bits.
 
-#include "api/api_data_device.h"
+#include "records/api_data_device.h"
 #include "test_play_pane_env.h"
 
 #include <atomic>

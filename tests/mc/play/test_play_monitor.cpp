@@ -1,11 +1,11 @@
 // Monitor starts of a pane, its digital zoom, pause and speed.
 
-#include "api/api_data_record.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_session.h"
-#include "mc/device/test_device_camera_env.h"
-#include "mc/groups/test_groups_env.h"
+#include "records/api_data_record.h"
 
 #include <memory>
 #include <mutex>

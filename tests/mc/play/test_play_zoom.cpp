@@ -1,6 +1,6 @@
 // Zoom modes, the drawing geometry of a pane and the digital zoom that reaches the player.
 
-#include "api/api_data_stream.h"
+#include "records/api_data_stream.h"
 #include "test_play_pane_env.h"
 
 #include <string>

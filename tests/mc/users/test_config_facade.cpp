@@ -1,15 +1,15 @@
 #include "test_config_env.h"
 
-#include "api/api_data_config.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_observer.h"
 #include "common/common_taskthread.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/users/mc_session.h"
+#include "records/api_data_config.h"
+#include "records/api_data_user.h"
+#include "util/api_util.h"
 
 #include <functional>
 #include <vector>

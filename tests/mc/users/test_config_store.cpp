@@ -1,6 +1,6 @@
 #include "test_config_env.h"
 
-#include "api/api_util.h"
+#include "util/api_util.h"
 
 #include <thread>
 #include <vector>

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "common/common_passwordhash.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
-#include "mc/users/mc_customized.h"
 #include "mc/db/mc_manager.h"
+#include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 #include "mc/users/mc_sysinfo.h"
+#include "records/api_data_user.h"
 #include "support/vym_service_env.h"
 #include "support/vym_test_env.h"
+#include "util/api_util.h"
 
 #include <list>
 #include <map>

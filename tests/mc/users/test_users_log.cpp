@@ -1,9 +1,9 @@
 #include "test_users_env.h"
 
-#include "api/api_data_device.h"
-#include "api/api_data_tables.h"
 #include "mc/users/mc_logmanager.h"
 #include "mc/users/mc_sysinfo.h"
+#include "records/api_data_device.h"
+#include "records/api_data_tables.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,6 @@
 // Start-up in-process: the entry function on this process's application object, with the real
 // service started and cleaned up by it.
 
-#include "api/api_data_event.h"
 #include "api/api_service.h"
 #include "common/common_log.h"
 #include "gui/app/app_entry.h"
@@ -12,6 +11,7 @@
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
+#include "records/api_data_event.h"
 #include "support/vym_gui_env.h"
 
 #include <QApplication>

@@ -7,15 +7,15 @@
 //
 // 0 when both grabs show more than one colour and differ in the page area; 1 otherwise.
 
-#include "api/api_data_device.h"
-#include "api/api_data_user.h"
 #include "api/api_service.h"
-#include "api/api_util.h"
 #include "gui/app/page_state_codec.h"
 #include "gui/common/gui_settings.h"
 #include "mc/db/mc_manager.h"
+#include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "support/vym_picture.h"
 #include "support/vym_program_run.h"
+#include "util/api_util.h"
 
 #include <QDir>
 #include <QFile>

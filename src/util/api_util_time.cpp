@@ -1,0 +1,274 @@
+#include "util/api_util.h"
+
+#include "common/api_log.h"
+
+#include <QDateTime>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+const QString kFullPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 kSecondsPerDay = 86400;
+constexpr qint64 kLastTimeT = 0xFFFFFFFELL;  // 0xFFFFFFFF would read as the failure value -1
+
+// t = 0 is now; any other t is an unsigned count of seconds, so times after 2038 still work.
+QDateTime MomentOf(int t, Qt::TimeSpec timeSpec)
+{
+    if (t == 0) {
+        return timeSpec == Qt::UTC ? QDateTime::currentDateTimeUtc() : QDateTime::currentDateTime();
+    }
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<unsigned int>(t)), timeSpec);
+}
+
+std::string LocalText(int t, const QString& pattern)
+{
+    return MomentOf(t, Qt::LocalTime).toString(pattern).toStdString();
+}
+
+// Date and time are read apart: a wall-clock time inside a daylight-saving gap is no valid local
+// QDateTime, yet it is a readable text that must still convert.
+bool ParseFields(const char* text, const QString& datePattern, const QString& timePattern, QDate& date, QTime& time)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    const QString whole = QString::fromUtf8(text);
+    const int space = whole.indexOf(QLatin1Char(' '));
+    if (space < 0) {
+        return false;
+    }
+    date = QDate::fromString(whole.left(space), datePattern);
+    time = QTime::fromString(whole.mid(space + 1), timePattern);
+    return date.isValid() && time.isValid();
+}
+
+// Local wall-clock fields to seconds since 1970 UTC by the C library, which honours any TZ rule and
+// reads a time in a spring-forward gap with the offset in force before the change.
+bool LocalToEpoch(const QDate& date, const QTime& time, qint64& seconds)
+{
+    std::tm fields{};
+    fields.tm_year = date.year() - 1900;
+    fields.tm_mon = date.month() - 1;
+    fields.tm_mday = date.day();
+    fields.tm_hour = time.hour();
+    fields.tm_min = time.minute();
+    fields.tm_sec = time.second();
+    fields.tm_isdst = -1;
+    fields.tm_wday = -1;  // set by a successful mktime; -1 is also a valid result time
+    const std::time_t result = std::mktime(&fields);
+    if (result == static_cast<std::time_t>(-1) && fields.tm_wday == -1) {
+        return false;
+    }
+    seconds = static_cast<qint64>(result);
+    return true;
+}
+
+void FillTime(const QDateTime& moment, tagVyTime& out)
+{
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    out.wYear = static_cast<std::uint16_t>(date.year());
+    out.wMonth = static_cast<std::uint16_t>(date.month());
+    out.wDay = static_cast<std::uint16_t>(date.day());
+    out.wHour = static_cast<std::uint16_t>(time.hour());
+    out.wMinute = static_cast<std::uint16_t>(time.minute());
+    out.wSecond = static_cast<std::uint16_t>(time.second());
+}
+
+// The zone's standard offset while daylight saving is in force: the offset of the nearest day
+// without it. A zone that keeps daylight saving all year is taken as one hour ahead of standard.
+int StandardOffsetNear(qint64 now, int daylightOffset)
+{
+    for (qint64 day = 1; day <= 366; ++day) {
+        for (const qint64 probe : {now - day * kSecondsPerDay, now + day * kSecondsPerDay}) {
+            const QDateTime moment = QDateTime::fromSecsSinceEpoch(probe, Qt::LocalTime);
+            if (!moment.isDaylightTime()) {
+                return moment.offsetFromUtc();
+            }
+        }
+    }
+    return daylightOffset - 3600;
+}
+
+// One decimal field as sscanf's "%d" reads it (leading white space, a sign), clamped to int.
+bool ReadField(const char*& cursor, long long& value)
+{
+    char* end = nullptr;
+    const long long read = std::strtoll(cursor, &end, 10);
+    if (end == cursor) {
+        return false;
+    }
+    value = read < INT_MIN ? INT_MIN : (read > INT_MAX ? INT_MAX : read);
+    cursor = end;
+    return true;
+}
+
+}  // namespace
+
+std::string CCommonUtil::GetLocalTimeString(int t)
+{
+    return LocalText(t, kFullPattern);
+}
+
+std::string CCommonUtil::GetLocalTimeString2(int t)
+{
+    return LocalText(t, QStringLiteral("HH:mm"));
+}
+
+std::string CCommonUtil::GetLocalTimeString3(int t)
+{
+    return LocalText(t, QStringLiteral("HH:mm:ss"));
+}
+
+std::string CCommonUtil::GetLocalTimeString4(int t)
+{
+    return LocalText(t, QStringLiteral("MM/dd HH:mm:ss"));
+}
+
+std::string CCommonUtil::GetSystemTimeString(int t)
+{
+    return MomentOf(t, Qt::UTC).toString(kFullPattern).toStdString();
+}
+
+std::string CCommonUtil::AscLocalTime2SysTime(const char* local)
+{
+    QDate date;
+    QTime time;
+    qint64 seconds = 0;
+    if (!ParseFields(local, QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"), date, time) ||
+        !LocalToEpoch(date, time, seconds)) {
+        return std::string();
+    }
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(kFullPattern).toStdString();
+}
+
+std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
+{
+    QDate date;
+    QTime time;
+    if (!ParseFields(utc, QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"), date, time)) {
+        return std::string();
+    }
+    return QDateTime(date, time, Qt::UTC).toLocalTime().toString(kFullPattern).toStdString();
+}
+
+int CCommonUtil::TimeStringToSecCount(const char* text)
+{
+    QDate date;
+    QTime time;
+    qint64 seconds = 0;
+    // Only moments that fit the unsigned 32-bit time count are valid times.
+    if (!ParseFields(text, QStringLiteral("yyyy-M-d"), QStringLiteral("H:m:s"), date, time) ||
+        !LocalToEpoch(date, time, seconds) || seconds < 0 || seconds > kLastTimeT) {
+        VYM_ERROR("TimeString to Sec failed!");
+        return -1;
+    }
+    return static_cast<int>(static_cast<unsigned int>(seconds));
+}
+
+int CCommonUtil::TimeStringToSecCount2(const char* text)
+{
+    if (text == nullptr) {
+        VYM_ERROR("invalid param");
+        return 0;
+    }
+    long long fields[3] = {0, 0, 0};
+    const char* cursor = text;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (*cursor != ':') {
+                break;
+            }
+            ++cursor;
+        }
+        if (!ReadField(cursor, fields[i])) {
+            break;
+        }
+    }
+    long long sum = fields[0] * 3600 + fields[1] * 60 + fields[2];
+    sum = sum < INT_MIN ? INT_MIN : (sum > INT_MAX ? INT_MAX : sum);
+    if (sum == -1) {
+        VYM_ERROR("TimeString to Sec failed!");
+    }
+    return static_cast<int>(sum);
+}
+
+int CCommonUtil::SecCountToString2(int seconds, std::string& out)
+{
+    char buffer[64] = {};
+    std::snprintf(buffer, 63, "%02d:%02d:%02d", seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    out = buffer;
+    return 1;
+}
+
+int CCommonUtil::GetTimeZone()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    int offset = now.offsetFromUtc();
+    if (now.isDaylightTime()) {
+        offset = StandardOffsetNear(now.toSecsSinceEpoch(), offset);
+    }
+    return offset / 3600;
+}
+
+int CCommonUtil::GetDST()
+{
+    return QDateTime::currentDateTime().isDaylightTime() ? 1 : 0;
+}
+
+int CCommonUtil::GetTimeZoneBias(int zone)
+{
+    if (zone >= -12 && zone <= 13) {
+        return zone * 60;
+    }
+    return static_cast<int>((zone / 100.0) * 60.0);
+}
+
+void CCommonUtil::GetTimeZoneTime(int hours, tagVyTime* out)
+{
+    if (out == nullptr) {
+        VYM_ERROR("invalid param");
+        return;
+    }
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(hours) * 3600000;
+    FillTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), *out);
+}
+
+void CCommonUtil::ConvertTimeTToSystemTime(int hours, int t, tagVyTime& out)
+{
+    const qint64 base = MomentOf(t, Qt::UTC).toSecsSinceEpoch();
+    const qint64 ms = (static_cast<qint64>(hours) * 3600 + base) * 1000;
+    FillTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime), out);
+}
+
+int CCommonUtil::KimLarsson(int year, int month, int day)
+{
+    if (month == 1 || month == 2) {
+        month += 12;
+        --year;
+    }
+    const int w = (day + 2 * month + 3 * (month + 1) / 5 + year + year / 4 - year / 100 + year / 400 + 1) % 7;
+    return w < 0 ? w + 7 : w;
+}
+
+int CCommonUtil::GetDaysOfMonth(int year, int month)
+{
+    switch (month) {
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+            return 31;
+        case 2:
+            return ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0) ? 29 : 28;
+        default:
+            return 30;
+    }
+}
