@@ -5,6 +5,23 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <cstring>
+
+namespace {
+
+const int kSoftware = 0x0131;
+const unsigned char kWritten[] = {'f', 'z', 0};
+
+// The value of tag, or null.
+const tagExifEntry* Find(EXIF_UTIL_S* handle, int tag, tagExifEntry& entry)
+{
+    entry = tagExifEntry{};
+    entry.tag = tag;
+    return ExifGetExifEntry(handle, &entry) == 0 ? &entry : nullptr;
+}
+
+}  // namespace
+
 int ExifFuzzOneInput(const unsigned char* data, std::size_t size)
 {
     QTemporaryFile file;
@@ -13,7 +30,8 @@ int ExifFuzzOneInput(const unsigned char* data, std::size_t size)
         !file.flush()) {
         return -1;
     }
-    EXIF_UTIL_S* handle = ExifCreateExifUtil(QFile::encodeName(file.fileName()).constData());
+    const QByteArray path = QFile::encodeName(file.fileName());
+    EXIF_UTIL_S* handle = ExifCreateExifUtil(path.constData());
     if (handle == nullptr) {
         return 0;
     }
@@ -21,16 +39,28 @@ int ExifFuzzOneInput(const unsigned char* data, std::size_t size)
     unsigned int sum = 0;
     for (const tagExifEntry& listed : handle->entries) {
         tagExifEntry entry{};
-        entry.tag = listed.tag;
-        if (ExifGetExifEntry(handle, &entry) != 0) {
+        if (Find(handle, listed.tag, entry) == nullptr) {
             continue;
         }
         for (unsigned int i = 0; i < entry.size; ++i) {
             sum += entry.value[i];
         }
     }
-    ExifDestroyExifUtil(handle);
     volatile unsigned int sink = sum;
     (void)sink;
-    return 1;
+
+    // A write keeps the data read and adds a directory of its own; the file must read back with it.
+    const tagExifEntry added{kSoftware, EXIF_FORMAT_ASCII, sizeof(kWritten), sizeof(kWritten), kWritten};
+    const bool wrote = ExifSetExifEntry(handle, &added) == 0;
+    ExifDestroyExifUtil(handle);
+    if (!wrote) {
+        return 1;
+    }
+    EXIF_UTIL_S* reread = ExifCreateExifUtil(path.constData());
+    tagExifEntry entry{};
+    const tagExifEntry* found = reread != nullptr ? Find(reread, kSoftware, entry) : nullptr;
+    const bool same = found != nullptr && found->size == sizeof(kWritten) &&
+                      std::memcmp(found->value, kWritten, sizeof(kWritten)) == 0;
+    ExifDestroyExifUtil(reread);
+    return same ? 1 : -2;
 }

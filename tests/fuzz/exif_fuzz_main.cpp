@@ -1,9 +1,10 @@
-// libFuzzer driver for the EXIF parser; built with Clang only and not run by CTest.
+// libFuzzer driver for the EXIF utility; built with Clang only and not run by CTest.
 #include "exif_fuzz.h"
 
 #include <QCoreApplication>
 
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ExifFuzzOneInput(data, size);
+    if (ExifFuzzOneInput(data, size) == -2) {
+        std::abort();  // a write the parser cannot read back
+    }
     return 0;
 }

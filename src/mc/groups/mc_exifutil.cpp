@@ -22,8 +22,10 @@ const unsigned char kApp1Marker[2] = {0xFF, 0xE1};
 const quint64 kExifHeaderSize = 6;
 const quint64 kTiffHeaderSize = 8;
 const quint64 kEntrySize = 12;
-// Marker, length field, Exif header, TIFF header, entry count and next-directory link.
-const quint64 kSegmentFrameSize = 24;
+// Marker, length field and Exif header in front of the TIFF data.
+const quint64 kSegmentHeadSize = 10;
+// Entry count and next-directory link of a directory.
+const quint64 kDirectoryFrameSize = 6;
 // A segment's length field is 16 bits and counts itself.
 const quint64 kMaxSegmentLength = 65535;
 const qint64 kCopyChunk = 64 * 1024;
@@ -128,9 +130,10 @@ bool CopyBytes(QFile& from, QFile& to, qint64 count)
     return true;
 }
 
-// Reads IFD0 of an APP1 segment's data (the bytes after its length field). Every offset, count and
-// size is checked against the data; the entries' values point into it.
-int ParseApp1(const std::vector<unsigned char>& data, EXIF_BYTEORDER_E& order, std::vector<tagExifEntry>& entries)
+// Reads IFD0 of an APP1 segment's data (the bytes after its length field), and where IFD0 links to.
+// Every offset, count and size is checked against the data; the entries' values point into it.
+int ParseApp1(const std::vector<unsigned char>& data, EXIF_BYTEORDER_E& order, std::vector<tagExifEntry>& entries,
+              unsigned int& nextIfd)
 {
     if (data.size() < kExifHeaderSize || std::memcmp(data.data(), kExifMarker, kExifHeaderSize) != 0) {
         VYM_ERROR("Invalid exif header.");
@@ -181,6 +184,9 @@ int ParseApp1(const std::vector<unsigned char>& data, EXIF_BYTEORDER_E& order, s
         entry.size = static_cast<unsigned int>(size);  // at most the data's size
         parsed.push_back(entry);
     }
+    // A link the data does not hold counts as none; one that points nowhere is kept as the file had it.
+    const quint64 link = ifd0 + 2 + count * kEntrySize;
+    nextIfd = link + 4 <= tiffSize ? static_cast<quint32>(ExifGetSLong(tiff + link, found)) : 0;
     order = found;
     entries.swap(parsed);
     return 0;
@@ -262,14 +268,17 @@ int ExifParseTags(EXIF_UTIL_S* handle)
             }
             EXIF_BYTEORDER_E order = EXIF_BYTEORDER_MM;
             std::vector<tagExifEntry> entries;
-            if (ParseApp1(data, order, entries) != 0) {
+            unsigned int nextIfd = 0;
+            if (ParseApp1(data, order, entries, nextIfd) != 0) {
                 return -1;
             }
+            handle->tiffKept = static_cast<unsigned int>(data.size() - kExifHeaderSize);
             // The swap keeps the buffer the entries point into.
             handle->app1Data.swap(data);
             handle->app1Length = length;
             handle->app1Offset = static_cast<int>(markerPos);
             handle->byteOrder = order;
+            handle->nextIfd = nextIfd;
             handle->entries.swap(entries);
             return 0;
         }
@@ -292,29 +301,42 @@ int ExifParseTags(EXIF_UTIL_S* handle)
     handle->app1Data.clear();
     handle->app1Length = 0;
     handle->app1Offset = static_cast<int>(insertAt);
+    handle->tiffKept = 0;
+    handle->nextIfd = 0;
     handle->entries.clear();
     return 0;
 }
 
-// Size of the APP1 segment that ExifGetExifData builds, 64 bits wide so no sum wraps.
-quint64 ExifGetExifDataSize(const std::vector<tagExifEntry>& entries)
+// IFD0 goes behind the TIFF data kept, on a word boundary as TIFF asks of directories.
+quint64 NewIfd0Offset(quint64 keptSize)
 {
-    quint64 size = kSegmentFrameSize + kEntrySize * entries.size();
+    return keptSize + keptSize % 2;
+}
+
+// Size of the APP1 segment that ExifGetExifData builds behind keptSize bytes of TIFF data, 64 bits
+// wide so no sum wraps.
+quint64 ExifGetExifDataSize(quint64 keptSize, const std::vector<tagExifEntry>& entries)
+{
+    quint64 size = kSegmentHeadSize + NewIfd0Offset(keptSize) + kDirectoryFrameSize + kEntrySize * entries.size();
     for (const tagExifEntry& entry : entries) {
         size += entry.size;
     }
     return size;
 }
 
-// Builds the whole APP1 segment, marker included. size must be ExifGetExifDataSize(entries) and
-// every entry's size its format's size times its components.
-int ExifGetExifData(EXIF_BYTEORDER_E order, const std::vector<tagExifEntry>& entries, quint64 size, unsigned char* out)
+// Builds the whole APP1 segment, marker included: the kept TIFF data (its header pointing to the new
+// IFD0), then IFD0 with the entries, linking to nextIfd, and the longer values in entry order. size
+// must be ExifGetExifDataSize(kept.size(), entries) and every entry's size its format's size times
+// its components.
+int ExifGetExifData(EXIF_BYTEORDER_E order, const std::vector<unsigned char>& kept, unsigned int nextIfd,
+                    const std::vector<tagExifEntry>& entries, quint64 size, unsigned char* out)
 {
     if (out == nullptr) {
         VYM_ERROR("invalid param, pucData is null");
         return 2;
     }
-    if (size != ExifGetExifDataSize(entries) || size - 2 > kMaxSegmentLength) {
+    if (kept.size() < kTiffHeaderSize || size != ExifGetExifDataSize(kept.size(), entries) ||
+        size - 2 > kMaxSegmentLength) {
         VYM_ERROR("invalid param, size %llu", static_cast<unsigned long long>(size));
         return 2;
     }
@@ -323,16 +345,17 @@ int ExifGetExifData(EXIF_BYTEORDER_E order, const std::vector<tagExifEntry>& ent
     out[2] = static_cast<unsigned char>((size - 2) >> 8);
     out[3] = static_cast<unsigned char>(size - 2);
     std::memcpy(out + 4, kExifMarker, kExifHeaderSize);
-    unsigned char* tiff = out + 4 + kExifHeaderSize;
-    const char* orderMark = order == EXIF_BYTEORDER_II ? "II" : "MM";
-    std::memcpy(tiff, orderMark, 2);
-    ExifSetShort(tiff + 2, order, 42);
-    ExifSetLong(tiff + 4, order, static_cast<unsigned int>(kTiffHeaderSize));
-    ExifSetShort(tiff + 8, order, static_cast<unsigned short>(entries.size()));
-    quint64 dataOffset = kEntrySize * entries.size() + 14;
+    unsigned char* tiff = out + kSegmentHeadSize;
+    std::memcpy(tiff, kept.data(), kept.size());
+    const quint64 ifd0 = NewIfd0Offset(kept.size());
+    ExifSetLong(tiff + 4, order, static_cast<unsigned int>(ifd0));
+    unsigned char* directory = tiff + ifd0;
+    ExifSetShort(directory, order, static_cast<unsigned short>(entries.size()));
+    ExifSetLong(directory + 2 + kEntrySize * entries.size(), order, nextIfd);
+    quint64 dataOffset = ifd0 + kDirectoryFrameSize + kEntrySize * entries.size();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const tagExifEntry& entry = entries[i];
-        unsigned char* field = tiff + 10 + kEntrySize * i;
+        unsigned char* field = directory + 2 + kEntrySize * i;
         ExifSetShort(field, order, static_cast<unsigned short>(entry.tag));
         ExifSetShort(field + 2, order, static_cast<unsigned short>(entry.format));
         ExifSetLong(field + 4, order, entry.components);
@@ -348,6 +371,21 @@ int ExifGetExifData(EXIF_BYTEORDER_E order, const std::vector<tagExifEntry>& ent
         }
     }
     return 0;
+}
+
+// The TIFF data a write keeps: what the file had when read, or a bare header for a new segment.
+std::vector<unsigned char> KeptTiffData(const EXIF_UTIL_S& handle)
+{
+    if (handle.tiffKept > 0 && handle.app1Data.size() >= kExifHeaderSize + handle.tiffKept) {
+        const auto begin = handle.app1Data.begin() + static_cast<std::ptrdiff_t>(kExifHeaderSize);
+        return std::vector<unsigned char>(begin, begin + handle.tiffKept);
+    }
+    std::vector<unsigned char> header(kTiffHeaderSize, 0);
+    const char* orderMark = handle.byteOrder == EXIF_BYTEORDER_II ? "II" : "MM";
+    std::memcpy(header.data(), orderMark, 2);
+    ExifSetShort(header.data() + 2, handle.byteOrder, 42);
+    ExifSetLong(header.data() + 4, handle.byteOrder, static_cast<unsigned int>(kTiffHeaderSize));
+    return header;
 }
 
 // Writes the file anew beside itself with the new segment in place of the old one and renames it
@@ -371,8 +409,8 @@ int WriteSegment(const EXIF_UTIL_S& handle, const std::vector<unsigned char>& se
         return -1;
     }
     const QFileInfo targetInfo(target);
-    QTemporaryFile temp(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                        QStringLiteral(".XXXXXX"));
+    // A short name of its own: the picture's name may already be as long as a name can be.
+    QTemporaryFile temp(targetInfo.absolutePath() + QStringLiteral("/.vym-exif-XXXXXX"));
     if (!temp.open()) {
         VYM_WARN("Call fopen failed");
         return -1;
@@ -487,13 +525,16 @@ int ExifSetExifEntry(EXIF_UTIL_S* handle, const tagExifEntry* entry)
     } else {
         entries.insert(place, added);
     }
-    const quint64 segmentSize = ExifGetExifDataSize(entries);
+    // Everything but IFD0 stays where it is: the other directories, the thumbnail and maker notes
+    // (in formats of their own) hold offsets into the TIFF data.
+    const std::vector<unsigned char> kept = KeptTiffData(*handle);
+    const quint64 segmentSize = ExifGetExifDataSize(kept.size(), entries);
     if (segmentSize - 2 > kMaxSegmentLength || entries.size() > 0xFFFF) {
         VYM_ERROR("Exif segment of %llu bytes exceeds the jpg limit.", static_cast<unsigned long long>(segmentSize));
         return -1;
     }
     std::vector<unsigned char> segment(static_cast<std::size_t>(segmentSize));
-    if (ExifGetExifData(handle->byteOrder, entries, segmentSize, segment.data()) != 0) {
+    if (ExifGetExifData(handle->byteOrder, kept, handle->nextIfd, entries, segmentSize, segment.data()) != 0) {
         return -1;
     }
     if (WriteSegment(*handle, segment) != 0) {
@@ -504,7 +545,8 @@ int ExifSetExifEntry(EXIF_UTIL_S* handle, const tagExifEntry* entry)
     std::vector<unsigned char> data(segment.begin() + 4, segment.end());
     EXIF_BYTEORDER_E order = handle->byteOrder;
     std::vector<tagExifEntry> written;
-    if (ParseApp1(data, order, written) != 0) {
+    unsigned int nextIfd = handle->nextIfd;
+    if (ParseApp1(data, order, written, nextIfd) != 0) {
         VYM_ERROR("Exif segment written cannot be read back.");
         written = entries;
     }

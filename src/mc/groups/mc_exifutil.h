@@ -7,8 +7,8 @@
 #include <vector>
 
 // Exif data of JPEG files: reads the first image directory (IFD0) of the Exif APP1 segment, lets a
-// caller read, add or replace an entry, and writes the segment anew. Free functions on a handle;
-// every file is outside data and bounds-checked before use.
+// caller read, add or replace an entry, and writes a new IFD0 behind the segment's data, which stays
+// where it was. Free functions on a handle; every file is outside data and bounds-checked before use.
 
 enum EXIF_BYTEORDER_E {
     EXIF_BYTEORDER_MM = 0,  // most significant byte first
@@ -49,6 +49,12 @@ struct EXIF_UTIL_S {
     unsigned int app1Length = 0;
     // Position of the APP1 segment's marker, or where a new one goes in.
     int app1Offset = 0;
+    // TIFF bytes of the segment as the file had them when read (0 without APP1). Writes keep them in
+    // place, since IFD1, the Exif, GPS and interoperability directories and maker notes point into
+    // them, and put the new IFD0 behind them.
+    unsigned int tiffKept = 0;
+    // Where IFD0 links to (IFD1, the thumbnail's directory), from the TIFF header; 0 for none.
+    unsigned int nextIfd = 0;
     std::vector<tagExifEntry> entries;
     std::string filePath;
     // Memory behind values handed out earlier: the APP1 data of earlier writes and copies of
@@ -63,7 +69,7 @@ VYM_SVC_EXPORT void ExifDestroyExifUtil(EXIF_UTIL_S* handle);
 // The caller fills in the tag; 0 found (the rest filled in), -1 not found or invalid argument.
 VYM_SVC_EXPORT int ExifGetExifEntry(EXIF_UTIL_S* handle, tagExifEntry* entry);
 // Adds or replaces the entry (its size is computed, its value copied) and writes the file's APP1
-// segment anew; 0, or -1 with the file and the handle unchanged.
+// segment with a new IFD0 behind the data read; 0, or -1 with the file and the handle unchanged.
 VYM_SVC_EXPORT int ExifSetExifEntry(EXIF_UTIL_S* handle, const tagExifEntry* entry);
 // Text in the locale's 8-bit encoding to a wide string; 0, 5 (count too small, the needed count
 // stored) or -1.

@@ -238,6 +238,11 @@ int CViewPlay::StartPlay()
             VYM_WARN("view(id:%d) window %d outside the screen", m_nViewId, window);
             continue;
         }
+        // A window beyond the layout (a custom split made smaller later) is hidden, and the next start
+        // stops only the layout's panes: it would stream on unseen.
+        if (window >= count) {
+            continue;
+        }
         if (entry.second == kNoCamera || !MayWatch(entry.second)) {
             continue;
         }

@@ -190,10 +190,9 @@ int CPlayCtrl::SetRenderScale(unsigned scale)
         return 0;
     }
     if (m_nZoomMode.load() == 1) {
-        // The zoomed part means nothing at another scale: show the whole picture again.
-        m_oReqZoomRect = tagVyRect{};
-        m_oClientRect = WindowClientRect();
-        DigitalZoom(0, nullptr);
+        // The zoomed part means nothing at another scale: show the whole picture again, and forget
+        // the part shown so the next drawing maps from the whole window.
+        ResetDigitalZoomGeometry();
     }
     m_nRenderScale = scale;
     if (m_nPlayType.load() == MURV_PLAY_IDLE) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,16 @@ QByteArray Put32(EXIF_BYTEORDER_E order, quint32 value)
 {
     return order == EXIF_BYTEORDER_II ? Put16(order, value & 0xFFFF) + Put16(order, value >> 16)
                                       : Put16(order, value >> 16) + Put16(order, value & 0xFFFF);
+}
+
+quint32 Get32(EXIF_BYTEORDER_E order, const QByteArray& bytes, int at)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int index = order == EXIF_BYTEORDER_II ? at + 3 - i : at + i;
+        value = value << 8 | static_cast<unsigned char>(bytes[index]);
+    }
+    return value;
 }
 
 QByteArray Segment(int marker, const QByteArray& payload)
@@ -115,6 +126,192 @@ tagExifEntry Entry(int tag, EXIF_FORMAT_E format, quint32 components, const QByt
 {
     return tagExifEntry{tag, format, components, static_cast<unsigned int>(bytes.size()),
                         reinterpret_cast<const unsigned char*>(bytes.constData())};
+}
+
+// A camera's Exif data: IFD0 linking to IFD1 (a thumbnail) and pointing to the Exif, GPS and
+// interoperability directories, with a maker note that holds an offset of its own.
+const int kExifPointer = 0x8769;
+const int kGpsPointer = 0x8825;
+const int kInteropPointer = 0xA005;
+const int kThumbOffset = 0x0201;
+const int kThumbLength = 0x0202;
+const int kDateTaken = 0x9003;
+const int kMakerNote = 0x927C;
+
+quint32 DirectorySize(const std::vector<Value>& values)
+{
+    quint32 size = 2 + 12 * static_cast<quint32>(values.size()) + 4;
+    for (const Value& value : values) {
+        size += value.bytes.size() > 4 ? static_cast<quint32>(value.bytes.size()) : 0;
+    }
+    return size + size % 2;  // the next directory on a word boundary
+}
+
+// One directory placed at offset at of the TIFF data, its longer values behind it.
+QByteArray Directory(EXIF_BYTEORDER_E order, const std::vector<Value>& values, quint32 at, quint32 next)
+{
+    QByteArray out = Put16(order, static_cast<quint32>(values.size()));
+    QByteArray data;
+    const quint32 dataStart = at + 2 + 12 * static_cast<quint32>(values.size()) + 4;
+    for (const Value& value : values) {
+        out += Put16(order, value.tag) + Put16(order, value.format) + Put32(order, value.components);
+        if (value.bytes.size() <= 4) {
+            out += value.bytes + QByteArray(4 - value.bytes.size(), '\0');
+        } else {
+            out += Put32(order, dataStart + static_cast<quint32>(data.size()));
+            data += value.bytes;
+        }
+    }
+    out += Put32(order, next) + data;
+    return out.size() % 2 == 0 ? out : out + QByteArray(1, '\0');
+}
+
+const QByteArray kThumbnail = Bytes({0xFF, 0xD8}) + QByteArray(40, 't') + Bytes({0xFF, 0xD9});
+const QByteArray kDate = Text("2026:03:01 08:15:30");
+
+QByteArray CameraPayload(EXIF_BYTEORDER_E order)
+{
+    const auto pointer = [order](int tag, quint32 offset) {
+        return Value{tag, EXIF_FORMAT_LONG, 1, Put32(order, offset)};
+    };
+    std::vector<Value> ifd0 = StandardValues(order);
+    ifd0.push_back(pointer(kExifPointer, 0));
+    ifd0.push_back(pointer(kGpsPointer, 0));
+    std::vector<Value> exif = {{kDateTaken, EXIF_FORMAT_ASCII, 20, kDate},
+                               {kMakerNote, EXIF_FORMAT_UNDEFINED, 12, QByteArray()},
+                               pointer(kInteropPointer, 0)};
+    const std::vector<Value> interop = {{0x0001, EXIF_FORMAT_ASCII, 4, Text("R98")}};
+    const std::vector<Value> gps = {{0x0000, EXIF_FORMAT_BYTE, 4, Bytes({2, 3, 0, 0})},
+                                    {0x0001, EXIF_FORMAT_ASCII, 2, Text("N")}};
+    std::vector<Value> ifd1 = {{0x0103, EXIF_FORMAT_SHORT, 1, Put16(order, 6)},
+                               pointer(kThumbOffset, 0),
+                               pointer(kThumbLength, static_cast<quint32>(kThumbnail.size()))};
+    // Offsets first (the pointers are inline, so no size depends on them), then the bytes.
+    const quint32 ifd0At = 8;
+    const quint32 exifAt = ifd0At + DirectorySize(ifd0);
+    const quint32 dateAt = exifAt + 2 + 12 * 3 + 4;
+    exif[1].bytes = QByteArray("VYMK", 4) + Put32(order, dateAt) + QByteArray(4, '\0');
+    const quint32 interopAt = exifAt + DirectorySize(exif);
+    const quint32 gpsAt = interopAt + DirectorySize(interop);
+    const quint32 ifd1At = gpsAt + DirectorySize(gps);
+    const quint32 thumbAt = ifd1At + DirectorySize(ifd1);
+    ifd0[3].bytes = Put32(order, exifAt);
+    ifd0[4].bytes = Put32(order, gpsAt);
+    exif[2].bytes = Put32(order, interopAt);
+    ifd1[1].bytes = Put32(order, thumbAt);
+    const QByteArray tiff = (order == EXIF_BYTEORDER_II ? QByteArray("II") : QByteArray("MM")) + Put16(order, 42) +
+                            Put32(order, ifd0At) + Directory(order, ifd0, ifd0At, ifd1At) +
+                            Directory(order, exif, exifAt, 0) + Directory(order, interop, interopAt, 0) +
+                            Directory(order, gps, gpsAt, 0) + Directory(order, ifd1, ifd1At, 0) + kThumbnail;
+    return QByteArray("Exif\0\0", 6) + tiff;
+}
+
+// What a reader of Exif data finds in a JPEG file, read the way such readers walk it: from the TIFF
+// header to IFD0, its link to IFD1 and the directory pointers; every tag as "directory/tag" with
+// its format, count and value bytes, and the thumbnail IFD1 points to.
+struct ExifView {
+    std::string error;
+    std::map<QString, QByteArray> tags;
+    QByteArray thumbnail;
+    QByteArray tiff;
+};
+
+ExifView ReadExif(const QByteArray& file)
+{
+    ExifView view;
+    int pos = 2;
+    QByteArray payload;
+    while (payload.isEmpty()) {
+        if (pos + 4 > file.size() || static_cast<unsigned char>(file[pos]) != 0xFF) {
+            view.error = "no exif segment";
+            return view;
+        }
+        const int marker = static_cast<unsigned char>(file[pos + 1]);
+        const int length = (static_cast<unsigned char>(file[pos + 2]) << 8) | static_cast<unsigned char>(file[pos + 3]);
+        if (marker == 0xE1 && file.mid(pos + 4, 6) == QByteArray("Exif\0\0", 6)) {
+            payload = file.mid(pos + 4, length - 2);
+        }
+        pos += 2 + length;
+    }
+    const QByteArray tiff = payload.mid(6);
+    view.tiff = tiff;
+    const EXIF_BYTEORDER_E order = tiff.startsWith("II") ? EXIF_BYTEORDER_II : EXIF_BYTEORDER_MM;
+    const auto u8 = [&tiff](quint32 at) { return static_cast<quint32>(static_cast<unsigned char>(tiff[int(at)])); };
+    const auto u16 = [&](quint32 at) {
+        return order == EXIF_BYTEORDER_II ? u8(at) | u8(at + 1) << 8 : u8(at) << 8 | u8(at + 1);
+    };
+    const auto u32 = [&](quint32 at) {
+        return order == EXIF_BYTEORDER_II ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    const quint32 size = static_cast<quint32>(tiff.size());
+    if (size < 8 || (!tiff.startsWith("II") && !tiff.startsWith("MM")) || u16(2) != 42) {
+        view.error = "bad tiff header";
+        return view;
+    }
+    const std::map<int, quint32> typeSize = {{1, 1}, {2, 1}, {3, 2}, {4, 4},  {5, 8},  {6, 1},
+                                             {7, 1}, {8, 2}, {9, 4}, {10, 8}, {11, 4}, {12, 8}};
+    std::vector<std::pair<QString, quint32>> pending = {{"IFD0", u32(4)}};
+    quint32 thumbAt = 0;
+    quint32 thumbLength = 0;
+    while (!pending.empty()) {
+        const QString name = pending.front().first;
+        const quint32 at = pending.front().second;
+        pending.erase(pending.begin());
+        // Directories begin on a word boundary.
+        if (at % 2 != 0 || at < 8 || at + 2 > size || at + 2 + 12 * u16(at) + 4 > size) {
+            view.error = (name + " at a bad offset").toStdString();
+            return view;
+        }
+        const quint32 count = u16(at);
+        for (quint32 i = 0; i < count; ++i) {
+            const quint32 field = at + 2 + 12 * i;
+            const int tag = static_cast<int>(u16(field));
+            const int type = static_cast<int>(u16(field + 2));
+            const quint32 components = u32(field + 4);
+            if (typeSize.count(type) == 0) {
+                view.error = (name + " has an unknown type").toStdString();
+                return view;
+            }
+            const quint64 bytes = quint64(typeSize.at(type)) * components;
+            const quint32 valueAt = bytes <= 4 ? field + 8 : u32(field + 8);
+            if (valueAt > size || bytes > size - valueAt) {
+                view.error = (name + QString(" tag %1 outside the data").arg(tag, 4, 16)).toStdString();
+                return view;
+            }
+            view.tags[name + QString("/%1").arg(tag, 4, 16, QChar('0'))] = Put16(EXIF_BYTEORDER_MM, type) +
+                                                                           Put32(EXIF_BYTEORDER_MM, components) +
+                                                                           tiff.mid(int(valueAt), int(bytes));
+            const quint32 value = type == EXIF_FORMAT_LONG && components == 1 ? u32(field + 8) : 0;
+            if (name == "IFD0" && tag == kExifPointer) {
+                pending.emplace_back("Exif", value);
+            } else if (name == "IFD0" && tag == kGpsPointer) {
+                pending.emplace_back("GPS", value);
+            } else if (name == "Exif" && tag == kInteropPointer) {
+                pending.emplace_back("Interop", value);
+            } else if (name == "IFD1" && tag == kThumbOffset) {
+                thumbAt = value;
+            } else if (name == "IFD1" && tag == kThumbLength) {
+                thumbLength = value;
+            }
+        }
+        const quint32 next = u32(at + 2 + 12 * count);
+        if (name == "IFD0" && next != 0) {
+            pending.emplace_back("IFD1", next);
+        }
+    }
+    if (thumbLength > 0) {
+        if (thumbAt > size || thumbLength > size - thumbAt) {
+            view.error = "thumbnail outside the data";
+            return view;
+        }
+        view.thumbnail = tiff.mid(int(thumbAt), int(thumbLength));
+    }
+    return view;
+}
+
+QByteArray Tagged(int format, quint32 components, const QByteArray& bytes)
+{
+    return Put16(EXIF_BYTEORDER_MM, format) + Put32(EXIF_BYTEORDER_MM, components) + bytes;
 }
 
 using Handle = std::unique_ptr<EXIF_UTIL_S, void (*)(EXIF_UTIL_S*)>;
@@ -283,25 +480,113 @@ TEST_F(ExifTest, SecondWriteOnOneHandleFollowsTheFirst)
     ExpectOnlyPicture();
 }
 
+// Written the way a camera writes: what a reader finds beyond IFD0, and the offsets inside a maker
+// note, stay as they were through writes on one handle and on a second one.
+TEST_F(ExifTest, WritesKeepSubDirectoriesThumbnailAndMakerNote)
+{
+    for (EXIF_BYTEORDER_E order : {EXIF_BYTEORDER_II, EXIF_BYTEORDER_MM}) {
+        SCOPED_TRACE(order == EXIF_BYTEORDER_II ? "II" : "MM");
+        const QByteArray head = kSoi + kApp0;
+        const QByteArray before = head + Segment(0xE1, CameraPayload(order)) + kDqt + kScan;
+        const QString path = Write(before);
+        ExifView expected = ReadExif(before);
+        ASSERT_EQ(expected.error, "");
+        ASSERT_EQ(expected.tags.size(), 14U);
+        ASSERT_EQ(expected.thumbnail, kThumbnail);
+
+        const QByteArray side = Text("Side gate");
+        const QByteArray software = Text("vym");
+        const QByteArray rotated = Put16(order, 6);
+        const struct {
+            const char* name;
+            bool reopen;
+            tagExifEntry entry;
+            const char* key;
+        } steps[] = {
+            {"replace", false, Entry(kDescription, EXIF_FORMAT_ASCII, 10, side), "IFD0/010e"},
+            {"add, same handle", false, Entry(kSoftware, EXIF_FORMAT_ASCII, 4, software), "IFD0/0131"},
+            {"replace, new handle", true, Entry(kOrientation, EXIF_FORMAT_SHORT, 1, rotated), "IFD0/0112"},
+        };
+        Handle handle = Open(path);
+        ASSERT_TRUE(handle);
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.name);
+            if (s.reopen) {
+                handle = Open(path);
+                ASSERT_TRUE(handle);
+            }
+            ASSERT_EQ(ExifSetExifEntry(handle.get(), &s.entry), 0);
+            const QByteArray bytes(reinterpret_cast<const char*>(s.entry.value), static_cast<int>(s.entry.size));
+            expected.tags[s.key] = Tagged(s.entry.format, s.entry.components, bytes);
+
+            const QByteArray after = ReadFileBytes(path);
+            EXPECT_EQ(after.left(head.size()), head);
+            EXPECT_TRUE(after.endsWith(kDqt + kScan));
+            const ExifView found = ReadExif(after);
+            ASSERT_EQ(found.error, "");
+            EXPECT_EQ(found.tags, expected.tags);
+            EXPECT_EQ(found.thumbnail, kThumbnail);
+            // The maker note's own offset still leads to the capture date.
+            const QByteArray note = found.tags.at("Exif/927c").mid(6);
+            EXPECT_EQ(found.tiff.indexOf(kDate), static_cast<int>(Get32(order, note, 4)));
+            Handle reread = Open(path);
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(ValueOf(reread.get(), kDescription), side);
+        }
+        ExpectOnlyPicture();
+    }
+}
+
+// The data read from the file stays, but what one handle wrote is its own: a shorter value written
+// next makes the segment shorter, with nothing of the longer one left behind the image data.
 TEST_F(ExifTest, ShrinkingWriteLeavesNoStaleTail)
 {
-    const QByteArray note(300, 'n');
-    const std::vector<Value> values = {{kDescription, EXIF_FORMAT_UNDEFINED, 300, note}};
+    const std::vector<Value> values = {{kOrientation, EXIF_FORMAT_SHORT, 1, Put16(EXIF_BYTEORDER_II, 1)}};
     const QByteArray app1 = Segment(0xE1, ExifPayload(EXIF_BYTEORDER_II, values));
     const QByteArray before = kSoi + kApp0 + app1 + kScan;
     const QString path = Write(before);
     Handle handle = Open(path);
     ASSERT_TRUE(handle);
+    const QByteArray note(300, 'n');
+    const tagExifEntry longEntry = Entry(kDescription, EXIF_FORMAT_UNDEFINED, 300, note);
+    ASSERT_EQ(ExifSetExifEntry(handle.get(), &longEntry), 0);
+    const QByteArray grown = ReadFileBytes(path);
+    ASSERT_GT(grown.size(), before.size() + note.size());
+
     const QByteArray shortNote("ok", 2);
     const tagExifEntry entry = Entry(kDescription, EXIF_FORMAT_UNDEFINED, 2, shortNote);
     ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
-
     const QByteArray after = ReadFileBytes(path);
-    ExpectSpliced(before, after, kSoi.size() + kApp0.size(), before.size() - kScan.size());
+    ExpectSpliced(grown, after, kSoi.size() + kApp0.size(), grown.size() - kScan.size());
     EXPECT_TRUE(after.endsWith(kScan));
     EXPECT_EQ(after.size(), before.size() - app1.size() + 2 + static_cast<int>(handle->app1Length));
-    EXPECT_LT(after.size(), before.size());
+    EXPECT_EQ(after.size(), grown.size() - note.size() + shortNote.size());
+    Handle reread = Open(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(ValueOf(reread.get(), kDescription), shortNote);
+    EXPECT_EQ(ValueOf(reread.get(), kOrientation), values[0].bytes);
     ExpectOnlyPicture();
+}
+
+// The file system's longest names: the temporary file beside the picture must not need more.
+TEST_F(ExifTest, WritesPicturesWithTheLongestNames)
+{
+    for (int length : {248, 251, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, 'p') + QStringLiteral(".jpg");
+        const QString path = Write(kSoi + kApp0 + kScan, name);
+        Handle handle = Open(path);
+        ASSERT_TRUE(handle);
+        const QByteArray soft = Text("vym");
+        const tagExifEntry entry = Entry(kSoftware, EXIF_FORMAT_ASCII, 4, soft);
+        EXPECT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+        Handle reread = Open(path);
+        ASSERT_TRUE(reread);
+        EXPECT_EQ(ValueOf(reread.get(), kSoftware), soft);
+        EXPECT_EQ(QDir(m_oDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{name});
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 TEST_F(ExifTest, WriteKeepsTheFilesMode)
@@ -457,7 +742,7 @@ TEST_F(ExifTest, FuzzEntryOverSeedsAndTruncations)
     }
     for (int length = 0; length < longest.size(); ++length) {
         SCOPED_TRACE(length);
-        EXPECT_NE(ExifFuzzOneInput(reinterpret_cast<const unsigned char*>(longest.constData()), length), -1);
+        EXPECT_GE(ExifFuzzOneInput(reinterpret_cast<const unsigned char*>(longest.constData()), length), 0);
     }
 }
 

@@ -258,6 +258,46 @@ TEST_F(MultiPlayTest, UserViewsKeepTheirWindowsAndSkipIndexesOutsideTheScreen)
     }
 }
 
+TEST_F(MultiPlayTest, ViewsPlayOnlyThePanesOfTheirLayout)
+{
+    // Layout 18 names split 7, whose window count each step stores; layout 19 a split of none.
+    StoreOddSplits();
+    const std::string cameras = std::to_string(Key(kHall, 11)) + ",-1," + std::to_string(Key(kHall, 13)) +
+                                ",-1,-1,-1," + std::to_string(Key(kHall, 10));
+    Exec(
+        "INSERT INTO tbl_view(fl_view_id, fl_view_name, fl_view_type, fl_view_layout, fl_view_cameras, "
+        "fl_view_stream) VALUES(41, 'split', 1, 18, '" +
+        cameras + "', ''), (42, 'empty split', 1, 19, '" + cameras + "', ''), (43, 'one pane', 1, 0, '" + cameras +
+        "', '')");
+    ASSERT_EQ(m_pViews->QueryElement(nullptr, nullptr), 0);
+
+    struct Step {
+        const char* name;
+        int viewId;
+        int splitWindows;  // of split 7, stored before the start
+        std::vector<int> screen;
+        int wndCount;
+    };
+    const Step steps[] = {
+        {"nine windows", 41, 9, {11, -1, 13, -1, -1, -1, 10}, 9},
+        {"the split made smaller", 41, 4, {11, -1, 13}, 4},
+        {"one pane", 43, 4, {11}, 1},
+        {"no pane plays nothing", 42, 4, {}, 0},
+    };
+    CViewPlay play;  // one object, as a sequence of views keeps it
+    play.SetPlayWnd(0, m_aWindows);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        Exec("UPDATE tbl_customsplit_param SET fl_splitnum = " + std::to_string(s.splitWindows) +
+             " WHERE fl_customsplit_id = 7");
+        play.SetViewId(s.viewId);
+        EXPECT_EQ(play.StartPlay(), 0);
+        WaitForPool();
+        EXPECT_EQ(Screen(), s.screen);
+        EXPECT_EQ(play.GetWndCount(), s.wndCount);
+    }
+}
+
 TEST_F(MultiPlayTest, DefaultViewTakesGroupCamerasAndTheNextStartStopsThePanesBefore)
 {
     CViewPlay play;

@@ -260,6 +260,33 @@ TEST_F(ZoomTest, LeavingDigitalZoomShowsTheWholePictureAgain)
     EXPECT_TRUE(Same(Shown(800, 600), tagVyRect{1, 1, 799, 599}));
 }
 
+TEST_F(ZoomTest, ResetsOfDigitalZoomDrawFromTheWholeWindowAgain)
+{
+    ASSERT_EQ(m_pPane->SetDigitalStatus(), 0);
+    struct Case {
+        const char* name;
+        void (*reset)(CPlayCtrl*);
+        bool whole;  // else the zoomed part stays shown
+    };
+    const Case cases[] = {
+        {"stop digital", [](CPlayCtrl* pane) { pane->StopDigital(); }, true},
+        {"another render scale", [](CPlayCtrl* pane) { EXPECT_EQ(pane->SetRenderScale(1), 0); }, true},
+        {"the same render scale", [](CPlayCtrl* pane) { EXPECT_EQ(pane->SetRenderScale(0), 0); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_pPane->SetRenderScale(0), 0);
+        WholePicture(QRect(0, 0, 800, 600));
+        ZoomTo(tagVyRect{200, 150, 600, 450});
+        c.reset(m_pPane);
+        const tagVODRELRect zoom = HandleInfo(m_llHandle).stZoom;
+        EXPECT_EQ(zoom.nLeft, c.whole ? 0 : 2500);
+        EXPECT_EQ(zoom.nRight, c.whole ? 10000 : 7500);
+        const tagVyRect shown = Shown(800, 600);
+        EXPECT_TRUE(Same(shown, c.whole ? tagVyRect{1, 1, 799, 599} : tagVyRect{200, 150, 600, 450})) << Text(shown);
+    }
+}
+
 TEST_F(ZoomTest, ZoomIntoAnotherWindowAndAreaZoomOfTheCamera)
 {
     EXPECT_EQ(Pane(3)->NvrDigitalZoom(Window(9), nullptr, 0), 8);
