@@ -288,6 +288,8 @@ struct CServiceManager::Private {
     void DrainWaitList(CServiceManager* service, int recorderId);
     // Stops the rate timer once nothing runs or waits; batchMutex held.
     void CancelRateTimerIfIdle();
+    // A deleted camera's downloads end failed, running or waiting; their recorders serve the next.
+    void EndCameraDownloads(CServiceManager* service, int devId);
     // Stops what runs, forgets every task and filed result; the search tasks lose their function.
     void ResetSearchAndDownloads();
 
