@@ -91,6 +91,9 @@ TEST_F(FacadeCoreTest, ASecondStartRunsFreshWorkersOnFreshTables)
     Pane(0, 0, CoreWindow(0));
     Pane(1, 0, CoreWindow(1));
     ASSERT_EQ(Service()->StartGetPlayTime(), 0);
+    ASSERT_EQ(Service()->AvSetLayout(3, 9), 0);
+    ASSERT_EQ(Service()->SetLastScreenState(4, 16, 7), 0);
+    Service()->AvSetPlayRecordType(64);
     StopService();
     StartService();
     ASSERT_TRUE(Settled());
@@ -98,6 +101,21 @@ TEST_F(FacadeCoreTest, ASecondStartRunsFreshWorkersOnFreshTables)
 
     EXPECT_EQ(Service()->GetScreenId(CoreWindow(0)), -1);
     EXPECT_EQ(Service()->IsPlayRecordWnd(CoreWindow(1)), 0);
+    // The screens' layouts and the recording type filter are the constructed ones again.
+    int layout = -1;
+    int viewId = 0;
+    EXPECT_EQ(Service()->AvGetLayout(3, layout), 0);
+    EXPECT_EQ(layout, 2);
+    EXPECT_EQ(Service()->GetLastScreenState(4, layout, viewId), 0);
+    EXPECT_EQ(layout, 2);
+    EXPECT_EQ(viewId, -1);
+    CSearchResult found;
+    CRecordBean alarmRecording = Section(kDayOne, kDayOne + 600);
+    alarmRecording.m_nRecordType = 2;
+    found.m_oRecordMap[CamKey(kFacadeCam1)] = {alarmRecording};
+    CSearchResult filed;
+    Service()->ProcessSearchRecord(1, found, filed);
+    EXPECT_EQ(filed.m_oRecordMap[CamKey(kFacadeCam1)].size(), 1U);
     EXPECT_TRUE(Service()->IsReplayRunning());
     EXPECT_EQ(Service()->StartGetPlayTime(), 0);
     Service()->CloseGetTime();
