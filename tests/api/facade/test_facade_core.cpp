@@ -159,6 +159,37 @@ TEST_F(FacadeCoreTest, ReplayReopensALivePaneOnceItsCameraIsBack)
     EXPECT_EQ(info.nStream, 1);  // the stream it had
 }
 
+TEST_F(FacadeCoreTest, ReplayReopensALivePaneWhoeverIsLoggedInNow)
+{
+    // The pane was opened by someone allowed to see the camera; the worker reopens it for them.
+    struct Case {
+        const char* name;
+        bool nobody;  // else an operator without right 100 on the camera
+    };
+    const Case cases[] = {{"nobody logged in", true}, {"an operator without the live right", false}};
+    int slot = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogInAdministrator();
+        CPlayCtrl* pane = LivePane(slot++);
+        const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(kFacadeCam1);
+        ASSERT_TRUE(camera);
+        ASSERT_EQ(camera->Logout(), 0);
+        ASSERT_TRUE(WaitUntil([&] { return pane->GetPlayType() == MURV_PLAY_LIVE_REQUESTED; }));
+        if (c.nobody) {
+            CSession::ClearCurrentUser();
+        } else {
+            LogInOperator({{101, {CamKey(kFacadeCam1)}}});
+        }
+        ASSERT_EQ(camera->Login(), 0);
+        Service()->ReplayStreamScan();
+        EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
+        EXPECT_TRUE(StreamOpen(pane->GetCurrentStreamHandle()));
+        // A start the program asks for still needs the right.
+        EXPECT_EQ(pane->StartPlay(kFacadeGroup, kFacadeCam1, CoreWindow(slot - 1), 0), 2026);
+    }
+}
+
 TEST_F(FacadeCoreTest, ReplayLeavesAPlaybackPaneOnAnOfflineRecorderClosed)
 {
     CPlayCtrl* pane = PlaybackPane(0, {Section(kDayOne, kDayOne + 600)});
