@@ -455,3 +455,40 @@ TEST_F(DownloadFacadeTest, APollRoundReportsOnlyTheDownloadsItPolls)
     EXPECT_EQ(LastStatus(third), 1);
     EXPECT_EQ(OpenDownloads(), 0);
 }
+
+TEST_F(DownloadFacadeTest, ATransferWhoseCameraWentEndsAtItsNextPollOrStop)
+{
+    struct Case {
+        int deleted;
+        bool stop;  // ended by the operator's stop, else by the rate poll
+        int status;
+        int result;  // of the stop
+    };
+    const Case cases[] = {{kFacadeCam3, false, 2, 0}, {kFacadeCam4, true, 1, 0}};
+    for (const Case& c : cases) {
+        m_oLog.Clear();
+        const unsigned running = Start(c.deleted, kDay, kDay + 600);
+        const unsigned waiting = Start(kFacadeCam1, kDay, kDay + 600);
+        Poll(0);
+        // The camera goes while the facade does not hear of it: only its task record knows the
+        // transfer's recorder.
+        ASSERT_EQ(Service()->DevDetachEvent(Service()), 0);
+        const int deleted = Service()->DevDelElement(c.deleted);
+        ASSERT_EQ(Service()->DevAttachEvent(Service()), 0);
+        ASSERT_EQ(deleted, 0) << c.deleted;
+        ASSERT_EQ(LastStatus(running), 0) << c.deleted;
+
+        if (c.stop) {
+            EXPECT_EQ(Service()->BatchTaskStop(static_cast<int>(running)), c.result) << c.deleted;
+        } else {
+            Poll(0);
+        }
+        EXPECT_EQ(LastStatus(running), c.status) << c.deleted;
+        EXPECT_EQ(LastStatus(waiting), -1) << c.deleted;  // started, polled by the next round
+        EXPECT_EQ(OpenDownloads(), 1) << c.deleted;
+        EXPECT_EQ(Service()->RecordDownloadWaitListIsEmpty(), 1) << c.deleted;
+        EXPECT_EQ(Service()->BatchTaskStop(static_cast<int>(waiting)), 0) << c.deleted;
+        EXPECT_EQ(OpenDownloads(), 0) << c.deleted;
+        EXPECT_EQ(NextFreeId(), 0U) << c.deleted;
+    }
+}
