@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <quazip/quazip.h>
@@ -43,6 +44,8 @@ CConfigArchive::Limits CurrentLimits()
     return gLimits;
 }
 
+std::atomic<CConfigArchive::CopyHook> gCopyHook{nullptr};
+
 QString Q(const std::string& path)
 {
     return QString::fromUtf8(path.c_str());
@@ -52,19 +55,6 @@ bool EndsWith(const std::string& text, const std::string& suffix)
 {
     return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-
-// Removes a file when it goes out of scope.
-class CRemoveOnExit
-{
-public:
-    explicit CRemoveOnExit(QString path) : m_strPath(std::move(path)) {}
-    ~CRemoveOnExit() { QFile::remove(m_strPath); }
-    CRemoveOnExit(const CRemoveOnExit&) = delete;
-    CRemoveOnExit& operator=(const CRemoveOnExit&) = delete;
-
-private:
-    QString m_strPath;
-};
 
 // One entry written whole from a device.
 bool WriteEntry(QuaZip& zip, const QString& name, QIODevice& source)
@@ -119,6 +109,11 @@ CConfigArchive::Limits CConfigArchive::SetLimits(const Limits& limits)
     return previous;
 }
 
+CConfigArchive::CopyHook CConfigArchive::SetCopyHook(CopyHook hook)
+{
+    return gCopyHook.exchange(hook);
+}
+
 int CConfigArchive::Export(const std::string& zipPath)
 {
     const QFileInfo target(Q(zipPath));
@@ -141,13 +136,23 @@ int CConfigArchive::Export(const std::string& zipPath)
     }
     archive.close();
 
-    // The database is read through a checked copy: the live file changes while we read.
-    const QString copyPath = archive.fileName() + QStringLiteral(".db");
-    const CRemoveOnExit removeCopy(copyPath);
+    // The database is read through a checked copy: the live file changes while we read. SQLite
+    // opens the copy by name and puts its journal beside it, so both live in a folder of their own
+    // that only we can enter (created exclusively, 0700), removed with everything in it.
+    QTemporaryDir copyFolder(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!copyFolder.isValid() ||
+        !QFile::setPermissions(copyFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        VYM_WARN("Could not create zip file");
+        return 1;
+    }
+    const QString copyPath = copyFolder.filePath(QString::fromLatin1(kDatabaseFile));
     QFile database(copyPath);
     if (CDbDriverManager::CopyDatabaseTo(copyPath.toStdString()) != 0 || !database.open(QIODevice::ReadOnly)) {
         VYM_WARN("zip file does not exist: %s", kDatabaseFile);
         return 1;
+    }
+    if (const CopyHook hook = gCopyHook.load()) {
+        hook(copyPath.toStdString());
     }
 
     QuaZip zip(archive.fileName());

@@ -33,6 +33,10 @@ public:
 
     // Replaces the limits and returns the previous ones (tests only).
     static Limits SetLimits(const Limits& limits);
+    // Called by an export with the path of its database copy once the copy is made; replaces the
+    // previous hook and returns it (tests only).
+    using CopyHook = void (*)(const std::string& copyPath);
+    static CopyHook SetCopyHook(CopyHook hook);
 
     CConfigArchive() = delete;
 };

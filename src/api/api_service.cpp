@@ -291,6 +291,10 @@ void CServiceManager::CleanupService()
 void CServiceManager::Private::ResetWorkerState()
 {
     screens.Reset();
+    for (auto& layout : screenLayouts) {
+        layout = kDefaultScreenLayout;
+    }
+    playRecordType = kAllRecordTypes;
     for (auto& time : playTimes) {
         time = -1;
     }

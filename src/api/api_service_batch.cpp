@@ -52,12 +52,13 @@ int CServiceManager::BatchTaskGetRate()
     if (d->batchTasks.empty()) {
         return 0;
     }
-    // A poll may end its task and start waiting ones: walk a snapshot of the table.
+    // A poll may end its task and start waiting ones: the round polls the transfers that ran when
+    // it began, by batch id with their own handles; one it starts waits for the next round.
     std::vector<std::pair<unsigned int, long long>> polled;
-    for (const auto& entry : d->batchTasks) {
-        const CDownloadTaskBean* task = entry.second.task.get();
-        if (entry.second.taskType == 1 && task != nullptr && task->m_oTaskInfo.m_nState == 0) {
-            polled.emplace_back(static_cast<unsigned int>(entry.first), task->m_llHandle);
+    for (const auto& running : d->runningDownloads) {
+        const auto entry = d->batchTasks.find(running.first);
+        if (entry != d->batchTasks.end() && entry->second.taskType == 1) {
+            polled.emplace_back(static_cast<unsigned int>(running.first), running.second.m_llHandle);
         }
     }
     for (const auto& task : polled) {

@@ -617,6 +617,10 @@ void CServiceManager::Update(const CEventBean& bean)
         d->OnDownloadEvent(bean);
         return;
     }
+    if (bean.m_nType == 17 && bean.m_llParam1 == 2) {
+        // A deleted camera's downloads can never finish: they end before the program hears of it.
+        d->EndCameraDownloads(this, static_cast<int>(bean.m_llObjectId));
+    }
     if (bean.m_nType == 20) {
         d->FollowGroupEvent(this, bean);
     }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,13 @@ CVodrelDevice* AsRecorder(const CRefAutoPtr<CDevice>& device)
 int StopTransfer(CVodrelDevice& recorder, int kind, long long handle)
 {
     return kind == kKindFile ? recorder.StopDownload(handle) : recorder.StopMultiSectionDownload(handle);
+}
+
+// A running transfer's recorder, as the transfer recorded it: the camera may be gone already.
+CRefAutoPtr<CDevice> RecorderOf(const CDownloadInfo& info)
+{
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(info.m_nParentDevId);
+    return AsRecorder(device) != nullptr ? device : CRefAutoPtr<CDevice>();
 }
 
 std::string Extension(int fmt)
@@ -120,6 +128,35 @@ void CServiceManager::Private::DrainWaitList(CServiceManager* service, int recor
         // A waiting task whose start fails ends as failed and frees its id.
         EndDownload(service, id, 2, 100);
     }
+}
+
+void CServiceManager::Private::EndCameraDownloads(CServiceManager* service, int devId)
+{
+    QMutexLocker lock(&batchMutex);
+    std::vector<std::pair<unsigned, unsigned>> ended;  // id, progress
+    for (const auto& entry : batchTasks) {
+        const CDownloadTaskBean* task = entry.second.task.get();
+        if (entry.second.taskType == 1 && task != nullptr && task->m_nDevId == devId) {
+            ended.emplace_back(static_cast<unsigned>(entry.first), task->m_oTaskInfo.m_uProgress);
+        }
+    }
+    std::vector<int> recorders;
+    for (const auto& task : ended) {
+        const auto running = runningDownloads.find(static_cast<long long>(task.first));
+        if (running != runningDownloads.end()) {
+            const CDownloadInfo info = running->second;
+            const CRefAutoPtr<CDevice> recorderRef = RecorderOf(info);
+            if (CVodrelDevice* recorder = AsRecorder(recorderRef)) {
+                StopTransfer(*recorder, info.m_nDownloadCode & 0xFF, info.m_llHandle);
+            }
+            recorders.push_back(info.m_nParentDevId);
+        }
+        EndDownload(service, task.first, 2, task.second);
+    }
+    for (const int recorderId : recorders) {
+        DrainWaitList(service, recorderId);
+    }
+    CancelRateTimerIfIdle();
 }
 
 int CServiceManager::AvRecordStartDownload(unsigned long long camera, int begin, int end, int spanFlag)
@@ -347,18 +384,15 @@ int CServiceManager::AvRecordStopDownload(unsigned int id)
         const CDownloadInfo& info = running->second;
         const int kind = info.m_nDownloadCode & 0xFF;
         if (kind == kKindFile || kind == kKindSpan) {
-            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(info.m_nDevId);
-            if (!device) {
-                VYM_ERROR("device(id:%d) not found in CServiceManager::AvRecordStopDownload", info.m_nDevId);
-                return 8;
+            // The transfer lives on the recorder, whether or not its camera is still there; without
+            // the recorder nothing runs any more and the task ends all the same.
+            const CRefAutoPtr<CDevice> recorderRef = RecorderOf(info);
+            if (CVodrelDevice* recorder = AsRecorder(recorderRef)) {
+                result = StopTransfer(*recorder, kind, info.m_llHandle);
+            } else {
+                VYM_ERROR("device(id:%d) not found in CServiceManager::AvRecordStopDownload", info.m_nParentDevId);
+                result = 8;
             }
-            const CRefAutoPtr<CDevice> recorderRef = CDevManager::GetDevice(device->GetParentId());
-            CVodrelDevice* recorder = AsRecorder(recorderRef);
-            if (recorder == nullptr) {
-                VYM_ERROR("device(id:%d) not found in CServiceManager::AvRecordStopDownload", device->GetParentId());
-                return 8;
-            }
-            result = StopTransfer(*recorder, kind, info.m_llHandle);
         } else {
             VYM_WARN("Enter into unusual branches in CServiceManager::AvRecordStopDownload");
         }
@@ -381,30 +415,29 @@ int CServiceManager::AvRecordQueryDownloadProgress(long long handle, unsigned in
         return 8;
     }
     const CDownloadInfo before = running->second;
-    CDownloadTaskBean* task = nullptr;
-    for (auto& entry : d->batchTasks) {
-        CDownloadTaskBean* candidate = entry.second.task.get();
-        if (candidate != nullptr && candidate->m_llHandle == handle && candidate->m_oTaskInfo.m_nState == 0) {
-            task = candidate;
-            break;
-        }
-    }
-    if (task == nullptr) {
+    // The task is the one of the batch id; a handle from before its transfer started polls nothing.
+    const auto entry = d->batchTasks.find(key);
+    CDownloadTaskBean* task = entry != d->batchTasks.end() ? entry->second.task.get() : nullptr;
+    if (task == nullptr || task->m_oTaskInfo.m_nState != 0 || handle != before.m_llHandle) {
         return 0;
     }
     const int kind = before.m_nDownloadCode & 0xFF;
     if (kind != kKindFile && kind != kKindSpan) {
         return 0;
     }
-    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(before.m_nDevId);
-    if (!device) {
-        VYM_ERROR("device(id:%d) not found", before.m_nDevId);
-        return 8;
-    }
-    const CRefAutoPtr<CDevice> recorderRef = CDevManager::GetDevice(device->GetParentId());
+    const CRefAutoPtr<CDevice> recorderRef = RecorderOf(before);
     CVodrelDevice* recorder = AsRecorder(recorderRef);
-    if (recorder == nullptr) {
-        VYM_ERROR("device(id:%d) not found", device->GetParentId());
+    const bool cameraGone = !CDevManager::GetDevice(before.m_nDevId);
+    if (recorder == nullptr || cameraGone) {
+        // A transfer whose camera or recorder went can never finish: it fails and frees its
+        // recorder for the downloads waiting there.
+        VYM_ERROR("device(id:%d) not found", cameraGone ? before.m_nDevId : before.m_nParentDevId);
+        if (recorder != nullptr) {
+            StopTransfer(*recorder, kind, before.m_llHandle);
+        }
+        d->EndDownload(this, id, 2, task->m_oTaskInfo.m_uProgress);
+        d->DrainWaitList(this, before.m_nParentDevId);
+        d->CancelRateTimerIfIdle();
         return 8;
     }
     int position = 0;

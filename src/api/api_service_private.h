@@ -169,10 +169,14 @@ struct CServiceManager::Private {
     // worker still skips for it.
     std::array<std::atomic<int>, CScreenWindows::kPlaybackWindows> playTimes;
     std::array<std::atomic<int>, CScreenWindows::kPlaybackWindows> skipCounts;
-    std::atomic<unsigned> playRecordType{255};  // recorder search type mask, 255 for all
+    static constexpr unsigned kAllRecordTypes = 255;
+    std::atomic<unsigned> playRecordType{kAllRecordTypes};  // recorder search type mask
     // View layout code of each screen.
     static constexpr int kScreenCount = CScreenWindows::kScreens;
-    std::atomic<int> screenLayouts[kScreenCount] = {{2}, {2}, {2}, {2}, {2}, {2}};
+    static constexpr int kDefaultScreenLayout = 2;
+    std::atomic<int> screenLayouts[kScreenCount] = {{kDefaultScreenLayout}, {kDefaultScreenLayout},
+                                                    {kDefaultScreenLayout}, {kDefaultScreenLayout},
+                                                    {kDefaultScreenLayout}, {kDefaultScreenLayout}};
     // The recording-plan templates, created after the operation log.
     std::shared_ptr<class CPlanTemplateManager> planTemplateManager;
     int logTimerId = -1;
@@ -246,7 +250,8 @@ struct CServiceManager::Private {
         QSemaphore* m_pSemaphore;
         bool m_bHeld = false;
     };
-    // Back to the constructed tables and counters of the workers.
+    // Back to the constructed tables and counters of the workers, the screens' layouts and the
+    // recording type filter.
     void ResetWorkerState();
     // ---- record search, batch tasks and downloads (api_service_search.cpp, api_service_batch.cpp,
     // api_service_download.cpp); ResetSearchAndDownloads brings them back to their constructed
@@ -288,6 +293,8 @@ struct CServiceManager::Private {
     void DrainWaitList(CServiceManager* service, int recorderId);
     // Stops the rate timer once nothing runs or waits; batchMutex held.
     void CancelRateTimerIfIdle();
+    // A deleted camera's downloads end failed, running or waiting; their recorders serve the next.
+    void EndCameraDownloads(CServiceManager* service, int devId);
     // Stops what runs, forgets every task and filed result; the search tasks lose their function.
     void ResetSearchAndDownloads();
 

@@ -186,7 +186,9 @@ void CServiceManager::ReplayStreamScan()
                     pane->SetManualStream(0);
                 }
                 VYM_DEBUG("Kovplay report stream off replay!(DevId:%d)", devId);
-                result = pane->StartPlay(groupId, devId, window, stream);
+                // Whoever is logged in now (or nobody) does not decide: the pane was opened with
+                // the right, and the program stops the panes a new user may not see.
+                result = pane->ReopenLive(groupId, devId, window, stream);
                 restarted = true;
             }
             if (result != 0) {

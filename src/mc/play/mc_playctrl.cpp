@@ -171,6 +171,19 @@ int CPlayCtrl::StartPlay(int groupId, int devId, void* window, int streamId)
         VYM_DEBUG("CSession Error noprivilege!");
         return 2026;
     }
+    return StartLive(groupId, devId, window, streamId);
+}
+
+int CPlayCtrl::ReopenLive(int groupId, int devId, void* window, int streamId)
+{
+    VYM_DEBUG("CPlayCtrl::ReopenLive enter[hWnd:%p]", window);
+    const CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
+    return StartLive(groupId, devId, window, streamId);
+}
+
+int CPlayCtrl::StartLive(int groupId, int devId, void* window, int streamId)
+{
     VYM_DEBUG("Call CPlayCtrl::StartPlay[devid:%d hWnd:%p stream:%d]", devId, window, streamId);
 
     bool stopped = false;

@@ -59,6 +59,10 @@ public:
     // player missing; 4 stream-media-server cameras and decoder outputs; 5023 no stream address;
     // else the camera's open result. A failed open leaves play type 1 for the replay worker.
     int StartPlay(int groupId, int devId, void* window, int streamId);
+    // The same start without the right check, for the service's own reopening of a lost stream:
+    // the pane was opened by a user who held the right, and the program stops the panes a later
+    // user may not see.
+    int ReopenLive(int groupId, int devId, void* window, int streamId);
     // Stops whatever the pane plays and returns it to idle; 0, or 8 / 4 when it cannot.
     int StopPlay(int reason);
     // The device closed this stream: a live pane that still plays it goes to play type 1 without
@@ -141,6 +145,8 @@ public:
 private:
     // Container of the running recording, as read when it started.
     int m_nRecordFormat = 1;
+    // The live start's body; the pane lock held.
+    int StartLive(int groupId, int devId, void* window, int streamId);
 
 public:
     // Playback of recordings and local files.

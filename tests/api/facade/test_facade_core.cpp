@@ -91,6 +91,9 @@ TEST_F(FacadeCoreTest, ASecondStartRunsFreshWorkersOnFreshTables)
     Pane(0, 0, CoreWindow(0));
     Pane(1, 0, CoreWindow(1));
     ASSERT_EQ(Service()->StartGetPlayTime(), 0);
+    ASSERT_EQ(Service()->AvSetLayout(3, 9), 0);
+    ASSERT_EQ(Service()->SetLastScreenState(4, 16, 7), 0);
+    Service()->AvSetPlayRecordType(64);
     StopService();
     StartService();
     ASSERT_TRUE(Settled());
@@ -98,6 +101,21 @@ TEST_F(FacadeCoreTest, ASecondStartRunsFreshWorkersOnFreshTables)
 
     EXPECT_EQ(Service()->GetScreenId(CoreWindow(0)), -1);
     EXPECT_EQ(Service()->IsPlayRecordWnd(CoreWindow(1)), 0);
+    // The screens' layouts and the recording type filter are the constructed ones again.
+    int layout = -1;
+    int viewId = 0;
+    EXPECT_EQ(Service()->AvGetLayout(3, layout), 0);
+    EXPECT_EQ(layout, 2);
+    EXPECT_EQ(Service()->GetLastScreenState(4, layout, viewId), 0);
+    EXPECT_EQ(layout, 2);
+    EXPECT_EQ(viewId, -1);
+    CSearchResult found;
+    CRecordBean alarmRecording = Section(kDayOne, kDayOne + 600);
+    alarmRecording.m_nRecordType = 2;
+    found.m_oRecordMap[CamKey(kFacadeCam1)] = {alarmRecording};
+    CSearchResult filed;
+    Service()->ProcessSearchRecord(1, found, filed);
+    EXPECT_EQ(filed.m_oRecordMap[CamKey(kFacadeCam1)].size(), 1U);
     EXPECT_TRUE(Service()->IsReplayRunning());
     EXPECT_EQ(Service()->StartGetPlayTime(), 0);
     Service()->CloseGetTime();
@@ -139,6 +157,37 @@ TEST_F(FacadeCoreTest, ReplayReopensALivePaneOnceItsCameraIsBack)
     ASSERT_EQ(VSIM_GetHandleInfo(pane->GetCurrentStreamHandle(), &info), 1);
     EXPECT_EQ(info.nOpen, 1);
     EXPECT_EQ(info.nStream, 1);  // the stream it had
+}
+
+TEST_F(FacadeCoreTest, ReplayReopensALivePaneWhoeverIsLoggedInNow)
+{
+    // The pane was opened by someone allowed to see the camera; the worker reopens it for them.
+    struct Case {
+        const char* name;
+        bool nobody;  // else an operator without right 100 on the camera
+    };
+    const Case cases[] = {{"nobody logged in", true}, {"an operator without the live right", false}};
+    int slot = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogInAdministrator();
+        CPlayCtrl* pane = LivePane(slot++);
+        const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(kFacadeCam1);
+        ASSERT_TRUE(camera);
+        ASSERT_EQ(camera->Logout(), 0);
+        ASSERT_TRUE(WaitUntil([&] { return pane->GetPlayType() == MURV_PLAY_LIVE_REQUESTED; }));
+        if (c.nobody) {
+            CSession::ClearCurrentUser();
+        } else {
+            LogInOperator({{101, {CamKey(kFacadeCam1)}}});
+        }
+        ASSERT_EQ(camera->Login(), 0);
+        Service()->ReplayStreamScan();
+        EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);
+        EXPECT_TRUE(StreamOpen(pane->GetCurrentStreamHandle()));
+        // A start the program asks for still needs the right.
+        EXPECT_EQ(pane->StartPlay(kFacadeGroup, kFacadeCam1, CoreWindow(slot - 1), 0), 2026);
+    }
 }
 
 TEST_F(FacadeCoreTest, ReplayLeavesAPlaybackPaneOnAnOfflineRecorderClosed)

@@ -402,3 +402,93 @@ TEST_F(DownloadFacadeTest, FileNamesStayInTheFolderAndApart)
 }
 
 }  // namespace
+
+TEST_F(DownloadFacadeTest, DeletingACameraEndsItsDownloads)
+{
+    struct Case {
+        int deleted;       // the camera whose download goes with it
+        bool deletedRuns;  // its download runs; else it waits behind the other camera's
+    };
+    const Case cases[] = {{kFacadeCam3, true}, {kFacadeCam4, false}};
+    for (const Case& c : cases) {
+        m_oLog.Clear();
+        const int other = kFacadeCam1;
+        const unsigned first = Start(c.deletedRuns ? c.deleted : other, kDay, kDay + 600);
+        const unsigned second = Start(c.deletedRuns ? other : c.deleted, kDay, kDay + 600);
+        const unsigned deleted = c.deletedRuns ? first : second;
+        const unsigned kept = c.deletedRuns ? second : first;
+        Poll(0);
+        ASSERT_EQ(OpenDownloads(), 1);
+
+        ASSERT_EQ(Service()->DevDelElement(c.deleted), 0) << c.deleted;
+        EXPECT_EQ(LastStatus(deleted), 2) << c.deleted;
+        EXPECT_EQ(Service()->RecordDownloadWaitListIsEmpty(), 1) << c.deleted;
+        // The recorder serves the other camera: its download runs (or started in the deleted one's place).
+        EXPECT_EQ(OpenDownloads(), 1) << c.deleted;
+        EXPECT_EQ(Service()->RecordDownloadIsPDeviceExists(kFacadeRec), 1) << c.deleted;
+        EXPECT_EQ(Service()->BatchTaskStop(static_cast<int>(deleted)), 0) << c.deleted;  // gone already
+        EXPECT_EQ(Service()->BatchTaskStop(static_cast<int>(kept)), 0) << c.deleted;
+        EXPECT_EQ(LastStatus(kept), 1) << c.deleted;
+        EXPECT_EQ(OpenDownloads(), 0) << c.deleted;
+        EXPECT_EQ(Service()->RecordDownloadIsPDeviceExists(kFacadeRec), 0) << c.deleted;
+        EXPECT_EQ(NextFreeId(), 0U) << c.deleted;
+    }
+}
+
+TEST_F(DownloadFacadeTest, APollRoundReportsOnlyTheDownloadsItPolls)
+{
+    const unsigned first = Start(kFacadeCam1, kDay, kDay + 600);
+    const unsigned second = Start(kFacadeCam2, kDay, kDay + 600);
+    const unsigned third = Start(kFacadeCam3, kDay, kDay + 600);
+    // The round ends the first transfer and starts the second; the third still waits.
+    Poll(40000);
+    EXPECT_EQ(LastStatus(first), 1);
+    EXPECT_TRUE(m_oLog.Progress(second).empty());
+    EXPECT_TRUE(m_oLog.Progress(third).empty());
+    EXPECT_EQ(Service()->RecordDownloadWaitListIsEmpty(), 0);
+
+    Poll(40000);
+    EXPECT_EQ(LastStatus(second), 1);
+    EXPECT_EQ(m_oLog.Progress(second).back().m_oTaskInfo.m_uProgress, 100U);
+    EXPECT_TRUE(m_oLog.Progress(third).empty());
+    Poll(40000);
+    EXPECT_EQ(LastStatus(third), 1);
+    EXPECT_EQ(OpenDownloads(), 0);
+}
+
+TEST_F(DownloadFacadeTest, ATransferWhoseCameraWentEndsAtItsNextPollOrStop)
+{
+    struct Case {
+        int deleted;
+        bool stop;  // ended by the operator's stop, else by the rate poll
+        int status;
+        int result;  // of the stop
+    };
+    const Case cases[] = {{kFacadeCam3, false, 2, 0}, {kFacadeCam4, true, 1, 0}};
+    for (const Case& c : cases) {
+        m_oLog.Clear();
+        const unsigned running = Start(c.deleted, kDay, kDay + 600);
+        const unsigned waiting = Start(kFacadeCam1, kDay, kDay + 600);
+        Poll(0);
+        // The camera goes while the facade does not hear of it: only its task record knows the
+        // transfer's recorder.
+        ASSERT_EQ(Service()->DevDetachEvent(Service()), 0);
+        const int deleted = Service()->DevDelElement(c.deleted);
+        ASSERT_EQ(Service()->DevAttachEvent(Service()), 0);
+        ASSERT_EQ(deleted, 0) << c.deleted;
+        ASSERT_EQ(LastStatus(running), 0) << c.deleted;
+
+        if (c.stop) {
+            EXPECT_EQ(Service()->BatchTaskStop(static_cast<int>(running)), c.result) << c.deleted;
+        } else {
+            Poll(0);
+        }
+        EXPECT_EQ(LastStatus(running), c.status) << c.deleted;
+        EXPECT_EQ(LastStatus(waiting), -1) << c.deleted;  // started, polled by the next round
+        EXPECT_EQ(OpenDownloads(), 1) << c.deleted;
+        EXPECT_EQ(Service()->RecordDownloadWaitListIsEmpty(), 1) << c.deleted;
+        EXPECT_EQ(Service()->BatchTaskStop(static_cast<int>(waiting)), 0) << c.deleted;
+        EXPECT_EQ(OpenDownloads(), 0) << c.deleted;
+        EXPECT_EQ(NextFreeId(), 0U) << c.deleted;
+    }
+}

@@ -20,6 +20,7 @@ constexpr int kRightRemotePlay = 201;
 constexpr int kPlayTimesEvent = 5;
 constexpr int kRecordStartedEvent = 36;
 constexpr int kStart = static_cast<int>(kDayOne) + 3700;  // inside the second recording of channel 1
+constexpr int kOtherLocation = 0x0200;                    // recordings neither here nor on a device
 
 CRecordBean Remote(long long begin, long long end)
 {
@@ -121,6 +122,9 @@ TEST_F(FacadePlaybackTest, RecordPlayAsksTheRightOfWhereTheLastSectionPlaysFrom)
     const CRecordBean local = LocalSection("clip.vsr", static_cast<int>(kDayOne));
     CRecordBean localKind = local;
     localKind.m_nSource = kLocalFiles;
+    // A place that is neither this computer (0) nor a device (1): nothing plays from it.
+    CRecordBean elsewhere = local;
+    elsewhere.m_nSource = kOtherLocation;
     struct Case {
         const char* name;
         std::list<CRecordBean> sections;
@@ -145,6 +149,13 @@ TEST_F(FacadePlaybackTest, RecordPlayAsksTheRightOfWhereTheLastSectionPlaysFrom)
          kRightRemotePlay,
          0,
          MURV_PLAY_REMOTE_RECORD},
+        {"other place with 201 only", {elsewhere}, kRightRemotePlay, 2, MURV_PLAY_IDLE},
+        {"other place, administrator", {elsewhere}, -1, 2, MURV_PLAY_IDLE},
+        {"recorder then other place, 201",
+         {Remote(kDayOne + 3600, kDayOne + 3900), elsewhere},
+         kRightRemotePlay,
+         2,
+         MURV_PLAY_IDLE},
     };
     int n = 10;
     for (const Case& c : cases) {
@@ -156,7 +167,7 @@ TEST_F(FacadePlaybackTest, RecordPlayAsksTheRightOfWhereTheLastSectionPlaysFrom)
         }
         void* window = Unregistered(n++);
         std::list<CRecordBean> sections = c.sections;
-        const int start = sections.back().m_nSource == kLocalFiles ? sections.back().m_nBeginTime + 10 : kStart;
+        const int start = sections.back().m_nSource != kDeviceWhole ? sections.back().m_nBeginTime + 10 : kStart;
         EXPECT_EQ(Service()->AvRecordPlay(CamKey(kFacadeCam1), window, start, sections), c.result);
         CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(window);
         EXPECT_EQ(pane != nullptr ? pane->GetPlayType() : MURV_PLAY_IDLE, c.playType);
@@ -262,6 +273,24 @@ TEST_F(FacadePlaybackTest, SyncPlayRefusedForOneCameraStartsNoPane)
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     EXPECT_EQ(Count(kRecordStartedEvent), 0U);
     EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(CoreWindow(400)), nullptr);
+}
+
+TEST_F(FacadePlaybackTest, SyncPlayOfSectionsFromAnotherPlaceStartsNoPane)
+{
+    AttachEvents();
+    LogInOperator({{kRightRemotePlay, {CamKey(kFacadeCam1), CamKey(kFacadeCam2)}}});
+    CRecordBean elsewhere = LocalSection("clip.vsr", static_cast<int>(kDayOne));
+    elsewhere.m_nSource = kOtherLocation;
+    std::map<unsigned long long, void*> windows = {{CamKey(kFacadeCam1), Unregistered(410)},
+                                                   {CamKey(kFacadeCam2), Unregistered(411)}};
+    std::map<unsigned long long, std::list<CRecordBean>> records = {{CamKey(kFacadeCam1), RemoteSections()},
+                                                                    {CamKey(kFacadeCam2), {elsewhere}}};
+    EXPECT_EQ(Service()->AvRecordSyncPlay(windows, records, kStart), 2);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_EQ(Count(kRecordStartedEvent), 0U);
+    for (const auto& window : windows) {
+        EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(window.second), nullptr);
+    }
 }
 
 TEST_F(FacadePlaybackTest, InstantPlayPlaysWhatTheInstantReplaySearchFiled)
