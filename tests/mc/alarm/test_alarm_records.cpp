@@ -318,4 +318,14 @@ TEST_F(AlarmRecordsTest, AHostileConditionReadsNothingElseAndChangesNothing)
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_alarm"), 2);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_linkrecord"), 2);
+
+    // A condition ending in a line comment keeps the pages' order and size.
+    unsigned count = 0;
+    ASSERT_EQ(m_oManager.Query("fl_alarm_src = 'cam' --", &count), 0);
+    EXPECT_EQ(count, 2u);
+    for (int offset : {0, 1}) {
+        ASSERT_EQ(m_oManager.GetItems(offset, 1, rows), 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().m_strTime, offset == 0 ? "2024-01-02 08:00:00" : "2024-01-01 08:00:00");
+    }
 }

@@ -154,6 +154,21 @@ TEST_F(UsersTest, OperationLogConditionsMayOnlyReadTheLog)
     unsigned count = 0;
     ASSERT_EQ(manager.Query("fl_log_id < 0", &count), 0);
     EXPECT_EQ(manager.GetAllQueryResult(all), 8);
+
+    // A condition ending in a line comment keeps the pages' order and size.
+    for (const char* time : {"2024-01-01 00:00:00", "2024-01-02 00:00:00"}) {
+        ASSERT_EQ(Exec(std::string("INSERT INTO tbl_log(fl_log_type, fl_log_time, fl_log_user) VALUES(1, '") + time +
+                       "', 'commented')"),
+                  0);
+    }
+    ASSERT_EQ(manager.Query("fl_log_user = 'commented' --", &count), 0);
+    EXPECT_EQ(count, 2u);
+    for (int offset : {0, 1}) {
+        std::list<CLogBean> page;
+        ASSERT_EQ(manager.GetItems(offset, 1, page), 0);
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(page.front().m_strTime, offset == 0 ? "2024-01-02 08:00:00" : "2024-01-01 08:00:00");
+    }
 }
 
 TEST_F(UsersTest, AFailedLogReadIsReportedInsteadOfACutPage)
