@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -401,6 +404,44 @@ TEST_F(SmtpTest, ConnectionsThatNeverGreetFailWithinTheTimeouts)
         if (c.portShift != 0) {
             EXPECT_TRUE(peer.Events(Str("connect")).isEmpty()) << c.name;
         }
+    }
+}
+
+TEST_F(SmtpTest, AReplyThatNeverEndsFailsWithinOneTimeoutOrLineCap)
+{
+    const struct {
+        const char* mode;
+        int responseTimeout;
+        SmtpClient::SmtpError error;
+    } cases[] = {
+        // A continuation line every 50 ms, each within the time-out: the whole reply is not.
+        {"drip", 300, SmtpClient::ResponseTimeoutError},
+        // Thousands of lines at once: far more than a reply has, refused without waiting.
+        {"flood", 20000, SmtpClient::ServerError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SmtpPeer peer;
+        StartPeer(peer, Str(c.mode));
+        const int port = peer.Port();
+        // The client runs on a thread of its own, so that a client that never returns is seen
+        // (bounded) and then freed by stopping the peer.
+        auto connected = std::async(std::launch::async, [port, &c] {
+            SmtpClient client(Str("localhost"), port, SmtpClient::TcpConnection);
+            client.setResponseTimeout(c.responseTimeout);
+            QList<SmtpClient::SmtpError> errors;
+            QObject::connect(&client, &SmtpClient::smtpError, [&errors](SmtpClient::SmtpError e) { errors.append(e); });
+            const bool ok = client.connectToHost();
+            return std::make_pair(ok, errors);
+        });
+        const bool returned = connected.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(returned);
+        if (!returned) {
+            peer.Stop();
+        }
+        const auto outcome = connected.get();
+        EXPECT_FALSE(outcome.first);
+        EXPECT_EQ(outcome.second, QList<SmtpClient::SmtpError>{c.error});
     }
 }
 
