@@ -517,4 +517,54 @@ TEST_F(SendMailFacadeTest, SendsWithTheStoredSettingsAndRefusesLineBreaksBeforeC
     EXPECT_TRUE(peer.MessageData(0).contains("Alarm Time: 1<br>Alarm Source: 2"));
 }
 
+TEST_F(SendMailFacadeTest, ATestMailFromTheReadSettingsLogsInWithTheStoredPassword)
+{
+    SmtpPeer peer;
+    const QString error = peer.Start(Str("plain"), {Str("--auth")});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(Service()->SessionLogin("admin", CPasswordHash::InitialAdminPassword().c_str(), 0), 0);
+    CEmailParam stored;
+    stored.m_strSmtpServer = "localhost";
+    stored.m_nSmtpPort = peer.Port();
+    stored.m_nSmtpAuth = 1;
+    stored.m_strSmtpUser = SmtpPeer::kUser;
+    stored.m_strSmtpPassword = SmtpPeer::kPassword;
+    stored.m_strSender = "VyManager <vm@localhost>";
+    stored.m_strReceiver1 = "ops@localhost";
+    ASSERT_EQ(Service()->SetSysConfig(202, &stored), 0);
+    // What the mail page holds: the settings as read, without their password.
+    CEmailParam read;
+    ASSERT_EQ(Service()->GetSysConfig(202, &read), 0);
+    ASSERT_TRUE(read.m_strSmtpPassword.empty());
+
+    const struct {
+        const char* name;
+        bool loggedIn;
+        const char* password;
+        int result;
+    } cases[] = {
+        {"empty password, settings rights", true, "", 0},
+        {"a password given is used as given", true, "wrong", 2041},
+        {"empty password, no session", false, "", 2041},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.loggedIn) {
+            ASSERT_EQ(Service()->SessionLogout(), 0);
+        }
+        CEmailParam param = read;
+        param.m_strSmtpPassword = c.password;
+        CEmailLetter letter;
+        letter.m_strSubject = "Test Mail";
+        letter.m_strContent = "<p>test</p>";
+        EXPECT_EQ(Service()->SendMail(param, letter), c.result);
+        // The caller's record is not filled with the stored password.
+        EXPECT_EQ(param.m_strSmtpPassword, c.password);
+    }
+    const QList<QJsonObject> auth = peer.Events(Str("auth"));
+    ASSERT_EQ(auth.size(), 3);
+    EXPECT_TRUE(auth[0].value(Str("ok")).toBool());
+    EXPECT_EQ(peer.Events(Str("message")).size(), 1);
+}
+
 }  // namespace
