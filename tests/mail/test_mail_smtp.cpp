@@ -15,6 +15,9 @@
 #include "support/vym_service_env.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <chrono>
@@ -136,6 +139,58 @@ TEST_F(SmtpTest, APlainMailArrivesWithItsHeaderLinesAndHtmlBody)
         << transcript.constData();
     EXPECT_TRUE(transcript.endsWith("\r\n.\r\nQUIT\r\n"));
     EXPECT_FALSE(transcript.contains("AUTH"));
+}
+
+// Subject and text part of a message as python3's email package reads them, or an error text.
+QJsonObject ParsedByPython(const QByteArray& message)
+{
+    static const char* kScript =
+        "import email, email.policy, json, sys\n"
+        "msg = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "part = next(p for p in msg.walk() if p.get_content_maintype() == 'text')\n"
+        "print(json.dumps({'subject': str(msg['subject']), 'body': part.get_content(),\n"
+        "                  'encoding': part['content-transfer-encoding'], 'defects': len(part.defects)}))\n";
+    QProcess python;
+    python.start(Str(VYM_TEST_PYTHON3), {Str("-c"), Str(kScript)});
+    if (!python.waitForStarted(10000)) {
+        return {{Str("error"), Str("python3 did not start")}};
+    }
+    python.write(message);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(20000) || python.exitCode() != 0) {
+        return {{Str("error"), Str(python.readAllStandardError())}};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+TEST_F(SmtpTest, ABodyLineBeyond998BytesGoesQuotedPrintableAndReadsBackWhole)
+{
+    SmtpPeer peer;
+    StartPeer(peer, Str("plain"));
+    // One line of 3000 bytes with escapes and two-byte characters, then an ordinary line.
+    std::string line = "<p>";
+    while (line.size() < 3000) {
+        line += "a=b \xc3\xa9 .";
+    }
+    const std::string body = line + "</p>\n<p>Alarm Source: Cam</p>";
+    // The peer refuses a data line over 998 bytes, as a strict server does.
+    ASSERT_EQ(Send(Settings(peer), Letter("Long Alarm Mail", body)), 0);
+    const QByteArray data = peer.MessageData(0);
+    for (const QByteArray& dataLine : data.split('\n')) {
+        EXPECT_LE(dataLine.size(), 999);
+    }
+    const QJsonObject parsed = ParsedByPython(data);
+    ASSERT_FALSE(parsed.contains(Str("error"))) << parsed.value(Str("error")).toString().toStdString();
+    EXPECT_EQ(parsed.value(Str("subject")).toString(), Str("Long Alarm Mail"));
+    EXPECT_EQ(parsed.value(Str("body")).toString(), QString::fromStdString(body));
+    EXPECT_EQ(parsed.value(Str("encoding")).toString(), Str("quoted-printable"));
+    EXPECT_EQ(parsed.value(Str("defects")).toInt(-1), 0);
+
+    // A line of exactly 998 bytes stays 8bit and unchanged.
+    const std::string longest(998, 'x');
+    ASSERT_EQ(Send(Settings(peer), Letter("Edge", longest)), 0);
+    EXPECT_TRUE(peer.MessageData(1).contains("Content-Transfer-Encoding: 8bit\r\n\r\n" + QByteArray(longest.c_str()) +
+                                             "\r\n--"));
 }
 
 TEST_F(SmtpTest, BodyLinesWithDotsAndBareLineEndsArriveWhole)
