@@ -3,6 +3,7 @@
 #include "api/api_service.h"
 #include "api/api_service_private.h"
 #include "mail/sendemail.h"
+#include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 #include "records/api_data_config.h"
 
@@ -23,10 +24,33 @@ void ReadStoredMailParam(CSysConfig* config, CEmailParam& mail)
     config->GetSysConfigItem("MailReceiver3", mail.m_strReceiver3);
 }
 
+// Whoever may read configuration 202 may send with its stored password: system or alarm
+// configuration, for any resource.
+bool MayUseStoredPassword()
+{
+    constexpr int kRightAlarmConfig = 800;
+    constexpr int kRightSystemConfig = 1100;
+    return CSession::QueryUserPermission(kRightSystemConfig, CSession::ANY_RESOURCE) == 1 ||
+           CSession::QueryUserPermission(kRightAlarmConfig, CSession::ANY_RESOURCE) == 1;
+}
+
 }  // namespace
 
 int CServiceManager::SendMail(CEmailParam& param, CEmailLetter& letter) const
 {
+    // Settings read from 202 come without their password (the mail page's test mail): an empty
+    // one with authentication on means the stored one, as it does when they are saved.
+    if (param.m_nSmtpAuth != 0 && param.m_strSmtpPassword.empty() && MayUseStoredPassword()) {
+        CSysConfig* config = CSysConfig::GetInstance();
+        if (config != nullptr) {
+            CEmailParam withPassword = param;
+            {
+                QMutexLocker lock(&d->configMutex);
+                config->GetSysConfigItem("SMTPPsw", withPassword.m_strSmtpPassword);
+            }
+            return CSendEmail(withPassword, letter).Send();
+        }
+    }
     return CSendEmail(param, letter).Send();
 }
 

@@ -3,6 +3,7 @@
 #include "mail/emailaddress.h"
 #include "mail/mimemessage.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -12,6 +13,9 @@ namespace {
 // A reply line is at most 512 bytes (RFC 5321); a peer that sends far more without a line end
 // is not speaking SMTP.
 constexpr qint64 kMaxPendingReply = 64 * 1024;
+// Far more lines than any server's reply holds (an EHLO reply has a dozen); a peer that goes on
+// sending continuation lines is not letting the caller go.
+constexpr int kMaxReplyLines = 100;
 
 bool HasLineBreak(const QString& text)
 {
@@ -334,8 +338,16 @@ void SmtpClient::quit()
 
 void SmtpClient::waitForResponse()
 {
+    // One time-out for the whole reply, not for each of its lines.
+    const QDeadlineTimer deadline(responseTimeout);
+    int lines = 0;
     for (;;) {
         while (socket->canReadLine()) {
+            if (++lines > kMaxReplyLines) {
+                responseText.clear();
+                responseCode = 0;
+                return;
+            }
             const QByteArray line = socket->readLine();
             responseText = QString::fromUtf8(line);
             responseCode = ReplyCode(line);
@@ -359,7 +371,7 @@ void SmtpClient::waitForResponse()
             responseCode = 0;
             return;
         }
-        if (!socket->waitForReadyRead(responseTimeout)) {
+        if (deadline.hasExpired() || !socket->waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
             Q_EMIT smtpError(ResponseTimeoutError);
             throw ResponseTimeoutException();
         }

@@ -73,7 +73,8 @@ public:
     void quit();
 
     // Reads one whole reply (continuation lines up to the final one) into the last reply line
-    // and code; throws ResponseTimeoutException when no data comes within the response time-out.
+    // and code; throws ResponseTimeoutException when the whole reply has not come within the
+    // response time-out. A reply of more than 100 lines ends with an empty line and code 0.
     void waitForResponse();
     // Writes the text in UTF-8 and CR LF.
     void sendMessage(const QString& text);

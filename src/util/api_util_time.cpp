@@ -3,6 +3,7 @@
 #include "common/api_log.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <climits>
 #include <cstdio>
@@ -154,6 +155,24 @@ std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
         return std::string();
     }
     return QDateTime(date, time, Qt::UTC).toLocalTime().toString(kFullPattern).toStdString();
+}
+
+void CCommonUtil::AscSysTimes2LocalTimes(const std::vector<std::string*>& texts)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    for (std::string* text : texts) {
+        if (text == nullptr) {
+            continue;
+        }
+        QDate date;
+        QTime time;
+        if (!ParseFields(text->c_str(), QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"), date, time)) {
+            text->clear();
+            continue;
+        }
+        const QDateTime utc(date, time, Qt::UTC);
+        *text = (zone.isValid() ? utc.toTimeZone(zone) : utc.toLocalTime()).toString(kFullPattern).toStdString();
+    }
 }
 
 int CCommonUtil::TimeStringToSecCount(const char* text)

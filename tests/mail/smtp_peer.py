@@ -6,7 +6,8 @@
       it (server.pem, server.key) and a self-signed one nobody trusts (rogue.pem, rogue.key).
   smtp_peer.py serve MODE EVENTS [--cert PEM --key KEY] [--auth] [--refuse ADDR=CODE ...]
       MODE: plain, ssl (TLS from the first byte), starttls, or a scripted peer: drop-in-data,
-      code-only, greet421, greet554, silent, starttls-inject. Prints "PORT n" once listening, then serves until
+      code-only, greet421, greet554, silent, starttls-inject, drip (a greeting of continuation lines,
+      one every 50 ms, never ending), flood (10000 continuation lines at once, then nothing). Prints "PORT n" once listening, then serves until
       stdin closes. Every connection, message and closed connection (with everything the client
       sent) is appended to EVENTS as one JSON line before the client sees the reply.
 """
@@ -181,13 +182,22 @@ class ScriptedPeer(asyncio.Protocol):
                     "starttls-inject": b"220 localhost ready\r\n"}.get(self.mode)
         if greeting:
             transport.write(greeting)
+        if self.mode == "drip":
+            self.drip()
+        elif self.mode == "flood":
+            transport.write(b"220-still greeting\r\n" * 10000)
+
+    def drip(self):
+        if not self.transport.is_closing():
+            self.transport.write(b"220-still greeting\r\n")
+            asyncio.get_running_loop().call_later(0.05, self.drip)
 
     def connection_lost(self, error):
         self.events.add(kind="closed", conn=self.conn_id, transcript=b64(self.transcript))
 
     def data_received(self, data):
         self.transcript += data
-        if self.mode in ("silent", "greet421", "greet554"):
+        if self.mode in ("silent", "greet421", "greet554", "drip", "flood"):
             if b"QUIT\r\n" in self.transcript:
                 self.transport.write(b"221 bye\r\n")
                 self.transport.close()

@@ -15,10 +15,16 @@
 #include "support/vym_service_env.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +139,58 @@ TEST_F(SmtpTest, APlainMailArrivesWithItsHeaderLinesAndHtmlBody)
         << transcript.constData();
     EXPECT_TRUE(transcript.endsWith("\r\n.\r\nQUIT\r\n"));
     EXPECT_FALSE(transcript.contains("AUTH"));
+}
+
+// Subject and text part of a message as python3's email package reads them, or an error text.
+QJsonObject ParsedByPython(const QByteArray& message)
+{
+    static const char* kScript =
+        "import email, email.policy, json, sys\n"
+        "msg = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+        "part = next(p for p in msg.walk() if p.get_content_maintype() == 'text')\n"
+        "print(json.dumps({'subject': str(msg['subject']), 'body': part.get_content(),\n"
+        "                  'encoding': part['content-transfer-encoding'], 'defects': len(part.defects)}))\n";
+    QProcess python;
+    python.start(Str(VYM_TEST_PYTHON3), {Str("-c"), Str(kScript)});
+    if (!python.waitForStarted(10000)) {
+        return {{Str("error"), Str("python3 did not start")}};
+    }
+    python.write(message);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(20000) || python.exitCode() != 0) {
+        return {{Str("error"), Str(python.readAllStandardError())}};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+TEST_F(SmtpTest, ABodyLineBeyond998BytesGoesQuotedPrintableAndReadsBackWhole)
+{
+    SmtpPeer peer;
+    StartPeer(peer, Str("plain"));
+    // One line of 3000 bytes with escapes and two-byte characters, then an ordinary line.
+    std::string line = "<p>";
+    while (line.size() < 3000) {
+        line += "a=b \xc3\xa9 .";
+    }
+    const std::string body = line + "</p>\n<p>Alarm Source: Cam</p>";
+    // The peer refuses a data line over 998 bytes, as a strict server does.
+    ASSERT_EQ(Send(Settings(peer), Letter("Long Alarm Mail", body)), 0);
+    const QByteArray data = peer.MessageData(0);
+    for (const QByteArray& dataLine : data.split('\n')) {
+        EXPECT_LE(dataLine.size(), 999);
+    }
+    const QJsonObject parsed = ParsedByPython(data);
+    ASSERT_FALSE(parsed.contains(Str("error"))) << parsed.value(Str("error")).toString().toStdString();
+    EXPECT_EQ(parsed.value(Str("subject")).toString(), Str("Long Alarm Mail"));
+    EXPECT_EQ(parsed.value(Str("body")).toString(), QString::fromStdString(body));
+    EXPECT_EQ(parsed.value(Str("encoding")).toString(), Str("quoted-printable"));
+    EXPECT_EQ(parsed.value(Str("defects")).toInt(-1), 0);
+
+    // A line of exactly 998 bytes stays 8bit and unchanged.
+    const std::string longest(998, 'x');
+    ASSERT_EQ(Send(Settings(peer), Letter("Edge", longest)), 0);
+    EXPECT_TRUE(peer.MessageData(1).contains("Content-Transfer-Encoding: 8bit\r\n\r\n" + QByteArray(longest.c_str()) +
+                                             "\r\n--"));
 }
 
 TEST_F(SmtpTest, BodyLinesWithDotsAndBareLineEndsArriveWhole)
@@ -404,6 +462,44 @@ TEST_F(SmtpTest, ConnectionsThatNeverGreetFailWithinTheTimeouts)
     }
 }
 
+TEST_F(SmtpTest, AReplyThatNeverEndsFailsWithinOneTimeoutOrLineCap)
+{
+    const struct {
+        const char* mode;
+        int responseTimeout;
+        SmtpClient::SmtpError error;
+    } cases[] = {
+        // A continuation line every 50 ms, each within the time-out: the whole reply is not.
+        {"drip", 300, SmtpClient::ResponseTimeoutError},
+        // Thousands of lines at once: far more than a reply has, refused without waiting.
+        {"flood", 20000, SmtpClient::ServerError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SmtpPeer peer;
+        StartPeer(peer, Str(c.mode));
+        const int port = peer.Port();
+        // The client runs on a thread of its own, so that a client that never returns is seen
+        // (bounded) and then freed by stopping the peer.
+        auto connected = std::async(std::launch::async, [port, &c] {
+            SmtpClient client(Str("localhost"), port, SmtpClient::TcpConnection);
+            client.setResponseTimeout(c.responseTimeout);
+            QList<SmtpClient::SmtpError> errors;
+            QObject::connect(&client, &SmtpClient::smtpError, [&errors](SmtpClient::SmtpError e) { errors.append(e); });
+            const bool ok = client.connectToHost();
+            return std::make_pair(ok, errors);
+        });
+        const bool returned = connected.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(returned);
+        if (!returned) {
+            peer.Stop();
+        }
+        const auto outcome = connected.get();
+        EXPECT_FALSE(outcome.first);
+        EXPECT_EQ(outcome.second, QList<SmtpClient::SmtpError>{c.error});
+    }
+}
+
 // The facade's two operations over a started service with its own program folder.
 class SendMailFacadeTest : public ServiceTest
 {
@@ -474,6 +570,56 @@ TEST_F(SendMailFacadeTest, SendsWithTheStoredSettingsAndRefusesLineBreaksBeforeC
     EXPECT_EQ(messages[0].value(Str("rcpt_tos")).toVariant().toStringList(), QStringList(Str("ops@localhost")));
     EXPECT_TRUE(peer.MessageData(0).contains("Subject: Alarm Mail\r\n"));
     EXPECT_TRUE(peer.MessageData(0).contains("Alarm Time: 1<br>Alarm Source: 2"));
+}
+
+TEST_F(SendMailFacadeTest, ATestMailFromTheReadSettingsLogsInWithTheStoredPassword)
+{
+    SmtpPeer peer;
+    const QString error = peer.Start(Str("plain"), {Str("--auth")});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(Service()->SessionLogin("admin", CPasswordHash::InitialAdminPassword().c_str(), 0), 0);
+    CEmailParam stored;
+    stored.m_strSmtpServer = "localhost";
+    stored.m_nSmtpPort = peer.Port();
+    stored.m_nSmtpAuth = 1;
+    stored.m_strSmtpUser = SmtpPeer::kUser;
+    stored.m_strSmtpPassword = SmtpPeer::kPassword;
+    stored.m_strSender = "VyManager <vm@localhost>";
+    stored.m_strReceiver1 = "ops@localhost";
+    ASSERT_EQ(Service()->SetSysConfig(202, &stored), 0);
+    // What the mail page holds: the settings as read, without their password.
+    CEmailParam read;
+    ASSERT_EQ(Service()->GetSysConfig(202, &read), 0);
+    ASSERT_TRUE(read.m_strSmtpPassword.empty());
+
+    const struct {
+        const char* name;
+        bool loggedIn;
+        const char* password;
+        int result;
+    } cases[] = {
+        {"empty password, settings rights", true, "", 0},
+        {"a password given is used as given", true, "wrong", 2041},
+        {"empty password, no session", false, "", 2041},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.loggedIn) {
+            ASSERT_EQ(Service()->SessionLogout(), 0);
+        }
+        CEmailParam param = read;
+        param.m_strSmtpPassword = c.password;
+        CEmailLetter letter;
+        letter.m_strSubject = "Test Mail";
+        letter.m_strContent = "<p>test</p>";
+        EXPECT_EQ(Service()->SendMail(param, letter), c.result);
+        // The caller's record is not filled with the stored password.
+        EXPECT_EQ(param.m_strSmtpPassword, c.password);
+    }
+    const QList<QJsonObject> auth = peer.Events(Str("auth"));
+    ASSERT_EQ(auth.size(), 3);
+    EXPECT_TRUE(auth[0].value(Str("ok")).toBool());
+    EXPECT_EQ(peer.Events(Str("message")).size(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,6 +148,12 @@ int CAlarmLinkManager::SetAlarmLinkCfg(CAlarmLinkCfg& cfg)
         return DB_ERR_NO_DATABASE;
     }
     const CAlarmLinkCfg given = cfg;
+    // The caches go back with a rollback: a retry must still find the rows it deletes.
+    auto storeCache = m_oStoreManager.CacheCopy();
+    auto switchCache = m_oSwitchManager.CacheCopy();
+    auto liveCache = m_oLiveManager.CacheCopy();
+    auto presetCache = m_oPresetManager.CacheCopy();
+    auto mailCache = m_oMailManager.CacheCopy();
     int result = 0;
     {
         // Holds the connection for the whole write: no other writer sees a half-written source,
@@ -175,6 +182,11 @@ int CAlarmLinkManager::SetAlarmLinkCfg(CAlarmLinkCfg& cfg)
     if (result != 0) {
         VYM_ERROR("SetAlarmLinkCfg failed(retcode:%d), nothing stored", result);
         cfg = given;
+        m_oStoreManager.RestoreCache(std::move(storeCache));
+        m_oSwitchManager.RestoreCache(std::move(switchCache));
+        m_oLiveManager.RestoreCache(std::move(liveCache));
+        m_oPresetManager.RestoreCache(std::move(presetCache));
+        m_oMailManager.RestoreCache(std::move(mailCache));
     }
     return result;
 }

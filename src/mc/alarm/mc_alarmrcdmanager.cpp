@@ -178,18 +178,19 @@ int CAlarmRcdManager::QueryElement(const char* sql, std::list<CAlarmBean>* resul
         VYM_ERROR("invalid param");
         return 2;
     }
-    // The text may carry a caller's condition: it may only read tbl_alarm.
+    // The text may carry a caller's condition: it may only read tbl_alarm. Times are copied as
+    // stored (UTC) and converted once the statement is closed.
     CAlarmBean row;
     const int read = ReadQuery(sql, "tbl_alarm", [&](IRecordSet* rows) {
         row.m_nAlarmId = rows->GetLong("fl_alarm_id");
         row.m_strSource = rows->GetString("fl_alarm_src");
         row.m_nAlarmType = rows->GetLong("fl_alarm_type");
         row.m_nAlarmLevel = rows->GetLong("fl_alarm_level");
-        row.m_strTime = CCommonUtil::AscSysTime2LocalTime(rows->GetString("fl_alarm_time"));
+        row.m_strTime = rows->GetString("fl_alarm_time");
         row.m_strDesc = rows->GetString("fl_alarm_desc");
         row.m_nChecked = rows->GetBoolean("fl_alarm_checked");
         row.m_strCheckUser = rows->GetString("fl_alarm_checkuser");
-        row.m_strCheckTime = CCommonUtil::AscSysTime2LocalTime(rows->GetString("fl_alarm_checktime"));
+        row.m_strCheckTime = rows->GetString("fl_alarm_checktime");
         row.m_strCheckDesc = rows->GetString("fl_alarm_checkdesc");
         row.m_nRecorded = rows->GetBoolean("fl_alarm_recorded");
         result->push_back(row);
@@ -198,7 +199,20 @@ int CAlarmRcdManager::QueryElement(const char* sql, std::list<CAlarmBean>* resul
         result->clear();
         return read;
     }
+    // After the read has let the connection go: a large export does not hold up other users.
+    ToLocalTimes(*result);
     return DB_OK;
+}
+
+void CAlarmRcdManager::ToLocalTimes(std::list<CAlarmBean>& rows) const
+{
+    std::vector<std::string*> texts;
+    texts.reserve(rows.size() * 2);
+    for (CAlarmBean& row : rows) {
+        texts.push_back(&row.m_strTime);
+        texts.push_back(&row.m_strCheckTime);
+    }
+    CCommonUtil::AscSysTimes2LocalTimes(texts);
 }
 
 void CAlarmRcdManager::Run(int /*timerId*/, int /*param*/)

@@ -46,6 +46,10 @@ public:
     CAlarmRcdManager(const CAlarmRcdManager&) = delete;
     CAlarmRcdManager& operator=(const CAlarmRcdManager&) = delete;
 
+protected:
+    // Turns the rows' UTC times (time and acknowledgement time) to local time.
+    virtual void ToLocalTimes(std::list<CAlarmBean>& rows) const;
+
 private:
     CPagedCondition m_oCondition{"tbl_alarm", "fl_alarm_time", "fl_alarm_id"};
 };

@@ -206,6 +206,19 @@ public:
         return 0;
     }
 
+    // The cached rows, and putting such a copy back: a writer whose transaction rolls back restores
+    // the cache with it, so that the rows back in the table are still named and logged.
+    std::map<int, T> CacheCopy()
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_hCacheSection);
+        return m_oCache;
+    }
+    void RestoreCache(std::map<int, T> copy)
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_hCacheSection);
+        m_oCache.swap(copy);
+    }
+
 protected:
     virtual T Read(IRecordSet* row) const = 0;
     virtual int RowId(const T& element) const = 0;

@@ -17,8 +17,11 @@ std::string CPagedCondition::SelectText(bool paged, int offset, unsigned count) 
     {
         QMutexLocker lock(&m_oMutex);
         if (!m_strCondition.empty()) {
-            sql += " WHERE ";
+            // On lines of its own and in parentheses: a condition that ends in a line comment or an
+            // OR cannot take the order and the page limit with it.
+            sql += " WHERE (\n";
             sql += m_strCondition;
+            sql += "\n)";
         }
     }
     sql += m_strOrder;

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <vector>
+
 namespace {
 
 constexpr int kKeepSeconds[] = {
@@ -73,14 +75,15 @@ int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) cons
         VYM_ERROR("invalid param");
         return 2;
     }
-    // The text may carry a caller's condition: it may only read tbl_log.
+    // The text may carry a caller's condition: it may only read tbl_log. Times are copied as
+    // stored (UTC) and converted once the statement is closed.
     const int read = ReadQuery(sql, "tbl_log", [&](IRecordSet* rows) {
         CLogBean row;
         row.m_nLogId = rows->GetLong("fl_log_id");
         row.m_nLogType = rows->GetLong("fl_log_type");
         row.m_nLogModule = rows->GetLong("fl_log_module");
         row.m_nResult = rows->GetLong("fl_log_result");
-        row.m_strTime = CCommonUtil::AscSysTime2LocalTime(rows->GetString("fl_log_time"));
+        row.m_strTime = rows->GetString("fl_log_time");
         row.m_strUser = rows->GetString("fl_log_user");
         row.m_nMsgCode = rows->GetLong("fl_log_str");
         row.m_strDevName = rows->GetString("fl_log_devname");
@@ -91,7 +94,19 @@ int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) cons
         result->clear();
         return read;
     }
+    // After the read has let the connection go: a large export does not hold up other users.
+    ToLocalTimes(*result);
     return 0;
+}
+
+void CLogManager::ToLocalTimes(std::list<CLogBean>& rows) const
+{
+    std::vector<std::string*> texts;
+    texts.reserve(rows.size());
+    for (CLogBean& row : rows) {
+        texts.push_back(&row.m_strTime);
+    }
+    CCommonUtil::AscSysTimes2LocalTimes(texts);
 }
 
 void CLogManager::Run(int /*timerId*/, int /*param*/)

@@ -37,6 +37,10 @@ public:
     CLogManager(const CLogManager&) = delete;
     CLogManager& operator=(const CLogManager&) = delete;
 
+protected:
+    // Turns the rows' UTC times to local time.
+    virtual void ToLocalTimes(std::list<CLogBean>& rows) const;
+
 private:
     CPagedCondition m_oCondition{"tbl_log", "fl_log_time", "fl_log_id"};
 };

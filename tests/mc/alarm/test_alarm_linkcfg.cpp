@@ -215,6 +215,7 @@ TEST_F(AlarmLinkCfgTest, FailureMidwayLeavesEveryTableAsItWas)
     ASSERT_EQ(Edit(kMotion, "", [](CAlarmLinkCfg& c) { c.m_oStoreList.push_back(Added<CLinkStoreBean>(kLinked)); }), 0);
     const std::string before = State();
     const std::string logBefore = QueryText("SELECT COUNT(*) FROM tbl_log");
+    const std::string lastLogBefore = QueryText("SELECT IFNULL(MAX(fl_log_id), 0) FROM tbl_log");
     // Presets are written after recordings, outputs and live views.
     ASSERT_EQ(Exec("CREATE TEMP TRIGGER fail_preset BEFORE INSERT ON tbl_linkpreset "
                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
@@ -241,6 +242,10 @@ TEST_F(AlarmLinkCfgTest, FailureMidwayLeavesEveryTableAsItWas)
     ASSERT_EQ(Exec("DROP TRIGGER fail_preset"), 0);
     EXPECT_EQ(links.SetAlarmLinkCfg(cfg), 0);
     EXPECT_EQ(State(), ":14 | 0 1 1 1 1");
+    // The retry logs every change once: the recording link's delete, the four adds.
+    EXPECT_EQ(QueryText("SELECT group_concat(fl_log_str) FROM (SELECT fl_log_str FROM tbl_log WHERE fl_log_id > " +
+                        lastLogBefore + " ORDER BY 1)"),
+              "21,24,28,30,33");
 }
 
 TEST_F(AlarmLinkCfgTest, TvwallEntriesAreNeverStored)

@@ -10,6 +10,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +77,30 @@ protected:
     CAlarmRcdManager m_oManager;
 };
 
+// A reader whose time conversion first stores an alarm from another thread and waits (bounded)
+// for that insert to finish.
+class InsertWhileConvertingReader : public CAlarmRcdManager
+{
+public:
+    mutable std::future<int> m_oInsert;
+    mutable bool m_bInsertedMeanwhile = false;
+
+protected:
+    void ToLocalTimes(std::list<CAlarmBean>& rows) const override
+    {
+        if (!m_oInsert.valid()) {
+            m_oInsert = std::async(std::launch::async, [] {
+                CAlarmBean bean;
+                bean.m_strSource = "meanwhile";
+                bean.m_strTime = "2024-02-01 00:00:00";
+                return CAlarmRcdManager::AddAlarmRcd(bean);
+            });
+            m_bInsertedMeanwhile = m_oInsert.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        }
+        CAlarmRcdManager::ToLocalTimes(rows);
+    }
+};
+
 }  // namespace
 
 TEST_F(AlarmRecordsTest, AnAlarmIsStoredInUtcAndReadBackInLocalTime)
@@ -112,6 +138,24 @@ TEST_F(AlarmRecordsTest, AnAlarmIsStoredInUtcAndReadBackInLocalTime)
     EXPECT_EQ(refused.m_nAlarmId, 77);
     ASSERT_EQ(Exec("DROP TRIGGER refuse"), 0);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_alarm"), 1);
+}
+
+TEST_F(AlarmRecordsTest, AnAlarmIsStoredWhileALargeReadConvertsItsTimes)
+{
+    for (int n = 0; n < 3; ++n) {
+        GivenAlarm("2024-01-01 0" + std::to_string(n) + ":00:00");
+    }
+    InsertWhileConvertingReader reader;
+    std::list<CAlarmBean> rows;
+    ASSERT_EQ(reader.QueryElement("SELECT * FROM tbl_alarm ORDER BY fl_alarm_id", &rows), 0);
+    ASSERT_TRUE(reader.m_oInsert.valid());
+    EXPECT_EQ(reader.m_oInsert.get(), 0);
+    EXPECT_TRUE(reader.m_bInsertedMeanwhile);
+    // The read's rows are what was there before the insert, in local time (CST-8).
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.front().m_strTime, "2024-01-01 08:00:00");
+    EXPECT_EQ(rows.back().m_strTime, "2024-01-01 10:00:00");
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_src='meanwhile'"), 1);
 }
 
 TEST_F(AlarmRecordsTest, ParallelInsertsEachGetTheirOwnRowId)
@@ -274,4 +318,14 @@ TEST_F(AlarmRecordsTest, AHostileConditionReadsNothingElseAndChangesNothing)
     EXPECT_TRUE(rows.empty());
     EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_alarm"), 2);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_linkrecord"), 2);
+
+    // A condition ending in a line comment keeps the pages' order and size.
+    unsigned count = 0;
+    ASSERT_EQ(m_oManager.Query("fl_alarm_src = 'cam' --", &count), 0);
+    EXPECT_EQ(count, 2u);
+    for (int offset : {0, 1}) {
+        ASSERT_EQ(m_oManager.GetItems(offset, 1, rows), 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().m_strTime, offset == 0 ? "2024-01-02 08:00:00" : "2024-01-01 08:00:00");
+    }
 }

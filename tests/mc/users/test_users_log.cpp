@@ -8,6 +8,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <utility>
 
 namespace {
@@ -26,7 +28,46 @@ std::string LocalText(const QDateTime& utc)
     return utc.toLocalTime().toString("yyyy-MM-dd HH:mm:ss").toStdString();
 }
 
+// A reader whose time conversion first writes a log row from another thread and waits (bounded)
+// for that write to finish.
+class WriteWhileConvertingReader : public CLogManager
+{
+public:
+    mutable std::future<int> m_oWrite;
+    mutable bool m_bWrittenMeanwhile = false;
+
+protected:
+    void ToLocalTimes(std::list<CLogBean>& rows) const override
+    {
+        if (!m_oWrite.valid()) {
+            m_oWrite = std::async(std::launch::async, [] {
+                return CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_ALARM, "meanwhile", 0, LOGMSG_LINKLIVE_ADD,
+                                         std::string(), std::string());
+            });
+            m_bWrittenMeanwhile = m_oWrite.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        }
+        CLogManager::ToLocalTimes(rows);
+    }
+};
+
 }  // namespace
+
+TEST_F(UsersTest, ALogRowIsWrittenWhileALargeReadConvertsItsTimes)
+{
+    ASSERT_EQ(Exec("DELETE FROM tbl_log"), 0);
+    ASSERT_EQ(Exec("INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_result, fl_log_time, fl_log_user, "
+                   "fl_log_str) VALUES(1, 3, 0, '2024-01-01 00:00:00', 'before', 21)"),
+              0);
+    WriteWhileConvertingReader reader;
+    std::list<CLogBean> rows;
+    ASSERT_EQ(reader.QueryElement("SELECT * FROM tbl_log", &rows), 0);
+    ASSERT_TRUE(reader.m_oWrite.valid());
+    EXPECT_EQ(reader.m_oWrite.get(), 0);
+    EXPECT_TRUE(reader.m_bWrittenMeanwhile);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().m_strTime, "2024-01-01 08:00:00");  // CST-8
+    EXPECT_EQ(LogRows().size(), 2u);
+}
 
 TEST_F(UsersTest, OperationLogPagesAreNewestFirstAndNeverRepeatRowsOfTheSameSecond)
 {
@@ -113,6 +154,21 @@ TEST_F(UsersTest, OperationLogConditionsMayOnlyReadTheLog)
     unsigned count = 0;
     ASSERT_EQ(manager.Query("fl_log_id < 0", &count), 0);
     EXPECT_EQ(manager.GetAllQueryResult(all), 8);
+
+    // A condition ending in a line comment keeps the pages' order and size.
+    for (const char* time : {"2024-01-01 00:00:00", "2024-01-02 00:00:00"}) {
+        ASSERT_EQ(Exec(std::string("INSERT INTO tbl_log(fl_log_type, fl_log_time, fl_log_user) VALUES(1, '") + time +
+                       "', 'commented')"),
+                  0);
+    }
+    ASSERT_EQ(manager.Query("fl_log_user = 'commented' --", &count), 0);
+    EXPECT_EQ(count, 2u);
+    for (int offset : {0, 1}) {
+        std::list<CLogBean> page;
+        ASSERT_EQ(manager.GetItems(offset, 1, page), 0);
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(page.front().m_strTime, offset == 0 ? "2024-01-02 08:00:00" : "2024-01-01 08:00:00");
+    }
 }
 
 TEST_F(UsersTest, AFailedLogReadIsReportedInsteadOfACutPage)
