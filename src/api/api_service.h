@@ -430,8 +430,9 @@ public:
     void AlarmSoundAttachEvent(IObserver<int>* observer);
     void AlarmSoundDetachEvent(IObserver<int>* observer);
     // Sends one HTML mail with these settings on the calling thread (blocking, up to 5 s to
-    // connect and 5 s per reply): 0, 2040 connection, 2041 login, 2042 sending failed. Checks no
-    // right and writes no log line: its callers are the mail page and the alarm pop-ups.
+    // connect and 5 s per reply): 0, 2040 connection, 2041 login, 2042 sending failed. Writes no log
+    // line: its callers are the mail page and the alarm pop-ups. With authentication on and an
+    // empty password it logs in with the stored one, for a user who may read the mail settings.
     int SendMail(class CEmailParam& param, class CEmailLetter& letter) const;
     // The same with the stored mail settings (configuration 202, password in plain); a failed
     // read leaves the defaults, whose empty server gives 2040.
