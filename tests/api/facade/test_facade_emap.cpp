@@ -393,6 +393,7 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
         const char* operation;
         std::function<int(FacadeEmapTest&)> call;
         bool open;
+        int result = 0;  // with the right, in this order
     };
     const std::vector<Row> rows = {
         {"EmapAddElement",
@@ -513,6 +514,16 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
         }
     }
     EXPECT_EQ(LastMarks(), Expect({}, {})) << "only the open clear changed the marks";
+    // A level-1 user whose rights lack 300 is refused the same, whatever its exclusions.
+    LogInExcluding({{100, {CamKey(kFacadeCam2)}}, {301, {}}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("level 1: ") + row.operation);
+        if (!row.open) {
+            const std::string before = tables();
+            EXPECT_EQ(row.call(*this), CFacadeRights::kNoRight);
+            EXPECT_EQ(tables(), before);
+        }
+    }
     CEmapBean emap;
     ASSERT_EQ(Service()->EmapGetElement(room, emap), 0);
     EXPECT_EQ(emap.m_dScale, 2.0);
@@ -523,13 +534,13 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
     ASSERT_EQ(Service()->HotspotGetElement(spot12, spot), 0);
     EXPECT_NE(spot.m_nXPos, 41);
 
-    // With the right for any resource each passes.
-    LogInOperator({{300, {}}});
+    // With the right for any resource each passes, also for a level-1 user who is excluded from
+    // a camera.
+    LogInExcluding({{300, {CamKey(kFacadeCam1)}}});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.operation);
         if (!row.open) {
-            const int result = row.call(*this);
-            EXPECT_NE(result, CFacadeRights::kNoRight);
+            EXPECT_EQ(row.call(*this), row.result);
         }
     }
     EXPECT_EQ(Service()->EmapGetElement(room, emap), 8);
