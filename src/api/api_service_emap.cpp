@@ -55,6 +55,15 @@ void RemoveMark(std::list<int>& marks, int id)
     marks.remove(id);
 }
 
+// Removes every mark of the id: true when there was one.
+bool DropMark(std::list<int>& marks, int id)
+{
+    std::lock_guard<std::recursive_mutex> lock(gHotspotAlarmSecetion);
+    const std::size_t before = marks.size();
+    marks.remove(id);
+    return marks.size() != before;
+}
+
 std::list<int> CopyMarks(const std::list<int>& marks)
 {
     std::lock_guard<std::recursive_mutex> lock(gHotspotAlarmSecetion);
@@ -84,6 +93,20 @@ int Edit300(const std::shared_ptr<Manager>& manager, bool checked, const char* o
 bool ZoneOpening(int emapId, int& zoneId)
 {
     return CHotzoneManager::GetHotzone(emapId, zoneId) == 0;
+}
+
+// Every zone that opens the map, in ascending id order.
+std::list<int> ZonesOpening(int emapId)
+{
+    std::list<CHotzoneBean> zones;
+    CHotzoneManager::GetHotzoneList(zones);
+    std::list<int> ids;
+    for (const CHotzoneBean& zone : zones) {
+        if (zone.m_nEmapId == emapId) {
+            ids.push_back(zone.m_nHotzoneId);
+        }
+    }
+    return ids;
 }
 
 }  // namespace
@@ -174,11 +197,12 @@ int CServiceManager::clearHotspotAlarm(int hotspotId)
             }
         }
     }
-    // The zone the marking chose (the first that opens the map), so that a map opened by two
-    // zones gives back the mark it got.
-    int zoneId = -1;
-    if (!stillAlarmed && ZoneOpening(emapId, zoneId)) {
-        removeParentZone(zoneId);
+    // Every zone that opens the map: the marking chose the first, but an alarm beneath the map
+    // marked them all.
+    if (!stillAlarmed) {
+        for (const int zoneId : ZonesOpening(emapId)) {
+            removeParentZone(zoneId);
+        }
     }
     return 0;
 }
@@ -246,8 +270,8 @@ void CServiceManager::Private::ClearUpwards(const CServiceManager& service, int 
         return;
     }
     const int parentMap = zone.m_nParentEmapId;
-    int parentZone = -1;
-    if (!ZoneOpening(parentMap, parentZone) || seen.count(parentZone) != 0) {
+    const std::list<int> parentZones = ZonesOpening(parentMap);
+    if (parentZones.empty()) {
         return;
     }
     std::list<CHotspotBean> spots;
@@ -265,7 +289,41 @@ void CServiceManager::Private::ClearUpwards(const CServiceManager& service, int 
             return;
         }
     }
-    ClearUpwards(service, parentZone, seen);
+    // Marking went up through every zone that opens the map, so clearing does too; each one
+    // checks its own map for other marks.
+    for (const int parentZone : parentZones) {
+        if (seen.count(parentZone) == 0) {
+            ClearUpwards(service, parentZone, seen);
+        }
+    }
+}
+
+void CServiceManager::Private::DropMapMarks(CServiceManager& service, int emapId)
+{
+    const MarkLock lock(gHotspotAlarmSecetion);
+    const std::list<int> opening = ZonesOpening(emapId);
+    // All of them first: one still marked would make the others' maps look alarmed.
+    for (const int zoneId : opening) {
+        RemoveMark(emapAlarms.m_oHotzoneList, zoneId);
+    }
+    for (const int zoneId : opening) {
+        service.removeParentZone(zoneId);
+    }
+    // A top-level map has no zone to clear beneath: its own spots and zones are dropped here.
+    std::list<CHotspotBean> spots;
+    CHotspotManager::GetHotspotList(spots);
+    for (const CHotspotBean& spot : spots) {
+        if (spot.m_nEmapId == emapId) {
+            RemoveMark(emapAlarms.m_oHotspotList, spot.m_nHotspotId);
+        }
+    }
+    std::list<CHotzoneBean> zones;
+    CHotzoneManager::GetHotzoneList(zones);
+    for (const CHotzoneBean& zone : zones) {
+        if (zone.m_nParentEmapId == emapId) {
+            RemoveMark(emapAlarms.m_oHotzoneList, zone.m_nHotzoneId);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ group member changes
@@ -342,10 +400,7 @@ int CServiceManager::EmapModifyElement(CEmapBean& emap, int flag)
 int CServiceManager::EmapDelElement(int id)
 {
     return Edit300(d->emapManager, true, "EmapDelElement", [&](CEmapManager& manager) {
-        int zoneId = -1;
-        if (ZoneOpening(id, zoneId)) {
-            removeParentZone(zoneId);
-        }
+        d->DropMapMarks(*this, id);
         const int result = manager.DelElement(id);
         d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
         return result;
@@ -356,10 +411,7 @@ int CServiceManager::EmapDelElements(std::list<int>& ids, int flag)
 {
     return Edit300(d->emapManager, true, "EmapDelElements", [&](CEmapManager& manager) {
         for (const int id : ids) {
-            int zoneId = -1;
-            if (ZoneOpening(id, zoneId)) {
-                removeParentZone(zoneId);
-            }
+            d->DropMapMarks(*this, id);
         }
         CEmapBean last;
         if (!ids.empty()) {
@@ -445,6 +497,10 @@ int CServiceManager::HotzoneAddElement(CHotzoneBean& zone)
     return Edit300(d->hotzoneManager, true, "HotzoneAddElement", [&](CHotzoneManager& manager) {
         const int result = manager.AddElement(zone);
         Log(LOGMSG_HOTZONE_ADD, result, zone.m_strName);
+        // The database may give a removed zone's id again: a new zone starts without marks.
+        if (result == 0 && DropMark(d->emapAlarms.m_oHotzoneList, zone.m_nHotzoneId)) {
+            d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
+        }
         return result;
     });
 }
@@ -496,6 +552,10 @@ int CServiceManager::HotspotAddElement(CHotspotBean& spot)
     return Edit300(d->hotspotManager, true, "HotspotAddElement", [&](CHotspotManager& manager) {
         const int result = manager.AddElement(spot);
         Log(LOGMSG_HOTSPOT_ADD, result, spot.m_strName);
+        // The database may give a removed spot's id again: a new spot starts without marks.
+        if (result == 0 && DropMark(d->emapAlarms.m_oHotspotList, spot.m_nHotspotId)) {
+            d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
+        }
         return result;
     });
 }

@@ -407,4 +407,7 @@ struct CServiceManager::Private {
     void MarkAncestors(int zoneId, std::set<int>& seen);
     void ClearBeneath(int zoneId, std::set<int>& seen);
     void ClearUpwards(const CServiceManager& service, int zoneId, std::set<int>& seen);
+    // Before a map's deletion: the zones that open it are unmarked beneath and above, and the
+    // spots and zones on it, which go with it, lose their marks too.
+    void DropMapMarks(CServiceManager& service, int emapId);
 };

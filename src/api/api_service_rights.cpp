@@ -63,20 +63,25 @@ int CFacadeRights::CheckDevices(int right, const std::list<int>& devIds, const c
 
 int CFacadeRights::CheckDeviceCamera(int right, int devId, const char* operation)
 {
-    // The device id alone answers for most users; the memberships are looked at only then.
+    // Exclusion lists name camera keys, never the bare device id, so the memberships answer for a
+    // device in a group; the device id alone (group 0) only for a device in none.
     const unsigned long long low = DeviceResource(devId);
-    if (CSession::QueryUserPermission(right, low) == 1) {
-        return 0;
-    }
+    bool member = false;
     std::list<CGroupBean> groups;
     CGroupManager::GetGroupList(groups);
     for (const CGroupBean& group : groups) {
         for (const CCameraBean& camera : group.m_oCameraList) {
-            if ((camera.m_ullCameraId & 0xFFFFFFFFULL) == low && camera.m_ullCameraId != CSession::ANY_RESOURCE &&
-                CSession::QueryUserPermission(right, camera.m_ullCameraId) == 1) {
+            if ((camera.m_ullCameraId & 0xFFFFFFFFULL) != low || camera.m_ullCameraId == CSession::ANY_RESOURCE) {
+                continue;
+            }
+            member = true;
+            if (CSession::QueryUserPermission(right, camera.m_ullCameraId) == 1) {
                 return 0;
             }
         }
+    }
+    if (!member && CSession::QueryUserPermission(right, low) == 1) {
+        return 0;
     }
     VYM_WARN("%s: no right %d on a camera of device %d", operation, right, devId);
     return kNoRight;

@@ -29,7 +29,7 @@ public:
     // 0 when the right is held on every listed device, else 2026 for the whole call.
     static int CheckDevices(int right, const std::list<int>& devIds, const char* operation);
     // 0 when the per-camera right is held on some camera key of the device: one of its group
-    // memberships, or the device id alone (group 0), as the pages that name a device ask it.
+    // memberships, or for a device in no group the device id alone (group 0).
     static int CheckDeviceCamera(int right, int devId, const char* operation);
 };
 

@@ -288,33 +288,42 @@ TEST_F(AlarmFacadeTest, LinkageWritesNeedRight800OnACameraOfTheDevice)
     cfg.m_nMail = 0;
     cfg.GetLinkAct(kFacadeCam2, 1)->m_nRecord = 1;
     const unsigned long long deviceAlone = static_cast<unsigned long long>(kFacadeCam1);
+    const std::vector<unsigned long long> cam1 = KeysOf(kFacadeCam1);
+    const std::vector<unsigned long long> cam3 = KeysOf(kFacadeCam3);
     const struct {
         const char* name;
+        int level;
         std::map<int, std::vector<unsigned long long>> rights;
         std::function<int()> call;
         int result;
     } cases[] = {
         {"membership",
+         2,
          {{800, {CamKey(kFacadeCam1)}}},
          [&] { return Service()->AlarmSetLink(kFacadeCam1, kType, kInput, cfg); },
          0},
-        {"device id",
+        {"bare id of a device in a group",
+         2,
          {{800, {deviceAlone}}},
          [&] { return Service()->AlarmSetLink(kFacadeCam1, kType, kInput, cfg); },
-         0},
+         2026},
         {"recorder id",
+         2,
          {{800, {static_cast<unsigned long long>(kFacadeRec)}}},
          [&] { return Service()->AlarmSetLink(kFacadeRec, kType, kInput, cfg); },
          0},
         {"other camera",
+         2,
          {{800, {CamKey(kFacadeCam2)}}},
          [&] { return Service()->AlarmSetLink(kFacadeCam1, kType, kInput, cfg); },
          2026},
         {"other right",
+         2,
          {{801, {}}, {900, {CamKey(kFacadeCam1)}}},
          [&] { return Service()->AlarmSetLink(kFacadeCam1, kType, kInput, cfg); },
          2026},
         {"copy, one target refused",
+         2,
          {{800, {CamKey(kFacadeCam1)}}},
          [&] {
              std::list<int> targets{kFacadeCam1, kFacadeCam3};
@@ -322,17 +331,45 @@ TEST_F(AlarmFacadeTest, LinkageWritesNeedRight800OnACameraOfTheDevice)
          },
          2026},
         {"copy, every target",
-         {{800, {CamKey(kFacadeCam1), deviceAlone + 2}}},
+         2,
+         {{800, {CamKey(kFacadeCam1), CamKey(kFacadeCam3)}}},
          [&] {
              std::list<int> targets{kFacadeCam1, kFacadeCam3};
              return Service()->CopyAlarmCfg(targets, kType, kInput, cfg);
          },
          0},
+        {"level 1, excluded from another camera",
+         1,
+         {{800, {CamKey(kFacadeCam2)}}},
+         [&] { return Service()->AlarmSetLink(kFacadeCam1, kType, kInput, cfg); },
+         0},
+        {"level 1, excluded from every key of the device",
+         1,
+         {{800, cam1}},
+         [&] { return Service()->AlarmSetLink(kFacadeCam1, kType, kInput, cfg); },
+         2026},
+        {"level 1, recorder excluded",
+         1,
+         {{800, {static_cast<unsigned long long>(kFacadeRec)}}},
+         [&] { return Service()->AlarmSetLink(kFacadeRec, kType, kInput, cfg); },
+         2026},
+        {"level 1, copy, excluded from every key of one target",
+         1,
+         {{800, cam3}},
+         [&] {
+             std::list<int> targets{kFacadeCam1, kFacadeCam3};
+             return Service()->CopyAlarmCfg(targets, kType, kInput, cfg);
+         },
+         2026},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Exec("DELETE FROM tbl_linkstore"), 0);
         ASSERT_EQ(Exec("DELETE FROM tbl_alarmlink"), 0);
-        LogInOperator(c.rights);
+        if (c.level == 1) {
+            LogInExcluding(c.rights);
+        } else {
+            LogInOperator(c.rights);
+        }
         EXPECT_EQ(c.call(), c.result) << c.name;
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
         EXPECT_EQ(Rows("tbl_linkstore") != 0, c.result == 0) << c.name;

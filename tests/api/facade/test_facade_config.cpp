@@ -58,6 +58,7 @@ protected:
 };
 
 constexpr unsigned long long kAny = CSession::ANY_RESOURCE;
+constexpr unsigned long long kCamera = (1ULL << 32) | 11;  // group 1, device 11
 
 }  // namespace
 
@@ -71,6 +72,9 @@ TEST_F(FacadeConfigRightsTest, EachOperationNeedsItsRight)
     const Rights none;
     const Rights alarmOnly{{800, {kAny}}};
     const Rights system{{1100, {kAny}}};
+    // A level-1 user's lists name excluded cameras: they do not touch rights no camera owns.
+    const Rights alarmExcluding{{800, {kCamera}}};
+    const Rights systemExcluding{{1100, {kCamera}}};
     CVideoParam video;
     video.m_nFluency = 3;
     CStartupParam startup;
@@ -126,15 +130,20 @@ TEST_F(FacadeConfigRightsTest, EachOperationNeedsItsRight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& held : {std::make_pair(&none, c.withNone), std::make_pair(&alarmOnly, c.withAlarm),
-                                 std::make_pair(&system, c.withSystem)}) {
+        const struct {
+            int level;
+            const Rights* rights;
+            int result;
+        } holders[] = {{2, &none, c.withNone}, {2, &alarmOnly, c.withAlarm},      {2, &system, c.withSystem},
+                       {1, &none, c.withNone}, {1, &alarmExcluding, c.withAlarm}, {1, &systemExcluding, c.withSystem}};
+        for (const auto& held : holders) {
             // Every case starts from stored mail settings and a non-default video record.
             StoreMail("mail-secret");
             LogInUser(0, {});
             ASSERT_EQ(Service()->SetSysConfig(0, &video), 0);
             ASSERT_EQ(Service()->SetSysConfig(200, &storedAlarm), 0);
-            LogInUser(2, *held.first);
-            EXPECT_EQ(c.call(), held.second) << held.first->size() << " rights";
+            LogInUser(held.level, *held.rights);
+            EXPECT_EQ(c.call(), held.result) << "level " << held.level << ", " << held.rights->size() << " rights";
         }
     }
 }

@@ -1,6 +1,7 @@
 // Device settings, address changes of found devices, maintenance jobs and recorder storage through
 // the facade: kinds, classes, stubs, the web page, the firmware check and the rights.
 
+#include "api/api_service_rights.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 #include "records/api_data_alarm.h"
 #include "records/api_data_device.h"
@@ -305,71 +306,105 @@ TEST_F(FacadeTest, MaintenanceAndSettingsAreRefusedWithoutTheirRights)
     CPlanBean plan;
     CStoreSrcBean storage;
     CServiceManager* s = Service();
+    constexpr int kNoRight = CFacadeRights::kNoRight;
+    // Camera alarm inputs and recorder-side store plans are not managed on this platform.
+    constexpr int kUnsupported = 4;
+    const std::vector<unsigned long long> cam1 = KeysOf(kFacadeCam1);
     const struct {
         const char* name;
         std::map<int, std::vector<unsigned long long>> rights;
         std::function<int()> call;
-        bool refused;
+        int result;
+        int level = 2;  // 1: the rights list names exclusions
     } cases[] = {
         {"diagnosis on one refused device of two",
          {{700, {held}}},
          [&] {
              return s->DevExportDiagnose({kFacadeCam1, kFacadeCam2}, "diag");
          },
-         true},
+         kNoRight},
         {"font load with 700 on every device",
          {{700, {kFacadeCam3, kUnknown}}},
          [&] {
              return s->DevImportFont({kFacadeCam3, kUnknown}, 1);
          },
-         false},
+         0},
         {"brand load, 700 held as a camera key only",
          {{700, {CamKey(kFacadeCam1)}}},
          [&] { return s->DevImportBrand({kFacadeCam1}, "a", "b"); },
-         true},
-        {"upgrade without 700", {{701, {held}}}, [&] { return s->DevUpgradeSystem({kFacadeCam1}, "x.bin"); }, true},
-        {"time sync with 701", {{701, {held}}}, [&] { return s->DevSyncTime(kFacadeCam1); }, false},
-        {"time sync with 700 only", {{700, {held}}}, [&] { return s->DevSyncTime(kFacadeCam1); }, true},
+         kNoRight},
+        {"upgrade without 700", {{701, {held}}}, [&] { return s->DevUpgradeSystem({kFacadeCam1}, "x.bin"); }, kNoRight},
+        {"time sync with 701", {{701, {held}}}, [&] { return s->DevSyncTime(kFacadeCam1); }, 0},
+        {"time sync with 700 only", {{700, {held}}}, [&] { return s->DevSyncTime(kFacadeCam1); }, kNoRight},
         {"time server on one refused device of two",
          {{701, {held}}},
          [&] {
              return s->DevSyncNtpTime({kFacadeCam1, kFacadeCam2}, 1, "127.0.0.1");
          },
-         true},
-        {"zone time without 701", {}, [&] { return s->DevSyncZoneTime({kFacadeCam1}, 0, 0); }, true},
-        {"reboot without 601", {{700, {held}}}, [&] { return s->DevRebootSystem({kFacadeRec}); }, true},
-        {"web page without 700", {{701, {held}}}, [&] { return s->DevGotoRemoteConfig(kFacadeCam1, 0); }, true},
+         kNoRight},
+        {"zone time without 701", {}, [&] { return s->DevSyncZoneTime({kFacadeCam1}, 0, 0); }, kNoRight},
+        {"reboot without 601", {{700, {held}}}, [&] { return s->DevRebootSystem({kFacadeRec}); }, kNoRight},
+        {"web page without 700", {{701, {held}}}, [&] { return s->DevGotoRemoteConfig(kFacadeCam1, 0); }, kNoRight},
         {"alarm input without 700",
          {{701, {held}}},
          [&] { return s->DevSetAlarmInputConfig(kFacadeCam1, alarmInput); },
-         true},
+         kNoRight},
         {"alarm input with 700",
          {{700, {held}}},
          [&] { return s->DevSetAlarmInputConfig(kFacadeCam1, alarmInput); },
-         false},
-        {"motion without 700", {}, [&] { return s->DevSetMotionConfig(kFacadeCam1, motion); }, true},
-        {"all-day defence without 700", {}, [&] { return s->DevSetAllDayDefend(kFacadeCam1); }, true},
+         kUnsupported},
+        {"motion without 700", {}, [&] { return s->DevSetMotionConfig(kFacadeCam1, motion); }, kNoRight},
+        {"all-day defence without 700", {}, [&] { return s->DevSetAllDayDefend(kFacadeCam1); }, kNoRight},
         {"plan with 900 on a key of the camera",
          {{900, {CamKey(kFacadeCam1)}}},
          [&] { return s->RecordSetPlan(kFacadeCam1, kFacadeRec, 1, plan); },
-         false},
+         kUnsupported},
         {"plan with 900 on another camera",
          {{900, {CamKey(kFacadeCam2)}}},
          [&] { return s->RecordSetPlan(kFacadeCam1, kFacadeRec, 1, plan); },
-         true},
-        {"storage without 900", {}, [&] { return s->RecordSetStorage(kFacadeCam1, kFacadeRec, storage); }, true},
-        {"storage clear without 900", {}, [&] { return s->RecordClearStorage(kFacadeCam1, kFacadeRec, 1); }, true},
-        {"reads stay open", {}, [&] { return s->RecordGetStorage(kFacadeCam1, kFacadeRec, storage); }, false},
+         kNoRight},
+        {"plan, level 1 excluded from another camera",
+         {{900, {CamKey(kFacadeCam2)}}},
+         [&] { return s->RecordSetPlan(kFacadeCam1, kFacadeRec, 1, plan); },
+         kUnsupported,
+         1},
+        {"plan, level 1 excluded from every key of the camera",
+         {{900, cam1}},
+         [&] { return s->RecordSetPlan(kFacadeCam1, kFacadeRec, 1, plan); },
+         kNoRight,
+         1},
+        {"storage, level 1 excluded from every key of the camera",
+         {{900, cam1}},
+         [&] { return s->RecordSetStorage(kFacadeCam1, kFacadeRec, storage); },
+         kNoRight,
+         1},
+        {"storage clear, level 1 excluded from every key of the camera",
+         {{900, cam1}},
+         [&] { return s->RecordClearStorage(kFacadeCam1, kFacadeRec, 1); },
+         kNoRight,
+         1},
+        {"alarm input, level 1 excluded from another device",
+         {{700, {kFacadeCam2}}},
+         [&] { return s->DevSetAlarmInputConfig(kFacadeCam1, alarmInput); },
+         kUnsupported,
+         1},
+        {"alarm input, level 1 excluded from the device",
+         {{700, {held}}},
+         [&] { return s->DevSetAlarmInputConfig(kFacadeCam1, alarmInput); },
+         kNoRight,
+         1},
+        {"storage without 900", {}, [&] { return s->RecordSetStorage(kFacadeCam1, kFacadeRec, storage); }, kNoRight},
+        {"storage clear without 900", {}, [&] { return s->RecordClearStorage(kFacadeCam1, kFacadeRec, 1); }, kNoRight},
+        {"reads stay open", {}, [&] { return s->RecordGetStorage(kFacadeCam1, kFacadeRec, storage); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LogInOperator(c.rights);
-        const int result = c.call();
-        if (c.refused) {
-            EXPECT_EQ(result, 2026);
+        if (c.level == 1) {
+            LogInExcluding(c.rights);
         } else {
-            EXPECT_NE(result, 2026);
+            LogInOperator(c.rights);
         }
+        EXPECT_EQ(c.call(), c.result);
     }
     // Only the allowed font load started a job: its offline and unknown devices were reported,
     // in list order, and no refused job reported anything.

@@ -331,6 +331,7 @@ TEST_F(DeviceFacadeTest, DeviceRightsFollowTheKindOfDevice)
         int right;  // the one right the operator holds (any resource)
         std::function<int()> call;
         int result;
+        int level = 2;  // 1: a user whose list names an excluded camera
     } cases[] = {
         {"add a decoder without 602", 601,
          [] {
@@ -406,10 +407,33 @@ TEST_F(DeviceFacadeTest, DeviceRightsFollowTheKindOfDevice)
          },
          2026},
         {"refresh with 602", 602, [] { return CServiceManager::GetInstance()->DevRefreshElements(kFacadeRec); }, 2026},
+        {"level 1: add a recorder with 601", 601,
+         [] {
+             CDeviceBean r = NewDevice(48, Absent(17));
+             return CServiceManager::GetInstance()->DevAddElement(r, -1);
+         },
+         0, 1},
+        {"level 1: add a decoder with 601", 601,
+         [] {
+             CDeviceBean r = NewDevice(80, Absent(18));
+             return CServiceManager::GetInstance()->DevAddElement(r, -1);
+         },
+         2026, 1},
+        {"level 1: modify decoder with 602", 602,
+         [&] {
+             CDeviceBean r = decoder;
+             r.m_strName = "Decoder";
+             return CServiceManager::GetInstance()->DevModifyElement(r);
+         },
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LogInOperator({{c.right, {}}});
+        if (c.level == 1) {
+            LogInExcluding({{c.right, {CamKey(kFacadeCam1)}}});
+        } else {
+            LogInOperator({{c.right, {}}});
+        }
         EXPECT_EQ(c.call(), c.result);
     }
     LogInAdministrator();

@@ -273,6 +273,123 @@ TEST_F(FacadeEmapTest, DeletingMapsUnmarksTheZoneThatOpensThemAndLogsOnlyWithFla
     EXPECT_EQ(Service()->HotspotGetElement(spot14, spot), 0);
 }
 
+// Floor opens from Site and, through a second zone, from Wing (itself opened from Site), which
+// also shows camera 14.
+TEST_F(FacadeEmapTest, AMapOpenedByTwoZonesLosesBothMarksWhenItsAlarmsAreCleared)
+{
+    const int wing = AddMap("Wing", site);
+    const int toWing = AddZone("to wing", wing, site);
+    const int wingToFloor = AddZone("wing to floor", floor, wing);
+    const int spotWing = AddSpot("wing gate", wing, kFacadeCam4);
+    struct Case {
+        const char* name;
+        std::vector<int> devices;  // alarms after the door's
+        std::vector<int> cleared;  // the spots the operator clears, in order
+        std::vector<int> spots;    // the marks after the clears
+        std::vector<int> zones;
+    };
+    const Case cases[] = {
+        {"the door's clear takes both zones and what only they led to", {}, {spot11}, {}, {}},
+        {"a marked spot on Wing keeps its zone", {kFacadeCam4}, {spot11}, {spot14, spotWing}, {toWing, toWing}},
+        {"a marked spot on Floor keeps both",
+         {kFacadeCam3},
+         {spot11},
+         {spot13},
+         {toFloor, wingToFloor, toWing, toFloor}},
+        {"then the stairs' clear takes both", {kFacadeCam3}, {spot11, spot13}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Alarm(kFacadeCam1);
+        EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom, toFloor, wingToFloor, toWing}));
+        for (const int dev : c.devices) {
+            Alarm(dev);
+        }
+        for (const int spot : c.cleared) {
+            ASSERT_EQ(Service()->EmapClearHotspotAlarmMess(spot), 0);
+        }
+        EXPECT_EQ(LastMarks(), Expect(c.spots, c.zones));
+        // The rest cleared, none is left behind.
+        for (const int spot : {spot11, spot13, spot14}) {
+            Service()->EmapClearHotspotAlarmMess(spot);
+        }
+        Alarm(99);
+        ASSERT_EQ(LastMarks(), Expect({}, {}));
+    }
+}
+
+TEST_F(FacadeEmapTest, DeletedSpotsAndZonesLeaveNoMarksAndAReusedIdStartsWithout)
+{
+    // A top-level map: its spot and its zone go with it, and so do their marks; the maps beneath
+    // keep theirs.
+    Alarm(kFacadeCam1);
+    Alarm(kFacadeCam4);
+    LastMarks();
+    std::list<int> ids{site};
+    ASSERT_EQ(Service()->EmapDelElements(ids, 0), 0);
+    EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom}));
+
+    // The freed spot id is given again (the highest row): the new spot shows no alarm.
+    CHotspotBean spot;
+    spot.m_strName = "new gate";
+    spot.m_nEmapId = floor;
+    spot.m_ullCameraId = CamKey(kFacadeCam4);
+    ASSERT_EQ(Service()->HotspotAddElement(spot), 0);
+    ASSERT_EQ(spot.m_nHotspotId, spot14);
+    Alarm(99);
+    EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom}));
+}
+
+TEST_F(FacadeEmapTest, DeletingAMapOpenedByTwoZonesUnmarksBothAndWhatOnlyTheyLedTo)
+{
+    const int wing = AddMap("Wing", site);
+    const int toWing = AddZone("to wing", wing, site);
+    const int wingToFloor = AddZone("wing to floor", floor, wing);
+    const int spotWing = AddSpot("wing gate", wing, kFacadeCam4);
+    Alarm(kFacadeCam1);
+    EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom, toFloor, wingToFloor, toWing}));
+    std::list<int> ids{floor};
+    ASSERT_EQ(Service()->EmapDelElements(ids, 1), 0);
+    EXPECT_EQ(LastMarks(), Expect({}, {}));
+
+    // With another alarm on Wing, Wing's zone keeps its mark.
+    Alarm(kFacadeCam4);
+    const int stairs = AddMap("Stairs", wing);
+    const int wingToStairs = AddZone("wing to stairs", stairs, wing);
+    const int siteToStairs = AddZone("site to stairs", stairs, site);
+    const int step = AddSpot("step", stairs, kFacadeCam3);
+    Alarm(kFacadeCam3);
+    EXPECT_EQ(LastMarks(), Expect({spot14, spotWing, step}, {toWing, wingToStairs, toWing}));
+    ASSERT_EQ(Service()->EmapDelElement(stairs), 0);
+    EXPECT_EQ(LastMarks(), Expect({spot14, spotWing}, {toWing, toWing}));
+    CHotzoneBean gone;
+    EXPECT_EQ(Service()->HotzoneGetElement(siteToStairs, gone), 8);
+}
+
+TEST_F(FacadeEmapTest, AnAddedSpotOrZoneNeverTakesTheMarksOfARemovedOne)
+{
+    // The delete-several forms keep marks; an add that receives a freed id drops them.
+    Alarm(kFacadeCam4);
+    Alarm(kFacadeCam1);
+    LastMarks();
+    std::list<int> spots{spot14};
+    ASSERT_EQ(Service()->HotspotDelElements(spots), 0);
+    std::list<int> zones{toRoom};
+    ASSERT_EQ(Service()->HotzoneDelElements(zones), 0);
+    EXPECT_EQ(LastMarks(), "none");
+
+    const int spot = AddSpot("new gate", site, kFacadeCam3);
+    ASSERT_EQ(spot, spot14);
+    EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom, toFloor})) << "a dropped mark is announced";
+    const int zone = AddZone("to room again", room, floor);
+    ASSERT_EQ(zone, toRoom);
+    Alarm(99);
+    EXPECT_EQ(LastMarks(), Expect({spot11}, {toFloor}));
+    std::list<CAlarmTrapBean> pending;
+    EXPECT_EQ(Service()->EmapQueryHotsoptAlarmMess(spot, pending), 0);
+    EXPECT_TRUE(pending.empty());
+}
+
 TEST_F(FacadeEmapTest, ZoneLinksThatLoopEndEveryWalk)
 {
     // Room links back to Site: Site -> Floor -> Room -> Site.
@@ -393,6 +510,7 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
         const char* operation;
         std::function<int(FacadeEmapTest&)> call;
         bool open;
+        int result = 0;  // with the right, in this order
     };
     const std::vector<Row> rows = {
         {"EmapAddElement",
@@ -513,6 +631,16 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
         }
     }
     EXPECT_EQ(LastMarks(), Expect({}, {})) << "only the open clear changed the marks";
+    // A level-1 user whose rights lack 300 is refused the same, whatever its exclusions.
+    LogInExcluding({{100, {CamKey(kFacadeCam2)}}, {301, {}}});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("level 1: ") + row.operation);
+        if (!row.open) {
+            const std::string before = tables();
+            EXPECT_EQ(row.call(*this), CFacadeRights::kNoRight);
+            EXPECT_EQ(tables(), before);
+        }
+    }
     CEmapBean emap;
     ASSERT_EQ(Service()->EmapGetElement(room, emap), 0);
     EXPECT_EQ(emap.m_dScale, 2.0);
@@ -523,13 +651,13 @@ TEST_F(FacadeEmapTest, EditingMapsZonesAndSpotsNeedsRight300)
     ASSERT_EQ(Service()->HotspotGetElement(spot12, spot), 0);
     EXPECT_NE(spot.m_nXPos, 41);
 
-    // With the right for any resource each passes.
-    LogInOperator({{300, {}}});
+    // With the right for any resource each passes, also for a level-1 user who is excluded from
+    // a camera.
+    LogInExcluding({{300, {CamKey(kFacadeCam1)}}});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.operation);
         if (!row.open) {
-            const int result = row.call(*this);
-            EXPECT_NE(result, CFacadeRights::kNoRight);
+            EXPECT_EQ(row.call(*this), row.result);
         }
     }
     EXPECT_EQ(Service()->EmapGetElement(room, emap), 8);

@@ -6,6 +6,7 @@
 
 #include "api/api_service.h"
 #include "mc/device/test_device_recorder_env.h"
+#include "mc/groups/mc_groupmanager.h"
 #include "mc/groups/test_groups_env.h"
 #include "mc/users/mc_session.h"
 #include "records/api_data_user.h"
@@ -106,6 +107,37 @@ protected:
             CUserPermissionParam granted(right.first);
             granted.m_oResourceList.assign(right.second.begin(), right.second.end());
             user.m_oPermissionMap[right.first] = granted;
+        }
+        CSession::SetCurrentUser(user);
+    }
+
+    // Every camera key of the device: one per group holding it.
+    static std::vector<unsigned long long> KeysOf(int devId)
+    {
+        std::vector<unsigned long long> keys;
+        std::list<CGroupBean> groups;
+        CGroupManager::GetGroupList(groups);
+        for (const CGroupBean& group : groups) {
+            for (const CCameraBean& camera : group.m_oCameraList) {
+                if (static_cast<int>(camera.m_ullCameraId & 0xFFFFFFFFULL) == devId) {
+                    keys.push_back(camera.m_ullCameraId);
+                }
+            }
+        }
+        return keys;
+    }
+
+    // A level-1 user holding each listed right on every resource except the listed keys.
+    static void LogInExcluding(const std::map<int, std::vector<unsigned long long>>& rights)
+    {
+        CUserBean user;
+        user.m_nUserId = 41;
+        user.m_strName = "manager";
+        user.m_nLevel = 1;
+        for (const auto& right : rights) {
+            CUserPermissionParam excluded(right.first);
+            excluded.m_oResourceList.assign(right.second.begin(), right.second.end());
+            user.m_oPermissionMap[right.first] = excluded;
         }
         CSession::SetCurrentUser(user);
     }

@@ -26,7 +26,8 @@ void LogIn(int level, int right)
     if (right != 0) {
         CUserPermissionParam granted(right);
         const unsigned long long any = CSession::ANY_RESOURCE;  // a copy: the member has no definition
-        granted.m_oResourceList.push_back(any);
+        // A level-1 list names exclusions: here one camera (group 1, device 11).
+        granted.m_oResourceList.push_back(level == 1 ? (1ULL << 32) | 11 : any);
         user.m_oPermissionMap[right] = granted;
     }
     CSession::SetCurrentUser(user);
@@ -50,12 +51,17 @@ TEST_F(FacadeForwardTest, TemplatesAreEditedOnlyWithThePlanRight)
     const std::list<int> before = TemplateIds();
     const struct {
         const char* name;
+        int level;
         int right;
         int expected;
-    } holders[] = {{"no right", 0, 2026}, {"another right", 800, 2026}, {"plan right", 900, 0}};
+    } holders[] = {{"no right", 2, 0, 2026},
+                   {"another right", 2, 800, 2026},
+                   {"plan right", 2, 900, 0},
+                   {"level 1, another right", 1, 800, 2026},
+                   {"level 1, plan right excluding a camera", 1, 900, 0}};
     for (const auto& h : holders) {
         SCOPED_TRACE(h.name);
-        LogIn(2, h.right);
+        LogIn(h.level, h.right);
         CPlanTemplateBean plan;
         plan.m_strName = std::string("plan ") + h.name;
         EXPECT_EQ(Service()->TempAddElement(plan), h.expected);
@@ -67,7 +73,7 @@ TEST_F(FacadeForwardTest, TemplatesAreEditedOnlyWithThePlanRight)
             CPlanTemplateBean kept;
             kept.m_strName = "kept";
             ASSERT_EQ(Service()->TempAddElement(kept), 0);
-            LogIn(2, h.right);
+            LogIn(h.level, h.right);
             kept.m_strName = "renamed";
             EXPECT_EQ(Service()->TempModifyElement(kept), 2026);
             EXPECT_EQ(Service()->TempDelElement(kept.m_nTemplateId), 2026);

@@ -264,15 +264,20 @@ TEST_F(GroupFacadeTest, GroupChangesNeedRight600RenamesAreOpen)
         SCOPED_TRACE(c.what);
         LogInOperator({{100, {CamKey(kFacadeCam1)}}, {601, {}}});
         EXPECT_EQ(c.call(), c.withoutRight);
+        // A level-1 user's exclusions do not stand in for the right it lacks.
+        LogInExcluding({{100, {CamKey(kFacadeCam1)}}, {601, {}}});
+        EXPECT_EQ(c.call(), c.withoutRight);
     }
     // Nothing refused changed anything; with 600 the same calls go through.
     CGroupBean read;
     EXPECT_EQ(GroupNamed("New"), -1);
     EXPECT_TRUE(CDevManager::GetDevice(kFacadeCam1));
-    LogInOperator({{600, {}}});
+    // Also for a level-1 user excluded from a camera: 600 is not a camera's right. Unknown ids
+    // and an empty import change nothing and answer 0.
+    LogInExcluding({{600, {CamKey(kFacadeCam1)}}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(c.call(), 2026);
+        EXPECT_EQ(c.call(), 0);
     }
     EXPECT_NE(GroupNamed("New"), -1);
 }

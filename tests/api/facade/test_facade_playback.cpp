@@ -131,7 +131,9 @@ TEST_F(FacadePlaybackTest, RecordPlayAsksTheRightOfWhereTheLastSectionPlaysFrom)
         int right;  // -1: administrator
         int result;
         int playType;
+        unsigned long long excluded = 0;  // non-zero: a level-1 user holding the right on all but this key
     };
+    const unsigned long long other = CamKey(kFacadeCam2);
     const Case cases[] = {
         {"recorder, administrator", RemoteSections(), -1, 0, MURV_PLAY_REMOTE_RECORD},
         {"recorder with 201", RemoteSections(), kRightRemotePlay, 0, MURV_PLAY_REMOTE_RECORD},
@@ -156,12 +158,24 @@ TEST_F(FacadePlaybackTest, RecordPlayAsksTheRightOfWhereTheLastSectionPlaysFrom)
          kRightRemotePlay,
          2,
          MURV_PLAY_IDLE},
+        {"recorder, level 1 excluded from another camera", RemoteSections(), kRightRemotePlay, 0,
+         MURV_PLAY_REMOTE_RECORD, other},
+        {"recorder, level 1 excluded from the camera", RemoteSections(), kRightRemotePlay, 2026, MURV_PLAY_IDLE,
+         CamKey(kFacadeCam1)},
+        {"local, level 1 excluded from the camera",
+         {localKind},
+         kRightLocalPlay,
+         2026,
+         MURV_PLAY_IDLE,
+         CamKey(kFacadeCam1)},
     };
     int n = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.right < 0) {
             LogInAdministrator();
+        } else if (c.excluded != 0) {
+            LogInExcluding({{c.right, {c.excluded}}});
         } else {
             LogInOperator({{c.right, {CamKey(kFacadeCam1)}}});
         }
@@ -299,15 +313,18 @@ TEST_F(FacadePlaybackTest, InstantPlayPlaysWhatTheInstantReplaySearchFiled)
         const char* name;
         bool searched;
         std::list<CRecordBean> sections;
-        bool withRight;
+        int user;  // 0 administrator, 2 holding 200 only, 1 holding 201 on all but the excluded key
         int result;
         bool logged;
+        unsigned long long excluded = 0;
     };
     const Case cases[] = {
-        {"camera not searched", false, {}, true, 8, true},
-        {"searched, nothing found", true, {}, true, 8, false},
-        {"searched, found", true, RemoteSections(), true, 0, false},
-        {"found, without right 201", true, RemoteSections(), false, 2026, false},
+        {"camera not searched", false, {}, 0, 8, true},
+        {"searched, nothing found", true, {}, 0, 8, false},
+        {"searched, found", true, RemoteSections(), 0, 0, false},
+        {"found, without right 201", true, RemoteSections(), 2, 2026, false},
+        {"found, level 1 excluded from another camera", true, RemoteSections(), 1, 0, false, CamKey(kFacadeCam2)},
+        {"found, level 1 excluded from the camera", true, RemoteSections(), 1, 2026, false, CamKey(kFacadeCam1)},
     };
     AttachEvents();
     int n = 500;
@@ -322,8 +339,10 @@ TEST_F(FacadePlaybackTest, InstantPlayPlaysWhatTheInstantReplaySearchFiled)
         // Any mode but playback (1) and "all" (100) files the instant-replay result.
         CSearchResult filed;
         Service()->ProcessSearchRecord(result.m_nSearchMode, result, filed);
-        if (c.withRight) {
+        if (c.user == 0) {
             LogInAdministrator();
+        } else if (c.user == 1) {
+            LogInExcluding({{kRightRemotePlay, {c.excluded}}});
         } else {
             LogInOperator({{kRightLocalPlay, {CamKey(kFacadeCam1)}}});
         }
@@ -392,18 +411,23 @@ TEST_F(FacadePlaybackTest, SmartModeIsStoredForKind49CamerasWithRight201)
         int right;  // -1: administrator
         int kind;
         int result;
-        int mode;  // what the camera keeps
+        int mode;                         // what the camera keeps
+        unsigned long long excluded = 0;  // non-zero: a level-1 user holding the right on all but this key
     };
     const Case cases[] = {
         {"no such device", Key(kFacadeGroup, 99), -1, 49, 8, 0},
         {"without right 201", CamKey(kFacadeCam1), kRightLocalPlay, 49, 2026, 0},
+        {"level 1, excluded from the camera", CamKey(kFacadeCam1), kRightRemotePlay, 49, 2026, 0, CamKey(kFacadeCam1)},
         {"kind 99 keeps its mode", CamKey(kFacadeCam1), kRightRemotePlay, 99, 0, 0},
         {"kind 49 with 201", CamKey(kFacadeCam1), kRightRemotePlay, 49, 0, 1},
+        {"level 1, excluded from another camera", CamKey(kFacadeCam1), kRightRemotePlay, 49, 0, 1, CamKey(kFacadeCam2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.right < 0) {
             LogInAdministrator();
+        } else if (c.excluded != 0) {
+            LogInExcluding({{c.right, {c.excluded}}});
         } else {
             LogInOperator({{c.right, {CamKey(kFacadeCam1)}}});
         }

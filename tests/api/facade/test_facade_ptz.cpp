@@ -322,14 +322,17 @@ TEST_F(FacadePtzTest, Right101OnSomeCameraKeyOfTheDevice)
         const char* name;
         bool checked;
         std::function<int(CServiceManager*)> call;
+        int result = 0;  // when allowed
     };
+    // The stand-in's camera has no guard position and no patrol plan.
+    constexpr int kUnsupported = 4;
     const CPlanBean plan;
     const std::vector<Operation> operations = {
         {"PtzSetPreset", true,
          [](CServiceManager* s) { return s->PtzSetPreset(kFacadeCam2, CResourceBean(3, "Yard")); }},
         {"PtzDelPreset", true, [](CServiceManager* s) { return s->PtzDelPreset(kFacadeCam2, 3); }},
         {"PtzGotoPreset", true, [](CServiceManager* s) { return s->PtzGotoPreset(kFacadeCam2, 2); }},
-        {"PtzSetGuard", true, [](CServiceManager* s) { return s->PtzSetGuard(kFacadeCam2, 1, 2); }},
+        {"PtzSetGuard", true, [](CServiceManager* s) { return s->PtzSetGuard(kFacadeCam2, 1, 2); }, kUnsupported},
         {"PtzSetCommand", true, [](CServiceManager* s) { return s->PtzSetCommand(kFacadeCam2, kPanRight); }},
         {"PtzSetCommand(param)", true,
          [](CServiceManager* s) {
@@ -346,8 +349,10 @@ TEST_F(FacadePtzTest, Right101OnSomeCameraKeyOfTheDevice)
         {"PtzDelCruise", true, [](CServiceManager* s) { return s->PtzDelCruise(kFacadeCam2, 6); }},
         {"PtzAutoRun", true, [](CServiceManager* s) { return s->PtzAutoRun(kFacadeCam2); }},
         {"PtzRecordCruiseTrack", true, [](CServiceManager* s) { return s->PtzRecordCruiseTrack(kFacadeCam2, 1, 1); }},
-        {"PtzSetCruisePlan", true, [&plan](CServiceManager* s) { return s->PtzSetCruisePlan(kFacadeCam2, plan); }},
-        {"PtzSetCruisePlanStatus", true, [](CServiceManager* s) { return s->PtzSetCruisePlanStatus(kFacadeCam2, 1); }},
+        {"PtzSetCruisePlan", true, [&plan](CServiceManager* s) { return s->PtzSetCruisePlan(kFacadeCam2, plan); },
+         kUnsupported},
+        {"PtzSetCruisePlanStatus", true, [](CServiceManager* s) { return s->PtzSetCruisePlanStatus(kFacadeCam2, 1); },
+         kUnsupported},
         {"PtzSetSpeed", false, [](CServiceManager* s) { return s->PtzSetSpeed(kFacadeCam2, 5); }},
         {"PtzGetPresetList", false,
          [](CServiceManager* s) {
@@ -364,22 +369,35 @@ TEST_F(FacadePtzTest, Right101OnSomeCameraKeyOfTheDevice)
              int first = 0;
              int second = 0;
              return s->PtzGetGuard(kFacadeCam2, &first, &second);
-         }},
+         },
+         kUnsupported},
         {"PtzGetCruisePlan", false,
          [](CServiceManager* s) {
              CPlanBean read;
              return s->PtzGetCruisePlan(kFacadeCam2, read);
-         }},
+         },
+         kUnsupported},
     };
+    const std::vector<unsigned long long> cam2 = KeysOf(kFacadeCam2);
     const struct {
         const char* name;
+        int level;
         std::map<int, std::vector<unsigned long long>> rights;
         bool granted;
     } grants[] = {
-        {"through the membership", {{101, {CamKey(kFacadeCam2)}}}, true},
-        {"through the device id", {{101, {static_cast<unsigned long long>(kFacadeCam2)}}}, true},
-        {"on another camera only", {{101, {CamKey(kFacadeCam1), static_cast<unsigned long long>(kFacadeCam1)}}}, false},
-        {"another right on the camera", {{100, {CamKey(kFacadeCam2)}}}, false},
+        {"through the membership", 2, {{101, {CamKey(kFacadeCam2)}}}, true},
+        {"through the bare id of a device in a group",
+         2,
+         {{101, {static_cast<unsigned long long>(kFacadeCam2)}}},
+         false},
+        {"on another camera only",
+         2,
+         {{101, {CamKey(kFacadeCam1), static_cast<unsigned long long>(kFacadeCam1)}}},
+         false},
+        {"another right on the camera", 2, {{100, {CamKey(kFacadeCam2)}}}, false},
+        {"level 1, excluded from another camera", 1, {{101, {CamKey(kFacadeCam1)}}}, true},
+        {"level 1, excluded from every key of the device", 1, {{101, cam2}}, false},
+        {"level 1, without the right", 1, {{100, {}}}, false},
     };
     for (const auto& g : grants) {
         for (const Operation& op : operations) {
@@ -387,7 +405,11 @@ TEST_F(FacadePtzTest, Right101OnSomeCameraKeyOfTheDevice)
             // Each refusal starts with a patrol running: a refused preset call must not stop it.
             LogInAdministrator();
             ASSERT_EQ(Service()->PtzGotoCruise(kFacadeCam2, kRoute, 1), 0);
-            LogInOperator(g.rights);
+            if (g.level == 1) {
+                LogInExcluding(g.rights);
+            } else {
+                LogInOperator(g.rights);
+            }
             m_oStops.Clear();
             const long long writesBefore = PtzWrites();
             const int result = op.call(Service());
@@ -397,7 +419,7 @@ TEST_F(FacadePtzTest, Right101OnSomeCameraKeyOfTheDevice)
                 EXPECT_TRUE(m_oStops.Events().empty());
                 EXPECT_EQ(Status().m_nRunning, 1);
             } else {
-                EXPECT_NE(result, CFacadeRights::kNoRight);
+                EXPECT_EQ(result, op.result);
             }
         }
     }

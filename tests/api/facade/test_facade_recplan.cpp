@@ -403,7 +403,6 @@ TEST_F(RecplanFacadeTest, WritesNeedRight900OnEveryCamera)
     PlantStorages();
     const unsigned long long granted = Key(1, kPlanCam);
     const unsigned long long refused = Key(1, kPlanCam2);
-    LogInOperator({{900, {granted}}});
     CLocalRecordPlanBean local;
     local.m_nPlanState = 1;
     CServerRecordPlanBean server;
@@ -426,23 +425,32 @@ TEST_F(RecplanFacadeTest, WritesNeedRight900OnEveryCamera)
         {"CopyRecplan",
          [&](std::list<unsigned long long>& keys) { return Service()->CopyRecplan(keys, server, local, 1); }},
     };
-    for (const auto& c : cases) {
-        std::list<unsigned long long> withRefused{granted, refused};
-        EXPECT_EQ(c.call(withRefused), 2026) << c.name;
-        EXPECT_TRUE(m_pRecorder->TakeJournal().empty()) << c.name;
-        EXPECT_TRUE(m_pStore9->TakeJournal().empty()) << c.name;
-        std::list<unsigned long long> allowed{granted};
-        EXPECT_EQ(c.call(allowed), 0) << c.name;
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
-        m_pRecorder->TakeJournal();
-        m_pStore9->TakeJournal();
+    // A level-2 user granted the one camera, a level-1 user excluded from the other.
+    for (const int level : {2, 1}) {
+        SCOPED_TRACE(level);
+        if (level == 2) {
+            LogInOperator({{900, {granted}}});
+        } else {
+            LogInExcluding({{900, {refused}}});
+        }
+        for (const auto& c : cases) {
+            std::list<unsigned long long> withRefused{granted, refused};
+            EXPECT_EQ(c.call(withRefused), 2026) << c.name;
+            EXPECT_TRUE(m_pRecorder->TakeJournal().empty()) << c.name;
+            EXPECT_TRUE(m_pStore9->TakeJournal().empty()) << c.name;
+            std::list<unsigned long long> allowed{granted};
+            EXPECT_EQ(c.call(allowed), 0) << c.name;
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+            m_pRecorder->TakeJournal();
+            m_pStore9->TakeJournal();
+        }
     }
-    // Nothing was started for the refused copy: one start event, for the allowed one.
+    // Nothing was started for the refused copies: one start event for each allowed one.
     size_t starts = 0;
     for (const CopyEvent& event : m_oCopies.Events()) {
         starts += event.kind == 2 ? 1 : 0;
     }
-    EXPECT_EQ(starts, 1U);
+    EXPECT_EQ(starts, 2U);
     // Reads stay open.
     LogInOperator({});
     CLocalRecordPlanBean read;

@@ -120,14 +120,21 @@ TEST_F(SearchFacadeTest, RecorderSearchFilesEachCameraWithItsCode)
 
 TEST_F(SearchFacadeTest, RefusedCamerasKeepTheirKeyWith2026)
 {
-    LogInOperator({{201, {CamKey(kFacadeCam1)}}, {200, {CamKey(kFacadeCam2)}}});
-    for (const int source : {0, 1}) {
-        const CSearchResult result = Search(100, {CamKey(kFacadeCam1), CamKey(kFacadeCam2)}, source);
-        const unsigned long long refused = source == 0 ? CamKey(kFacadeCam1) : CamKey(kFacadeCam2);
-        const unsigned long long allowed = source == 0 ? CamKey(kFacadeCam2) : CamKey(kFacadeCam1);
-        EXPECT_EQ(result.m_oResultMap.at(refused), 2026) << source;
-        EXPECT_TRUE(result.m_oRecordMap.at(refused).empty()) << source;
-        EXPECT_EQ(result.m_oResultMap.at(allowed), 0) << source;
+    // The same refusals from a level-2 user's grants and from a level-1 user's exclusions.
+    for (const int level : {2, 1}) {
+        if (level == 2) {
+            LogInOperator({{201, {CamKey(kFacadeCam1)}}, {200, {CamKey(kFacadeCam2)}}});
+        } else {
+            LogInExcluding({{201, {CamKey(kFacadeCam2)}}, {200, {CamKey(kFacadeCam1)}}});
+        }
+        for (const int source : {0, 1}) {
+            const CSearchResult result = Search(100, {CamKey(kFacadeCam1), CamKey(kFacadeCam2)}, source);
+            const unsigned long long refused = source == 0 ? CamKey(kFacadeCam1) : CamKey(kFacadeCam2);
+            const unsigned long long allowed = source == 0 ? CamKey(kFacadeCam2) : CamKey(kFacadeCam1);
+            EXPECT_EQ(result.m_oResultMap.at(refused), 2026) << level << " " << source;
+            EXPECT_TRUE(result.m_oRecordMap.at(refused).empty()) << level << " " << source;
+            EXPECT_EQ(result.m_oResultMap.at(allowed), 0) << level << " " << source;
+        }
     }
     // The smart search and the month status ask for 201 too.
     bool area[CMacroBlockInfoBean::BLOCK_COUNT] = {};

@@ -292,40 +292,41 @@ TEST_F(SeqTest, DeviceRecordsAndPatrolState)
         EXPECT_EQ(VSIM_GetPtzState("nvr", 2, &ptz), 1);
         return ptz.nRunningCruise;
     };
+    constexpr int kNoSuchRoute = 5040;  // the device's answer for a route it does not have
     // Each step runs on what the steps before it left.
     const struct {
         const char* name;
         std::map<int, std::vector<unsigned long long>> rights;  // empty: the administrator
+        int level;                                              // of a user with rights; 1 lists exclusions
         int cruise;
         int command;
-        int result;  // -1: any refusal of the camera
+        int result;
         int sdkCalls;
         int flag;
         int id;
         int sdkRunning;
     } steps[] = {
-        {"start", {}, 5, 1, 0, 1, 1, 5, 5},
-        {"a route the camera refuses leaves the state", {}, 9, 1, -1, 1, 1, 5, 5},
-        {"stop keeps the id", {}, 5, 0, 0, 1, 0, 5, 0},
-        {"right 101 held on another camera only", {{101, {CamKey(kFacadeCam1)}}}, 3, 1, 2026, 0, 0, 5, 0},
-        {"another right on the camera", {{100, {CamKey(kFacadeCam2)}}}, 3, 1, 2026, 0, 0, 5, 0},
-        {"right 101 on the camera", {{101, {CamKey(kFacadeCam2)}}}, 3, 1, 0, 1, 1, 3, 3},
+        {"start", {}, 0, 5, 1, 0, 1, 1, 5, 5},
+        {"a route the camera does not have leaves the state", {}, 0, 9, 1, kNoSuchRoute, 1, 1, 5, 5},
+        {"stop keeps the id", {}, 0, 5, 0, 0, 1, 0, 5, 0},
+        {"right 101 held on another camera only", {{101, {CamKey(kFacadeCam1)}}}, 2, 3, 1, 2026, 0, 0, 5, 0},
+        {"another right on the camera", {{100, {CamKey(kFacadeCam2)}}}, 2, 3, 1, 2026, 0, 0, 5, 0},
+        {"right 101 on the camera", {{101, {CamKey(kFacadeCam2)}}}, 2, 3, 1, 0, 1, 1, 3, 3},
+        {"level 1, excluded from every key of the camera", {{101, KeysOf(kFacadeCam2)}}, 1, 3, 0, 2026, 0, 1, 3, 3},
+        {"level 1, excluded from another camera", {{101, {CamKey(kFacadeCam1)}}}, 1, 3, 0, 0, 1, 0, 3, 0},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.name);
         if (s.rights.empty()) {
             LogInAdministrator();
+        } else if (s.level == 1) {
+            LogInExcluding(s.rights);
         } else {
             LogInOperator(s.rights);
         }
         const long long before = calls();
         const int result = Service()->PtzGotoCruise(kFacadeCam2, s.cruise, s.command);
-        if (s.result == -1) {
-            EXPECT_NE(result, 0);
-            EXPECT_NE(result, 2026);
-        } else {
-            EXPECT_EQ(result, s.result);
-        }
+        EXPECT_EQ(result, s.result);
         EXPECT_EQ(calls() - before, s.sdkCalls);
         EXPECT_EQ(Service()->PtzGetCruiseStatus(kFacadeCam2, status), 0);
         EXPECT_EQ(status.m_nRunning, s.flag);

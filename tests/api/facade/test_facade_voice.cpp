@@ -161,6 +161,14 @@ TEST_F(VoiceFacadeTest, TalkAndBroadcastNeedTheirRightsOnEveryCamera)
     EXPECT_EQ(CVoiceManager::GetInstance()->IsTalk(), 0);
     EXPECT_EQ(SimStats().nTalkOpen, talks);
 
+    // A level-1 user talks with every camera its list does not exclude.
+    LogInExcluding({{500, {CamKey(kFacadeCam2)}}});
+    EXPECT_EQ(Service()->AvVoiceStartTalk(CamKey(kFacadeCam2), Window(0)), 2026);
+    EXPECT_EQ(SimStats().nTalkOpen, talks);
+    EXPECT_EQ(Service()->AvVoiceStartTalk(CamKey(kFacadeCam1), Window(0)), 0);
+    EXPECT_EQ(SimStats().nTalkOpen, talks + 1);
+    EXPECT_EQ(Service()->AvVoiceStopTalk(), 0);
+
     // A level-0 user may talk with any camera.
     LogInAdministrator();
     EXPECT_EQ(Service()->AvVoiceStartTalk(CamKey(kFacadeCam2), Window(0)), 0);
