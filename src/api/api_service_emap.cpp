@@ -531,8 +531,15 @@ int CServiceManager::HotzoneDelElement(int id)
 
 int CServiceManager::HotzoneDelElements(std::list<int>& ids)
 {
-    return Edit300(d->hotzoneManager, true, "HotzoneDelElements",
-                   [&](CHotzoneManager& manager) { return manager.DelElements(ids); });
+    return Edit300(d->hotzoneManager, true, "HotzoneDelElements", [&](CHotzoneManager& manager) {
+        // As one by one: the zones' marks go first, so a freed id never shows an old alarm.
+        for (const int id : ids) {
+            removeParentZone(id);
+        }
+        const int result = manager.DelElements(ids);
+        d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
+        return result;
+    });
 }
 
 // ------------------------------------------------------------------ hot spots
@@ -586,8 +593,15 @@ int CServiceManager::HotspotDelElement(int id)
 
 int CServiceManager::HotspotDelElements(std::list<int>& ids)
 {
-    return Edit300(d->hotspotManager, true, "HotspotDelElements",
-                   [&](CHotspotManager& manager) { return manager.DelElements(ids); });
+    return Edit300(d->hotspotManager, true, "HotspotDelElements", [&](CHotspotManager& manager) {
+        // As one by one: each spot's alarm is cleared, up through the zones that led to it.
+        for (const int id : ids) {
+            clearHotspotAlarm(id);
+        }
+        const int result = manager.DelElements(ids);
+        d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
+        return result;
+    });
 }
 
 int CServiceManager::HotspotGetHotspotIDs(unsigned long long cameraKey, std::list<int>& ids) const

@@ -366,25 +366,27 @@ TEST_F(FacadeEmapTest, DeletingAMapOpenedByTwoZonesUnmarksBothAndWhatOnlyTheyLed
     EXPECT_EQ(Service()->HotzoneGetElement(siteToStairs, gone), 8);
 }
 
-TEST_F(FacadeEmapTest, AnAddedSpotOrZoneNeverTakesTheMarksOfARemovedOne)
+TEST_F(FacadeEmapTest, DeletingSeveralSpotsOrZonesDropsTheirMarksAndFreedIdsStartWithout)
 {
-    // The delete-several forms keep marks; an add that receives a freed id drops them.
+    // The delete-several forms drop the marks of what they delete, as the one-by-one forms do.
     Alarm(kFacadeCam4);
     Alarm(kFacadeCam1);
     LastMarks();
     std::list<int> spots{spot14};
     ASSERT_EQ(Service()->HotspotDelElements(spots), 0);
+    EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom, toFloor}));
+    // A zone's deletion clears its alarms, up and down, as HotzoneDelElement does.
     std::list<int> zones{toRoom};
     ASSERT_EQ(Service()->HotzoneDelElements(zones), 0);
-    EXPECT_EQ(LastMarks(), "none");
+    EXPECT_EQ(LastMarks(), Expect({}, {}));
 
+    // The freed ids are given again: the new spot and zone show no alarm.
     const int spot = AddSpot("new gate", site, kFacadeCam3);
     ASSERT_EQ(spot, spot14);
-    EXPECT_EQ(LastMarks(), Expect({spot11}, {toRoom, toFloor})) << "a dropped mark is announced";
     const int zone = AddZone("to room again", room, floor);
     ASSERT_EQ(zone, toRoom);
     Alarm(99);
-    EXPECT_EQ(LastMarks(), Expect({spot11}, {toFloor}));
+    EXPECT_EQ(LastMarks(), Expect({}, {}));
     std::list<CAlarmTrapBean> pending;
     EXPECT_EQ(Service()->EmapQueryHotsoptAlarmMess(spot, pending), 0);
     EXPECT_TRUE(pending.empty());
