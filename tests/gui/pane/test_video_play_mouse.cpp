@@ -222,15 +222,26 @@ TEST_F(PaneMouseTest, SmartPtzStopsOncePerExcursion)
 TEST_F(PaneMouseTest, NoDirectionWithoutRight101ButTheStopOnRelease)
 {
     AddDevices();
-    // Live video of the PTZ camera, and right 101 on its device only (the facade's PTZ check
-    // passes, the pane's check on the camera does not).
+    // The PTZ camera in a second group too. Live video of the camera, and right 101 on its key in
+    // that other group only: the facade's PTZ check passes (it asks every group's key of the
+    // device), the pane's check on the camera it plays does not.
+    CGroupBean second;
+    second.m_strName = "Second";
+    ASSERT_EQ(Service()->GroupAddElement(second), 0);
+    CDeviceBean device;
+    ASSERT_EQ(Service()->DevGetElement(DeviceOf(m_ullPtz), device), 0);
+    CCameraInfo entry;
+    entry.m_strCode = device.m_strDevCode;
+    entry.m_strName = device.m_strName;
+    std::list<CCameraInfo> entries{entry};
+    ASSERT_EQ(Service()->GroupImportCamera(second.m_nGroupId, entries), 0);
     CUserBean user;
     user.m_strName = "watcher";
     user.m_nLevel = 2;
     CUserPermissionParam live(100);
     live.m_oResourceList.push_back(m_ullPtz);
     CUserPermissionParam ptz(101);
-    ptz.m_oResourceList.push_back(static_cast<unsigned long long>(DeviceOf(m_ullPtz)));
+    ptz.m_oResourceList.push_back(CCommonUtil::MakeCameraId(second.m_nGroupId, DeviceOf(m_ullPtz)));
     user.m_oPermissionMap[100] = live;
     user.m_oPermissionMap[101] = ptz;
     ASSERT_EQ(CCommonUtil::Encrypt("Watch-2026", user.m_strPassword), 0);
