@@ -637,16 +637,21 @@ void CServiceManager::Private::GroupFollower::Update(const CEventBean& bean)
 
 void CServiceManager::Private::FollowGroupEvent(CServiceManager* service, const CEventBean& bean)
 {
-    // Not after clean-up began: the groups it deletes then take no devices with them.
-    if (stopped) {
-        return;
-    }
-    if (bean.m_llParam1 == 2) {
-        // A camera left a group: its panes, search results and channel device first, then its
-        // spots on the e-maps.
-        service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
-    }
-    OnGroupEventForEmaps(service, bean);
+    // Run once the group subject is released on this thread: deleting a channel device takes the
+    // device subject's lock, which a device deletion holds while it tells the group manager, so
+    // taking it under the group subject's lock could wait for that deletion for good.
+    CGroupManager::RunAfterNotify([this, service, bean] {
+        // Not after clean-up began: the groups it deletes then take no devices with them.
+        if (stopped) {
+            return;
+        }
+        if (bean.m_llParam1 == 2) {
+            // A camera left a group: its panes, search results and channel device first, then its
+            // spots on the e-maps.
+            service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
+        }
+        OnGroupEventForEmaps(service, bean);
+    });
 }
 
 // ------------------------------------------------------------------ devices

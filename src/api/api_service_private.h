@@ -374,7 +374,8 @@ struct CServiceManager::Private {
     };
     GroupFollower groupFollower;
     // A group member change (event 20): the follow-up of a camera that left a group (kind 2), then
-    // the e-maps' side of kinds 1 and 2.
+    // the e-maps' side of kinds 1 and 2; run on the notifying thread once the group subject's
+    // notify has returned there, so the observers hear the event before its follow-up.
     void FollowGroupEvent(CServiceManager* service, const CEventBean& bean);
     int AddDevice(CDeviceBean& record, int groupId);
     int ModifyDevice(CDeviceBean& record) const;
