@@ -202,15 +202,12 @@ int CServiceManager::DevAddElement(CDeviceBean& record, int groupId)
         return refused;
     }
     if (record.m_nDevType == kCloudDevice) {
-        // Registered to the cloud account first; no lock is held across its requests.
-        const int result = NimbraAddDevice(record);
+        // Registered to the cloud account first; the entry is written with the local add. A
+        // serial number known already renames that device and adds nothing.
+        const int result = d->RegisterCloudDevice(*this, record, &groupId);
         if (result != 0) {
             VYM_ERROR("add device failed failed");
             return result;
-        }
-        // A serial number known already renamed that device and added nothing.
-        if (record.m_nDevId != -1) {
-            SetPendingImport(record.m_nDevId, groupId);
         }
         return 0;
     }
