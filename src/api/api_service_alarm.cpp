@@ -282,12 +282,14 @@ int CServiceManager::CopyAlarmCfg(std::list<int>& devIds, int alarmType, std::st
     request.inputName = std::move(inputName);
     request.cfg = cfg;
     request.taskId = taskId;
+    request.start = d->CopyStart();
+    const unsigned int start = request.start;
     d->serviceEvents.Notify(CEventBean(kProgressEvent, taskId, Address(&request.devIds), kCopyStarted, -1));
     {
         QMutexLocker lock(&gCopyRecplanSecetion);
         d->alarmCfgRequests.push_back(std::move(request));
     }
-    d->StartCopyWorker(taskId, CopyAlarmCfgEntry, this);
+    d->StartCopyWorker(taskId, start, CopyAlarmCfgEntry, this);
     return 0;
 }
 
@@ -316,7 +318,7 @@ void CServiceManager::CopySubAlarmCfg()
         d->serviceEvents.Notify(CEventBean(kProgressEvent, request.taskId, Address(&report), kCopyDevice, -1));
     }
     d->serviceEvents.Notify(CEventBean(kProgressEvent, succeeded, total - succeeded, kCopyEnd, -1));
-    d->EndCopy(this, request.taskId);
+    d->EndCopy(this, request.taskId, request.start);
 }
 
 unsigned int CopyAlarmCfgEntry(void* facade)

@@ -176,12 +176,9 @@ int CServiceManager::NimbraLogin(const char* user, const char* password)
     // A list that cannot be read adds nothing; the login itself stands.
     std::list<CDdnsDevBean> entries;
     client->GetDeviceList(entries);
-    IManager<CDeviceBean>& manager = *devices;
     for (const CDdnsDevBean& entry : entries) {
         CDeviceBean record = FromCloudEntry(entry);
-        if (manager.AddElement(record) == 0) {
-            SetPendingImport(record.m_nDevId, -1);
-        }
+        d->AddCloudDevice(*devices, record, -1);
     }
     return 0;
 }
@@ -250,9 +247,7 @@ int CServiceManager::NimbraRefresh()
         CDeviceBean fresh = FromCloudEntry(entry);
         const CDeviceBean* known = FindBySerial(local, fresh.m_strRegCode);
         if (known == nullptr) {
-            if (manager.AddElement(fresh) == 0) {
-                SetPendingImport(fresh.m_nDevId, -1);
-            }
+            d->AddCloudDevice(*devices, fresh, -1);
             continue;
         }
         const CRefAutoPtr<CDevice> device = FindDevice(known->m_nDevId);
@@ -400,12 +395,31 @@ std::string CServiceManager::NimbraGetAlias(int devId) const
 
 int CServiceManager::NimbraAddDevice(CDeviceBean& record)
 {
+    return d->RegisterCloudDevice(*this, record, nullptr);
+}
+
+int CServiceManager::Private::AddCloudDevice(CDevManager& devices, CDeviceBean& record, int groupId)
+{
+    // Held across the local add, as for any other device, though it calls the device manager: the
+    // device's first channel report, imported on a worker, may otherwise look for the entry before
+    // it is there. Never held across a cloud request.
+    std::lock_guard<std::recursive_mutex> lock(pendingImportMutex);
+    IManager<CDeviceBean>& manager = devices;
+    const int result = manager.AddElement(record);
+    if (result == 0) {
+        pendingImport[record.m_nDevId] = groupId;
+    }
+    return result;
+}
+
+int CServiceManager::Private::RegisterCloudDevice(CServiceManager& service, CDeviceBean& record, const int* groupId)
+{
     VYM_DEBUG("call CServiceManager::NimbraAddDevice[name:%s]", record.m_strName.c_str());
     if (record.m_strRegCode.empty()) {
         VYM_ERROR("invalid param, the register code is empty");
         return 2;
     }
-    const std::shared_ptr<CDevManager> devices = Registry(d->devManager);
+    const std::shared_ptr<CDevManager> devices = Registry(devManager);
     if (!devices) {
         return 8;
     }
@@ -415,7 +429,7 @@ int CServiceManager::NimbraAddDevice(CDeviceBean& record)
         const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
         if (device && device->GetRegCode() == record.m_strRegCode) {
             // Registered already: the new name is all that changes.
-            return NimbraRenameDevice(id, record.m_strName.c_str(), 1);
+            return service.NimbraRenameDevice(id, record.m_strName.c_str(), 1);
         }
     }
     CDdnsClient* client = CDdnsClient::GetInstance();
@@ -440,6 +454,9 @@ int CServiceManager::NimbraAddDevice(CDeviceBean& record)
     record.m_strUser = CDdnsDevBean::kDefaultDevUser;
     record.m_strPswd = entry.m_strDevPassword;
     SplitType(entry.m_strType, record);
+    if (groupId != nullptr) {
+        return AddCloudDevice(*devices, record, *groupId);
+    }
     IManager<CDeviceBean>& manager = *devices;
     return manager.AddElement(record);
 }

@@ -202,15 +202,12 @@ int CServiceManager::DevAddElement(CDeviceBean& record, int groupId)
         return refused;
     }
     if (record.m_nDevType == kCloudDevice) {
-        // Registered to the cloud account first; no lock is held across its requests.
-        const int result = NimbraAddDevice(record);
+        // Registered to the cloud account first; the entry is written with the local add. A
+        // serial number known already renames that device and adds nothing.
+        const int result = d->RegisterCloudDevice(*this, record, &groupId);
         if (result != 0) {
             VYM_ERROR("add device failed failed");
             return result;
-        }
-        // A serial number known already renamed that device and added nothing.
-        if (record.m_nDevId != -1) {
-            SetPendingImport(record.m_nDevId, groupId);
         }
         return 0;
     }
@@ -641,16 +638,21 @@ void CServiceManager::Private::GroupFollower::Update(const CEventBean& bean)
 
 void CServiceManager::Private::FollowGroupEvent(CServiceManager* service, const CEventBean& bean)
 {
-    // Not after clean-up began: the groups it deletes then take no devices with them.
-    if (stopped) {
-        return;
-    }
-    if (bean.m_llParam1 == 2) {
-        // A camera left a group: its panes, search results and channel device first, then its
-        // spots on the e-maps.
-        service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
-    }
-    OnGroupEventForEmaps(service, bean);
+    // Run once the group subject is released on this thread: deleting a channel device takes the
+    // device subject's lock, which a device deletion holds while it tells the group manager, so
+    // taking it under the group subject's lock could wait for that deletion for good.
+    CGroupManager::RunAfterNotify([this, service, bean] {
+        // Not after clean-up began: the groups it deletes then take no devices with them.
+        if (stopped) {
+            return;
+        }
+        if (bean.m_llParam1 == 2) {
+            // A camera left a group: its panes, search results and channel device first, then its
+            // spots on the e-maps.
+            service->OnGroupDevUpdateReport(static_cast<int>(bean.m_llParam2), static_cast<int>(bean.m_llObjectId));
+        }
+        OnGroupEventForEmaps(service, bean);
+    });
 }
 
 // ------------------------------------------------------------------ devices

@@ -335,6 +335,7 @@ struct CServiceManager::Private {
         CLocalRecordPlanBean localPlan;
         int kind = 0;
         unsigned int taskId = 0;
+        unsigned int start = 0;  // the start-up it was made under (copyStart)
     };
     struct AlarmCfgRequest {
         std::list<int> devIds;
@@ -342,23 +343,33 @@ struct CServiceManager::Private {
         std::string inputName;
         CAlarmLinkActCfg cfg;
         unsigned int taskId = 0;
+        unsigned int start = 0;  // the start-up it was made under (copyStart)
+    };
+    // A running copy: its worker and the start-up that gave it its batch id.
+    struct CopyWorker {
+        QFuture<unsigned int> future;
+        unsigned int start = 0;
     };
     // How long clean-up waits for running copies.
     static constexpr int kCopyWaitMs = 10000;
     // Requests not taken yet and the running copies by batch id, all under gCopyRecplanSecetion;
-    // copyEnded is woken when a copy leaves the table.
+    // copyEnded is woken when a copy leaves the table. copyStart counts the start-ups.
     std::list<RecplanRequest> recplanRequests;
     std::list<AlarmCfgRequest> alarmCfgRequests;
-    std::map<int, QFuture<unsigned int>> copyWorkers;
+    std::map<int, CopyWorker> copyWorkers;
     QWaitCondition copyEnded;
+    unsigned int copyStart = 0;
+    // The current start-up, for tagging a new request and its worker.
+    unsigned int CopyStart();
     // Starts a worker and enters it in the table under one lock, so it cannot end unregistered.
-    void StartCopyWorker(unsigned int taskId, unsigned int (*entry)(void*), void* facade);
-    // After its end event: the copy leaves the table and frees its batch id (only when its entry
-    // is still there, so a copy outliving a restart frees nothing of the next start).
-    void EndCopy(CServiceManager* service, unsigned int taskId);
+    void StartCopyWorker(unsigned int taskId, unsigned int start, unsigned int (*entry)(void*), void* facade);
+    // After its end event: the copy leaves the table and frees its batch id, only when the entry
+    // under that id is its own: a copy outliving a clean-up frees nothing of the next start, whose
+    // batch ids begin afresh.
+    void EndCopy(CServiceManager* service, unsigned int taskId, unsigned int start);
     // Clean-up: waits up to kCopyWaitMs for the running copies, logging those left.
     void WaitForCopyWorkers();
-    // Start-up: no request, no running copy.
+    // Start-up: no request, no running copy, the next start-up's tag.
     void ResetCopyState();
 
     // ---- device records and groups (api_service_device.cpp, api_service_groups.cpp): the bodies
@@ -381,9 +392,15 @@ struct CServiceManager::Private {
     };
     GroupFollower groupFollower;
     // A group member change (event 20): the follow-up of a camera that left a group (kind 2), then
-    // the e-maps' side of kinds 1 and 2.
+    // the e-maps' side of kinds 1 and 2; run on the notifying thread once the group subject's
+    // notify has returned there, so the observers hear the event before its follow-up.
     void FollowGroupEvent(CServiceManager* service, const CEventBean& bean);
     int AddDevice(CDeviceBean& record, int groupId);
+    // A cloud device: registered to the account (a known serial number renames its device
+    // instead), then added; with a group, its pending channel import is entered with the add.
+    int RegisterCloudDevice(CServiceManager& service, CDeviceBean& record, const int* groupId);
+    // The local add of a cloud device, its pending channel import entered with it.
+    int AddCloudDevice(CDevManager& devices, CDeviceBean& record, int groupId);
     int ModifyDevice(CDeviceBean& record) const;
     int DeleteDevice(const CServiceManager& service, int id);
     // Every id in list order: 0, or the first failure; an unknown id (8) counts as deleted.

@@ -382,12 +382,14 @@ int CServiceManager::CopyRecplan(std::list<unsigned long long>& cameras, CServer
     request.localPlan = localPlan;
     request.kind = kind;
     request.taskId = taskId;
+    request.start = d->CopyStart();
+    const unsigned int start = request.start;
     d->serviceEvents.Notify(CEventBean(kProgressEvent, taskId, Address(&request.cameras), kCopyStarted, -1));
     {
         QMutexLocker lock(&gCopyRecplanSecetion);
         d->recplanRequests.push_back(std::move(request));
     }
-    d->StartCopyWorker(taskId, CopyRecplanEntry, this);
+    d->StartCopyWorker(taskId, start, CopyRecplanEntry, this);
     return 0;
 }
 
@@ -431,7 +433,7 @@ void CServiceManager::CopySubRecplan()
         d->serviceEvents.Notify(CEventBean(kProgressEvent, request.taskId, Address(&report), kCopyCamera, -1));
     }
     d->serviceEvents.Notify(CEventBean(kProgressEvent, succeeded, total - succeeded, kCopyEnd, -1));
-    d->EndCopy(this, request.taskId);
+    d->EndCopy(this, request.taskId, request.start);
 }
 
 unsigned int CopyRecplanEntry(void* facade)
@@ -444,19 +446,30 @@ unsigned int CopyRecplanEntry(void* facade)
     return 0;
 }
 
-void CServiceManager::Private::StartCopyWorker(unsigned int taskId, unsigned int (*entry)(void*), void* facade)
+unsigned int CServiceManager::Private::CopyStart()
+{
+    QMutexLocker lock(&gCopyRecplanSecetion);
+    return copyStart;
+}
+
+void CServiceManager::Private::StartCopyWorker(unsigned int taskId, unsigned int start, unsigned int (*entry)(void*),
+                                               void* facade)
 {
     // The worker's end takes this lock too: it cannot leave the table before it is entered.
     QMutexLocker lock(&gCopyRecplanSecetion);
-    copyWorkers.emplace(static_cast<int>(taskId), QtConcurrent::run(entry, facade));
+    CopyWorker& worker = copyWorkers[static_cast<int>(taskId)];
+    worker.start = start;
+    worker.future = QtConcurrent::run(entry, facade);
 }
 
-void CServiceManager::Private::EndCopy(CServiceManager* service, unsigned int taskId)
+void CServiceManager::Private::EndCopy(CServiceManager* service, unsigned int taskId, unsigned int start)
 {
     // The table's lock comes before the batch-task lock; the id is freed with the entry, so no
     // new copy can take it while the entry is still there.
     QMutexLocker lock(&gCopyRecplanSecetion);
-    if (copyWorkers.erase(static_cast<int>(taskId)) != 0) {
+    const auto entry = copyWorkers.find(static_cast<int>(taskId));
+    if (entry != copyWorkers.end() && entry->second.start == start) {
+        copyWorkers.erase(entry);
         service->FreeBatchTaskId(taskId);
     }
     copyEnded.wakeAll();
@@ -483,4 +496,5 @@ void CServiceManager::Private::ResetCopyState()
     recplanRequests.clear();
     alarmCfgRequests.clear();
     copyWorkers.clear();
+    ++copyStart;
 }

@@ -10,6 +10,7 @@
 #include "mc/users/mc_session.h"
 #include "util/api_util.h"
 
+#include <utility>
 #include <vector>
 
 std::map<int, CGroupBean> CGroupManager::sm_oGroupMap;
@@ -159,9 +160,53 @@ unsigned long long CGroupManager::MakeCameraId(int groupId, int devId)
     return CCommonUtil::MakeCameraId(groupId, devId);
 }
 
+namespace {
+
+// This thread's depth inside the group subject's notify and the work waiting for its end.
+thread_local int t_notifyDepth = 0;
+thread_local std::vector<std::function<void()>> t_afterNotify;
+
+void RunWaitingWork()
+{
+    // Work may notify again and leave more work behind: taken in batches until none is left.
+    while (!t_afterNotify.empty()) {
+        std::vector<std::function<void()>> batch;
+        batch.swap(t_afterNotify);
+        for (const std::function<void()>& work : batch) {
+            work();
+        }
+    }
+}
+
+}  // namespace
+
 void CGroupManager::Notify(const CEventBean& event)
 {
-    sm_oEventSubject.Notify(event);
+    struct Depth {
+        Depth() { ++t_notifyDepth; }
+        ~Depth() { --t_notifyDepth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    {
+        const Depth depth;
+        sm_oEventSubject.Notify(event);
+    }
+    if (t_notifyDepth == 0) {
+        RunWaitingWork();
+    }
+}
+
+void CGroupManager::RunAfterNotify(std::function<void()> work)
+{
+    if (!work) {
+        return;
+    }
+    if (t_notifyDepth == 0) {
+        work();
+        return;
+    }
+    t_afterNotify.push_back(std::move(work));
 }
 
 int CGroupManager::AttachObserver(IObserver<CEventBean>* observer)

@@ -8,6 +8,7 @@
 #include "records/api_data_event.h"
 #include "records/api_data_user.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <mutex>
@@ -93,6 +94,10 @@ public:
     // Observers of the group and member events: 0, 2 null, 7 already / 8 not attached.
     static int AttachObserver(IObserver<CEventBean>* observer);
     static int DetachObserver(IObserver<CEventBean>* observer);
+    // Runs work on this thread once its outermost notify of the group events has returned, or at
+    // once when it is notifying none: an observer's follow-up that takes other subjects' locks
+    // then never holds the group subject's lock meanwhile.
+    static void RunAfterNotify(std::function<void()> work);
 
     // ---- members and cameras
 

@@ -21,6 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -52,6 +58,54 @@ QJsonObject Listed(const QString& name, const QString& serial, const QString& di
                        {"users", "admin;guest"},
                        {"valid_secs", "3600"}};
 }
+
+// For every device announced as added, asks on a thread of its own for its pending channel import,
+// as the import of a first channel report would, and gives that thread a moment to ask while the
+// add is still under way. The answers: the group, or -100 for no entry.
+class PendingAtAdd : public IObserver<CEventBean>
+{
+public:
+    void Update(const CEventBean& bean) override
+    {
+        if (bean.m_nType != 17 || bean.m_llParam1 != 0) {
+            return;
+        }
+        const int id = static_cast<int>(bean.m_llObjectId);
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        m_oReaders.emplace_back([this, id] {
+            int group = -100;
+            const int found = CServiceManager::GetInstance()->GetPendingImport(id, group);
+            {
+                std::lock_guard<std::mutex> answered(m_oMutex);
+                m_oAnswers[id] = found == 0 ? group : -100;
+            }
+            m_oAnswered.notify_all();
+        });
+        // An entry already under way holds the reader until the add's caller has written it.
+        m_oAnswered.wait_for(lock, std::chrono::seconds(1), [this, id] { return m_oAnswers.count(id) != 0; });
+    }
+
+    // Every reader's answer, once all have answered.
+    std::map<int, int> Answers()
+    {
+        std::vector<std::thread> readers;
+        {
+            std::lock_guard<std::mutex> lock(m_oMutex);
+            readers.swap(m_oReaders);
+        }
+        for (std::thread& reader : readers) {
+            reader.join();
+        }
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return m_oAnswers;
+    }
+
+private:
+    std::mutex m_oMutex;
+    std::condition_variable m_oAnswered;
+    std::vector<std::thread> m_oReaders;
+    std::map<int, int> m_oAnswers;
+};
 
 class CloudFacadeTest : public FacadeTest
 {
@@ -499,6 +553,44 @@ TEST_F(CloudFacadeTest, ARecorderTheLoginOrRefreshAddsImportsItsChannelsAsPendin
         }
         EXPECT_EQ(CGroupManager::FindGroup(id, group), 8);
     }
+}
+
+TEST_F(CloudFacadeTest, ACloudDeviceIsPendingBeforeAnyoneHearsOfItsAdd)
+{
+    QJsonObject free = Listed("VS-NEW", "SN", "");
+    free["account"] = "-";
+    SetListed({Listed("VS-A", "SA", "Hall"), free});
+    PendingAtAdd pending;
+    ASSERT_EQ(Service()->DevAttachEvent(&pending), 0);
+
+    // way of adding, serial number, the group its channels are to go to
+    const struct {
+        const char* way;
+        std::string serial;
+        int group;
+    } cases[] = {{"login", "SA", -1}, {"add", "SN", 5}, {"refresh", "SB", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        const std::string way = c.way;
+        if (way == "login") {
+            ASSERT_EQ(LogIn(), 0);
+        } else if (way == "add") {
+            CDeviceBean record;
+            record.m_nDevType = 96;
+            record.m_strName = "Porch";
+            record.m_strRegCode = c.serial;
+            ASSERT_EQ(Service()->DevAddElement(record, c.group), 0);
+        } else {
+            SetListed({Listed("VS-A", "SA", "Hall"), Listed("VS-NEW", "SN", "Porch"), Listed("VS-B", "SB", "Yard")});
+            ASSERT_EQ(Service()->NimbraRefresh(), 0);
+        }
+        const int id = BySerial(c.serial).m_nDevId;
+        ASSERT_NE(id, -1);
+        const std::map<int, int> answers = pending.Answers();
+        ASSERT_EQ(answers.count(id), 1U);
+        EXPECT_EQ(answers.at(id), c.group);
+    }
+    EXPECT_EQ(Service()->DevDetachEvent(&pending), 0);
 }
 
 TEST_F(CloudFacadeTest, WebPagesOpenAtTheCloudHost)

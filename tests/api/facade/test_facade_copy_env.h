@@ -55,6 +55,11 @@ public:
     int SetStorePlan(int camera, unsigned int /*stream*/, const CPlanBean& /*plan*/) override
     {
         Note("SetStorePlan", camera);
+        std::unique_lock<std::mutex> lock(m_oGateMutex);
+        ++m_nWaiting;
+        m_oGate.notify_all();
+        m_oGate.wait_for(lock, std::chrono::milliseconds(ScaledBound(60000)), [this] { return m_bOpen; });
+        --m_nWaiting;
         return m_nWriteAnswer;
     }
     int DelStorePlan(int camera, unsigned int /*stream*/) override
@@ -72,6 +77,27 @@ public:
     {
         Note("SetStorePlanState", camera);
         return m_nWriteAnswer;
+    }
+
+    // While closed, a plan write waits for it to open (bounded).
+    void CloseGate()
+    {
+        std::lock_guard<std::mutex> lock(m_oGateMutex);
+        m_bOpen = false;
+    }
+    void OpenGate()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_oGateMutex);
+            m_bOpen = true;
+        }
+        m_oGate.notify_all();
+    }
+    // True once a plan write waits at the closed gate.
+    bool WaitForWriteAtGate()
+    {
+        std::unique_lock<std::mutex> lock(m_oGateMutex);
+        return m_oGate.wait_for(lock, std::chrono::milliseconds(ScaledBound(10000)), [this] { return m_nWaiting > 0; });
     }
 
     std::vector<std::string> TakeJournal()
@@ -103,6 +129,10 @@ private:
     std::mutex m_oMutex;
     std::vector<std::string> m_oJournal;
     CStoreSrcBean m_oLastSet;
+    std::mutex m_oGateMutex;
+    std::condition_variable m_oGate;
+    bool m_bOpen = true;
+    int m_nWaiting = 0;
 };
 
 // A camera whose main stream has the bit rate the test chooses; it never logs in.

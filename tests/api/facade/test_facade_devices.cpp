@@ -12,10 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <list>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -42,6 +49,40 @@ int Pending(int id)
     int group = -100;
     return CServiceManager::GetInstance()->GetPendingImport(id, group) == 0 ? group : -100;
 }
+
+// Ends the process when it is not dismissed within its bound (stretched in sanitizer builds):
+// two threads waiting for each other would otherwise hang the whole run.
+class Watchdog
+{
+public:
+    Watchdog(int boundMs, const char* what)
+        : m_oThread([this, bound = ScaledBound(boundMs), what] {
+              std::unique_lock<std::mutex> lock(m_oMutex);
+              if (!m_oDismissed.wait_for(lock, std::chrono::milliseconds(bound), [this] { return m_bDone; })) {
+                  std::fprintf(stderr, "%s: not done after %d ms\n", what, bound);
+                  std::fflush(stderr);
+                  std::_Exit(3);
+              }
+          })
+    {}
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_oMutex);
+            m_bDone = true;
+        }
+        m_oDismissed.notify_all();
+        m_oThread.join();
+    }
+
+private:
+    std::mutex m_oMutex;
+    std::condition_variable m_oDismissed;
+    bool m_bDone = false;
+    std::thread m_oThread;
+};
 
 }  // namespace
 
@@ -290,6 +331,92 @@ TEST_F(CameraLeavesGroupTest, LastGroupStopsPanesDropsTheSearchResultAndDeletesT
     int group = -1;
     EXPECT_EQ(Service()->GroupFindDeviceGroup(kFacadeCam2, group), 0);
     EXPECT_EQ(group, own.m_nGroupId);
+}
+
+TEST_F(DeviceFacadeTest, ChannelLeavingItsLastGroupWhileAnotherThreadDeletesAMemberEndsOnBothThreads)
+{
+    // Channel 3 in group 1 alone: each removal from it deletes the channel device.
+    const std::string code = CDevice::MakeCamCode(kFacadeRec, "3");
+    CGroupBean own;
+    ASSERT_EQ(Service()->GroupGetElementByDevId(kFacadeRec, own), 0);
+    std::list<unsigned long long> fromOwn{Key(own.m_nGroupId, kFacadeCam3)};
+    ASSERT_EQ(Service()->GroupDeleteCamera(fromOwn), 0);
+    ASSERT_TRUE(Exists(kFacadeCam3));
+
+    constexpr int kRounds = 150;
+    std::atomic<int> channelFailures{0};
+    std::atomic<int> loneFailures{0};
+    // The channel's delete may free the newest id before its object leaves the registry: a camera
+    // added just then would take that id. No add of a lone camera overlaps it.
+    std::mutex notDuringTheChannelsDelete;
+    {
+        const Watchdog watchdog(60000, "channel and lone-camera rounds");
+        // One thread: the channel leaves its last group (deleted as a device) and is imported again.
+        std::thread channel([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                int id = -1;
+                {
+                    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(code.c_str());
+                    if (!device) {
+                        ++channelFailures;
+                        return;
+                    }
+                    id = device->GetDevId();
+                }
+                std::list<unsigned long long> leaving{Key(kFacadeGroup, id)};
+                {
+                    const std::lock_guard<std::mutex> apart(notDuringTheChannelsDelete);
+                    Service()->GroupDeleteCamera(leaving);
+                }
+                std::list<CCameraInfo> back{ImportEntry(code, "cam3")};
+                if (Service()->GroupImportCamera(kFacadeGroup, back) != 0) {
+                    ++channelFailures;
+                }
+            }
+        });
+        // The other: cameras without recorder are added and grouped, and each round deletes the
+        // one of the round before. Never the newest device: its id is never taken again, so no
+        // follow-up of a deleted camera meets a new device under its id.
+        std::thread lone([&] {
+            int previous = -1;
+            for (int round = 0; round <= kRounds; ++round) {
+                int added = -1;
+                if (round < kRounds) {
+                    CDeviceBean record = NewDevice(49, Absent(round % 2));
+                    record.m_strDevCode = "IPC-ROUND-" + std::to_string(round);
+                    std::list<CCameraInfo> join{ImportEntry(record.m_strDevCode, "lone")};
+                    int result = 0;
+                    {
+                        const std::lock_guard<std::mutex> apart(notDuringTheChannelsDelete);
+                        result = Service()->DevAddElement(record, -1);
+                    }
+                    if (result != 0 || Service()->GroupImportCamera(kFacadeGroup, join) != 0) {
+                        ++loneFailures;
+                    }
+                    added = record.m_nDevId;
+                }
+                if (previous != -1 && Service()->DevDelElement(previous) != 0) {
+                    ++loneFailures;
+                }
+                previous = added;
+            }
+        });
+        channel.join();
+        lone.join();
+    }
+    EXPECT_EQ(channelFailures.load(), 0);
+    EXPECT_EQ(loneFailures.load(), 0);
+
+    // The channel is back in group 1 as a device of the recorder; no lone camera is left.
+    const CRefAutoPtr<CDevice> back = CDevManager::GetDevice(code.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetParentId(), kFacadeRec);
+    int group = -1;
+    EXPECT_EQ(Service()->GroupFindDeviceGroup(back->GetDevId(), group), 0);
+    EXPECT_EQ(group, kFacadeGroup);
+    std::list<CCameraBean> members;
+    EXPECT_EQ(Service()->GroupGetCameraList(kFacadeGroup, members, 0), 0);
+    EXPECT_EQ(members.size(), 4U);
 }
 
 TEST_F(DeviceFacadeTest, DiscoveryObserverAddsTheFoundDeviceWithTheSetPassword)

@@ -398,6 +398,48 @@ TEST_F(RecplanFacadeTest, CleanupWaitsForARunningCopy)
     EXPECT_EQ(id, 0U);
 }
 
+TEST_F(RecplanFacadeTest, ACopyOutlivingTheCleanupFreesNoIdOfTheNextStart)
+{
+    CLocalRecordPlanBean local;
+    local.m_nPlanState = 1;
+    CServerRecordPlanBean server;
+    // Copy A waits in its plan write through a whole clean-up.
+    FakeStorageRecorder* first = m_pRecorder;
+    first->CloseGate();
+    std::list<unsigned long long> cameras{Key(1, kPlanCam)};
+    ASSERT_EQ(Service()->CopyRecplan(cameras, server, local, 0), 0);
+    ASSERT_TRUE(first->WaitForWriteAtGate());
+    Service()->CleanupService();
+    ASSERT_EQ(Service()->StartupService(), 0);
+    LogInAdministrator();
+
+    // The next start's copy B takes id 0 again and waits in its own write.
+    constexpr int kNextRecorder = 40;
+    constexpr int kNextCam = 41;
+    FakeStorageRecorder* next = PlantRecorder(kNextRecorder, 0);
+    PlantCamera(kNextCam, kNextRecorder);
+    next->CloseGate();
+    std::list<unsigned long long> nextCameras{Key(1, kNextCam)};
+    ASSERT_EQ(Service()->CopyRecplan(nextCameras, server, local, 0), 0);
+    ASSERT_TRUE(next->WaitForWriteAtGate());
+
+    // A ends while B runs: B keeps its id.
+    first->OpenGate();
+    ASSERT_TRUE(WaitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 1; }, 10000));
+    unsigned int id = 9;
+    ASSERT_EQ(Service()->GetBatchTaskId(id), 0);
+    EXPECT_EQ(id, 1U);
+    Service()->FreeBatchTaskId(id);
+
+    // B ends and frees it.
+    next->OpenGate();
+    ASSERT_TRUE(WaitForEnds(2));
+    ASSERT_EQ(Service()->GetBatchTaskId(id), 0);
+    EXPECT_EQ(id, 0U);
+    Service()->FreeBatchTaskId(id);
+    ASSERT_TRUE(Settled());
+}
+
 TEST_F(RecplanFacadeTest, WritesNeedRight900OnEveryCamera)
 {
     PlantStorages();
