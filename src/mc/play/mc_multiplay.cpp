@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -21,6 +22,8 @@ constexpr int kAutoStream = 255;
 constexpr int kNameOrder = 1;
 constexpr int kKindGroup = 0;
 constexpr int kKindView = 1;
+
+std::atomic<int> g_nStartWaitMs{CMultiPlay::kStartWaitMs};
 
 bool MayWatch(unsigned long long camera)
 {
@@ -74,6 +77,16 @@ int CMultiPlay::LayoutStream(int layout)
     return stream;
 }
 
+int CMultiPlay::SetStartWaitMs(int ms)
+{
+    return g_nStartWaitMs.exchange(ms);
+}
+
+int CMultiPlay::StartWaitMs()
+{
+    return g_nStartWaitMs.load();
+}
+
 void CMultiPlay::StartTask(CMTPlayTaskThread* task, int waitMs)
 {
     const std::shared_ptr<CCountLatch> started = task->GetStartLatch();
@@ -120,7 +133,7 @@ int CGroupPlay::StartPlay()
     }
     auto task = std::make_unique<CMTPlayTaskThread>(stream);
     QueueCameras(*task, cameras, count, stream);
-    StartTask(task.release(), kStartWaitMs);
+    StartTask(task.release(), StartWaitMs());
     return 0;
 }
 
@@ -154,7 +167,7 @@ int CAlarmViewPlay::StartPlay()
     }
     auto task = std::make_unique<CMTPlayTaskThread>(stream);
     QueueCameras(*task, cameras, count, stream);
-    StartTask(task.release(), kStartWaitMs);
+    StartTask(task.release(), StartWaitMs());
     return 0;
 }
 

@@ -19,6 +19,8 @@ public:
     static constexpr int kPlayTypeLive = 2;
     // The longest a group or alarm-view play waits for its own pane starts.
     static constexpr int kStartWaitMs = 500;
+    // Replaces that wait (kStartWaitMs unless set) and returns the previous one; tests lengthen it.
+    static int SetStartWaitMs(int ms);
 
     CMultiPlay();
     virtual ~CMultiPlay();
@@ -44,6 +46,8 @@ public:
     static int LayoutStream(int layout);
 
 protected:
+    // The wait for a play's own pane starts: kStartWaitMs unless a test set another.
+    static int StartWaitMs();
     // Starts the task on the global pool under the task lock; with waitMs > 0 the lock is held
     // until the task's own pane starts have run or waitMs passed. The task is the pool's then.
     static void StartTask(CMTPlayTaskThread* task, int waitMs);

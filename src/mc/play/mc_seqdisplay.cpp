@@ -628,7 +628,7 @@ int CMultiSeqDisplay::SeqDisplayControl(int command, int /*param*/)
             // Checked under the list lock, which a stop takes after retiring: a step either hands
             // its panes over before the stop returns, or starts none.
             if (m_bRetired.load() == 0) {
-                StartTask(task.release(), kStartWaitMs);
+                StartTask(task.release(), StartWaitMs());
             }
         }
     }

@@ -223,11 +223,13 @@ public:
         m_oEvents.push_back(event);
     }
 
-    // While held, every copy stops at its first target's report: none ends, none frees its id.
-    void Hold()
+    // While held, every copy stops at its first target's report for at most the bound: none ends,
+    // none frees its id.
+    void Hold(std::chrono::milliseconds bound = std::chrono::seconds(10))
     {
         std::lock_guard<std::mutex> lock(m_oGateMutex);
         m_bHeld = true;
+        m_oHoldBound = bound;
     }
     void Release()
     {
@@ -236,6 +238,21 @@ public:
             m_bHeld = false;
         }
         m_oGate.notify_all();
+    }
+
+    // The copies stopped at the gate now.
+    int Waiting() const
+    {
+        std::lock_guard<std::mutex> lock(m_oGateMutex);
+        return m_nWaiting;
+    }
+    // Waits, within the bound, until that many copies stopped at the gate. Serves no events: a
+    // copy held there holds the service-event subject, and a posted event that notifies a service
+    // event would block the waiting thread until the hold ends.
+    bool WaitForWaiting(int count, std::chrono::milliseconds bound)
+    {
+        std::unique_lock<std::mutex> lock(m_oGateMutex);
+        return m_oGate.wait_for(lock, bound, [this, count] { return m_nWaiting == count; });
     }
 
     std::vector<CopyEvent> Events() const
@@ -268,13 +285,21 @@ private:
     void WaitWhileHeld()
     {
         std::unique_lock<std::mutex> lock(m_oGateMutex);
-        m_oGate.wait_for(lock, std::chrono::seconds(10), [this] { return !m_bHeld; });
+        ++m_nWaiting;
+        m_oGate.notify_all();
+        if (!m_oGate.wait_for(lock, m_oHoldBound, [this] { return !m_bHeld; })) {
+            m_bHeld = false;  // a hold past its bound lets every copy go on
+            m_oGate.notify_all();
+        }
+        --m_nWaiting;
     }
 
     CServiceManager* m_pService;
-    std::mutex m_oGateMutex;
+    mutable std::mutex m_oGateMutex;
     std::condition_variable m_oGate;
     bool m_bHeld = false;
+    std::chrono::milliseconds m_oHoldBound{0};
+    int m_nWaiting = 0;
     mutable std::mutex m_oMutex;
     std::vector<CopyEvent> m_oEvents;
 };

@@ -4,6 +4,7 @@
 
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_unknowdevice.h"
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
@@ -21,6 +22,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -42,6 +44,18 @@ CDeviceBean NewDevice(int type, const std::string& address, int parent = -1)
 bool Exists(int id)
 {
     return static_cast<bool>(CDevManager::GetDevice(id));
+}
+
+// A device object put straight into the started registry, which owns it from here on; it never
+// logs in.
+int PlantIdleDevice(int id, int type)
+{
+    CDeviceBean record = MakeDevice(id, type, Absent(id), -1, kRecPort);
+    auto* device = new CUnknowDevice();
+    device->SetDevInfo(record);
+    std::unique_lock<std::shared_mutex> lock(CDevManager::sm_oRwLock);
+    CDevManager::sm_oDevMap[id] = device;
+    return id;
 }
 
 int Pending(int id)
@@ -125,20 +139,54 @@ TEST_F(DeviceFacadeTest, AddsRememberTheChosenGroupForKindsWithChannels)
 
 TEST_F(DeviceFacadeTest, ListsByKindAndReadsBySerialNumber)
 {
+    // Beside the recorder and its four channels: an encoding device, two cloud recorders known by
+    // their serial numbers (the second shared with this account), and a storage device, a media
+    // server and a decoder.
+    CDeviceBean encoder = NewDevice(32, Absent(1));
+    CDeviceBean owned = NewDevice(98, Absent(5));
+    owned.m_strRegCode = "RC-OWNED";
+    owned.m_strDevCode = "VS-OWNED";
+    CDeviceBean shared = NewDevice(98, Absent(6));
+    shared.m_strRegCode = "RC-SHARED";
+    shared.m_strDevCode = "VS-SHARED";
+    shared.m_nShareFlag = 1;
+    for (CDeviceBean* record : {&encoder, &owned, &shared}) {
+        ASSERT_EQ(Service()->DevAddElement(*record, -1), 0) << record->m_nDevType;
+    }
+    // A device of a kind the service does not manage takes kind -1 at its first failed login: these
+    // are put into the registry without a login, so they keep their kinds.
+    const int storage = PlantIdleDevice(40, 16);
+    const int mediaServer = PlantIdleDevice(41, 64);
+    const int decoder = PlantIdleDevice(42, 80);
+
     const struct {
+        const char* name;
         int (CServiceManager::*list)(std::list<int>&) const;
         std::list<int> ids;
     } cases[] = {
-        {&CServiceManager::DevGetCamDeviceList, {kFacadeCam1, kFacadeCam2, kFacadeCam3, kFacadeCam4}},
+        {"cameras", &CServiceManager::DevGetCamDeviceList, {kFacadeCam1, kFacadeCam2, kFacadeCam3, kFacadeCam4}},
+        {"encoders", &CServiceManager::DevGetEncodeDeviceList, {kFacadeRec, encoder.m_nDevId}},
+        {"storage", &CServiceManager::DevGetStorageDeviceList, {storage}},
+        {"media servers", &CServiceManager::DevGetSMSDeviceList, {mediaServer}},
+        {"decoders", &CServiceManager::DevGetDCDeviceList, {decoder}},
     };
     for (const auto& c : cases) {
         std::list<int> ids{777};
-        EXPECT_EQ((Service()->*c.list)(ids), 0);
-        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ((Service()->*c.list)(ids), 0) << c.name;
+        EXPECT_EQ(ids, c.ids) << c.name;
     }
     std::list<int> recorders;
     EXPECT_EQ(Service()->DevQueryElement(48, recorders), 0);
     EXPECT_EQ(recorders, (std::list<int>{kFacadeRec}));
+
+    // Cloud devices as records: the account's own first, the shared ones second.
+    std::list<CDeviceBean> own(1);
+    std::list<CDeviceBean> others(2);
+    EXPECT_EQ(Service()->DevGetCloudDeviceList(own, others), 0);
+    ASSERT_EQ(own.size(), 1U);
+    EXPECT_EQ(own.front().m_nDevId, owned.m_nDevId);
+    ASSERT_EQ(others.size(), 1U);
+    EXPECT_EQ(others.front().m_nDevId, shared.m_nDevId);
 
     // The online recorder offers its cameras.
     std::map<int, std::list<CCameraInfo>> cameras;
@@ -146,14 +194,19 @@ TEST_F(DeviceFacadeTest, ListsByKindAndReadsBySerialNumber)
     ASSERT_EQ(cameras.count(kFacadeRec), 1U);
     EXPECT_EQ(cameras.at(kFacadeRec).size(), 4U);
 
-    std::string serial = CDevManager::GetDevice(kFacadeRec)->GetRegCode();
-    CDeviceBean found;
-    if (!serial.empty()) {
-        EXPECT_EQ(Service()->DevGetElement(serial, found), 0);
-        EXPECT_EQ(found.m_nDevId, kFacadeRec);
+    // By serial number: the live record of the device that carries it.
+    for (const CDeviceBean* record : {&owned, &shared}) {
+        std::string serial = record->m_strRegCode;
+        CDeviceBean found;
+        EXPECT_EQ(Service()->DevGetElement(serial, found), 0) << serial;
+        EXPECT_EQ(found.m_nDevId, record->m_nDevId) << serial;
+        EXPECT_EQ(found.m_strName, record->m_strName) << serial;
+        EXPECT_EQ(found.m_strRegCode, serial);
     }
-    std::string unknown = "RC-none";
-    EXPECT_EQ(Service()->DevGetElement(unknown, found), 8);
+    CDeviceBean found;
+    for (std::string unknown : {"RC-none", ""}) {
+        EXPECT_EQ(Service()->DevGetElement(unknown, found), 8) << unknown;
+    }
 
     // Small queries: bits, the PTZ capability of a camera, the guard flag of any device.
     const struct {

@@ -5,9 +5,12 @@
 
 #include "mc/groups/mc_groupmanager.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -19,6 +22,8 @@ constexpr int kPlanCam2 = 33;
 constexpr int kLoneCam = 32;  // a camera without recorder
 constexpr int kStore7 = 7;    // storage devices (type 16)
 constexpr int kStore9 = 9;
+// How long the clean-up waits for a running copy.
+constexpr int kCleanupCopyWaitMs = 10000;
 
 using Calls = std::vector<std::string>;
 
@@ -384,13 +389,27 @@ TEST_F(RecplanFacadeTest, CopiesStartedTogetherKeepTheirRequests)
 
 TEST_F(RecplanFacadeTest, CleanupWaitsForARunningCopy)
 {
+    // Held at its first camera's report for far longer than the clean-up waits for it.
+    m_oCopies.Hold(std::chrono::milliseconds(3 * kCleanupCopyWaitMs));
     std::list<unsigned long long> cameras(40, Key(1, kPlanCam));
     CServerRecordPlanBean server;
     CLocalRecordPlanBean local;
     local.m_nPlanState = 1;
     ASSERT_EQ(Service()->CopyRecplan(cameras, server, local, 0), 0);
-    StopService();
-    EXPECT_EQ(m_oCopies.Ends(), 1U);
+    ASSERT_TRUE(m_oCopies.WaitForWaiting(1, std::chrono::milliseconds(ScaledBound(5000))));
+
+    // The clean-up itself: the fixture's stop would first wait for the pool, and so for the copy.
+    QElapsedTimer clock;
+    clock.start();
+    Service()->CleanupService();
+    const qint64 took = clock.elapsed();
+    EXPECT_GE(took, kCleanupCopyWaitMs);
+    EXPECT_EQ(m_oCopies.Waiting(), 1) << "the clean-up returned only after the copy went on, " << took << " ms";
+    EXPECT_EQ(m_oCopies.Ends(), 0U);
+
+    // Let go, the copy runs to its end on its own; the next start has its batch ids back.
+    m_oCopies.Release();
+    EXPECT_TRUE(WaitForEnds(1));
     StartService();
     ASSERT_TRUE(Settled());
     unsigned int id = 9;

@@ -9,6 +9,7 @@
 #include "support/vym_test_env.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThreadPool>
 #include <QTimer>
@@ -206,6 +207,58 @@ TEST(AlarmRingThreadTest, NullReportIsRefused)
 TEST_F(AlarmSoundTest, RealPlaybackOfMissingFileFailsSoftly)
 {
     // Without an audio device (CI) nothing starts; with one, the missing file ends in an error.
+    // Either way the passes keep their pace on the main thread, and no pool thread waits for them.
     CAlarmSound::SetPlayFunction(nullptr);
-    EXPECT_TRUE(RingAndWait(0x40003, 2));
+    constexpr int kPasses = 3;
+    Config()->SetSysConfigItem("AlarmDuration", kPasses);
+    CAlarmSound* sound = CAlarmSound::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    // The pacers of earlier alarms go first: they are deleted later, from an event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto pacersNow = [sound]() { return sound->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly); };
+    ASSERT_TRUE(pacersNow().isEmpty());
+    int done = 0;
+    QEventLoop loop;
+    QObject::connect(sound, &CAlarmSound::RingDone, &loop, [&]() {
+        ++done;
+        loop.quit();
+    });
+    CAlarmTrapBean trap;
+    trap.m_nAlarmType = 0x40003;
+    auto* ring = new CAlarmRingThread();
+    ASSERT_EQ(ring->InitThread(&trap), 0);
+    QThreadPool::globalInstance()->start(ring, 0);
+    // The task only hands the alarm over: the pool is free while the alarm has still to sound.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kBoundMs));
+    EXPECT_EQ(done, 0);
+
+    // The first pass runs as the alarm arrives (no timer runs here); a pacer of the set interval
+    // then waits on the main thread for the next.
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::sendPostedEvents(sound, QEvent::MetaCall);
+    EXPECT_EQ(done, 0);
+    const QList<QTimer*> pacers = pacersNow();
+    EXPECT_EQ(pacers.size(), 1);
+    int ticks = 0;
+    if (pacers.size() == 1) {
+        QTimer* pacer = pacers.front();
+        EXPECT_TRUE(pacer->isActive());
+        EXPECT_FALSE(pacer->isSingleShot());
+        EXPECT_EQ(pacer->interval(), kPassMs);
+        EXPECT_EQ(pacer->thread(), QCoreApplication::instance()->thread());
+        QObject::connect(pacer, &QTimer::timeout, pacer, [&ticks]() { ++ticks; });
+    }
+
+    // Waited for in any case, so that no alarm of this test sounds on into the next.
+    if (done == 0) {
+        QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_EQ(done, 1);
+    EXPECT_EQ(ticks, kPasses - 1);
+    EXPECT_GE(clock.elapsed(), (kPasses - 1) * kPassMs);
+    // The pacer goes with the alarm.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pacersNow().isEmpty());
 }

@@ -17,9 +17,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@ namespace {
 constexpr int kHall = 1;   // cameras 10 "cam c", 11 "cam a", 12 "cam b" (not permitted), 13 "cam d"
 constexpr int kAnnex = 2;  // camera 20 "door"
 constexpr int kPoolWaitMs = 10000;
+constexpr int kLongStartWaitMs = 60000;
 constexpr int kPanes = CMultiPlay::kWindowCount;
 
 class ViewCache : public CViewManager
@@ -144,16 +148,26 @@ TEST_F(MultiPlayTest, GroupPlayReturnsOnceItsOwnPanesStartedWhileAnotherPoolTask
     CThreadGate gate;
     std::atomic<int> heldDone{0};
     QThreadPool::globalInstance()->start(new HeldTask(gate, heldDone));
+    // A start bound far beyond this test's own wait: a return within that wait comes from the
+    // play's own panes having started, never from the bound running out.
+    const int previousWait = CMultiPlay::SetStartWaitMs(kLongStartWaitMs);
 
     CGroupPlay play(kHall, 2);
     play.SetPlayWnd(0, m_aWindows);
     EXPECT_EQ(play.GetPlayKind(), 0);
-    EXPECT_EQ(play.StartPlay(), 0);
+    std::promise<int> started;
+    std::future<int> result = started.get_future();
+    std::thread caller([&play, &started]() { started.set_value(play.StartPlay()); });
+    const bool returned = result.wait_for(std::chrono::milliseconds(kPoolWaitMs)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "StartPlay still waiting after " << kPoolWaitMs << " ms while another pool task is held";
+    EXPECT_EQ(heldDone.load(), 0);
+    gate.Open();  // also lets a play that waits for the held task return
+    caller.join();
+    CMultiPlay::SetStartWaitMs(previousWait);
+    EXPECT_EQ(result.get(), 0);
     // By name, the camera without the right leaving no gap; a four-pane layout plays main streams.
     EXPECT_EQ(Screen(), (std::vector<int>{11, 10, 13}));
     EXPECT_EQ(StreamOf(0), 0);
-    EXPECT_EQ(heldDone.load(), 0);
-    gate.Open();
     WaitForPool();  // the gate outlives its waiter
     EXPECT_EQ(heldDone.load(), 1);
 }
