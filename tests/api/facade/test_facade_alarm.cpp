@@ -365,11 +365,7 @@ TEST_F(AlarmFacadeTest, LinkageWritesNeedRight800OnACameraOfTheDevice)
     for (const auto& c : cases) {
         ASSERT_EQ(Exec("DELETE FROM tbl_linkstore"), 0);
         ASSERT_EQ(Exec("DELETE FROM tbl_alarmlink"), 0);
-        if (c.level == 1) {
-            LogInExcluding(c.rights);
-        } else {
-            LogInOperator(c.rights);
-        }
+        LogInAtLevel(c.level, c.rights);
         EXPECT_EQ(c.call(), c.result) << c.name;
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
         EXPECT_EQ(Rows("tbl_linkstore") != 0, c.result == 0) << c.name;

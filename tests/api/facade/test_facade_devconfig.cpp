@@ -399,11 +399,7 @@ TEST_F(FacadeTest, MaintenanceAndSettingsAreRefusedWithoutTheirRights)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.level == 1) {
-            LogInExcluding(c.rights);
-        } else {
-            LogInOperator(c.rights);
-        }
+        LogInAtLevel(c.level, c.rights);
         EXPECT_EQ(c.call(), c.result);
     }
     // Only the allowed font load started a job: its offline and unknown devices were reported,

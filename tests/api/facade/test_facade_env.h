@@ -97,19 +97,7 @@ protected:
     }
 
     // A level-2 operator holding each listed right on the listed camera keys only.
-    static void LogInOperator(const std::map<int, std::vector<unsigned long long>>& rights)
-    {
-        CUserBean user;
-        user.m_nUserId = 40;
-        user.m_strName = "operator";
-        user.m_nLevel = 2;
-        for (const auto& right : rights) {
-            CUserPermissionParam granted(right.first);
-            granted.m_oResourceList.assign(right.second.begin(), right.second.end());
-            user.m_oPermissionMap[right.first] = granted;
-        }
-        CSession::SetCurrentUser(user);
-    }
+    static void LogInOperator(const std::map<int, std::vector<unsigned long long>>& rights) { LogInAtLevel(2, rights); }
 
     // Every camera key of the device: one per group holding it.
     static std::vector<unsigned long long> KeysOf(int devId)
@@ -130,14 +118,21 @@ protected:
     // A level-1 user holding each listed right on every resource except the listed keys.
     static void LogInExcluding(const std::map<int, std::vector<unsigned long long>>& rights)
     {
+        LogInAtLevel(1, rights);
+    }
+
+    // A user of level 1 ("manager": each right on all but the listed keys) or 2 ("operator": each
+    // right on the listed keys only).
+    static void LogInAtLevel(int level, const std::map<int, std::vector<unsigned long long>>& rights)
+    {
         CUserBean user;
-        user.m_nUserId = 41;
-        user.m_strName = "manager";
-        user.m_nLevel = 1;
+        user.m_nUserId = level == 1 ? 41 : 40;
+        user.m_strName = level == 1 ? "manager" : "operator";
+        user.m_nLevel = level;
         for (const auto& right : rights) {
-            CUserPermissionParam excluded(right.first);
-            excluded.m_oResourceList.assign(right.second.begin(), right.second.end());
-            user.m_oPermissionMap[right.first] = excluded;
+            CUserPermissionParam listed(right.first);
+            listed.m_oResourceList.assign(right.second.begin(), right.second.end());
+            user.m_oPermissionMap[right.first] = listed;
         }
         CSession::SetCurrentUser(user);
     }

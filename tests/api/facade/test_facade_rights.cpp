@@ -67,11 +67,7 @@ TEST_F(FacadeTest, ADeviceCameraRightIsAskedOfTheDevicesCameraKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.level == 1) {
-            LogInExcluding(c.rights);
-        } else {
-            LogInOperator(c.rights);
-        }
+        LogInAtLevel(c.level, c.rights);
         EXPECT_EQ(CFacadeRights::CheckDeviceCamera(101, c.device, "test"), c.result);
     }
 }
@@ -137,10 +133,8 @@ TEST_F(PaneRightsTest, PaneOperationsAreRefusedWithoutTheRightOnThePanesCamera)
         }
         if (c.rights.empty()) {
             LogInAdministrator();
-        } else if (c.level == 1) {
-            LogInExcluding(c.rights);
         } else {
-            LogInOperator(c.rights);
+            LogInAtLevel(c.level, c.rights);
         }
         std::string file = "kept";
         const long long calls = Stats().llCalls;
