@@ -509,6 +509,19 @@ protected:
         ServiceTest::SetUp();
         ASSERT_FALSE(TestCerts().ca.isEmpty());
     }
+
+    // Settings that log in to the peer with its account and send from the program's address.
+    static CEmailParam PeerSettings(const SmtpPeer& peer)
+    {
+        CEmailParam mail;
+        mail.m_strSmtpServer = "localhost";
+        mail.m_nSmtpPort = peer.Port();
+        mail.m_nSmtpAuth = 1;
+        mail.m_strSmtpUser = SmtpPeer::kUser;
+        mail.m_strSmtpPassword = SmtpPeer::kPassword;
+        mail.m_strSender = "VyManager <vm@localhost>";
+        return mail;
+    }
 };
 
 struct InjectionCase {
@@ -523,13 +536,7 @@ TEST_F(SendMailFacadeTest, SendsWithTheStoredSettingsAndRefusesLineBreaksBeforeC
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(Service()->SessionLogin("admin", CPasswordHash::InitialAdminPassword().c_str(), 0), 0);
 
-    CEmailParam mail;
-    mail.m_strSmtpServer = "localhost";
-    mail.m_nSmtpPort = peer.Port();
-    mail.m_nSmtpAuth = 1;
-    mail.m_strSmtpUser = SmtpPeer::kUser;
-    mail.m_strSmtpPassword = SmtpPeer::kPassword;
-    mail.m_strSender = "VyManager <vm@localhost>";
+    CEmailParam mail = PeerSettings(peer);
     mail.m_strReceiver2 = "ops@localhost";
     const CEmailParam good = mail;
 
@@ -578,13 +585,7 @@ TEST_F(SendMailFacadeTest, ATestMailFromTheReadSettingsLogsInWithTheStoredPasswo
     const QString error = peer.Start(Str("plain"), {Str("--auth")});
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(Service()->SessionLogin("admin", CPasswordHash::InitialAdminPassword().c_str(), 0), 0);
-    CEmailParam stored;
-    stored.m_strSmtpServer = "localhost";
-    stored.m_nSmtpPort = peer.Port();
-    stored.m_nSmtpAuth = 1;
-    stored.m_strSmtpUser = SmtpPeer::kUser;
-    stored.m_strSmtpPassword = SmtpPeer::kPassword;
-    stored.m_strSender = "VyManager <vm@localhost>";
+    CEmailParam stored = PeerSettings(peer);
     stored.m_strReceiver1 = "ops@localhost";
     ASSERT_EQ(Service()->SetSysConfig(202, &stored), 0);
     // What the mail page holds: the settings as read, without their password.
