@@ -25,8 +25,7 @@ void LogIn(int level, int right)
     user.m_nLevel = level;
     if (right != 0) {
         CUserPermissionParam granted(right);
-        const unsigned long long any = CSession::ANY_RESOURCE;  // a copy: the member has no definition
-        granted.m_oResourceList.push_back(any);
+        granted.m_oResourceList.push_back(CSession::ANY_RESOURCE);
         user.m_oPermissionMap[right] = granted;
     }
     CSession::SetCurrentUser(user);
