@@ -13,7 +13,7 @@ class VYM_SVC_EXPORT CSession
 {
 public:
     // Resource id that stands for the right itself rather than one camera.
-    static const unsigned long long ANY_RESOURCE = ~0ull;
+    static constexpr unsigned long long ANY_RESOURCE = ~0ull;
 
     // A copy of the session user's name; empty while nobody is logged in.
     static std::string GetCurrentUserName();

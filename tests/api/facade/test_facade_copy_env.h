@@ -9,6 +9,7 @@
 #include "mc/device/mc_ipcdevice.h"
 #include "records/api_data_record.h"
 #include "records/api_data_stream.h"
+#include "support/vym_notify_log.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -164,12 +165,12 @@ struct CopyEvent {
     int idTakenAtEnd = -1;                    // kinds 6 and 7: the id a new batch task got then
 };
 
-class CopyEventLog : public IObserver<CEventBean>
+class CopyEventLog : public FencedObserver<CEventBean>
 {
 public:
     explicit CopyEventLog(CServiceManager* service) : m_pService(service) {}
 
-    void Update(const CEventBean& bean) override
+    void OnUpdate(const CEventBean& bean) override
     {
         if (bean.m_nType != 30 || bean.m_llParam3 != -1 || bean.m_llParam2 < 2) {
             return;
@@ -321,6 +322,7 @@ protected:
         // Every copy has ended once the pool is idle.
         EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
         Service()->DetachServiceEvent(&m_oCopies);
+        m_oCopies.Settle();
         FacadeTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 // Start-up and clean-up of the facade, its replay worker, its play-time worker and the player
 // reports it handles.
 
+#include "support/vym_notify_log.h"
 #include "test_facade_core_env.h"
 
 #include <QElapsedTimer>
@@ -232,10 +233,10 @@ TEST_F(FacadeCoreTest, WorkerEntriesRefuseANullArgument)
 TEST_F(FacadeCoreTest, PlayTimeWorkerSendsACopyOfThePlaybackWindowsTimes)
 {
     // Receivers copy the 16 times while they are told: the copy lives only as long.
-    class TimesLog : public IObserver<CEventBean>
+    class TimesLog : public FencedObserver<CEventBean>
     {
     public:
-        void Update(const CEventBean& event) override
+        void OnUpdate(const CEventBean& event) override
         {
             if (event.m_nType != 5) {
                 return;
@@ -267,4 +268,5 @@ TEST_F(FacadeCoreTest, PlayTimeWorkerSendsACopyOfThePlaybackWindowsTimes)
     Service()->CloseGetTime();
     EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LOCAL_RECORD);
     EXPECT_EQ(Service()->DetachServiceEvent(&times), 0);
+    times.Settle();
 }

@@ -293,6 +293,7 @@ TEST_F(FacadeTest, MissingFirmwareStartsAtOnceAndEachDeviceHearsWhy)
         }
     }
     EXPECT_EQ(Service()->DevTaskDetachEvent(&notices), 0);
+    notices.Settle();
     EXPECT_EQ(Service()->DevTaskDetachEvent(&notices), 8);
 }
 
@@ -409,6 +410,7 @@ TEST_F(FacadeTest, MaintenanceAndSettingsAreRefusedWithoutTheirRights)
     EXPECT_EQ(heard[0].m_nDevId, kFacadeCam3);
     EXPECT_EQ(heard[1].m_nDevId, kUnknown);
     EXPECT_EQ(Service()->DevTaskDetachEvent(&notices), 0);
+    notices.Settle();
 }
 
 namespace {

@@ -374,6 +374,7 @@ TEST_F(CameraLeavesGroupTest, LastGroupStopsPanesDropsTheSearchResultAndDeletesT
     EXPECT_EQ(results[0].m_oRecordMap.count(CamKey(kFacadeCam2)), 1U);
     EXPECT_TRUE(results[1].m_oRecordMap.empty());
     EXPECT_EQ(Service()->SearchResultDetachEvent(&told), 0);
+    told.Settle();
 
     // The channel in no group is gone; channels still in a group and the camera without recorder
     // stay.

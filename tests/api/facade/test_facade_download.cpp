@@ -7,6 +7,7 @@
 #include "records/api_data_event.h"
 #include "records/api_data_record.h"
 #include "test_facade_env.h"
+#include "support/vym_notify_log.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ constexpr int kDay = static_cast<int>(kDayOne);
 constexpr int kRatePeriodMs = 2000;
 
 // The type 30 reports, copied while they are delivered.
-class TaskLog : public IObserver<CEventBean>
+class TaskLog : public FencedObserver<CEventBean>
 {
 public:
     struct Report {
@@ -34,7 +35,7 @@ public:
         CDownloadTaskBean task;
     };
 
-    void Update(const CEventBean& bean) override
+    void OnUpdate(const CEventBean& bean) override
     {
         if (bean.m_nType != 30) {
             return;
@@ -94,6 +95,7 @@ protected:
     void TearDown() override
     {
         Service()->DetachServiceEvent(&m_oLog);
+        m_oLog.Settle();
         FacadeTest::TearDown();
     }
 

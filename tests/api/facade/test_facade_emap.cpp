@@ -87,6 +87,8 @@ protected:
     {
         Service()->EmapAlarmDetachEvent(&alarms);
         Service()->EmapSpotRenameDetachEvent(&notices);
+        alarms.Settle();
+        notices.Settle();
         FacadeTest::TearDown();
     }
 
@@ -464,6 +466,7 @@ TEST_F(FacadeEmapTest, ACameraLeavingItsGroupTakesItsSpotsAndMarksAndAChangedCam
     }
     EXPECT_EQ(passed, 5);
     Service()->DetachServiceEvent(&events);
+    events.Settle();
 }
 
 TEST_F(FacadeEmapTest, AlarmsOnSeveralThreadsWhileTheOperatorClearsLeaveConsistentMarks)

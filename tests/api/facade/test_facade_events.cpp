@@ -18,13 +18,13 @@ namespace {
 constexpr long long kProbeBase = 900000;  // object ids of the events the tests send
 
 // Observers that write what they hear into one shared list, so that their order shows.
-class OrderObserver : public IObserver<CEventBean>
+class OrderObserver : public FencedObserver<CEventBean>
 {
 public:
     OrderObserver(const char* name, std::vector<std::string>& heard, std::mutex& mutex)
         : m_strName(name), m_rHeard(heard), m_rMutex(mutex)
     {}
-    void Update(const CEventBean& event) override
+    void OnUpdate(const CEventBean& event) override
     {
         if (event.m_llObjectId < kProbeBase && event.m_nType != 6) {
             return;  // the started service's own device and pane events
@@ -95,6 +95,8 @@ TEST_F(FacadeCoreTest, EventsReachTheObserversOnceInAttachOrderButReportsOnlyAsH
 
     EXPECT_EQ(Service()->DetachServiceEvent(&first), 0);
     EXPECT_EQ(Service()->DetachServiceEvent(&second), 0);
+    first.Settle();
+    second.Settle();
 }
 
 TEST_F(FacadeCoreTest, ObserverRegistrationAnswersTheSubjectsCodes)
@@ -123,6 +125,7 @@ TEST_F(FacadeCoreTest, ObserverRegistrationAnswersTheSubjectsCodes)
     EXPECT_EQ(CVoiceManager::AttachObserver(&voice), 7);
     s->AvDetachVoiceTalkManager(&voice);
     EXPECT_EQ(CVoiceManager::DetachObserver(&voice), 8);
+    voice.Settle();
 
     // The TV wall and the network keyboard attach nothing; the keyboard says so with 1.
     EventLog wall;

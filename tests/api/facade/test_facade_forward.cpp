@@ -25,9 +25,8 @@ void LogIn(int level, int right)
     user.m_nLevel = level;
     if (right != 0) {
         CUserPermissionParam granted(right);
-        const unsigned long long any = CSession::ANY_RESOURCE;  // a copy: the member has no definition
         // A level-1 list names exclusions: here one camera (group 1, device 11).
-        granted.m_oResourceList.push_back(level == 1 ? (1ULL << 32) | 11 : any);
+        granted.m_oResourceList.push_back(level == 1 ? (1ULL << 32) | 11 : CSession::ANY_RESOURCE);
         user.m_oPermissionMap[right] = granted;
     }
     CSession::SetCurrentUser(user);

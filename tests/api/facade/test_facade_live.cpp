@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <list>
+#include <memory>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ private:
     int m_nType = 0;
 };
 
-// A pool task that holds its thread until released.
+// A pool task that holds its thread until released. Task and test share the gate, so whichever
+// lets go last frees it, in an order the thread checker sees (the pool's own wait is a Qt lock).
 class HeldTask : public QRunnable
 {
 public:
@@ -56,18 +58,33 @@ public:
         std::condition_variable condition;
         bool running = false;
         bool released = false;
+
+        void Release()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                released = true;
+            }
+            condition.notify_all();
+        }
     };
-    explicit HeldTask(Gate& gate) : m_rGate(gate) {}
+    explicit HeldTask(std::shared_ptr<Gate> gate) : m_pGate(std::move(gate)) {}
     void run() override
     {
-        std::unique_lock<std::mutex> lock(m_rGate.mutex);
-        m_rGate.running = true;
-        m_rGate.condition.notify_all();
-        m_rGate.condition.wait(lock, [this] { return m_rGate.released; });
+        std::unique_lock<std::mutex> lock(m_pGate->mutex);
+        m_pGate->running = true;
+        m_pGate->condition.notify_all();
+        m_pGate->condition.wait(lock, [this] { return m_pGate->released; });
     }
 
 private:
-    Gate& m_rGate;
+    std::shared_ptr<Gate> m_pGate;
+};
+
+// Never leaves a held task blocking a pool thread, even when an assertion ends the test early.
+struct ReleaseAtEnd {
+    std::shared_ptr<HeldTask::Gate> gate;
+    ~ReleaseAtEnd() { gate->Release(); }
 };
 
 }  // namespace
@@ -193,11 +210,12 @@ TEST_F(LiveTest, LayoutChangeReturnsWhileAnotherPoolTaskIsHeld)
 {
     ASSERT_EQ(Play(kFacadeCam1, Wnd(0, 0)), 0);     // layout 2: main stream, automatic
     ASSERT_EQ(Play(kFacadeCam1, Wnd(0, 1), 0), 0);  // the caller's stream stays
-    HeldTask::Gate gate;
+    const auto gate = std::make_shared<HeldTask::Gate>();
+    const ReleaseAtEnd releaser{gate};
     QThreadPool::globalInstance()->start(new HeldTask(gate));
     {
-        std::unique_lock<std::mutex> lock(gate.mutex);
-        ASSERT_TRUE(gate.condition.wait_for(lock, std::chrono::seconds(5), [&] { return gate.running; }));
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ASSERT_TRUE(gate->condition.wait_for(lock, std::chrono::seconds(5), [&] { return gate->running; }));
     }
 
     ASSERT_EQ(Service()->AvSetLayout(0, 8), 0);
@@ -205,11 +223,10 @@ TEST_F(LiveTest, LayoutChangeReturnsWhileAnotherPoolTaskIsHeld)
     EXPECT_EQ(Service()->AvLayoutChanged(0, windows), 0);
     EXPECT_TRUE(WaitUntil([&] { return PaneOf(Wnd(0, 0))->GetCurrentStreamId() == 1; }));
     {
-        std::lock_guard<std::mutex> lock(gate.mutex);
-        EXPECT_FALSE(gate.released);  // the change did not wait for the held task
-        gate.released = true;
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        EXPECT_FALSE(gate->released);  // the change did not wait for the held task
     }
-    gate.condition.notify_all();
+    gate->Release();
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
     EXPECT_EQ(PaneOf(Wnd(0, 1))->GetCurrentStreamId(), 0);
 

@@ -4,6 +4,7 @@
 #include "mc/play/mc_playtask.h"
 #include "records/api_data_record.h"
 #include "test_facade_core_env.h"
+#include "support/vym_notify_log.h"
 
 #include <list>
 #include <map>
@@ -37,10 +38,10 @@ std::list<CRecordBean> RemoteSections()
 }
 
 // The play-time tables the type-5 events carried, copied while the event is delivered.
-class PlayTimeLog : public IObserver<CEventBean>
+class PlayTimeLog : public FencedObserver<CEventBean>
 {
 public:
-    void Update(const CEventBean& event) override
+    void OnUpdate(const CEventBean& event) override
     {
         if (event.m_nType != kPlayTimesEvent) {
             return;
@@ -81,6 +82,7 @@ protected:
     void TearDown() override
     {
         Service()->DetachServiceEvent(&m_oTimes);
+        m_oTimes.Settle();
         FacadeCoreTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "records/api_data_event.h"
 #include "records/api_data_record.h"
 #include "test_facade_env.h"
+#include "support/vym_notify_log.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ constexpr int kBegin = static_cast<int>(kDayOne);
 constexpr int kEnd = static_cast<int>(kDayOne + 3 * 86400);
 
 // Copies what an event 37 points to while it is delivered; the service frees it afterwards.
-class RemoteSearchLog : public IObserver<CEventBean>
+class RemoteSearchLog : public FencedObserver<CEventBean>
 {
 public:
     struct Heard {
@@ -34,7 +35,7 @@ public:
         CSearchRecResultBean notice;
     };
 
-    void Update(const CEventBean& bean) override
+    void OnUpdate(const CEventBean& bean) override
     {
         if (bean.m_nType != 37) {
             return;
@@ -81,6 +82,8 @@ protected:
         QThreadPool::globalInstance()->waitForDone(5000);
         Service()->DetachServiceEvent(&m_oFirst);
         Service()->DetachServiceEvent(&m_oSecond);
+        m_oFirst.Settle();
+        m_oSecond.Settle();
         FacadeTest::TearDown();
     }
 

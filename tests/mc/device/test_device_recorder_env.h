@@ -112,6 +112,7 @@ protected:
         m_oService.Stop();
         m_pRecorder.reset();
         CAlarmHandleThread::DetachAlarmTrapObserver(&m_oTraps);
+        m_oTraps.Settle();
         CDdnsClient::GetInstance()->Logout();
         CDdnsClient::GetInstance()->m_hCloud = nullptr;
         VSIM_ClearFaults();
