@@ -3,6 +3,7 @@
 
 #include "test_facade_copy_env.h"
 
+#include "common/common_gcthread.h"
 #include "mc/groups/mc_groupmanager.h"
 
 #include <QElapsedTimer>
@@ -428,6 +429,9 @@ TEST_F(RecplanFacadeTest, ACopyOutlivingTheCleanupFreesNoIdOfTheNextStart)
     std::list<unsigned long long> cameras{Key(1, kPlanCam)};
     ASSERT_EQ(Service()->CopyRecplan(cameras, server, local, 0), 0);
     ASSERT_TRUE(first->WaitForWriteAtGate());
+    // The clean-up leaves the recorder and the camera A holds to A (it logs them as still held).
+    CRefObject* firstCamera = CDevManager::GetDevice(kPlanCam).Get();
+    ASSERT_NE(firstCamera, nullptr);
     Service()->CleanupService();
     ASSERT_EQ(Service()->StartupService(), 0);
     LogInAdministrator();
@@ -445,6 +449,9 @@ TEST_F(RecplanFacadeTest, ACopyOutlivingTheCleanupFreesNoIdOfTheNextStart)
     // A ends while B runs: B keeps its id.
     first->OpenGate();
     ASSERT_TRUE(WaitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 1; }, 10000));
+    // A let go of the two devices the old registry left behind: nobody else will delete them.
+    ExitAliveThread(static_cast<CRefObject*>(first));
+    ExitAliveThread(firstCamera);
     unsigned int id = 9;
     ASSERT_EQ(Service()->GetBatchTaskId(id), 0);
     EXPECT_EQ(id, 1U);
