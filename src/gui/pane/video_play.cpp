@@ -695,7 +695,8 @@ void VideoPlay::SetCameraToolTip(unsigned long long camera)
         setToolTip(QString());
         return;
     }
-    setToolTip(QString::fromStdString(record.m_strName));
+    // Tool tips read markup; the name is shown as typed.
+    setToolTip(QString::fromStdString(record.m_strName).toHtmlEscaped());
 }
 
 void VideoPlay::ResetToolTip()

@@ -140,6 +140,8 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
     m_pCaption = new QLabel(this);
     m_pCaption->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
     m_pCaption->setAlignment(Qt::AlignCenter);
+    // Captions carry camera names: shown as typed, never read as markup.
+    m_pCaption->setTextFormat(Qt::PlainText);
     m_pCaptionLayout = new QHBoxLayout(this);
     m_pCaptionLayout->setContentsMargins(0, 0, 0, 0);
     m_pCaptionLayout->addWidget(m_pCaption);

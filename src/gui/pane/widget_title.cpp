@@ -20,6 +20,8 @@ WidgetTitle::WidgetTitle(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
 {
     // The slots are bound by the form's names, so the style names come after setupUi.
     m_ui->setupUi(this);
+    // Titles carry camera names: shown as typed, never read as markup.
+    m_ui->label->setTextFormat(Qt::PlainText);
     m_ui->titleFrame->setObjectName(QStringLiteral("FrameTitle"));
     m_ui->closeBtn->setObjectName(QStringLiteral("FrameClose"));
     m_ui->btnIcon->setStyleSheet(

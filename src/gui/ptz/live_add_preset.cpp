@@ -51,14 +51,16 @@ int LiveAddPreset::GetPresetInfo(CResourceBean& preset) const
     bool ok = false;
     const int number = m_ui->oNumber->text().toInt(&ok, 10);
     preset.m_nId = ok ? number : 0;
-    preset.m_strName = m_ui->oName->text().toStdString();
+    preset.m_strName = PtzInput::StoredName(m_ui->oName->text()).toStdString();
     return 0;
 }
 
 void LiveAddPreset::on_oOkBtn_clicked()
 {
     QString text;
-    switch (AddPresetCheck::Check(m_ui->oNumber->text(), m_ui->oName->text(), m_oPresets)) {
+    // Checked as the camera will store it, so a name cut to an existing one counts as taken.
+    const QString name = PtzInput::StoredName(m_ui->oName->text());
+    switch (AddPresetCheck::Check(m_ui->oNumber->text(), name, m_oPresets)) {
         case AddPresetCheck::kOk:
             accept();
             return;

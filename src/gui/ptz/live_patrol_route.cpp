@@ -302,7 +302,8 @@ int LivePatrolRoute::ReadRow(TableRowData& row, int index) const
 void LivePatrolRoute::on_btnOK_clicked()
 {
     const QString numberText = m_ui->oNumber->text();
-    const QString nameText = m_ui->oName->text();
+    // The name as the camera stores it, for the check and the text handed back to the panel.
+    const QString nameText = PtzInput::StoredName(m_ui->oName->text());
     const int routeId = PatrolRouteLogic::RouteId(numberText.toInt(), m_bCompact);
     if (!m_bCompact && nameText.isEmpty()) {
         PostError(tr("Please input a route name."));

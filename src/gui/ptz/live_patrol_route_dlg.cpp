@@ -53,7 +53,8 @@ void LivePatrolRouteDlg::PostError(const QString& text) const
 
 void LivePatrolRouteDlg::on_okBtn_clicked()
 {
-    const QString name = m_ui->routeNameEdit->text();
+    // The name as the camera stores it, so the text handed back matches the panel's route list.
+    const QString name = PtzInput::StoredName(m_ui->routeNameEdit->text());
     if (name.isEmpty()) {
         PostError(tr("Please input the patrol route name."));
         return;

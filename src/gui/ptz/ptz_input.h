@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class VyEdit;
 
 // The input bounds the PTZ dialogs' fields hold while the operator types: VyEdit sets the type and
@@ -7,8 +8,13 @@ class VyEdit;
 class PtzInput
 {
 public:
-    // Up to maximum characters, none of / \ : * ? ' " < > | % &.
+    // The camera keeps a preset or route name in 31 UTF-8 bytes.
+    static constexpr int kNameBytes = 31;
+
+    // Up to maximum characters and kNameBytes UTF-8 bytes, none of / \ : * ? ' " < > | % &.
     static int LimitName(VyEdit* edit, int maximum);
     // Digits only, as many as the edit's maximum value has.
     static int LimitDigits(VyEdit* edit);
+    // The name as the camera stores it: cut after the last whole character within kNameBytes.
+    static QString StoredName(const QString& name);
 };

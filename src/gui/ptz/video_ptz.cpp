@@ -29,6 +29,8 @@ CServiceManager* Svc()
 VideoPtz::VideoPtz(QWidget* parent) : QWidget(parent), ui(new Ui::VideoPtz)
 {
     ui->setupUi(this);
+    // The title is a camera name: shown as typed, never read as markup.
+    ui->Name->setTextFormat(Qt::PlainText);
     // Style names: the slots stay bound through the form's names given above.
     setObjectName(QStringLiteral("PopWindBackgroud1"));
     // The style sheet paints the panel's own background only with this set.

@@ -404,6 +404,28 @@ TEST_F(VideoPlayTest, UpdatePlayingWndWithNoCameraOnlyRemoves)
     EXPECT_TRUE(g_PlayingWnds.isEmpty());
 }
 
+TEST_F(VideoPlayTest, CameraNamesShowTheirMarkupAsText)
+{
+    const std::string name = "<b>Gate</b> & <i>1</i>";
+    CCameraBean named;
+    named.m_strName = name;
+    ASSERT_EQ(Svc()->GroupSetCamera(m_ullGate, named), 0);
+
+    // The tool tip of a live pane escapes the name, since tool tips take rich text.
+    auto live = MakePane(true, 0, 0);
+    ASSERT_TRUE(PlayLive(*live, m_ullGate));
+    EXPECT_EQ(live->toolTip(), QStringLiteral("&lt;b&gt;Gate&lt;/b&gt; &amp; &lt;i&gt;1&lt;/i&gt;"));
+
+    // An idle playback pane's caption shows the name as typed.
+    auto playback = MakePane(false, 1, 0);
+    playback->SetPaneText(QString::fromStdString(name));
+    auto* caption = playback->GetFrameWidget()->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisibleTo(playback.get()));
+    EXPECT_EQ(caption->text(), QString::fromStdString(name));
+    EXPECT_EQ(caption->textFormat(), Qt::PlainText);
+}
+
 TEST_F(VideoPlayTest, ToolTipsByIndexAndKind)
 {
     const struct {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -52,6 +53,17 @@ TEST_F(WidgetTitleTest, BuildsAPlainChildBarWithStyledParts)
     EXPECT_EQ(m_pTitle->GetTitle(), QStringLiteral("Camera 1"));
     m_pTitle->HideMaxButton();
     EXPECT_TRUE(m_pTitle->GetMaxButton()->isHidden());
+}
+
+TEST_F(WidgetTitleTest, TitlesShowTheirMarkupAsText)
+{
+    // A camera name is shown as typed, never as formatting.
+    const QString name = QStringLiteral("<b>Gate</b> &amp; <i>Yard</i>");
+    EXPECT_EQ(m_pTitle->SetTitle(name), 0);
+    EXPECT_EQ(m_pTitle->GetTitle(), name);
+    auto* label = m_pTitle->findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 TEST_F(WidgetTitleTest, ButtonsAskToMaximiseAndToClose)

@@ -7,6 +7,8 @@
 #include "records/api_data_user.h"
 #include "vodrel_sim.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -59,6 +61,16 @@ QPushButton* PtzDialogTest::Button(QWidget* parent, const char* text)
     }
     ADD_FAILURE() << "no button " << text;
     return nullptr;
+}
+
+void PtzDialogTest::Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 void PtzDialogTest::Click(QWidget* parent, const char* text)

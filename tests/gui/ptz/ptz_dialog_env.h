@@ -25,6 +25,8 @@ protected:
     // The push button of the widget showing this text (the dialogs rename their buttons).
     static class QPushButton* Button(QWidget* parent, const char* text);
     static void Click(QWidget* parent, const char* text);
+    // Types the text into the widget one key press per character (QTest's key clicks take ASCII only).
+    static void Type(QWidget* widget, const QString& text);
     // The texts of the pop-up messages so far, oldest first.
     static QStringList PopTexts();
     // Stores a route on the camera; its steps as (preset, pause) pairs.

@@ -161,4 +161,43 @@ TEST_F(AddPresetTest, ATwentyCharacterCjkNameComesBackCutAtACharacter)
     EXPECT_EQ(QString::fromStdString(stored->m_strName), name.left(10));
 }
 
+TEST_F(AddPresetTest, NamesAreBoundToWhatTheCameraKeeps)
+{
+    // The camera keeps 31 bytes: ten 3-byte characters, or 31 one-byte ones up to the 20-character bound.
+    const QString ten(10, QChar(0x95E8));
+    ASSERT_EQ(Service()->PtzSetPreset(m_nCamera, CResourceBean(3, ten.toStdString())), 0);
+    const struct {
+        const char* name;
+        QString typed;
+        QString kept;
+    } typing[] = {
+        {"cjk", QString(20, QChar(0x95E8)), ten},
+        {"mixed", QStringLiteral("ab") + QString(12, QChar(0x95E8)), QStringLiteral("ab") + QString(9, QChar(0x95E8))},
+        {"ascii", QStringLiteral("abcdefghijklmnopqrstuvwxyz"), QStringLiteral("abcdefghijklmnopqrst")},
+    };
+    for (const auto& c : typing) {
+        SCOPED_TRACE(c.name);
+        LiveAddPreset dialog;
+        dialog.show();
+        VyEdit* name = Field(dialog, "oName");
+        Type(name, c.typed);
+        EXPECT_EQ(name->text(), c.kept);
+    }
+
+    // A longer name set from code is checked and handed back as the camera will store it.
+    LiveAddPreset dialog;
+    dialog.InitPresetList(m_nCamera);
+    Field(dialog, "oNumber")->setText(QStringLiteral("4"));
+    Field(dialog, "oName")->setText(ten + QChar(0x95E8));
+    const int before = PopMessages().size();
+    dialog.show();
+    Click(&dialog, "OK");
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(PopMessages().size(), before + 1);
+    EXPECT_EQ(PopTexts().last(), QString::fromUtf8(kTaken));
+    CResourceBean preset;
+    dialog.GetPresetInfo(preset);
+    EXPECT_EQ(QString::fromStdString(preset.m_strName), ten);
+}
+
 }  // namespace

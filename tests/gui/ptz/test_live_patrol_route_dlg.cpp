@@ -67,6 +67,24 @@ TEST_F(RouteInfoTest, OkNamesTheRouteAndReportsIt)
     EXPECT_EQ(stored.m_oTrackList.size(), 2u) << "the steps stay";
 }
 
+TEST_F(RouteInfoTest, ANameIsBoundToWhatTheCameraKeepsAndReportedSo)
+{
+    const QString ten(10, QChar(0x5DE1));
+    LivePatrolRouteDlg dialog;
+    dialog.SetRouteInfo(m_nCamera, 3, QStringLiteral("Hall"), m_oSaved);
+    dialog.show();
+    NameEdit(dialog)->clear();
+    Type(NameEdit(dialog), QString(20, QChar(0x5DE1)));
+    EXPECT_EQ(NameEdit(dialog)->text(), ten);
+    // Set from code, a longer name comes back as the camera stores it.
+    NameEdit(dialog)->setText(ten + QChar(0x5DE1));
+    QSignalSpy sent(&dialog, &LivePatrolRouteDlg::sendPatrolRoute);
+    dialog.on_okBtn_clicked();
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.at(0).at(0).toString(), QStringLiteral("3[%1]").arg(ten));
+    EXPECT_EQ(QString::fromStdString(Stored(3).m_strName), ten);
+}
+
 TEST_F(RouteInfoTest, RefusedOrFailedOkKeepsTheDialog)
 {
     const struct {

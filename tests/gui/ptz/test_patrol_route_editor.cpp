@@ -545,6 +545,33 @@ TEST_F(PatrolEditorTest, ATwentyCharacterCjkRouteNameComesBackCutAtACharacter)
     EXPECT_EQ(QString::fromStdString(routes.front().m_strName), name.left(10));
 }
 
+TEST_F(PatrolEditorTest, RouteNamesAreCheckedAndReportedAsTheCameraKeepsThem)
+{
+    const QString ten(10, QChar(0x5DE1));
+    {
+        auto editor = Editor(false, QString());
+        VyEdit* name = editor->findChild<VyEdit*>("oName");
+        Type(name, QString(20, QChar(0x5DE1)));
+        EXPECT_EQ(name->text(), ten) << "31 bytes hold ten whole characters";
+        AddRows(*editor, {{0, QStringLiteral("10")}});
+        QSignalSpy sent(editor.get(), &LivePatrolRoute::sendPatrolRoute);
+        editor->on_btnOK_clicked();
+        ASSERT_EQ(sent.count(), 1);
+        EXPECT_EQ(sent.at(0).at(0).toString(), QStringLiteral("1[%1]").arg(ten));
+    }
+    // A second route whose longer name the camera would cut to the first one's is refused.
+    auto editor = Editor(false, QString());
+    editor->findChild<VyEdit*>("oName")->setText(ten + QString(2, QChar(0x5DE1)));
+    AddRows(*editor, {{0, QStringLiteral("10")}});
+    QSignalSpy sent(editor.get(), &LivePatrolRoute::sendPatrolRoute);
+    const int before = PopMessages().size();
+    editor->on_btnOK_clicked();
+    EXPECT_EQ(sent.count(), 0);
+    ASSERT_EQ(PopMessages().size(), before + 1);
+    EXPECT_EQ(PopTexts().last(), QStringLiteral("The route name already exists. Please try again."));
+    EXPECT_EQ(Routes(m_nCamera).size(), 1u);
+}
+
 TEST_F(PatrolEditorTest, UnreadableCameraLeavesTheFieldsEmpty)
 {
     LivePatrolRoute editor;

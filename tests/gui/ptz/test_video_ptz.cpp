@@ -5,6 +5,7 @@
 
 #include "api/api_service.h"
 #include "records/api_data_event.h"
+#include "records/api_data_user.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -168,6 +169,19 @@ TEST_F(PtzTest, ThreeDimensionalPositioningAndClosing)
     ui->btnClose->click();
     EXPECT_EQ(closed.count(), 2);
     EXPECT_FALSE(panel->IsOpened());
+}
+
+TEST_F(PtzTest, TheCameraNameTitleShowsItsMarkupAsText)
+{
+    const std::string name = "<b>Yard</b> & <i>2</i>";
+    CCameraBean named;
+    named.m_strName = name;
+    ASSERT_EQ(CServiceManager::GetInstance()->GroupSetCamera(m_ullYard, named), 0);
+    auto pane = PlayingPane(m_ullYard, 0);
+    auto panel = MakePanel(*pane);
+    Bind(*panel, *pane);
+    EXPECT_EQ(panel->GetForm()->Name->text(), QString::fromStdString(name));
+    EXPECT_EQ(panel->GetForm()->Name->textFormat(), Qt::PlainText);
 }
 
 TEST_F(PtzTest, EventTwelveShowsThePatrolStopped)
