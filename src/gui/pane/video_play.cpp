@@ -951,15 +951,15 @@ void VideoPlay::UpdateStreamInfo(void* handle, std::atomic<bool>& resolutionWant
     const int result = CServiceManager::GetInstance()->AvPlayGetStatus(handle, status);
     const int state = result == kOk ? status.m_nPlayStatus : -1;
     if (state != kStateIdle && state != kStateRequested) {
-        if (resolutionWanted.load()) {
-            VideoCameraInfo::GetResolutionText(handle, resolution);
+        // A stream that is still starting has no size yet: the next pass asks again.
+        if (resolutionWanted.load() && VideoCameraInfo::GetResolutionText(handle, resolution) == kOk) {
+            resolutionWanted.store(false);
         }
         VideoCameraInfo::GetBitRateText(handle, bitRate);
     } else {
         resolution.clear();
         bitRate.clear();
     }
-    resolutionWanted.store(false);
 }
 
 void VideoPlay::StartInfoWorker()

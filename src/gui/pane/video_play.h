@@ -188,7 +188,7 @@ public:
     void UpdateClip(bool start, bool reset);
 
     // One stream-information pass, on the worker's thread: reads the handle's state and fills the
-    // texts; the resolution only while `resolutionWanted` is set, which the pass clears. Touches no
+    // texts; the resolution only while `resolutionWanted` is set, which a successful read clears. Touches no
     // pane: everything it needs is a value.
     static void UpdateStreamInfo(void* handle, std::atomic<bool>& resolutionWanted, QString& resolution,
                                  QString& bitRate);
