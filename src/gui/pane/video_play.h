@@ -136,7 +136,10 @@ public:
     void PausePlay(bool resume);
     void SetPlaySpeed(int code, bool storeOnly);
     int GetPlaySpeed() const { return m_nPlaySpeed; }
+    // A result code of a play in this pane: not 0 shows "camera:error" over the picture, also when
+    // the failure left the pane idle; 0 clears it. Without a camera the pane's own live camera is named.
     void ShowPlayError(int code);
+    void ShowPlayError(int code, unsigned long long camera);
     void SetPaneText(const QString& text);
     QString GetPaneText() const { return m_strCaption; }
     void SetCameraToolTip(unsigned long long camera);
