@@ -924,7 +924,8 @@ void LiveForm::OnReportEvent(const RelayedEvent& event)
             for (int i = 0; i < kPaneCount; ++i) {
                 if (m_oPaneWnds[i] == status->m_hWnd) {
                     eventPane = i;
-                    m_oPanes[i]->ShowPlayError(static_cast<int>(status->m_uStatus));
+                    // A failed play leaves the pane without a camera: the payload names it.
+                    m_oPanes[i]->ShowPlayError(static_cast<int>(status->m_uStatus), status->m_ullCameraId);
                     m_oPanes[i]->RefreshPlayStatus();
                 }
             }

@@ -313,7 +313,8 @@ void VideoPlay::RefreshPlayStatus()
             ResetVolumeQuietly();
             ResetToolTip();
             if (m_bLive) {
-                m_pVideoWidget->SetCaption(QString());
+                // A failed play leaves the pane idle: its error stays until the next play or a reset.
+                resetErrorMsg();
             } else {
                 CCameraBean camera;
                 service->GroupGetCamera(m_ullPlaybackCamera, camera);
@@ -624,7 +625,10 @@ void VideoPlay::SetIdle(bool idle)
         SetDigitalZoomState(false);
         m_pCtrl->hide();
         m_pStatus->hide();
-        if (m_bLive || m_strCaption.isEmpty()) {
+        if (m_bLive && !m_strErrorText.isEmpty()) {
+            m_pVideoWidget->show();
+            m_ui->oNoVideo->hide();
+        } else if (m_bLive || m_strCaption.isEmpty()) {
             m_pVideoWidget->hide();
             m_ui->oNoVideo->show();
         } else {
@@ -651,10 +655,15 @@ QString VideoPlay::ElidedCaption(const QString& text) const
 
 void VideoPlay::ShowPlayError(int code)
 {
+    ShowPlayError(code, m_ullLiveCamera);
+}
+
+void VideoPlay::ShowPlayError(int code, unsigned long long camera)
+{
     if (code != kOk) {
-        CCameraBean camera;
-        if (CServiceManager::GetInstance()->GroupGetCamera(m_ullLiveCamera, camera) == kOk) {
-            m_strErrorText = QString::fromStdString(camera.m_strName) + QLatin1Char(':') +
+        CCameraBean record;
+        if (CServiceManager::GetInstance()->GroupGetCamera(camera, record) == kOk) {
+            m_strErrorText = QString::fromStdString(record.m_strName) + QLatin1Char(':') +
                              TxtErrCode::GetInstance()->GetInlineText(code);
             resetErrorMsg();
         }
@@ -952,15 +961,15 @@ void VideoPlay::UpdateStreamInfo(void* handle, std::atomic<bool>& resolutionWant
     const int result = CServiceManager::GetInstance()->AvPlayGetStatus(handle, status);
     const int state = result == kOk ? status.m_nPlayStatus : -1;
     if (state != kStateIdle && state != kStateRequested) {
-        if (resolutionWanted.load()) {
-            VideoCameraInfo::GetResolutionText(handle, resolution);
+        // A stream that is still starting has no size yet: the next pass asks again.
+        if (resolutionWanted.load() && VideoCameraInfo::GetResolutionText(handle, resolution) == kOk) {
+            resolutionWanted.store(false);
         }
         VideoCameraInfo::GetBitRateText(handle, bitRate);
     } else {
         resolution.clear();
         bitRate.clear();
     }
-    resolutionWanted.store(false);
 }
 
 void VideoPlay::StartInfoWorker()

@@ -136,7 +136,10 @@ public:
     void PausePlay(bool resume);
     void SetPlaySpeed(int code, bool storeOnly);
     int GetPlaySpeed() const { return m_nPlaySpeed; }
+    // A result code of a play in this pane: not 0 shows "camera:error" over the picture, also when
+    // the failure left the pane idle; 0 clears it. Without a camera the pane's own live camera is named.
     void ShowPlayError(int code);
+    void ShowPlayError(int code, unsigned long long camera);
     void SetPaneText(const QString& text);
     QString GetPaneText() const { return m_strCaption; }
     void SetCameraToolTip(unsigned long long camera);
@@ -188,7 +191,7 @@ public:
     void UpdateClip(bool start, bool reset);
 
     // One stream-information pass, on the worker's thread: reads the handle's state and fills the
-    // texts; the resolution only while `resolutionWanted` is set, which the pass clears. Touches no
+    // texts; the resolution only while `resolutionWanted` is set, which a successful read clears. Touches no
     // pane: everything it needs is a value.
     static void UpdateStreamInfo(void* handle, std::atomic<bool>& resolutionWanted, QString& resolution,
                                  QString& bitRate);

@@ -273,3 +273,30 @@ VideoPlayGeometry::ModesOff VideoPlayGeometry::ExitModes(int which)
             return ModesOff{};
     }
 }
+
+bool VideoPlayGeometry::ZoomedSource(const QRect& visible, const QRectF& picture, const QSize& frame, QRect& source,
+                                     QRect& target)
+{
+    if (visible.isEmpty() || picture.width() <= 0 || picture.height() <= 0 || frame.width() < 2 || frame.height() < 2) {
+        return false;
+    }
+    const double sx = frame.width() / picture.width();
+    const double sy = frame.height() / picture.height();
+    // Rounded outwards: the whole visible area stays covered. The margin keeps an edge that falls
+    // on a block boundary from taking one more block through rounding noise.
+    constexpr double kNoise = 1e-6;
+    auto evenDown = [](double v) { return 2 * static_cast<int>(std::floor((v + kNoise) / 2.0)); };
+    auto evenUp = [](double v) { return 2 * static_cast<int>(std::ceil((v - kNoise) / 2.0)); };
+    const int x0 = std::clamp(evenDown((visible.left() - picture.left()) * sx), 0, frame.width() - 2);
+    const int y0 = std::clamp(evenDown((visible.top() - picture.top()) * sy), 0, frame.height() - 2);
+    const int x1 = std::clamp(evenUp((visible.left() + visible.width() - picture.left()) * sx), x0 + 2, frame.width());
+    const int y1 = std::clamp(evenUp((visible.top() + visible.height() - picture.top()) * sy), y0 + 2, frame.height());
+    source = QRect(x0, y0, x1 - x0, y1 - y0);
+    // Where that part lies, to the nearest widget pixel.
+    const int left = qRound(picture.left() + x0 / sx);
+    const int top = qRound(picture.top() + y0 / sy);
+    const int right = std::max(qRound(picture.left() + x1 / sx), left + 1);
+    const int bottom = std::max(qRound(picture.top() + y1 / sy), top + 1);
+    target = QRect(left, top, right - left, bottom - top);
+    return true;
+}

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -77,6 +78,13 @@ public:
     // upwards is the whole picture.
     static constexpr int kWholeUnits = 10000;
     static bool PreviewRect(const QPoint& start, const QPoint& end, const QSize& pane, tagVyRect& units);
+
+    // The part of a frame of `frame` size (even) laid out over `picture` (widget coordinates, enlarged
+    // and panned) that covers `visible`: rounded out to 2 x 2 blocks so the chroma planes line up.
+    // `target` is where exactly that part lies in the widget, so it may reach past `visible` by up to
+    // two frame pixels a side and the caller draws it clipped. False when there is nothing to convert.
+    static bool ZoomedSource(const QRect& visible, const QRectF& picture, const QSize& frame, QRect& source,
+                             QRect& target);
 
     // Which modes ExitOtherModes turns off (smart PTZ, digital zoom, 3D positioning); unknown
     // values none.

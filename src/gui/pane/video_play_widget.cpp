@@ -1,6 +1,7 @@
 #include "gui/pane/video_play_widget.h"
 
 #include "api/api_service.h"
+#include "gui/pane/video_play_geometry.h"
 #include "records/api_data_video.h"
 
 #include <QApplication>
@@ -385,31 +386,31 @@ bool VideoPlayWidget::ComputeLayout(QSizeF& displayed, QPointF& offset) const
 bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture)
 {
     const int frameW = m_pHeld->nWidth;
-    const int evenW = EvenPart(frameW);
-    const int evenH = EvenPart(m_pHeld->nHeight);
-    // The visible area mapped back into the frame, on 2 x 2 blocks so the chroma planes line up.
-    const double sx = evenW / picture.width();
-    const double sy = evenH / picture.height();
-    auto even = [](double v) { return 2 * qRound(v / 2.0); };
-    const int x0 = std::clamp(even((visible.left() - picture.left()) * sx), 0, evenW - 2);
-    const int y0 = std::clamp(even((visible.top() - picture.top()) * sy), 0, evenH - 2);
-    const int x1 = std::clamp(even((visible.left() + visible.width() - picture.left()) * sx), x0 + 2, evenW);
-    const int y1 = std::clamp(even((visible.top() + visible.height() - picture.top()) * sy), y0 + 2, evenH);
-    const QRect source(x0, y0, x1 - x0, y1 - y0);
+    // The visible area mapped back into the frame on whole 2 x 2 blocks, converted at the size
+    // those blocks have on screen: stretching them into the visible area instead would hold the
+    // picture still under a small pan and then jump by a block.
+    QRect source;
+    QRect target;
+    if (!VideoPlayGeometry::ZoomedSource(visible, picture, QSize(EvenPart(frameW), EvenPart(m_pHeld->nHeight)), source,
+                                         target)) {
+        return false;
+    }
+    const int x0 = source.left();
+    const int y0 = source.top();
 
     if (m_nNewFrame == 0 && !m_oConverted.isNull() && m_oConvertedSource == source &&
-        QRect(m_oConvertedAt, m_oConverted.size()) == visible) {
+        QRect(m_oConvertedAt, m_oConverted.size()) == target) {
         return true;
     }
     // The context is kept while both sizes stay: sws_getCachedContext would compare the flags that
     // swscale rewrote itself (an odd target width adds full chroma interpolation) and so build a
     // new context for every frame of such a pane.
-    if (!m_pSws || source.size() != m_oSwsSource || visible.size() != m_oSwsTarget) {
+    if (!m_pSws || source.size() != m_oSwsSource || target.size() != m_oSwsTarget) {
         m_oSwsSource = QSize();
         // Bilinear without the accurate rounding keeps swscale's vector paths; flat colours stay
         // within 2 of the fixed-point BT.601 formula.
-        m_pSws.reset(sws_getContext(source.width(), source.height(), AV_PIX_FMT_YUV420P, visible.width(),
-                                    visible.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
+        m_pSws.reset(sws_getContext(source.width(), source.height(), AV_PIX_FMT_YUV420P, target.width(),
+                                    target.height(), AV_PIX_FMT_RGB32, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr));
         if (!m_pSws) {
             return false;
         }
@@ -418,11 +419,11 @@ bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture
         const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
         sws_setColorspaceDetails(m_pSws.get(), coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
         m_oSwsSource = source.size();
-        m_oSwsTarget = visible.size();
+        m_oSwsTarget = target.size();
     }
 
-    if (m_oConverted.size() != visible.size() || !m_oConverted.isDetached()) {
-        QImage image(visible.size(), QImage::Format_RGB32);
+    if (m_oConverted.size() != target.size() || !m_oConverted.isDetached()) {
+        QImage image(target.size(), QImage::Format_RGB32);
         if (image.isNull()) {
             return false;
         }
@@ -439,7 +440,7 @@ bool VideoPlayWidget::ConvertVisible(const QRect& visible, const QRectF& picture
     uint8_t* const dst[4] = {m_oConverted.bits(), nullptr, nullptr, nullptr};
     const int dstStride[4] = {static_cast<int>(m_oConverted.bytesPerLine()), 0, 0, 0};
     sws_scale(m_pSws.get(), src, srcStride, 0, source.height(), dst, dstStride);
-    m_oConvertedAt = visible.topLeft();
+    m_oConvertedAt = target.topLeft();
     m_oConvertedSource = source;
     return true;
 }
@@ -459,8 +460,11 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
         const QRect visible = (QRectF(offset, displayed) & picture).toAlignedRect() & rect();
         if (!m_bBlack && !visible.isEmpty() && FrameUsable(*m_pHeld)) {
             if (ConvertVisible(visible, picture) || !m_oConverted.isNull()) {
-                painter.drawImage(m_oConvertedAt, m_oConverted);
-                covered = QRect(m_oConvertedAt, m_oConverted.size()) & rect();
+                // The converted blocks reach past the visible area: only their visible part is drawn.
+                covered = QRect(m_oConvertedAt, m_oConverted.size()) & visible;
+                if (!covered.isEmpty()) {
+                    painter.drawImage(covered.topLeft(), m_oConverted, covered.translated(-m_oConvertedAt));
+                }
             }
             if (m_nNewFrame != 0) {
                 ++m_llFramesPainted;

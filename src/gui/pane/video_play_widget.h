@@ -21,10 +21,11 @@ struct VideoData;
 // stretched or with its ratio kept, enlarged and panned in digital zoom. It also draws the
 // motion-area grid and the 3D-positioning rectangle.
 //
-// Conversion runs on the GUI thread inside the paint: libswscale turns the visible part of the held
-// frame into an RGB32 image of exactly the displayed size, so a hidden pane converts nothing and a
-// changed target (size, zoom, pan, mode) converts the held frame again. The widget is opaque: it
-// paints black wherever the picture does not reach.
+// Conversion runs on the GUI thread inside the paint: libswscale turns the frame's 2 x 2 blocks under
+// the visible part into an RGB32 image of the size they have on screen, drawn clipped to the visible
+// part, so a hidden pane converts nothing, a pan moves the picture by its own amount, and a changed
+// target (size, zoom, pan, mode) converts the held frame again. The widget is opaque: it paints black
+// wherever the picture does not reach.
 class VideoPlayWidget : public QWidget
 {
     Q_OBJECT
@@ -85,7 +86,8 @@ public:
     QRectF SourceRect() const { return m_oSourceRect; }
     // Displayed size, offset and source rectangle the current frame and widget size give.
     bool ComputeLayout(QSizeF& displayed, QPointF& offset) const;
-    // Size of the image the last conversion wrote (the visible displayed area).
+    // Size of the image the last conversion wrote: the visible displayed area, rounded out to whole
+    // 2 x 2 frame blocks (the same size when the whole picture is visible).
     QSize ConversionTarget() const { return m_oConverted.size(); }
     // Scaling contexts made so far: one per change of the source or target size.
     int ScalingContextsMade() const { return m_nContextsMade; }

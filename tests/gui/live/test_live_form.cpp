@@ -12,6 +12,7 @@
 #include "gui/live/live_play_ctrl.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
+#include "gui/pane/video_play_widget.h"
 #include "gui/ptz/video_ptz.h"
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
@@ -344,6 +345,13 @@ TEST_F(LiveFormTest, EventsThroughUpdateFromAServiceThread)
     ASSERT_EQ(Service()->AvStopPlay(window), 0);
     Deliver(aux, Event(kEvMultiPlay, 0), std::make_unique<CMultiPlayStatusBean>(window, cameras[1], 8u));
     EXPECT_TRUE(aux->GetPane(4)->IsIdle());
+    // The failure left the pane without a camera: the error names the payload's and stays shown.
+    CCameraBean failed;
+    ASSERT_EQ(Service()->GroupGetCamera(cameras[1], failed), 0);
+    VideoPlayWidget* frame = aux->GetPane(4)->GetFrameWidget();
+    EXPECT_TRUE(frame->GetCaption().startsWith(QString::fromStdString(failed.m_strName) + QLatin1Char(':')))
+        << frame->GetCaption().toStdString();
+    EXPECT_TRUE(frame->isVisibleTo(aux->GetPane(4)));
 
     // 27 for screen 2: only that page follows the view.
     CViewBean view(-1, 1, 7);

@@ -163,6 +163,41 @@ TEST_F(VideoPlayTest, WhatEachPlayStateShows)
     }
 }
 
+TEST_F(VideoPlayTest, APlayErrorStaysOnThePaneItsFailureLeftIdle)
+{
+    auto pane = MakePane(true, 0, 0);
+    const QString gate = CameraName(m_ullGate);
+    VideoPlayWidget* frame = pane->GetFrameWidget();
+    auto showsError = [&] {
+        return frame->isVisibleTo(pane.get()) && !pane->GetNoVideoWidget()->isVisibleTo(pane.get()) &&
+               frame->GetCaption().startsWith(gate + QLatin1Char(':'));
+    };
+
+    // The failed play left nothing: the pane itself names no camera.
+    pane->ShowPlayError(8, m_ullGate);
+    pane->RefreshPlayStatus();
+    EXPECT_TRUE(pane->IsIdle());
+    EXPECT_TRUE(showsError()) << frame->GetCaption().toStdString();
+
+    // A reset returns the idle view.
+    pane->ShowPlayError(0);
+    pane->RefreshPlayStatus();
+    EXPECT_TRUE(frame->GetCaption().isEmpty());
+    EXPECT_FALSE(frame->isVisibleTo(pane.get()));
+    EXPECT_TRUE(pane->GetNoVideoWidget()->isVisibleTo(pane.get()));
+
+    // So does the next play, and its stop leaves no error behind.
+    pane->ShowPlayError(8, m_ullGate);
+    pane->RefreshPlayStatus();
+    ASSERT_TRUE(showsError());
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    EXPECT_TRUE(frame->GetCaption().isEmpty());
+    pane->CloseVideo();
+    ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateIdle));
+    EXPECT_TRUE(frame->GetCaption().isEmpty());
+    EXPECT_TRUE(pane->GetNoVideoWidget()->isVisibleTo(pane.get()));
+}
+
 TEST_F(VideoPlayTest, SequenceDisplayWithAndWithoutACamera)
 {
     auto pane = MakePane(true, 0, 0);

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -347,6 +348,26 @@ TEST_F(VideoPlayActionsTest, WorkerShowsBitRateAndSizeWhileThePointerIsIn)
     QCoreApplication::sendEvent(pane.get(), &leave);
     EXPECT_FALSE(pane->HasRunningWorker());
     EXPECT_TRUE(WaitUntil([&] { return pane->WorkerCount() == 0; }, ScaledBound(5000)));
+}
+
+TEST_F(VideoPlayActionsTest, AFailedSizeReadIsTriedAgainOnTheNextPass)
+{
+    auto pane = MakePane(true, 0, 0);
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    // The stream has no size yet on the first pass (as while it starts), then has one.
+    const VSIM_Fault noSize{"GetResolution", "*", 0, 2001, 1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&noSize), 1);
+    std::atomic<bool> wanted{true};
+    QString resolution;
+    QString bitRate;
+    VideoPlay::UpdateStreamInfo(pane->GetPlayWnd(), wanted, resolution, bitRate);
+    EXPECT_TRUE(resolution.isEmpty());
+    EXPECT_TRUE(wanted.load());
+
+    VideoPlay::UpdateStreamInfo(pane->GetPlayWnd(), wanted, resolution, bitRate);
+    EXPECT_EQ(resolution, QStringLiteral("176x144"));
+    EXPECT_FALSE(wanted.load());
+    VSIM_ClearFaults();
 }
 
 TEST_F(VideoPlayActionsTest, PanesEnteredLeftAndDestroyedWhileWorkersRun)

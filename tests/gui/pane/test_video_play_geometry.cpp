@@ -204,6 +204,44 @@ TEST(VideoPlayGeometry, ZoomRectanglesAndClientRect)
     EXPECT_TRUE(G::SameRect(ordered, tagVyRect{10, 20, 30, 60}));
 }
 
+TEST(VideoPlayGeometry, ZoomedSourceIsRoundedOutToBlocksAndPlacedWhereItLies)
+{
+    // A 64 x 48 frame in a 400 x 300 widget; at zoom 18.75 a frame pixel is 117.19 px.
+    const struct {
+        const char* name;
+        QRect visible;
+        QRectF picture;
+        QRect source;
+        QRect target;
+    } cases[] = {
+        {"whole picture", QRect(0, 0, 400, 300), QRectF(0, 0, 400, 300), QRect(0, 0, 64, 48), QRect(0, 0, 400, 300)},
+        {"zoomed on a block edge", QRect(0, 0, 400, 300), QRectF(-1875, -1875, 7500, 5625), QRect(16, 16, 4, 4),
+         QRect(0, 0, 469, 469)},
+        {"panned 3 px further", QRect(0, 0, 400, 300), QRectF(-1878, -1875, 7500, 5625), QRect(16, 16, 4, 4),
+         QRect(-3, 0, 469, 469)},
+        {"panned 60 px further", QRect(0, 0, 400, 300), QRectF(-1935, -1875, 7500, 5625), QRect(16, 16, 4, 4),
+         QRect(-60, 0, 469, 469)},
+        {"panned past the next block", QRect(0, 0, 400, 300), QRectF(-2110, -1875, 7500, 5625), QRect(18, 16, 4, 4),
+         QRect(-1, 0, 469, 469)},
+        {"letterboxed, cut at the widget", QRect(0, 0, 400, 300), QRectF(-66.5, 0, 533, 300), QRect(6, 0, 52, 48),
+         QRect(-17, 0, 434, 300)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect source;
+        QRect target;
+        ASSERT_TRUE(VideoPlayGeometry::ZoomedSource(c.visible, c.picture, QSize(64, 48), source, target));
+        EXPECT_EQ(source, c.source);
+        EXPECT_EQ(target, c.target);
+        EXPECT_TRUE(target.contains(c.visible & c.picture.toAlignedRect()));
+    }
+    QRect source;
+    QRect target;
+    EXPECT_FALSE(VideoPlayGeometry::ZoomedSource(QRect(), QRectF(0, 0, 400, 300), QSize(64, 48), source, target));
+    EXPECT_FALSE(
+        VideoPlayGeometry::ZoomedSource(QRect(0, 0, 400, 300), QRectF(0, 0, 400, 300), QSize(0, 0), source, target));
+}
+
 TEST(VideoPlayGeometry, ExitOtherModesTable)
 {
     const struct {

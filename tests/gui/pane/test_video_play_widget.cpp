@@ -339,8 +339,62 @@ TEST_F(VideoPlayWidgetTest, AtZoomTwentyOnlyTheVisiblePartIsConvertedAtTheWidget
     }
     ASSERT_FLOAT_EQ(widget->Zoom(), 20.0F);
     const QImage picture = Grab(*widget);
-    EXPECT_EQ(widget->ConversionTarget(), QSize(1920, 1080));
+    // The widget's area, rounded out to whole 2 x 2 frame blocks (a frame pixel is 53.3 x 37.5 here).
+    const QSize target = widget->ConversionTarget();
+    EXPECT_GE(target.width(), 1920);
+    EXPECT_GE(target.height(), 1080);
+    EXPECT_LE(target.width(), 1920 + 4 * 1920 * 20 / 720);
+    EXPECT_LE(target.height(), 1080 + 4 * 1080 * 20 / 576);
     EXPECT_TRUE(Near(picture.pixel(1919, 1079), Reference(126, 128, 128)));
+}
+
+TEST_F(VideoPlayWidgetTest, AtHighZoomEverySmallPanMovesThePictureByItsOwnAmount)
+{
+    // Columns alternately dark and light: at zoom 18.75 each frame column is about 117 px wide.
+    auto widget = MakeWidget(QSize(400, 300));
+    VideoData columns = Flat(64, 48, 16, 128, 128);
+    for (int row = 0; row < 48; ++row) {
+        for (int column = 1; column < 64; column += 2) {
+            columns.oY[row * 64 + column] = static_cast<char>(235);
+        }
+    }
+    Take(*widget, columns);
+    widget->SetDigitalZoom(1);
+    Drag(*widget, QPointF(100, 100), QPointF(121, 116));
+    ASSERT_FLOAT_EQ(widget->Zoom(), 18.75F);
+
+    // The shift of the middle row that best lays `after` over `before`.
+    auto shiftOf = [](const QImage& before, const QImage& after) {
+        int best = 0;
+        qint64 bestCost = -1;
+        for (int shift = -60; shift <= 60; ++shift) {
+            qint64 cost = 0;
+            for (int x = 80; x < 320; ++x) {
+                cost += std::abs(qGreen(after.pixel(x, 150)) - qGreen(before.pixel(x + shift, 150)));
+            }
+            if (bestCost < 0 || cost < bestCost) {
+                bestCost = cost;
+                best = shift;
+            }
+        }
+        return best;
+    };
+    QImage before = Grab(*widget);
+    for (const int pan : {3, 10, 25, 40}) {
+        SCOPED_TRACE(pan);
+        const qreal panBefore = widget->PanPos().x();
+        Drag(*widget, QPointF(200, 150), QPointF(200 - pan, 150));
+        ASSERT_DOUBLE_EQ(widget->PanPos().x() - panBefore, pan);
+        const QImage after = Grab(*widget);
+        EXPECT_NEAR(shiftOf(before, after), pan, 1);
+        before = after;
+    }
+    // And it lies where the exact mapping puts it: the middle of a frame column shows that column.
+    const double columnWidth = 400.0 * 18.75 / 64.0;
+    const int column = static_cast<int>((widget->PanPos().x() + 200) / columnWidth);
+    const int middle = static_cast<int>((column + 0.5) * columnWidth - widget->PanPos().x());
+    const QRgb shown = before.pixel(middle, 150);
+    EXPECT_TRUE(Near(shown, Reference(column % 2 == 1 ? 235 : 16, 128, 128), 12)) << column << " " << Describe(shown);
 }
 
 TEST_F(VideoPlayWidgetTest, WithoutANewFrameAResizeAndAPanConvertTheHeldFrameAgain)
