@@ -7,8 +7,13 @@
 //                its pane's frame-widget size and drawn by QPainter into an offscreen image;
 //   c  widget:   the frame widgets render, painting offscreen.
 // One line per size:
-//   live64 WxH: delivered D shown S (P%) cpu/frame: delivery Cd us, floor Cf us, widget Cw us, ratio R
-// Run by hand: bench_live64 [seconds]
+//   live64 WxH: delivered D shown S (P%) queued Q cpu/frame: delivery Cd us, floor Cf us, widget Cw us,
+//   ratio R, goal met|missed
+// P counts only frames delivered during phase c and painted in it: frames still queued at its end are
+// lost. R = (Cw - Cd) / (Cf - Cd). Goal: P at least 95 and R at most 1.5. A run whose numbers cannot
+// give R (nothing delivered or shown, or the floor or the widget not dearer than delivery: the phases
+// were disturbed) prints "invalid: <why>" in place of R. Exits non-zero on an invalid run or a missed
+// goal. Run by hand: bench_live64 [seconds]
 
 #include "api/api_service.h"
 #include "gui/live/live_form.h"
@@ -38,6 +43,7 @@ extern "C" {
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -53,6 +59,8 @@ constexpr int kTickMs = 40;
 constexpr int kMode64 = 17;
 constexpr int kRecorderType = 48;
 constexpr int kStartBoundMs = 120000;
+constexpr double kGoalShownPercent = 95.0;
+constexpr double kGoalRatio = 1.5;
 
 int g_nSeconds = 20;
 
@@ -357,15 +365,38 @@ TEST_F(Live64Bench, SixtyFourPanes)
             b.shown > 0 ? cd + (b.cpu - cd * static_cast<double>(b.delivered)) / static_cast<double>(b.shown) : 0;
         const double cw =
             c.shown > 0 ? cd + (c.cpu - cd * static_cast<double>(c.delivered)) / static_cast<double>(c.shown) : 0;
-        const double ratio = cf > cd ? (cw - cd) / (cf - cd) : 0;
-        const double p = c.delivered > 0 ? 100.0 * static_cast<double>(c.shown + c.queuedEnd - c.queuedStart) /
-                                               static_cast<double>(c.delivered)
-                                         : 0;
+        // Frames queued when phase c began were delivered before it; those queued at its end were never
+        // painted in it and count as lost.
+        const long long shownOfDelivered = std::max(0LL, c.shown - c.queuedStart);
+        const double p =
+            c.delivered > 0 ? 100.0 * static_cast<double>(shownOfDelivered) / static_cast<double>(c.delivered) : 0;
+
+        std::string invalid;
+        if (a.delivered <= 0 || b.delivered <= 0 || c.delivered <= 0) {
+            invalid = "nothing delivered in a phase";
+        } else if (b.shown <= 0 || c.shown <= 0) {
+            invalid = "nothing shown in a phase";
+        } else if (cf <= cd) {
+            invalid = "floor cost not above delivery cost";
+        } else if (cw <= cd) {
+            invalid = "widget cost not above delivery cost";
+        }
+        const double ratio = invalid.empty() ? (cw - cd) / (cf - cd) : 0;
+        const bool met = invalid.empty() && p >= kGoalShownPercent && ratio <= kGoalRatio;
+        char verdict[128];
+        if (invalid.empty()) {
+            std::snprintf(verdict, sizeof(verdict), "ratio %.2f, goal %s", ratio, met ? "met" : "missed");
+        } else {
+            std::snprintf(verdict, sizeof(verdict), "invalid: %s", invalid.c_str());
+        }
         std::printf(
-            "live64 %dx%d: delivered %lld shown %lld (%.1f%%) cpu/frame: delivery %.1f us, floor %.1f us, "
-            "widget %.1f us, ratio %.2f\n",
-            shape.width, shape.height, c.delivered, c.shown, p, cd, cf, cw, ratio);
+            "live64 %dx%d: delivered %lld shown %lld (%.1f%%) queued %lld cpu/frame: delivery %.1f us, "
+            "floor %.1f us, widget %.1f us, %s\n",
+            shape.width, shape.height, c.delivered, c.shown, p, c.queuedEnd, cd, cf, cw, verdict);
         std::fflush(stdout);
+        EXPECT_TRUE(invalid.empty()) << shape.width << "x" << shape.height << ": invalid run: " << invalid;
+        EXPECT_TRUE(!invalid.empty() || met)
+            << shape.width << "x" << shape.height << ": goal missed (shown " << p << "%, ratio " << ratio << ")";
     }
 }
 

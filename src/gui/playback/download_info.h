@@ -21,4 +21,7 @@ public:
     CNewDownloadTaskBean request;
     CDownloadTaskBean task;
     std::string cameraName;  // UTF-8
+    // The window's own serial of the row, never reused: task ids come back with new downloads while
+    // a finished row that carried the id may still be listed.
+    unsigned long long rowKey = 0;
 };

@@ -33,8 +33,7 @@ QVariant DownloadInfoModel::data(const QModelIndex& index, int role) const
         return QVariant();
     }
     if (role == Qt::CheckStateRole && index.column() == 0) {
-        const int taskId = m_pRows->at(index.row()).GetTaskId();
-        return m_oCheckedIds.contains(taskId) ? Qt::Checked : Qt::Unchecked;
+        return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
     }
     if (role == Qt::ForegroundRole) {
         return VyPalette::kProgressText;
@@ -48,12 +47,12 @@ bool DownloadInfoModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     }
     if (role == Qt::CheckStateRole && index.column() == 0 && index.row() < rowCount()) {
-        const int taskId = m_pRows->at(index.row()).GetTaskId();
+        const unsigned long long key = m_pRows->at(index.row()).rowKey;
         const int state = value.toInt();
         if (state == Qt::Unchecked) {
-            m_oCheckedIds.removeOne(taskId);
-        } else if (state == Qt::Checked && !m_oCheckedIds.contains(taskId)) {
-            m_oCheckedIds.append(taskId);
+            m_oCheckedKeys.removeOne(key);
+        } else if (state == Qt::Checked && !m_oCheckedKeys.contains(key)) {
+            m_oCheckedKeys.append(key);
         }
         Q_EMIT dataChanged(index, index);
     }
@@ -69,8 +68,16 @@ int DownloadInfoModel::RefreshRange(const QModelIndex& topLeft, const QModelInde
     return kOk;
 }
 
-int DownloadInfoModel::ForgetTask(int taskId)
+bool DownloadInfoModel::IsChecked(int row) const
 {
-    m_oCheckedIds.removeAll(taskId);
+    return row >= 0 && row < rowCount() && m_oCheckedKeys.contains(m_pRows->at(row).rowKey);
+}
+
+int DownloadInfoModel::ForgetRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        return kErrBadArgument;
+    }
+    m_oCheckedKeys.removeAll(m_pRows->at(row).rowKey);
     return kOk;
 }

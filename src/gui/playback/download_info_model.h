@@ -9,8 +9,8 @@ class RecDownloadTableView;
 class RecordDownloadDelegate;
 
 // The "Recording Download" table over the task window's rows (read in place, newest first): six
-// columns painted by RecordDownloadDelegate, checks kept by task id. An id leaves the checks with
-// its row (ForgetTask), so a later download that reuses the id starts unchecked.
+// columns painted by RecordDownloadDelegate, checks kept per row (by DownloadInfo::rowKey), never by
+// task id: a running row and a finished one may carry the same id.
 class DownloadInfoModel : public ModelEx
 {
     Q_OBJECT
@@ -29,15 +29,15 @@ public:
 
     // Repaints the cells from topLeft to bottomRight.
     int RefreshRange(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-    // The checked task ids, in checking order.
-    const QList<int>& GetCheckedIds() const { return m_oCheckedIds; }
-    // Unchecks the id of a row that leaves the list.
-    int ForgetTask(int taskId);
+    bool IsChecked(int row) const;
+    bool HasChecked() const { return !m_oCheckedKeys.isEmpty(); }
+    // Unchecks a row that is about to leave the list.
+    int ForgetRow(int row);
     RecordDownloadDelegate* GetDelegate() const { return m_pDelegate; }
 
 private:
     const QList<DownloadInfo>* m_pRows;
     RecDownloadTableView* m_pView;
     RecordDownloadDelegate* m_pDelegate;
-    QList<int> m_oCheckedIds;
+    QList<unsigned long long> m_oCheckedKeys;
 };

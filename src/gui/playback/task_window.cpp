@@ -188,6 +188,7 @@ void TaskWindow::OnDownloadCreated(const RelayedEvent& event)
         return;
     }
     DownloadInfo row(*request);
+    row.rowKey = ++m_ullLastRowKey;
     CCameraBean camera;
     if (Service()->GroupGetCamera(request->m_ullCameraId, camera) == 0) {
         row.cameraName = camera.m_strName;
@@ -306,15 +307,14 @@ void TaskWindow::StopDownload(int taskId)
 
 void TaskWindow::on_pushButtonStopAll_clicked()
 {
-    const QList<int> checked = m_pDownloadModel->GetCheckedIds();
-    if (checked.isEmpty()) {
+    if (!m_pDownloadModel->HasChecked()) {
         Pop(kPopInfo, tr("Please select a record."), -1);
         return;
     }
     // A stop reports through the relay: the rows stay as they are during the walk.
     for (int row = m_oDownloads.size() - 1; row >= 0; --row) {
         const DownloadInfo& download = m_oDownloads.at(row);
-        if (!download.IsFinished() && checked.contains(download.GetTaskId())) {
+        if (!download.IsFinished() && m_pDownloadModel->IsChecked(row)) {
             StopDownload(download.GetTaskId());
         }
     }
@@ -325,8 +325,7 @@ void TaskWindow::on_pushButton_CleanFinishedTask_clicked()
     bool removed = false;
     for (int row = m_oDownloads.size() - 1; row >= 0; --row) {
         if (m_oDownloads.at(row).IsFinished()) {
-            // The id may come back with a new download, which must not start checked.
-            m_pDownloadModel->ForgetTask(m_oDownloads.at(row).GetTaskId());
+            m_pDownloadModel->ForgetRow(row);
             m_oDownloads.removeAt(row);
             removed = true;
         }

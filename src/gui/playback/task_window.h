@@ -71,6 +71,7 @@ private:
 
     Ui::TaskWindow* m_ui;
     QList<DownloadInfo> m_oDownloads;  // newest first
+    unsigned long long m_ullLastRowKey = 0;
     DownloadInfoModel* m_pDownloadModel = nullptr;
     TaskTreeModel* m_pTaskModel = nullptr;
     RelayChannel* m_pRelay = nullptr;

@@ -350,23 +350,82 @@ TEST_F(TaskWindowTest, ClearFinishedTasksKeepsRunningRowsAndDropsTheirChecks)
     ASSERT_EQ(Rows().size(), 3);
 
     const int gateId = Row("Gate").GetTaskId();
-    const int yardId = Row("Yard").GetTaskId();
     ClickButton(RowOf("Gate"));  // Gate ends, Yard runs on; the press checked Gate as it selected it
     ASSERT_EQ(Row("Gate").GetState(), 1);
     Check("Yard");
-    ASSERT_EQ(Model()->GetCheckedIds(), (QList<int>{gateId, yardId}));
+    ASSERT_TRUE(Model()->IsChecked(RowOf("Gate")));
+    ASSERT_TRUE(Model()->IsChecked(RowOf("Yard")));
 
     m_pWindow->on_pushButton_CleanFinishedTask_clicked();
     ASSERT_EQ(Rows().size(), 2);
     EXPECT_EQ(Rows().at(0).cameraName, "Lobby");
     EXPECT_EQ(Rows().at(1).cameraName, "Yard");
-    EXPECT_EQ(Model()->GetCheckedIds(), QList<int>{yardId});
+    EXPECT_FALSE(Model()->IsChecked(RowOf("Lobby")));
+    EXPECT_TRUE(Model()->IsChecked(RowOf("Yard")));
     EXPECT_EQ(Model()->rowCount(), 2);
 
     // The freed id serves the next download, which starts unchecked.
     StartDownload("Gate");
     EXPECT_EQ(Row("Gate").GetTaskId(), gateId);
     EXPECT_EQ(Model()->data(Model()->index(RowOf("Gate"), 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_F(TaskWindowTest, ARowThatReusesAFinishedRowsIdKeepsACheckOfItsOwn)
+{
+    // The service hands a freed id to the next download while the finished row is still listed.
+    CNewDownloadTaskBean request;
+    request.m_nTaskId = 5;
+    request.m_ullCameraId = 77;
+    request.m_strFileName = "old.mp4";
+    CDownloadTaskBean done(5, 100, 1, 1, 0, 9, 3, request);
+    m_pWindow->Update(TaskEvent(5, &request, 0));
+    m_pWindow->Update(TaskEvent(5, &done, 1));
+    request.m_strFileName = "new.mp4";
+    m_pWindow->Update(TaskEvent(5, &request, 0));
+    DrainEvents();
+    ASSERT_EQ(Rows().size(), 2);
+    ASSERT_EQ(Rows().at(0).request.m_strFileName, "new.mp4");
+    ASSERT_TRUE(Rows().at(1).IsFinished());
+    ASSERT_FALSE(Rows().at(0).IsFinished());
+    const auto checkOf = [&](int row) { return Model()->data(Model()->index(row, 0), Qt::CheckStateRole).toInt(); };
+    const auto setCheck = [&](int row, Qt::CheckState state) {
+        EXPECT_TRUE(Model()->setData(Model()->index(row, 0), state, Qt::CheckStateRole));
+    };
+
+    setCheck(1, Qt::Checked);
+    EXPECT_EQ(checkOf(1), Qt::Checked);
+    EXPECT_EQ(checkOf(0), Qt::Unchecked);
+    setCheck(0, Qt::Checked);
+    setCheck(1, Qt::Unchecked);
+    EXPECT_EQ(checkOf(0), Qt::Checked);
+    EXPECT_EQ(checkOf(1), Qt::Unchecked);
+
+    setCheck(1, Qt::Checked);
+    m_pWindow->on_pushButton_CleanFinishedTask_clicked();
+    ASSERT_EQ(Rows().size(), 1);
+    EXPECT_EQ(Rows().at(0).request.m_strFileName, "new.mp4");
+    EXPECT_EQ(checkOf(0), Qt::Checked);
+}
+
+TEST_F(TaskWindowTest, StopDownloadLeavesARunningRowWhoseIdOnlyAFinishedCheckedRowShares)
+{
+    ASSERT_NO_FATAL_FAILURE(AddDevices());
+    StartDownload("Gate");
+    Poll(0);
+    const int gateId = Row("Gate").GetTaskId();
+    ClickButton(RowOf("Gate"));  // stops it; the press also checks the row it selects
+    ASSERT_EQ(Row("Gate").GetState(), 1);
+    StartDownload("Lobby");
+    Poll(0);
+    ASSERT_EQ(Row("Lobby").GetTaskId(), gateId);  // the freed id comes back
+    ASSERT_EQ(Model()->data(Model()->index(RowOf("Gate"), 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Model()->data(Model()->index(RowOf("Lobby"), 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    VSIM_ClearJournal();
+
+    m_pWindow->on_pushButtonStopAll_clicked();
+    DrainEvents();
+    EXPECT_TRUE(TransferStops().empty());
+    EXPECT_EQ(Row("Lobby").GetState(), 0);
 }
 
 TEST_F(TaskWindowTest, EventsFromAnotherThreadKeepTheirOriginalValues)

@@ -1,9 +1,13 @@
 // The live screenshot check: run under Xvfb, it prepares a program folder with a stand-in recorder of
 // four channels in one group, an automatic login, the live page open and its screen restored as four
-// live panes in 2 x 2; starts the real program on the same display and grabs the screen twice, a
-// second apart, once the page is drawn. The pictures move, so the page's area must differ.
+// live panes in 2 x 2; starts the real program on the same display, waits (bounded) until the page's
+// area keeps changing, that is frames flow, however long a loaded machine takes to get there, and then
+// grabs the screen twice, a second apart. The pictures move, so the page's area must differ.
 //
 //   live_screenshot_check <program> <picture.png>
+//
+// VYM_SHOT_PLAY_DELAY_MS, when set, holds every live start of the stand-in that many milliseconds
+// (at most 60000): late first frames on demand, as a slow machine gives them.
 //
 // 0 when both grabs show more than one colour and differ in the page area; 1 otherwise.
 
@@ -22,6 +26,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
@@ -34,6 +41,9 @@
 namespace {
 
 constexpr int kCamerasBoundMs = 60000;
+constexpr int kFlowBoundMs = 180000;
+constexpr int kFlowPollMs = 500;
+constexpr int kFlowChanges = 3;
 constexpr int kPictureBoundMs = 30000;
 constexpr int kApartMs = 1000;
 constexpr int kLivePage = 1;
@@ -52,6 +62,23 @@ const char kSimulation[] = R"({
                   {"number": 4, "name": "West", "streams": [{"w": 352, "h": 288, "fps": 25}]}]}
   ]
 })";
+
+// The simulation, with the live starts held when VYM_SHOT_PLAY_DELAY_MS asks for it.
+QByteArray Simulation()
+{
+    bool number = false;
+    const int delayMs = qEnvironmentVariableIntValue("VYM_SHOT_PLAY_DELAY_MS", &number);
+    if (!number || delayMs <= 0) {
+        return QByteArray(kSimulation);
+    }
+    QJsonObject root = QJsonDocument::fromJson(QByteArray(kSimulation)).object();
+    QJsonArray faults;
+    for (const char* function : {"RealPlay", "RealPlayByUrl"}) {
+        faults.append(QJsonObject{{"function", function}, {"device", "nvr"}, {"delay_ms", delayMs}});
+    }
+    root.insert(QStringLiteral("faults"), faults);
+    return QJsonDocument(root).toJson();
+}
 
 // The recorder in a group of its own; its four cameras' device ids go to `devices`.
 int AddRecorder(CServiceManager* service, int& groupId, std::list<int>& devices)
@@ -169,7 +196,7 @@ int main(int argc, char** argv)
 
     {
         QFile file(simulation);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kSimulation) < 0) {
+        if (!file.open(QIODevice::WriteOnly) || file.write(Simulation()) < 0) {
             return run.Fail("the simulation file cannot be written");
         }
     }
@@ -183,9 +210,33 @@ int main(int argc, char** argv)
         return started;
     }
 
+    // Frames flow once the page area, drawn, has changed between several polls in a row: a window
+    // coming up changes it once, and a starved program may take minutes to get its first frames. The
+    // check below gets its full time only from then.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QImage last;
+    int changes = 0;
+    const bool flowing = ProgramRun::WaitFor(
+        [&] {
+            if (!run.Running() || screen == nullptr) {
+                return true;
+            }
+            const QImage now = PageArea(screen->grabWindow(0).toImage());
+            changes = !OneColour(now) && !last.isNull() && now != last ? changes + 1 : 0;
+            last = now;
+            if (changes < kFlowChanges) {
+                ProgramRun::RunFor(kFlowPollMs);
+            }
+            return changes >= kFlowChanges;
+        },
+        kFlowBoundMs);
+    if (!flowing && run.Running()) {
+        run.End();
+        return run.Fail("no frames flowed in the page area within the bound");
+    }
+
     // Drawn: more than one colour in the page area in both grabs, a second apart, and they differ,
     // twice in a row, so that a window coming up or going is not taken for moving video.
-    QScreen* screen = QGuiApplication::primaryScreen();
     QImage first;
     QImage second;
     int movingPairs = 0;
