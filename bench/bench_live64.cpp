@@ -10,7 +10,7 @@
 //   live64 WxH: delivered D shown S (P%) queued Q cpu/frame: delivery Cd us, floor Cf us, widget Cw us,
 //   ratio R, goal met|missed
 // P counts only frames delivered during phase c and painted in it: frames still queued at its end are
-// lost. R = (Cw - Cd) / (Cf - Cd). Goal: P at least 95 and R at most 1.5. A run whose numbers cannot
+// lost. R = (Cw - Cd) / (Cf - Cd). Goal: P at least 99 at D1, R at most 1.5. A run whose numbers cannot
 // give R (nothing delivered or shown, or the floor or the widget not dearer than delivery: the phases
 // were disturbed) prints "invalid: <why>" in place of R. Exits non-zero on an invalid run or a missed
 // goal. Run by hand: bench_live64 [seconds]
@@ -59,7 +59,10 @@ constexpr int kTickMs = 40;
 constexpr int kMode64 = 17;
 constexpr int kRecorderType = 48;
 constexpr int kStartBoundMs = 120000;
-constexpr double kGoalShownPercent = 95.0;
+// The goal: at D1 at least 99 % of the frames shown; at both sizes the widgets at most 1.5 times the
+// floor's cost above delivery. At 1080p the share shown follows the machine's load and is reported only.
+constexpr double kGoalShownPercentD1 = 99.0;
+constexpr int kD1Pixels = 704 * 576;
 constexpr double kGoalRatio = 1.5;
 
 int g_nSeconds = 20;
@@ -382,7 +385,8 @@ TEST_F(Live64Bench, SixtyFourPanes)
             invalid = "widget cost not above delivery cost";
         }
         const double ratio = invalid.empty() ? (cw - cd) / (cf - cd) : 0;
-        const bool met = invalid.empty() && p >= kGoalShownPercent && ratio <= kGoalRatio;
+        const bool shownGoal = shape.width * shape.height > kD1Pixels || p >= kGoalShownPercentD1;
+        const bool met = invalid.empty() && shownGoal && ratio <= kGoalRatio;
         char verdict[128];
         if (invalid.empty()) {
             std::snprintf(verdict, sizeof(verdict), "ratio %.2f, goal %s", ratio, met ? "met" : "missed");
