@@ -4,7 +4,9 @@
 #include "gui/common/tree_item_delegate.h"
 #include "gui/common/tree_node.h"
 
+#include <QPair>
 #include <QTreeView>
+#include <QVector>
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +26,47 @@ bool IsCameraId(const QVariant& value)
 }
 }  // namespace
 
+// Values as SameValue matches them, camera and group ids by hash, any other type by a list search.
+class TreeModel::ValueSet
+{
+public:
+    ValueSet() = default;
+    explicit ValueSet(const QList<QVariant>& values)
+    {
+        for (const QVariant& value : values) {
+            Insert(value);
+        }
+    }
+
+    bool Contains(const QVariant& value) const
+    {
+        if (IsCameraId(value)) {
+            return m_oIds.contains(value.toULongLong());
+        }
+        if (value.userType() == QMetaType::Int) {
+            return m_oInts.contains(value.toInt());
+        }
+        return std::any_of(m_oOthers.cbegin(), m_oOthers.cend(),
+                           [&value](const QVariant& held) { return SameValue(held, value); });
+    }
+
+    void Insert(const QVariant& value)
+    {
+        if (IsCameraId(value)) {
+            m_oIds.insert(value.toULongLong());
+        } else if (value.userType() == QMetaType::Int) {
+            m_oInts.insert(value.toInt());
+        } else if (!Contains(value)) {
+            m_oOthers.append(value);
+        }
+    }
+
+private:
+    QSet<unsigned long long> m_oIds;
+    QSet<int> m_oInts;
+    QList<QVariant> m_oOthers;
+};
+
 template class NodeTreeModel<TreeNode>;
 
 TreeModel::TreeModel(QTreeView* view, bool checkable, QObject* parent)
@@ -37,6 +80,10 @@ TreeModel::TreeModel(QTreeView* view, bool checkable, QObject* parent)
     if (view != nullptr) {
         view->setItemDelegate(m_pDelegate);
     }
+    // Rows that go, and every row on a reset, lose their checks.
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& under, int first, int last) { ForgetRows(under, first, last); });
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_oChecked.clear(); });
 }
 
 TreeModel::~TreeModel() = default;
@@ -262,37 +309,40 @@ int TreeModel::GetCheckedIds(QList<unsigned long long>* out, bool treeOrder) con
     if (out == nullptr) {
         return kErrBadArgument;
     }
-    for (const QPersistentModelIndex& checked : m_oChecked) {
-        const TreeNode* node = GetNode(checked);
+    QSet<unsigned long long> held(out->cbegin(), out->cend());
+    for (const TreeNode* node : CheckedInOrder()) {
         // Only rows below the top level: a checked group stands for its cameras.
-        if (node == nullptr || node->GetParent() == m_pRoot.get()) {
+        if (node->GetParent() == m_pRoot.get()) {
             continue;
         }
         const unsigned long long id = node->GetBean().m_oValue.toULongLong();
-        if (!out->contains(id)) {
+        if (!held.contains(id)) {
+            held.insert(id);
             out->append(id);
         }
     }
     if (treeOrder) {
         QList<unsigned long long> ordered;
-        CollectInTreeOrder(QModelIndex(), *out, &ordered);
+        QSet<unsigned long long> seen;
+        CollectInTreeOrder(QModelIndex(), held, &seen, &ordered);
         *out = ordered;
     }
     return kOk;
 }
 
-void TreeModel::CollectInTreeOrder(const QModelIndex& parent, const QList<unsigned long long>& ids,
-                                   QList<unsigned long long>* out) const
+void TreeModel::CollectInTreeOrder(const QModelIndex& parent, const QSet<unsigned long long>& ids,
+                                   QSet<unsigned long long>* seen, QList<unsigned long long>* out) const
 {
     const int rows = rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = index(row, 0, parent);
         const QVariant& value = GetNode(child)->GetBean().m_oValue;
         const unsigned long long id = value.toULongLong();
-        if (IsCameraId(value) && ids.contains(id) && !out->contains(id)) {
+        if (IsCameraId(value) && ids.contains(id) && !seen->contains(id)) {
+            seen->insert(id);
             out->append(id);
         }
-        CollectInTreeOrder(child, ids, out);
+        CollectInTreeOrder(child, ids, seen, out);
     }
 }
 
@@ -309,25 +359,35 @@ int TreeModel::SetCheckedIds(const QList<unsigned long long>& ids, const QModelI
     if (!parent.isValid()) {
         m_oChecked.clear();
     }
-    CheckIds(ids, parent);
+    if (CheckIds(QSet<unsigned long long>(ids.cbegin(), ids.cend()), parent) && parent.isValid() &&
+        UpdateRowCheck(parent)) {
+        UpdateParentCheck(parent);
+    }
     return kOk;
 }
 
-void TreeModel::CheckIds(const QList<unsigned long long>& ids, const QModelIndex& parent)
+bool TreeModel::CheckIds(const QSet<unsigned long long>& ids, const QModelIndex& parent)
 {
+    bool changed = false;
+    bool opened = false;
     const int rows = rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = index(row, 0, parent);
-        const QVariant& value = GetNode(child)->GetBean().m_oValue;
+        const TreeNode* node = GetNode(child);
+        const QVariant& value = node->GetBean().m_oValue;
         if (IsCameraId(value) && ids.contains(value.toULongLong())) {
-            m_oChecked.append(child);
-            UpdateParentCheck(child);
-            if (parent.isValid() && m_pView != nullptr) {
+            SetListed(node, true);
+            changed = true;
+            if (!opened && parent.isValid() && m_pView != nullptr) {
                 m_pView->expand(parent);
+                opened = true;
             }
         }
-        CheckIds(ids, child);
+        if (CheckIds(ids, child) && UpdateRowCheck(child)) {
+            changed = true;
+        }
     }
+    return changed;
 }
 
 int TreeModel::GetCheckedValues(QList<QVariant>* out) const
@@ -335,15 +395,11 @@ int TreeModel::GetCheckedValues(QList<QVariant>* out) const
     if (out == nullptr) {
         return kErrBadArgument;
     }
-    for (const QPersistentModelIndex& checked : m_oChecked) {
-        const TreeNode* node = GetNode(checked);
-        if (node == nullptr) {
-            continue;
-        }
+    ValueSet known(*out);
+    for (const TreeNode* node : CheckedInOrder()) {
         const QVariant& value = node->GetBean().m_oValue;
-        const bool known =
-            std::any_of(out->cbegin(), out->cend(), [&value](const QVariant& held) { return SameValue(held, value); });
-        if (!known) {
+        if (!known.Contains(value)) {
+            known.Insert(value);
             out->append(value);
         }
     }
@@ -361,24 +417,27 @@ int TreeModel::SetCheckedValues(const QList<QVariant>& values, const QModelIndex
     if (!parent.isValid()) {
         m_oChecked.clear();
     }
-    CheckValues(values, parent);
+    if (CheckValues(ValueSet(values), parent) && parent.isValid() && UpdateRowCheck(parent)) {
+        UpdateParentCheck(parent);
+    }
     return kOk;
 }
 
-void TreeModel::CheckValues(const QList<QVariant>& values, const QModelIndex& parent)
+bool TreeModel::CheckValues(const ValueSet& values, const QModelIndex& parent)
 {
+    bool changed = false;
     const int rows = rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = index(row, 0, parent);
-        const QVariant& value = GetNode(child)->GetBean().m_oValue;
-        const bool listed = std::any_of(values.cbegin(), values.cend(),
-                                        [&value](const QVariant& held) { return SameValue(held, value); });
-        if (listed && !IsChecked(child)) {
-            m_oChecked.append(child);
-            UpdateParentCheck(child);
+        const TreeNode* node = GetNode(child);
+        if (values.Contains(node->GetBean().m_oValue) && SetListed(node, true)) {
+            changed = true;
         }
-        CheckValues(values, child);
+        if (CheckValues(values, child) && UpdateRowCheck(child)) {
+            changed = true;
+        }
     }
+    return changed;
 }
 
 int TreeModel::UpdatePlayingMark(const QVariant& value, const QModelIndex& parent)
@@ -411,14 +470,14 @@ QTreeView* TreeModel::GetView() const
     return m_pView.data();
 }
 
-bool TreeModel::IsHidden(const QModelIndex& index) const
+bool TreeModel::IsHidden(int row, const QModelIndex& parent) const
 {
-    return m_pView != nullptr && m_pView->isRowHidden(index.row(), index.parent());
+    return m_pView != nullptr && m_pView->isRowHidden(row, parent);
 }
 
 bool TreeModel::IsChecked(const QModelIndex& index) const
 {
-    return m_oChecked.contains(QPersistentModelIndex(index));
+    return m_oChecked.contains(GetNode(index));
 }
 
 bool TreeModel::ForeignIndex(const QModelIndex& index) const
@@ -448,7 +507,7 @@ bool TreeModel::AllChildrenHidden(const QModelIndex& index) const
         return false;
     }
     for (int row = 0; row < node->ChildCount(); ++row) {
-        if (!IsHidden(this->index(row, 0, index))) {
+        if (!IsHidden(row, index)) {
             return false;
         }
     }
@@ -462,57 +521,117 @@ bool TreeModel::AllVisibleChildrenChecked(const QModelIndex& index) const
         return false;
     }
     for (int row = 0; row < node->ChildCount(); ++row) {
-        const QModelIndex child = this->index(row, 0, index);
-        if (!IsHidden(child) && data(child, Qt::CheckStateRole).toInt() == Qt::Unchecked) {
+        ++m_nCheckReads;
+        if (!IsHidden(row, index) && CheckState(this->index(row, 0, index)).toInt() == Qt::Unchecked) {
             return false;
         }
     }
     return true;
 }
 
+bool TreeModel::SetListed(const TreeNode* node, bool checked)
+{
+    if (node == nullptr || m_oChecked.contains(node) == checked) {
+        return false;
+    }
+    if (checked) {
+        m_oChecked.insert(node, m_nNextEntry++);
+    } else {
+        m_oChecked.remove(node);
+    }
+    return true;
+}
+
+bool TreeModel::UpdateRowCheck(const QModelIndex& index)
+{
+    if (!SetListed(GetNode(index), AllVisibleChildrenChecked(index))) {
+        return false;
+    }
+    AnnounceRow(index);
+    return true;
+}
+
 void TreeModel::UpdateParentCheck(const QModelIndex& index)
 {
     QModelIndex parentIndex = index.parent();
-    while (parentIndex.isValid()) {
-        const bool allChecked = AllVisibleChildrenChecked(parentIndex);
-        const bool listed = IsChecked(parentIndex);
-        if (!allChecked && listed) {
-            m_oChecked.removeAll(QPersistentModelIndex(parentIndex));
-        } else if (allChecked && !listed) {
-            m_oChecked.append(parentIndex);
-        } else {
-            return;
-        }
-        AnnounceRow(parentIndex);
+    while (parentIndex.isValid() && UpdateRowCheck(parentIndex)) {
         parentIndex = parentIndex.parent();
     }
 }
 
 void TreeModel::SetCheckState(const QModelIndex& index, int state, bool emitChange)
 {
-    const bool listed = IsChecked(index);
-    if (state == Qt::Unchecked && listed) {
-        m_oChecked.removeAll(QPersistentModelIndex(index));
-        AnnounceRow(index);
-        UpdateParentCheck(index);
-    } else if (state == Qt::Checked && !listed) {
-        m_oChecked.append(index);
-        AnnounceRow(index);
-        UpdateParentCheck(index);
-    }
     const TreeNode* node = GetNode(index);
     if (node == nullptr) {
         return;
     }
-    for (int row = 0; row < node->ChildCount(); ++row) {
-        const QModelIndex child = this->index(row, 0, index);
-        // Hidden children keep their state.
-        if (!IsHidden(child) && data(child, Qt::CheckStateRole).toInt() != state) {
-            SetCheckState(child, state, false);
-        }
+    const bool checked = state == Qt::Checked;
+    // The ancestors follow once, after the whole subtree: following per child would read every
+    // sibling again for each.
+    if (SetSubtreeChecked(index, node, checked, CheckState(index).toInt() == Qt::Checked)) {
+        UpdateParentCheck(index);
     }
     if (emitChange) {
         Q_EMIT check_changed();
+    }
+}
+
+bool TreeModel::SetSubtreeChecked(const QModelIndex& index, const TreeNode* node, bool checked, bool shownBefore)
+{
+    const bool ownChanged = SetListed(node, checked);
+    if (ownChanged) {
+        AnnounceRow(index);
+    }
+    bool childChanged = false;
+    for (int row = 0; row < node->ChildCount(); ++row) {
+        // Hidden children keep their state.
+        if (IsHidden(row, index)) {
+            continue;
+        }
+        const QModelIndex child = this->index(row, 0, index);
+        const bool shown = CheckState(child).toInt() == Qt::Checked;
+        if (shown != checked) {
+            childChanged = SetSubtreeChecked(child, node->Child(row), checked, shown) || childChanged;
+        }
+    }
+    // A row whose own entry stayed but whose children moved shows another state: announce it too.
+    if (!ownChanged && childChanged && shownBefore != checked) {
+        AnnounceRow(index);
+    }
+    return ownChanged || childChanged;
+}
+
+QList<const TreeNode*> TreeModel::CheckedInOrder() const
+{
+    QVector<QPair<quint64, const TreeNode*>> entries;
+    entries.reserve(m_oChecked.size());
+    for (auto it = m_oChecked.cbegin(); it != m_oChecked.cend(); ++it) {
+        entries.append(qMakePair(it.value(), it.key()));
+    }
+    std::sort(entries.begin(), entries.end());
+    QList<const TreeNode*> nodes;
+    nodes.reserve(entries.size());
+    for (const auto& entry : entries) {
+        nodes.append(entry.second);
+    }
+    return nodes;
+}
+
+void TreeModel::ForgetRows(const QModelIndex& parent, int first, int last)
+{
+    if (m_oChecked.isEmpty()) {
+        return;
+    }
+    for (int row = first; row <= last; ++row) {
+        TreeNode* node = GetNode(index(row, 0, parent));
+        if (node == nullptr) {
+            continue;
+        }
+        QList<TreeNode*> gone{node};
+        GetAllNodes(node, &gone);
+        for (const TreeNode* each : gone) {
+            m_oChecked.remove(each);
+        }
     }
 }
 

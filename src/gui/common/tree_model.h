@@ -2,9 +2,10 @@
 
 #include "gui/common/node_tree_model.h"
 
+#include <QHash>
 #include <QList>
-#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -50,6 +51,7 @@ public:
     // A new node under parent (null: the root) with copies of the template's record, buttons, hover
     // icons, icon and overlay icons; announces nothing. Null without a template.
     TreeNode* AddNode(const TreeNode* templateNode, TreeNode* parent);
+    // Resets the model; as after any reset, no row stays checked.
     void Refresh();
     // Removes every row and forgets the checked rows; an empty model is left as it is.
     void Clear();
@@ -91,6 +93,8 @@ public:
     TreeNode* GetRoot() const { return m_pRoot.get(); }
     QTreeView* GetView() const;
     TreeItemDelegate* GetDelegate() const { return m_pDelegate; }
+    // How many child states the check propagation has read so far; tests hold the work to it.
+    quint64 GetCheckReads() const { return m_nCheckReads; }
 
 Q_SIGNALS:
     void check_changed();
@@ -99,24 +103,44 @@ protected:
     TreeNode* RootNode() const override { return m_pRoot.get(); }
 
 private:
-    bool IsHidden(const QModelIndex& index) const;
+    class ValueSet;
+
+    bool IsHidden(int row, const QModelIndex& parent) const;
     bool IsChecked(const QModelIndex& index) const;
     bool ForeignIndex(const QModelIndex& index) const;
     QVariant CheckState(const QModelIndex& index) const;
     bool AllChildrenHidden(const QModelIndex& index) const;
     bool AllVisibleChildrenChecked(const QModelIndex& index) const;
+    // Enters or takes out the node's own entry; whether that changed it.
+    bool SetListed(const TreeNode* node, bool checked);
+    // Brings the row's own entry in line with its visible children, announcing a change; whether it changed.
+    bool UpdateRowCheck(const QModelIndex& index);
+    // Brings the ancestors in line, nearest first, while they change.
     void UpdateParentCheck(const QModelIndex& index);
     void SetCheckState(const QModelIndex& index, int state, bool emitChange);
+    // Sets the row and its visible descendants that show another state, announcing each changed row
+    // once; whether any changed. shownBefore: the state the row showed.
+    bool SetSubtreeChecked(const QModelIndex& index, const TreeNode* node, bool checked, bool shownBefore);
     void AnnounceRow(const QModelIndex& index);
     bool FilterChildren(const QString& text, const QModelIndex& parent);
-    void CollectInTreeOrder(const QModelIndex& parent, const QList<unsigned long long>& ids,
-                            QList<unsigned long long>* out) const;
-    void CheckIds(const QList<unsigned long long>& ids, const QModelIndex& parent);
-    void CheckValues(const QList<QVariant>& values, const QModelIndex& parent);
+    void CollectInTreeOrder(const QModelIndex& parent, const QSet<unsigned long long>& ids,
+                            QSet<unsigned long long>* seen, QList<unsigned long long>* out) const;
+    // Both enter the listed rows below parent and bring each row with a changed child in line once,
+    // after its children; whether an entry of parent's children changed.
+    bool CheckIds(const QSet<unsigned long long>& ids, const QModelIndex& parent);
+    bool CheckValues(const ValueSet& values, const QModelIndex& parent);
+    // The checked nodes in the order they were entered.
+    QList<const TreeNode*> CheckedInOrder() const;
+    // Rows that go take their entries with them.
+    void ForgetRows(const QModelIndex& parent, int first, int last);
 
     QPointer<QTreeView> m_pView;
     std::unique_ptr<TreeNode> m_pRoot;
     TreeItemDelegate* m_pDelegate;
     bool m_bCheckable;
-    QList<QPersistentModelIndex> m_oChecked;
+    // The checked rows with the order of their entry; a hash, so that propagation looks rows up in
+    // constant time.
+    QHash<const TreeNode*, quint64> m_oChecked;
+    quint64 m_nNextEntry = 0;
+    mutable quint64 m_nCheckReads = 0;
 };

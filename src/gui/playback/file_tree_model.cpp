@@ -166,6 +166,7 @@ bool FileTreeModel::IsAllChildrenChecked(const QModelIndex& index) const
     }
     for (int row = 0; row < node->ChildCount(); ++row) {
         const FileTreeNode* child = node->Child(row);
+        ++m_nCheckReads;
         if (!IsHidden(row, index) && !IsShownChecked(this->index(row, 0, index), child)) {
             return false;
         }

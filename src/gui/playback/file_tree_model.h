@@ -69,6 +69,8 @@ public:
     FileTreeNode* GetNode(const QModelIndex& index) const { return NodeAt(index); }
     FileTreeNode* GetRoot() const { return m_pRoot.get(); }
     FileTreeDelegate* GetDelegate() const { return m_pDelegate; }
+    // How many child states the check propagation has read so far; tests hold the work to it.
+    quint64 GetCheckReads() const { return m_nCheckReads; }
 
 Q_SIGNALS:
     void check_changed();
@@ -90,4 +92,5 @@ private:
     std::unique_ptr<FileTreeNode> m_pRoot;
     FileTreeDelegate* m_pDelegate;
     CRecordBean m_oCurrent;
+    mutable quint64 m_nCheckReads = 0;
 };

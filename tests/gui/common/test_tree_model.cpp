@@ -3,6 +3,7 @@
 
 #include "tree_test_env.h"
 
+#include <QHash>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,21 @@ TEST_F(TreeModelTest, RowsComeAndGoWithTheirAnnouncements)
     EXPECT_EQ(aboutToRemove.count(), 0);
 }
 
+TEST_F(TreeModelTest, RemovedAndResetRowsLoseTheirChecks)
+{
+    SetCheck(front, Qt::Checked);
+    SetCheck(yard, Qt::Checked);
+    ASSERT_EQ(CheckedValues().size(), 5);
+    ASSERT_TRUE(m_pModel->removeRows(0, 1));
+    EXPECT_EQ(CheckedValues(), (QList<QVariant>{yard->GetBean().m_oValue, back->GetBean().m_oValue}));
+    // A row added in place of a removed one starts unchecked.
+    TreeNode* porch = Camera(back, QStringLiteral("Porch"), 22);
+    m_pModel->Refresh();
+    EXPECT_TRUE(CheckedValues().isEmpty()) << "a reset forgets every check";
+    EXPECT_EQ(CheckOf(porch), Qt::Unchecked);
+    EXPECT_EQ(CheckOf(yard), Qt::Unchecked);
+}
+
 TEST_F(TreeModelTest, FlagsAndRolesFollowTheCheckableMode)
 {
     const QModelIndex index = IndexOf(door);
@@ -297,4 +313,133 @@ TEST_F(TreeModelTest, FlagsAndRolesFollowTheCheckableMode)
     EXPECT_EQ(m_pModel->data(index, Qt::DisplayRole), QVariant(QStringLiteral("Door")));
     EXPECT_FALSE(m_pModel->data(index, Qt::DecorationRole).isValid());
     EXPECT_FALSE(m_pModel->data(QModelIndex(), Qt::DisplayRole).isValid());
+}
+
+namespace {
+
+// One group of many cameras beside a small one, as a large site's checkable panel shows it.
+class LargeTreeModelTest : public TreeTest
+{
+protected:
+    static constexpr int kCameras = 800;
+
+    void SetUp() override
+    {
+        TreeTest::SetUp();
+        m_pModel->SetCheckable(true);
+        big = Group(QStringLiteral("Site"), 1);
+        for (int i = 0; i < kCameras; ++i) {
+            cameras << Camera(big, QStringLiteral("Camera %1").arg(i), 100 + i);
+            ids << CameraId(1, 100 + i);
+        }
+        small = Group(QStringLiteral("Gate"), 2);
+        gate = Camera(small, QStringLiteral("Gate"), 7);
+        m_pModel->Refresh();
+    }
+
+    bool SetCheck(const TreeNode* node, Qt::CheckState state)
+    {
+        return m_pModel->setData(IndexOf(node), static_cast<int>(state), Qt::CheckStateRole);
+    }
+
+    // How often each row was announced, by node.
+    static QHash<const void*, int> Announced(const QSignalSpy& rows)
+    {
+        QHash<const void*, int> counts;
+        for (const QList<QVariant>& signal : rows) {
+            const QModelIndex index = signal.at(0).toModelIndex();
+            EXPECT_EQ(index, signal.at(1).toModelIndex());
+            ++counts[index.internalPointer()];
+        }
+        return counts;
+    }
+
+    int CheckedCameras() const
+    {
+        int checked = 0;
+        for (const TreeNode* camera : cameras) {
+            checked += CheckOf(camera) == Qt::Checked ? 1 : 0;
+        }
+        return checked;
+    }
+
+    TreeNode* big = nullptr;
+    TreeNode* small = nullptr;
+    TreeNode* gate = nullptr;
+    QList<TreeNode*> cameras;
+    QList<unsigned long long> ids;
+};
+
+}  // namespace
+
+TEST_F(LargeTreeModelTest, CheckingOrRestoringAGroupReadsEachCameraAFewTimes)
+{
+    QList<QVariant> values{big->GetBean().m_oValue};
+    for (unsigned long long id : ids) {
+        values << QVariant(id);
+    }
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"check the group", [&] { SetCheck(big, Qt::Checked); }},
+        {"restore the ids", [&] { m_pModel->SetCheckedIds(ids); }},
+        {"restore the values", [&] { m_pModel->SetCheckedValues(values); }},
+    };
+    for (const auto& c : cases) {
+        m_pModel->SetCheckedIds({});
+        ASSERT_EQ(CheckedCameras(), 0) << c.what;
+        const quint64 before = m_pModel->GetCheckReads();
+        c.call();
+        // Each camera's state read a few times, not once per sibling.
+        EXPECT_LE(m_pModel->GetCheckReads() - before, quint64{4 * kCameras}) << c.what;
+        EXPECT_EQ(CheckedCameras(), kCameras) << c.what;
+        EXPECT_EQ(CheckOf(big), Qt::Checked) << c.what;
+        EXPECT_EQ(CheckOf(small), Qt::Unchecked) << c.what;
+        QList<QVariant> checked;
+        m_pModel->GetCheckedValues(&checked);
+        EXPECT_EQ(checked.size(), kCameras + 1) << c.what;
+        EXPECT_TRUE(checked.contains(big->GetBean().m_oValue)) << c.what;
+        QList<unsigned long long> inOrder;
+        m_pModel->GetCheckedIds(&inOrder, true);
+        EXPECT_EQ(inOrder, ids) << c.what;
+    }
+
+    // Unchecking the group reads as little.
+    const quint64 before = m_pModel->GetCheckReads();
+    SetCheck(big, Qt::Unchecked);
+    EXPECT_LE(m_pModel->GetCheckReads() - before, quint64{4 * kCameras});
+    EXPECT_EQ(CheckedCameras(), 0);
+    QList<QVariant> checked;
+    m_pModel->GetCheckedValues(&checked);
+    EXPECT_TRUE(checked.isEmpty());
+}
+
+TEST_F(LargeTreeModelTest, EveryRowIsAnnouncedOncePerCheck)
+{
+    QSignalSpy rows(m_pModel.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(m_pModel.get(), &TreeModel::check_changed);
+    SetCheck(big, Qt::Checked);
+    EXPECT_EQ(changed.count(), 1);
+    QHash<const void*, int> announced = Announced(rows);
+    EXPECT_EQ(announced.value(big), 1) << "the group, once";
+    EXPECT_EQ(announced.size(), kCameras + 1);
+    for (const TreeNode* camera : cameras) {
+        ASSERT_EQ(announced.value(camera), 1);
+    }
+
+    // Unchecking one camera clears the group's box: the camera and its group, once each.
+    rows.clear();
+    SetCheck(cameras[kCameras / 2], Qt::Unchecked);
+    announced = Announced(rows);
+    EXPECT_EQ(announced, (QHash<const void*, int>{{cameras[kCameras / 2], 1}, {big, 1}}));
+    EXPECT_EQ(CheckOf(big), Qt::Unchecked);
+
+    // Restoring every id announces the group once; the cameras come with the panel's own refresh.
+    m_pModel->SetCheckedIds({});
+    rows.clear();
+    m_pModel->SetCheckedIds(ids);
+    announced = Announced(rows);
+    EXPECT_EQ(announced, (QHash<const void*, int>{{big, 1}}));
+    EXPECT_EQ(CheckOf(big), Qt::Checked);
 }

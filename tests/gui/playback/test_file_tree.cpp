@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -280,6 +281,51 @@ TEST_F(FileTreeTest, ACameraOfManyRecordingsChecksWithOneSignalPerRow)
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(CheckOf(gate), Qt::Checked);
     EXPECT_EQ(CheckOf(gate->Child(kCount - 1)), Qt::Checked);
+}
+
+TEST_F(FileTreeTest, CheckingACameraOrItsRecordingsReadsEachRecordingAFewTimes)
+{
+    constexpr int kCount = 1600;
+    FileTreeNode* gate = Camera(1, QStringLiteral("Gate"));
+    for (int i = 0; i < kCount; ++i) {
+        Add(gate, Recording(1, kDay + 10 * i, kDay + 10 * i + 5));
+    }
+    FileTreeNode* yard = Camera(2, QStringLiteral("Yard"));
+    Add(yard, Recording(2, kDay, kDay + 5));
+    m_pModel->Refresh();
+    QSignalSpy changed(m_pModel.get(), &FileTreeModel::check_changed);
+    QSignalSpy rows(m_pModel.get(), &QAbstractItemModel::dataChanged);
+
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        int checked;
+    } cases[] = {
+        {"check the camera", [&] { m_pModel->setData(IndexOf(gate), Qt::Checked, Qt::CheckStateRole); }, kCount},
+        {"uncheck the camera", [&] { m_pModel->setData(IndexOf(gate), Qt::Unchecked, Qt::CheckStateRole); }, 0},
+        {"check them again", [&] { m_pModel->setData(IndexOf(gate), Qt::Checked, Qt::CheckStateRole); }, kCount},
+        {"uncheck the last recording",
+         [&] { m_pModel->setData(IndexOf(gate->Child(kCount - 1)), Qt::Unchecked, Qt::CheckStateRole); }, kCount - 1},
+    };
+    for (const auto& c : cases) {
+        changed.clear();
+        rows.clear();
+        const quint64 before = m_pModel->GetCheckReads();
+        c.call();
+        const quint64 reads = m_pModel->GetCheckReads() - before;
+        int checked = 0;
+        for (int i = 0; i < kCount; ++i) {
+            checked += CheckOf(gate->Child(i)) == Qt::Checked ? 1 : 0;
+        }
+        EXPECT_EQ(checked, c.checked) << c.what;
+        EXPECT_EQ(CheckOf(gate), c.checked == kCount ? Qt::Checked : Qt::Unchecked) << c.what;
+        EXPECT_EQ(CheckOf(yard), Qt::Unchecked) << c.what;
+        // Each recording's state read a few times, not once per sibling; each changed row announced once.
+        EXPECT_LE(reads, quint64{2 * kCount}) << c.what;
+        EXPECT_EQ(changed.count(), 1) << c.what;
+        const int announced = c.checked == kCount - 1 ? 2 : kCount + 1;
+        EXPECT_EQ(rows.count(), announced) << c.what;
+    }
 }
 
 TEST_F(FileTreeTest, AClickOnThePaintedBoxTogglesTheRow)
