@@ -182,6 +182,8 @@ void GuiTest::SetUp()
     AppDirTest::SetUp();
     AdminPassword();
     RegisterGuiMetaTypes();
+    // A posted message stays on display until the test ticks the pop-up's timer itself.
+    PopInfo::SetTimerRuns(false);
     UrlRecorder::Install();
     UrlRecorder::Clear();
     m_strCurrentDir = QDir::currentPath();
@@ -227,6 +229,7 @@ void GuiTest::TearDown()
         pop->hide();
         m_bPopInfoUsed = false;
     }
+    PopInfo::SetTimerRuns(true);
 
     // What the test left open goes before the service it shows.
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -115,9 +115,10 @@ protected:
     void AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs = 5000);
 
     // Registers the notification pop-up with a main window, as the main frame does, so that messages
-    // queue from now on; the clean-up takes the registration back and empties the queue.
+    // queue from now on; the clean-up takes the registration back and empties the queue. The pop-up's
+    // display timer does not run out by itself in these tests (PopInfo::SetTimerRuns).
     PopInfo* RegisterPopInfo(QWidget* mainWindow, int screenWidth = 1920);
-    // The messages the pop-up holds, oldest first.
+    // The messages the pop-up holds (the one on display first), oldest first.
     static QList<PopMsg> PopMessages();
 
     // Drags run through the drag seam from now on: each drag the program starts calls `onDrag`

@@ -1,19 +1,20 @@
 #include "gui/common/pop_info.h"
 
+#include "ui_pop_info.h"
+
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHideEvent>
-#include <QLabel>
+#include <QScreen>
 #include <QThread>
-#include <QVBoxLayout>
+#include <QTimer>
 
 #include <atomic>
 
 namespace {
 
-constexpr int kWidth = 333;
-constexpr int kHeight = 210;
-
 std::atomic<PopInfo*> s_instance{nullptr};
+std::atomic<bool> s_timerRuns{true};
 
 bool OnGuiThread()
 {
@@ -41,20 +42,23 @@ PopInfo* PopInfo::GetInstance()
     return instance;
 }
 
-PopInfo::PopInfo(QWidget* parent) : QDialog(parent)
+void PopInfo::SetTimerRuns(bool runs)
 {
+    s_timerRuns.store(runs);
+}
+
+PopInfo::PopInfo(QWidget* parent) : QDialog(parent), m_ui(new Ui::PopInfo)
+{
+    m_ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint);
-    setWindowTitle(tr("System Message"));
-    resize(kWidth, kHeight);
-    auto* layout = new QVBoxLayout(this);
-    m_pTime = new QLabel(this);
-    m_pText = new QLabel(this);
-    // Messages carry names from devices and users: never rich text.
-    m_pTime->setTextFormat(Qt::PlainText);
-    m_pText->setTextFormat(Qt::PlainText);
-    m_pText->setWordWrap(true);
-    layout->addWidget(m_pTime);
-    layout->addWidget(m_pText, 1);
+    // The slots are bound by the form's names already; these are the names the style sheet knows.
+    m_ui->frameTitle->setObjectName(QStringLiteral("PopDialogTitle"));
+    m_ui->body->setObjectName(QStringLiteral("PopDialogBody"));
+    m_ui->btnClose->setObjectName(QStringLiteral("CloseBtn"));
+
+    m_pTimer = new QTimer(this);
+    m_pTimer->setInterval(kDisplayMs);
+    connect(m_pTimer, &QTimer::timeout, this, &PopInfo::OnTimeout);
 }
 
 PopInfo::~PopInfo()
@@ -62,6 +66,7 @@ PopInfo::~PopInfo()
     // Deleted other than by the application's clean-up: nobody may reach it any more.
     PopInfo* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
+    delete m_ui;
 }
 
 int PopInfo::AddMsg(const PopMsg& msg)
@@ -76,9 +81,14 @@ int PopInfo::AddMsg(const PopMsg& msg)
         return kNoMainWindow;
     }
     m_oQueue.append(msg);
-    ShowLatest();
     if (isHidden()) {
+        // The main window may have moved to another screen since the last message.
+        Place();
         show();
+        if (s_timerRuns.load()) {
+            m_pTimer->start();
+        }
+        OnTimeout();
     }
     return kOk;
 }
@@ -89,18 +99,71 @@ void PopInfo::SetMainWindow(QWidget* window, int width)
     m_nScreenWidth = width;
 }
 
+QList<PopMsg> PopInfo::GetMsgs() const
+{
+    QList<PopMsg> msgs;
+    if (isHidden()) {
+        return msgs;
+    }
+    msgs.append(m_oShown);
+    msgs.append(m_oQueue);
+    return msgs;
+}
+
+void PopInfo::OnTimeout()
+{
+    if (m_oQueue.isEmpty()) {
+        hide();
+        return;
+    }
+    Display(m_oQueue.takeFirst());
+}
+
+void PopInfo::on_btnClose_clicked()
+{
+    hide();
+}
+
 void PopInfo::hideEvent(QHideEvent* event)
 {
     // Hidden means nothing waits: a hide by the window system (minimising) keeps the queue.
     if (!event->spontaneous()) {
+        m_pTimer->stop();
         m_oQueue.clear();
     }
     QDialog::hideEvent(event);
 }
 
-void PopInfo::ShowLatest()
+void PopInfo::resizeEvent(QResizeEvent* event)
 {
-    const PopMsg& latest = m_oQueue.last();
-    m_pTime->setText(latest.time);
-    m_pText->setText(latest.text);
+    QDialog::resizeEvent(event);
+    Place();
+}
+
+void PopInfo::Display(const PopMsg& msg)
+{
+    m_oShown = msg;
+    m_ui->label->setText(msg.text);
+    m_ui->time->setText(msg.time);
+    m_ui->icon->setStyleSheet(
+        msg.kind == 0 ? QStringLiteral("QPushButton{background-image: url(:/png/msg_alarm.png);border: 0px;}")
+                      : QStringLiteral("QPushButton{background-image: url(:/png/msg_info.png);border: 0px;}"));
+}
+
+QPoint PopInfo::PlaceIn(const QRect& area, int screenWidth, int cursorX, const QSize& size)
+{
+    int x = area.x() + area.width() - size.width();
+    if (cursorX > screenWidth && area.left() == 0) {
+        x += screenWidth;
+    }
+    return QPoint(x, area.y() + area.height() - size.height());
+}
+
+void PopInfo::Place()
+{
+    QScreen* screen = m_pMainWindow.isNull() ? this->screen() : m_pMainWindow->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    move(PlaceIn(screen->availableGeometry(), m_nScreenWidth, QCursor::pos().x(), size()));
 }

@@ -7,11 +7,17 @@
 #include <QList>
 #include <QPointer>
 
-class QLabel;
+class QTimer;
+
+namespace Ui {
+class PopInfo;
+}
 
 // The program's one corner notification window ("System Message"). Pages post PopMsg records to
 // it; it takes them only once the main window has registered itself. Widget of the GUI thread.
-// This form queues every message and shows itself; the queue empties whenever the window hides.
+// It shows one message at a time for kDisplayMs at the bottom-right corner of the main window's
+// screen, queues later ones and hides once none is left; the close button (or Escape) hides it at
+// once and drops what waits.
 class PopInfo : public QDialog
 {
     Q_OBJECT
@@ -23,12 +29,15 @@ public:
         kHandedToGuiThread = 2,  // called off the GUI thread: queued there by a posted call
     };
 
+    // How long each message stays on display.
+    static constexpr int kDisplayMs = 3000;
+
     // On the GUI thread: the one instance, created without parent on the first call and deleted
     // with the application object. On another thread: the instance, or null before it exists.
     static PopInfo* GetInstance();
     ~PopInfo() override;
 
-    // Queues a copy and shows the window when it is hidden.
+    // Queues a copy; a hidden window shows it at once.
     int AddMsg(const PopMsg& msg);
 
     // The main window calls it each time it maximises, with the width of its screen's available
@@ -37,24 +46,43 @@ public:
     QWidget* GetMainWindow() const { return m_pMainWindow.data(); }
     int GetScreenWidth() const { return m_nScreenWidth; }
 
-    // The messages waiting in the queue, oldest first.
-    QList<PopMsg> GetMsgs() const { return m_oQueue; }
+    // The message on display and those waiting behind it, oldest first; empty while hidden.
+    QList<PopMsg> GetMsgs() const;
+
+    // Where a window of `size` goes in the available `area` of the main window's screen: its
+    // bottom-right corner, or with the cursor beyond `screenWidth` on a main screen that starts at
+    // x 0, the same corner of an equally wide screen to its right.
+    static QPoint PlaceIn(const QRect& area, int screenWidth, int cursorX, const QSize& size);
+
+    // Tests step through the messages by ticking the timer themselves: switched off, the display
+    // timer's own period never ends. On by default.
+    static void SetTimerRuns(bool runs);
 
 Q_SIGNALS:
     // The task window's tab to show, for a message about a started background task.
     void show_task(VY_INT kind);
 
+public Q_SLOTS:
+    // The display period ended: the next message, or hidden when none waits.
+    void OnTimeout();
+
 protected:
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private Q_SLOTS:
+    void on_btnClose_clicked();
 
 private:
     explicit PopInfo(QWidget* parent = nullptr);
 
-    void ShowLatest();
+    void Display(const PopMsg& msg);
+    void Place();
 
+    Ui::PopInfo* m_ui;
+    QTimer* m_pTimer = nullptr;
     QList<PopMsg> m_oQueue;
+    PopMsg m_oShown;
     QPointer<QWidget> m_pMainWindow;
     int m_nScreenWidth = 0;
-    QLabel* m_pTime = nullptr;
-    QLabel* m_pText = nullptr;
 };

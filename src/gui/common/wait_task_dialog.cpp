@@ -4,6 +4,8 @@
 #include "gui/common/task_thread.h"
 #include "gui/common/wait_widget.h"
 
+#include <QKeyEvent>
+
 WaitTaskDialog::WaitTaskDialog(QWidget* parent) : DialogEx(parent)
 {
     m_pWait = new WaitWidget;
@@ -37,6 +39,17 @@ void WaitTaskDialog::StartTask(TaskThread* thread)
         ShowOverlay(false);
         m_pTask.reset();
     }
+}
+
+void WaitTaskDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape would reject the dialog under its running task, and whoever waits in exec() would
+    // never see the completion.
+    if (IsBusy() && event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    DialogEx::keyPressEvent(event);
 }
 
 void WaitTaskDialog::OnTaskComplete(int result, TaskThread* thread)

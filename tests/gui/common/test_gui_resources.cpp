@@ -38,6 +38,8 @@ const ImageCase kImages[] = {
     {":/custom/splash-screen.png", {500, 200}},
     {":/custom/login-logo.png", {460, 80}},
     {":/png/pop_close.png", {24, 24}},
+    {":/png/msg_alarm.png", {32, 32}},
+    {":/png/msg_info.png", {32, 32}},
     {":/png/pop_close_hover.png", {24, 24}},
     {":/png/login_close.png", {20, 22}},
     {":/png/login_close_hover.png", {20, 22}},

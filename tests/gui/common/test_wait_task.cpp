@@ -9,8 +9,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QMovie>
+#include <QPushButton>
 #include <QPointer>
 #include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
 #include <functional>
@@ -400,6 +403,37 @@ TEST_F(WaitTaskTest, RunnerDestroyedMidTaskGetsNoCompletionAndTheTaskCleansUp)
             EXPECT_TRUE(results.empty()) << what;
         }
     }
+}
+
+TEST_F(WaitTaskTest, EscapeLeavesABusyDialogOpenAndClosesItOnceTheTaskEnded)
+{
+    std::vector<int> results;
+    RecordingDialog dialog(&results);
+    auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
+    dialog.resize(400, 300);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.open();
+    button->setFocus();
+    dialog.StartTask(Make(7, true));
+    ASSERT_TRUE(WaitUntil([&] { return m_nRuns == 1; }));
+
+    // The key reaches the dialog from itself, from the control with the focus and from the overlay.
+    for (QWidget* target : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(button),
+                            static_cast<QWidget*>(dialog.GetWaitWidget())}) {
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible()) << qPrintable(target->metaObject()->className());
+        EXPECT_EQ(finished.count(), 0) << qPrintable(target->metaObject()->className());
+    }
+    EXPECT_TRUE(dialog.IsBusy());
+
+    m_oGate.release();
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.IsBusy(); }));
+    EXPECT_EQ(results, std::vector<int>{7});
+
+    QTest::keyClick(button, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
 }
 
 TEST_F(WaitTaskTest, EmptyTaskCompletesExactlyOnce)
