@@ -210,6 +210,13 @@ int CCustomTabWidget::CloseTab(int id, bool notifyPage)
     m_overflowList.removeOne(tab);
 
     ShowPage(0, false, true);
+    if (!m_bMain && m_nCurrentId == id) {
+        // No home page here: the row's front tab takes over, so the closed page is never current.
+        const QList<CCustomTabButton*>& rest = m_rowList.isEmpty() ? m_overflowList : m_rowList;
+        if (!rest.isEmpty()) {
+            ShowPage(rest.first()->GetTabId(), false, true);
+        }
+    }
 
     QWidget* mainWindow = MainWindow();
     for (int i = m_pStack->count() - 1; i >= 0; --i) {

@@ -1,11 +1,13 @@
 #include "gui/app/single_application.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +15,14 @@ namespace {
 // new copy's (empty) message.
 constexpr int kConnectWaitMs = 500;
 constexpr int kReadWaitMs = 1000;
+
+// A real folder (no link) of this user that nobody else may enter or change.
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
 }  // namespace
 
 SingleApplication::SingleApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -44,9 +54,26 @@ QString SingleApplication::LockFileNameOf(const QString& serverName)
     return serverName + QStringLiteral(".lock");
 }
 
+QString SingleApplication::InstanceFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime)) {
+        return QDir::cleanPath(runtime);
+    }
+    const QString own = QDir::tempPath() + QStringLiteral("/vymanager-%1").arg(static_cast<qulonglong>(::getuid()));
+    // One found there is taken only when it passes the same check as one made here.
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return IsPrivateFolder(own) ? own : QString();
+}
+
 void SingleApplication::CheckInstance()
 {
-    m_serverName = ServerNameOf(QCoreApplication::applicationFilePath());
+    const QString folder = InstanceFolder();
+    if (folder.isEmpty()) {
+        qWarning("no private folder for the instance socket; running without the single-instance guard");
+        return;
+    }
+    m_serverName = folder + QLatin1Char('/') + ServerNameOf(QCoreApplication::applicationFilePath());
 
     {
         QLocalSocket probe;
@@ -60,7 +87,7 @@ void SingleApplication::CheckInstance()
 
     // The lock, not the socket, decides who runs: a socket found in use may belong to a copy that
     // started a moment ago and has not listened yet.
-    m_lock = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + LockFileNameOf(m_serverName));
+    m_lock = std::make_unique<QLockFile>(LockFileNameOf(m_serverName));
     m_lock->setStaleLockTime(0);  // held for the whole run; only a dead holder's lock is stale
     bool holder = m_lock->tryLock(0);
     if (!holder) {
@@ -69,7 +96,7 @@ void SingleApplication::CheckInstance()
             m_lock.reset();
             return;
         }
-        // The temporary folder refuses the lock: run without it, and leave any socket found alone.
+        // The folder refuses the lock: run without it, and leave any socket found alone.
         m_lock.reset();
     }
 

@@ -28,11 +28,17 @@ public:
     void SetMainWindow(QWidget* window);
     QWidget* GetMainWindow() const { return m_mainWindow; }
 
+    // The socket's full path; empty when this copy runs without the guard.
     const QString& GetServerName() const { return m_serverName; }
-    // The socket name for a program file: its file name and the user id.
+    // The socket's file name for a program file: its file name and the user id.
     static QString ServerNameOf(const QString& programFile);
-    // The lock file's name beside the socket, in the temporary folder.
+    // The lock file's name beside the socket.
     static QString LockFileNameOf(const QString& serverName);
+    // The folder of the socket and the lock, one only this user may enter: XDG_RUNTIME_DIR when it
+    // is the user's own with no rights for others, else a folder of the user's own in the temporary
+    // folder, made when missing. Empty when neither is safe: names another user can take first
+    // would let that user stop the program.
+    static QString InstanceFolder();
 
 public Q_SLOTS:
     void newLocalConnection();

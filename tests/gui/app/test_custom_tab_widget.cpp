@@ -345,6 +345,43 @@ TEST_F(TabBarTest, ClosingATabShowsTheHomePageAndHandsThePageBack)
     EXPECT_EQ(Page(5)->parentWidget(), m_pFrame.get());
 }
 
+TEST_F(TabBarTest, ClosingInAnAuxiliaryBarLeavesAnOpenPageCurrent)
+{
+    // No home page there: closing the current tab makes the row's front tab current.
+    const struct {
+        const char* name;
+        int close;
+        int current;
+        Ids left;
+    } cases[] = {
+        {"the current tab", 7, 3, {3, 5}},
+        {"the last tab of the row", 5, 7, {7, 3}},
+        {"the middle tab", 3, 7, {7, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCustomTabWidget* aux = MakeBar(false, 1200);
+        for (int id : {5, 3, 7}) {
+            Open(aux, id);
+        }
+        ASSERT_EQ(aux->GetTabIds(), Ids({7, 3, 5}));
+        ASSERT_EQ(aux->GetCurrentPageId(), 7);
+        QSignalSpy shutDown(aux, &CCustomTabWidget::shut_down_aux);
+
+        Tab(aux, c.close)->findChild<QPushButton*>(QStringLiteral("TabCloseBtn"))->click();
+        Settle();
+        EXPECT_EQ(aux->GetTabIds(), c.left);
+        EXPECT_EQ(aux->GetCurrentPageId(), c.current);
+        EXPECT_EQ(aux->findChild<QStackedLayout*>()->currentWidget(), m_pages[c.current]);
+        EXPECT_TRUE(Tab(aux, c.current)->isChecked());
+        EXPECT_FALSE(Tab(aux, c.close)->isChecked());
+        EXPECT_EQ(Page(c.close)->parentWidget(), m_pFrame.get());
+        EXPECT_TRUE(shutDown.isEmpty());
+        // The pages go back to the main window before the next case's bar.
+        aux->ReleasePages();
+    }
+}
+
 TEST_F(TabBarTest, TabDroppedOnItsOwnBarReturnsAtTheFront)
 {
     CCustomTabWidget* main = MakeBar(true, 1200);

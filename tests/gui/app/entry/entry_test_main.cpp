@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     QTemporaryDir processDir;
     qputenv("VYM_APP_DIR", processDir.path().toUtf8());
     qputenv("TMPDIR", processDir.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", processDir.path().toUtf8());
     SingleApplication app(argc, argv);
     if (app.isRunning()) {
         std::cerr << "another copy answered in a fresh temporary folder\n";

@@ -1,10 +1,12 @@
 // The program as a process: one copy per program and user, the stale socket of a copy that ended
-// abnormally, the owner-only socket, and a service that cannot start.
+// abnormally, the owner-only socket, names taken by others in shared folders, and a service that
+// cannot start.
 
 #include "gui/app/single_application.h"
 #include "support/vym_test_env.h"
 
 #include <QDir>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -92,6 +94,38 @@ bool IsOwnerOnlySocket(const QString& path)
            (info.st_mode & 0777) == 0700;
 }
 
+bool MakeFolder(const QString& path, mode_t mode)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    return ::mkdir(encoded.constData(), 0700) == 0 && ::chmod(encoded.constData(), mode) == 0;
+}
+
+// Sets one environment variable, or removes it when the value is null, until the end of the scope.
+class EnvOverride
+{
+public:
+    EnvOverride(const char* name, const QString& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
+    {
+        Set(value.isNull() ? QByteArray() : QFile::encodeName(value), !value.isNull());
+    }
+    ~EnvOverride() { Set(m_previous, m_had); }
+
+private:
+    void Set(const QByteArray& value, bool set)
+    {
+        if (set) {
+            qputenv(m_name, value);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+    const char* m_name;
+    bool m_had;
+    QByteArray m_previous;
+};
+
 bool Answers(const QString& path)
 {
     QLocalSocket socket;
@@ -110,6 +144,8 @@ protected:
         m_oEnv = QProcessEnvironment::systemEnvironment();
         m_oEnv.insert(QStringLiteral("VYM_APP_DIR"), m_oAppDir.path());
         m_oEnv.insert(QStringLiteral("TMPDIR"), m_oTemp.path());
+        m_oEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), RunDir());
+        ASSERT_TRUE(MakeFolder(RunDir(), 0700));
         m_oEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_oEnv.insert(QStringLiteral("VYM_ADMIN_PASSWORD"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     }
@@ -129,8 +165,18 @@ protected:
     int Count(const QByteArray& text) const { return Log().count(text); }
 
     QString ServerName() const { return SingleApplication::ServerNameOf(QStringLiteral(VYM_PROGRAM_FILE)); }
-    QString SocketPath() const { return m_oTemp.filePath(ServerName()); }
-    QString LockPath() const { return m_oTemp.filePath(SingleApplication::LockFileNameOf(ServerName())); }
+    // The user's own runtime folder, where the socket and the lock lie.
+    QString RunDir() const { return m_oTemp.filePath(QStringLiteral("run")); }
+    QString SocketPath() const { return RunDir() + QLatin1Char('/') + ServerName(); }
+    QString LockPath() const { return RunDir() + QLatin1Char('/') + SingleApplication::LockFileNameOf(ServerName()); }
+
+    // Up to the login dialog with the service started, whatever else answers.
+    bool ComesUp(ProgramCopy& copy, int before) const
+    {
+        const bool started =
+            WaitUntil([&] { return Count("service started") == before + 1 || !copy.IsRunning(); }, kStartBoundMs);
+        return started && Count("service started") == before + 1 && copy.IsRunning();
+    }
 
     // A first copy up to its login dialog: the service started and the socket answering.
     std::unique_ptr<ProgramCopy> StartFirst()
@@ -147,6 +193,80 @@ protected:
     QTemporaryDir m_oTemp;
     QProcessEnvironment m_oEnv;
 };
+
+// Which folder the socket and the lock go to, by what the runtime and temporary folders hold.
+TEST(InstanceFolderTest, OnlyAFolderOfTheUsersOwnThatOthersCannotEnter)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const bool root = ::getuid() == 0;
+    const QString runtime = temp.filePath(QStringLiteral("runtime"));
+    const QString tmp = temp.filePath(QStringLiteral("tmp"));
+    auto chown = [](const QString& path) { return ::chown(QFile::encodeName(path).constData(), 4242, 4242) == 0; };
+
+    // The folder made in the temporary folder when the runtime folder is not taken.
+    QString own;
+    {
+        ASSERT_TRUE(MakeFolder(tmp, 0777));
+        EnvOverride t("TMPDIR", tmp);
+        EnvOverride r("XDG_RUNTIME_DIR", QString());
+        own = SingleApplication::InstanceFolder();
+        ASSERT_FALSE(own.isEmpty());
+        EXPECT_EQ(QFileInfo(own).absolutePath(), tmp);
+        EXPECT_EQ(FileMode(own), 0700);
+        // Found again as it is.
+        EXPECT_EQ(SingleApplication::InstanceFolder(), own);
+    }
+
+    const struct {
+        const char* name;
+        QString runtimeValue;
+        std::function<bool()> prepare;
+        QString expected;  // the runtime folder, the own folder or none
+    } cases[] = {
+        {"a private runtime folder", runtime, [&] { return MakeFolder(runtime, 0700); }, runtime},
+        {"no runtime folder", QString(), [] { return true; }, own},
+        {"a relative runtime folder", QStringLiteral("runtime"), [] { return true; }, own},
+        {"a missing runtime folder", runtime, [] { return true; }, own},
+        {"a runtime folder everyone may enter", runtime, [&] { return MakeFolder(runtime, 0777); }, own},
+        {"a runtime folder the group may enter", runtime, [&] { return MakeFolder(runtime, 0750); }, own},
+        {"a runtime folder of another user", runtime,
+         [&] { return !root || (MakeFolder(runtime, 0700) && chown(runtime)); }, own},
+        {"a link to a private runtime folder", runtime,
+         [&] {
+             return MakeFolder(runtime + QStringLiteral("-real"), 0700) &&
+                    QFile::link(runtime + QStringLiteral("-real"), runtime);
+         },
+         own},
+        // Made by someone else before this user's first start.
+        {"an own folder everyone may enter", QString(), [&] { return MakeFolder(own, 0777); }, QString()},
+        {"an own folder of another user", QString(), [&] { return !root || (MakeFolder(own, 0700) && chown(own)); },
+         root ? QString() : own},
+        {"an own folder that is a link to a private one", QString(),
+         [&] {
+             return MakeFolder(tmp + QStringLiteral("/real"), 0700) && QFile::link(tmp + QStringLiteral("/real"), own);
+         },
+         QString()},
+        {"an own folder that is a file", QString(),
+         [&] {
+             QFile file(own);
+             return file.open(QIODevice::WriteOnly);
+         },
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(tmp).removeRecursively();
+        QFile::remove(runtime);
+        QDir(runtime).removeRecursively();
+        QDir(runtime + QStringLiteral("-real")).removeRecursively();
+        ASSERT_TRUE(MakeFolder(tmp, 0777));
+        ASSERT_TRUE(c.prepare());
+        EnvOverride t("TMPDIR", tmp);
+        EnvOverride r("XDG_RUNTIME_DIR", c.runtimeValue);
+        EXPECT_EQ(SingleApplication::InstanceFolder(), c.expected);
+    }
+}
 
 TEST_F(EntryProcessTest, SecondCopyEndsAtOnceWithoutStartingTheService)
 {
@@ -193,6 +313,7 @@ TEST_F(EntryProcessTest, LeftoverSocketIsReplacedByAnOwnerOnlyOne)
         SCOPED_TRACE(c.name);
         QDir(m_oTemp.path()).removeRecursively();
         QDir().mkpath(m_oTemp.path());
+        ASSERT_TRUE(MakeFolder(RunDir(), 0700));
         ASSERT_TRUE(c.leave());
         const int before = Count("service started");
 
@@ -201,6 +322,65 @@ TEST_F(EntryProcessTest, LeftoverSocketIsReplacedByAnOwnerOnlyOne)
             WaitUntil([&] { return Count("service started") == before + 1 && Answers(SocketPath()); }, kStartBoundMs));
         EXPECT_TRUE(copy->IsRunning());
         EXPECT_TRUE(IsOwnerOnlySocket(SocketPath()));
+        copy->Kill();
+    }
+}
+
+TEST_F(EntryProcessTest, NamesTakenInFoldersOthersMayEnterDoNotStopTheProgram)
+{
+    // What a local user who came first leaves: a listening socket and a held lock under the program's
+    // names, in a folder that is not the user's own.
+    QLocalServer server;
+    std::unique_ptr<QLockFile> lock;
+    auto takeNamesIn = [&](const QString& folder) {
+        lock = std::make_unique<QLockFile>(folder + QLatin1Char('/') + SingleApplication::LockFileNameOf(ServerName()));
+        server.setSocketOptions(QLocalServer::WorldAccessOption);
+        return lock->tryLock(0) && server.listen(folder + QLatin1Char('/') + ServerName());
+    };
+    const QString open = m_oTemp.filePath(QStringLiteral("open"));
+    const bool root = ::getuid() == 0;
+    const struct {
+        const char* name;
+        std::function<bool()> leave;
+    } cases[] = {
+        {"the shared temporary folder, no runtime folder",
+         [&] {
+             m_oEnv.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+             return takeNamesIn(m_oTemp.path());
+         }},
+        {"a runtime folder everyone may enter",
+         [&] {
+             m_oEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), open);
+             return MakeFolder(open, 0777) && takeNamesIn(open);
+         }},
+        {"a runtime folder of another user",
+         [&] {
+             m_oEnv.insert(QStringLiteral("XDG_RUNTIME_DIR"), open);
+             return !root || (MakeFolder(open, 0700) && ::chown(QFile::encodeName(open).constData(), 4242, 4242) == 0 &&
+                              takeNamesIn(open));
+         }},
+        {"the program's own folder in the shared temporary folder, open to everyone",
+         [&] {
+             m_oEnv.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+             // The folder a copy of this user makes there, made by another first.
+             EnvOverride tmp("TMPDIR", m_oTemp.path());
+             EnvOverride runtime("XDG_RUNTIME_DIR", QString());
+             const QString own = SingleApplication::InstanceFolder();
+             return !own.isEmpty() && ::chmod(QFile::encodeName(own).constData(), 0777) == 0 && takeNamesIn(own);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.close();
+        lock.reset();
+        QDir(m_oTemp.path()).removeRecursively();
+        QDir().mkpath(m_oTemp.path());
+        ASSERT_TRUE(MakeFolder(RunDir(), 0700));
+        ASSERT_TRUE(c.leave());
+        const int before = Count("service started");
+
+        auto copy = Start();
+        EXPECT_TRUE(ComesUp(*copy, before));
         copy->Kill();
     }
 }
