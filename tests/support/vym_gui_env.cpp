@@ -1,6 +1,7 @@
 #include "support/vym_gui_env.h"
 
 #include "api/api_service.h"
+#include "gui/app/app_entry.h"
 #include "gui/common/drag_seam.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/pop_info.h"
@@ -345,6 +346,23 @@ void GuiTest::ForgetClosedDialog()
     if (m_pLastAnswered && !m_pLastAnswered->isVisible()) {
         m_pLastAnswered.clear();
     }
+}
+
+void GuiTest::UseShippedLook()
+{
+    QFile style(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
+    EXPECT_TRUE(style.open(QIODevice::ReadOnly)) << "res/style.qss beside the program";
+    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    QApplication::setFont(ApplicationFont(std::string()));
+}
+
+QImage GuiTest::GrabShipped(QWidget* widget, const QString& name)
+{
+    const QImage picture = widget->grab().toImage();
+    const QDir folder(QStringLiteral(VYM_SHIPPED_DIR "/../screenshots"));
+    EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(picture.save(folder.absoluteFilePath(name + QStringLiteral(".png")))) << name.toStdString();
+    return picture;
 }
 
 void GuiTest::SetProduct(const std::map<std::string, std::string>& keys)

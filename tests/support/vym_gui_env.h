@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -128,6 +129,12 @@ protected:
     // Delivers drag enter, move and drop of the drag's data at pos of target, with the actions the
     // drag offers, as Qt's drag loop would; the action the target took, IgnoreAction when it refused.
     static Qt::DropAction DropOn(QWidget* target, QDrag* drag, const QPoint& pos);
+
+    // What an operator sees: from this call on, the shipped style sheet (res/style.qss) and the
+    // program's font are in force (the clean-up puts the test's own back). Build the window after it.
+    static void UseShippedLook();
+    // The widget as drawn now, also saved as screenshots/<name>.png in the build folder for a look.
+    static QImage GrabShipped(QWidget* widget, const QString& name);
 
     // Changes keys of this folder's res/product.xml, keeping the others.
     void SetProduct(const std::map<std::string, std::string>& keys);

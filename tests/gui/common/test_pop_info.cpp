@@ -255,9 +255,7 @@ TEST_F(PopInfoTest, KindChoosesTheIcon)
 
 TEST_F(PopInfoTest, IsDrawnWholeUnderTheShippedStyle)
 {
-    QFile style(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
-    ASSERT_TRUE(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    UseShippedLook();
     QWidget frame;
     PopInfo* pop = RegisterPopInfo(&frame);
     pop->AddMsg(
@@ -272,10 +270,7 @@ TEST_F(PopInfoTest, IsDrawnWholeUnderTheShippedStyle)
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
 
-    const QImage picture = pop->grab().toImage();
-    EXPECT_FALSE(OneColour(picture));
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(VYM_BUILD_DIR "/screenshots")));
-    EXPECT_TRUE(picture.save(QStringLiteral(VYM_BUILD_DIR "/screenshots/pop-info.png")));
+    EXPECT_FALSE(OneColour(GrabShipped(pop, QStringLiteral("pop-info"))));
 }
 
 TEST(PopMsgTest, ElidesTheTextAndStampsTheTime)
