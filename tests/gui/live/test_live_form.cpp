@@ -514,6 +514,11 @@ TEST_F(LiveFormTest, AUserWithoutTheLiveRightEndsIdleWithNoTalk)
     ASSERT_EQ(cameras.size(), 2u);
     LiveForm* form = Page();
     ASSERT_TRUE(PlayIn(form, 1, cameras[0]));
+    // A talk on a pane that the user change does not stop: only the change itself may end it.
+    ASSERT_EQ(Service()->AvVoiceStartTalk(cameras[1], form->GetPane(2)->GetPlayWnd()), 0);
+    int talk = -1;
+    ASSERT_EQ(Service()->AvVoiceGetTalkStatus(talk), 0);
+    ASSERT_EQ(talk, 1);
     ASSERT_EQ(AddOperator("watcher", "Watch-1234", {}), 0);
     ASSERT_EQ(LoginAs("watcher", "Watch-1234"), 0);
     form->ResetForUser();
@@ -522,7 +527,7 @@ TEST_F(LiveFormTest, AUserWithoutTheLiveRightEndsIdleWithNoTalk)
         return PlayState(form->GetPane(1)->GetPlayWnd()) == 0;
     }));
     EXPECT_TRUE(form->GetPane(1)->IsIdle());
-    int talk = -1;
+    talk = -1;
     ASSERT_EQ(Service()->AvVoiceGetTalkStatus(talk), 0);
     EXPECT_EQ(talk, 0);
     EXPECT_FALSE(LiveForm::LiveCameraFilter(m_nGroupId, nullptr));
