@@ -9,6 +9,7 @@
 #include "gui/common/group_panel.h"
 #include "gui/common/playing_registry.h"
 #include "gui/common/pop_info.h"
+#include "gui/common/txt_err_code.h"
 #include "gui/live/live_play_ctrl.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
@@ -343,15 +344,21 @@ TEST_F(LiveFormTest, EventsThroughUpdateFromAServiceThread)
     ASSERT_TRUE(PlayIn(aux, 4, cameras[1]));
     void* window = aux->GetPane(4)->GetPlayWnd();
     ASSERT_EQ(Service()->AvStopPlay(window), 0);
-    Deliver(aux, Event(kEvMultiPlay, 0), std::make_unique<CMultiPlayStatusBean>(window, cameras[1], 8u));
-    EXPECT_TRUE(aux->GetPane(4)->IsIdle());
-    // The failure left the pane without a camera: the error names the payload's and stays shown.
+    // The window was to show another camera and failed, leaving the pane without one: the error
+    // names the payload's camera and stays shown, on that pane alone.
     CCameraBean failed;
-    ASSERT_EQ(Service()->GroupGetCamera(cameras[1], failed), 0);
+    ASSERT_EQ(Service()->GroupGetCamera(cameras[0], failed), 0);
+    const QString error =
+        QString::fromStdString(failed.m_strName) + QLatin1Char(':') + TxtErrCode::GetInstance()->GetInlineText(8);
     VideoPlayWidget* frame = aux->GetPane(4)->GetFrameWidget();
-    EXPECT_TRUE(frame->GetCaption().startsWith(QString::fromStdString(failed.m_strName) + QLatin1Char(':')))
-        << frame->GetCaption().toStdString();
+    ASSERT_NE(frame->GetCaption(), error);
+    Deliver(aux, Event(kEvMultiPlay, 0), std::make_unique<CMultiPlayStatusBean>(window, cameras[0], 8u));
+    EXPECT_TRUE(aux->GetPane(4)->IsIdle());
+    EXPECT_EQ(frame->GetCaption(), error);
     EXPECT_TRUE(frame->isVisibleTo(aux->GetPane(4)));
+    for (int other : {3, 5}) {
+        EXPECT_NE(aux->GetPane(other)->GetFrameWidget()->GetCaption(), error) << other;
+    }
 
     // 27 for screen 2: only that page follows the view.
     CViewBean view(-1, 1, 7);
@@ -514,6 +521,11 @@ TEST_F(LiveFormTest, AUserWithoutTheLiveRightEndsIdleWithNoTalk)
     ASSERT_EQ(cameras.size(), 2u);
     LiveForm* form = Page();
     ASSERT_TRUE(PlayIn(form, 1, cameras[0]));
+    // A talk on a pane that the user change does not stop: only the change itself may end it.
+    ASSERT_EQ(Service()->AvVoiceStartTalk(cameras[1], form->GetPane(2)->GetPlayWnd()), 0);
+    int talk = -1;
+    ASSERT_EQ(Service()->AvVoiceGetTalkStatus(talk), 0);
+    ASSERT_EQ(talk, 1);
     ASSERT_EQ(AddOperator("watcher", "Watch-1234", {}), 0);
     ASSERT_EQ(LoginAs("watcher", "Watch-1234"), 0);
     form->ResetForUser();
@@ -522,7 +534,7 @@ TEST_F(LiveFormTest, AUserWithoutTheLiveRightEndsIdleWithNoTalk)
         return PlayState(form->GetPane(1)->GetPlayWnd()) == 0;
     }));
     EXPECT_TRUE(form->GetPane(1)->IsIdle());
-    int talk = -1;
+    talk = -1;
     ASSERT_EQ(Service()->AvVoiceGetTalkStatus(talk), 0);
     EXPECT_EQ(talk, 0);
     EXPECT_FALSE(LiveForm::LiveCameraFilter(m_nGroupId, nullptr));

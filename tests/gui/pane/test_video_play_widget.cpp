@@ -7,6 +7,7 @@
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_playctrl.h"
 #include "records/api_data_device.h"
+#include "records/api_data_record.h"
 #include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
@@ -641,6 +642,15 @@ protected:
         widget.updateVideo();
     }
 
+    // Stops what plays on the widget's handle and checks the service no longer plays there.
+    void StopAndExpectIdle(VideoPlayWidget& widget)
+    {
+        EXPECT_EQ(Service()->AvStopPlay(widget.Handle()), 0);
+        CPlayStatusBean status;
+        Service()->AvPlayGetStatus(widget.Handle(), status);
+        EXPECT_EQ(status.m_nPlayStatus, 0);
+    }
+
     unsigned long long m_ullCamera = 0;
 };
 
@@ -662,7 +672,7 @@ TEST_F(LiveFramesTest, APlayedCamerasFramesShowItsColourAndStoppingBlanksThem)
     EXPECT_NEAR(offsets.x(), (tinted.r - tinted.g) - (grey.r - grey.g), 3);
     EXPECT_NEAR(offsets.y(), (tinted.b - tinted.g) - (grey.b - grey.g), 3);
 
-    EXPECT_EQ(Service()->AvStopPlay(reinterpret_cast<void*>(widget->winId())), 0);
+    StopAndExpectIdle(*widget);
     EXPECT_EQ(widget->StopRender(), 0);
     EXPECT_TRUE(OneColour(Grab(*widget)));
     EXPECT_EQ(Grab(*widget).pixel(100, 100), qRgb(0, 0, 0));
@@ -676,5 +686,5 @@ TEST_F(LiveFramesTest, AFrameAboveTheOldFixedBufferConverts)
     EXPECT_EQ(widget->FrameSize(), QSize(4096, 3200));
     EXPECT_FALSE(OneColour(Grab(*widget)));
     EXPECT_EQ(widget->ConversionTarget(), QSize(410, 320));
-    EXPECT_EQ(Service()->AvStopPlay(reinterpret_cast<void*>(widget->winId())), 0);
+    StopAndExpectIdle(*widget);
 }

@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -448,8 +449,26 @@ TEST_F(PlaybackPageTest, DestroyingThePageRightAfterAQueryWaitsForItsSearch)
 {
     Form()->oGroupPanel->SetCheckedCameras(m_oCameras.mid(0, 4));
     m_pPage->OnGroupPanelParameterChanged();
-    EXPECT_NE(m_pPage->GetSearchThread(), nullptr);
+    SearchRecordThread* search = m_pPage->GetSearchThread();
+    ASSERT_NE(search, nullptr);
+    // The search thread's own signal, told on its thread; a search already over counts as well.
+    std::atomic<bool> finished{false};
+    QObject::connect(
+        search, &QThread::finished, search, [&finished] { finished = true; }, Qt::DirectConnection);
+    if (search->isFinished()) {
+        finished = true;
+    }
+    bool deleted = false;
+    bool finishedWhenDeleted = false;
+    QObject::connect(search, &QObject::destroyed, [&] {
+        deleted = true;
+        finishedWhenDeleted = finished.load();
+    });
     m_pPage.reset();
+    EXPECT_TRUE(deleted) << "the search outlived its page";
+    if (deleted) {
+        EXPECT_TRUE(finishedWhenDeleted) << "the search was deleted while it ran";
+    }
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(10000)));
     DrainEvents();
 }

@@ -17,7 +17,7 @@ TEST(VideoPlayPreviewTest, AnEmptyChildOfFourHundredByThreeHundred)
     EXPECT_FALSE(preview.isWindow());
 }
 
-TEST(VideoPlayPreviewTest, OnlyTheFrameWidgetAndThePreviewOfAPaneAreNative)
+TEST(VideoPlayPreviewTest, OnlyThePreviewOfAPaneIsNative)
 {
     // A page holding a pane as the video panes are built: picture, bar, marks and hidden preview.
     QWidget page;
@@ -38,10 +38,12 @@ TEST(VideoPlayPreviewTest, OnlyTheFrameWidgetAndThePreviewOfAPaneAreNative)
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(handle, reinterpret_cast<void*>(preview->internalWinId()));
     EXPECT_EQ(preview->GetPlayWnd(), handle);
-    EXPECT_NE(reinterpret_cast<void*>(picture->winId()), handle);
+    EXPECT_NE(picture->Handle(), handle);
     EXPECT_TRUE(preview->isHidden());
 
-    for (const QWidget* alien : {pane, static_cast<QWidget*>(bar), static_cast<QWidget*>(marks)}) {
+    // The picture names itself by its own handle, never by a native window.
+    for (const QWidget* alien :
+         {pane, static_cast<QWidget*>(picture), static_cast<QWidget*>(bar), static_cast<QWidget*>(marks)}) {
         EXPECT_EQ(alien->internalWinId(), WId(0)) << alien->metaObject()->className();
     }
     for (const QWidget* child : bar->findChildren<QWidget*>()) {

@@ -194,12 +194,15 @@ TEST_F(PtzTest, EventTwelveShowsThePatrolStopped)
     ASSERT_TRUE(ui->stopBtn->isVisible());
     ASSERT_NE(Ptz("nvr", kYardChannel).nRunningCruise, 0);
 
-    // Another device's stop refreshes nothing here.
+    // Another device's stop refreshes nothing here: a refresh would rebuild the list and select the
+    // running route again, undoing the operator's choice of the empty entry.
+    Choose(ui->cbxPatrol, QString());
+    ASSERT_EQ(ui->cbxPatrol->currentText(), QString());
     ASSERT_EQ(CServiceManager::GetInstance()->PtzGotoCruise(m_nDomeDev, 3, 1), 0);
     ASSERT_EQ(CServiceManager::GetInstance()->PtzSetCommand(m_nDomeDev, 0x0402), 0);
     DrainEvents();
     DrainEvents();
-    EXPECT_EQ(ui->cbxPatrol->currentText(), QStringLiteral("2[2]"));
+    EXPECT_EQ(ui->cbxPatrol->currentText().toStdString(), "");
     EXPECT_TRUE(ui->stopBtn->isVisible());
 
     // A press stops the patrol in the camera, and the panel follows.
