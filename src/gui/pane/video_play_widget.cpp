@@ -127,8 +127,8 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
       m_pHeld(std::make_unique<VideoData>()),
       m_pHandle(NextHandle())
 {
-    // Only this widget becomes native when the pane asks for its handle, not its ancestors or
-    // siblings (every native window costs the window system a surface).
+    // The handle is an opaque key, not a native window; should anything still ask this widget for a
+    // native window, its ancestors and siblings stay alien (each native window costs a surface).
     setAttribute(Qt::WA_DontCreateNativeAncestors);
     // Every paint covers the whole widget (picture, black elsewhere), so a new frame repaints this
     // widget alone, not the pane's frames and backgrounds beneath it.
