@@ -2,11 +2,14 @@
 
 #include "gui/common/dialog_title.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
+
+#include <utility>
 
 namespace {
 constexpr int kShadow = DialogExLogic::kShadow;
@@ -16,18 +19,42 @@ const char* const kShadowImages[] = {
     ":/png/shadow_left.png",    ":/png/shadow_right.png",   ":/png/shadow_top.png",     ":/png/shadow_bottom.png",
     ":/png/shadow_corner1.png", ":/png/shadow_corner2.png", ":/png/shadow_corner3.png", ":/png/shadow_corner4.png",
 };
+std::function<bool()>& TranslucencyProbe()
+{
+    static std::function<bool()> probe;
+    return probe;
+}
 }  // namespace
+
+bool DialogEx::TranslucencyAvailable()
+{
+    if (TranslucencyProbe()) {
+        return TranslucencyProbe()();
+    }
+    // Qt does not say whether an X11 desktop runs a compositor; without one the transparent pixels
+    // come out black, so X11 gets the plain panel. The other platforms always compose windows.
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
+void DialogEx::SetTranslucencyProbe(std::function<bool()> probe)
+{
+    TranslucencyProbe() = std::move(probe);
+}
 
 DialogEx::DialogEx(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setContentsMargins(kShadow, kShadow, kShadow, kShadow);
+    if (TranslucencyAvailable()) {
+        setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        m_margin = 0;
+    }
+    setContentsMargins(m_margin, m_margin, m_margin, m_margin);
     setMouseTracking(true);
 
     m_title = new DialogTitle(this);
     m_title->setMouseTracking(true);
-    m_title->move(kShadow, kShadow);
+    m_title->move(m_margin, m_margin);
 
     for (const char* path : kShadowImages) {
         m_shadows.append(QPixmap(QString::fromLatin1(path)));
@@ -56,7 +83,7 @@ void DialogEx::OnMaxWindow()
             setGeometry(m_logic.Maximize(current, holder ? holder->availableGeometry() : current));
             m_title->SetMaximized(true);
         } else {
-            setContentsMargins(kShadow, kShadow, kShadow, kShadow);
+            setContentsMargins(m_margin, m_margin, m_margin, m_margin);
             const QRect normal = m_logic.Restore();
             setGeometry(normal);
             m_title->SetMaximized(false);
@@ -94,7 +121,10 @@ void DialogEx::mouseMoveEvent(QMouseEvent* event)
     if (m_title->IsMaximized()) {
         return;
     }
-    const QRect window(mapToGlobal(QPoint(0, 0)), size());
+    // The geometry rules take the panel edge kShadow inside the window; without a shadow band the
+    // panel is the window, so they are given the window grown by the missing band.
+    const int band = kShadow - m_margin;
+    const QRect window = QRect(mapToGlobal(QPoint(0, 0)), size()).adjusted(-band, -band, band, band);
     if (!m_pressed) {
         m_zone = m_logic.HitTest(window, event->globalPos(), IsFixedSize());
         setCursor(DialogExLogic::CursorFor(m_zone));
@@ -104,7 +134,10 @@ void DialogEx::mouseMoveEvent(QMouseEvent* event)
     if (m_zone == DialogExLogic::ZoneNone) {
         return;
     }
-    const QRect target = DialogExLogic::ResizeTo(window, m_zone, event->globalPos(), minimumSize(), maximumSize());
+    const QSize grow(2 * band, 2 * band);
+    const QRect target =
+        DialogExLogic::ResizeTo(window, m_zone, event->globalPos(), minimumSize() + grow, maximumSize() + grow)
+            .adjusted(band, band, -band, -band);
     resize(target.size());
     move(target.topLeft());
 }
@@ -121,6 +154,13 @@ void DialogEx::paintEvent(QPaintEvent* /*event*/)
     const int h = height();
     if (m_logic.IsMaximized()) {
         painter.fillRect(rect(), Qt::white);
+        return;
+    }
+    if (!HasShadow()) {
+        // A thin outline stands in for the shadow as the panel's edge.
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QColor(0xA0, 0xA6, 0xAE));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
@@ -147,7 +187,7 @@ void DialogEx::paintEvent(QPaintEvent* /*event*/)
 
 void DialogEx::resizeEvent(QResizeEvent* /*event*/)
 {
-    m_title->setGeometry(DialogExLogic::TitleGeometry(size(), m_logic.IsMaximized()));
+    m_title->setGeometry(DialogExLogic::TitleGeometry(size(), m_logic.IsMaximized() || !HasShadow()));
 }
 
 void DialogEx::showEvent(QShowEvent* /*event*/)

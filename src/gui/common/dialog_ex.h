@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QVector>
 
+#include <functional>
+
 class DialogTitle;
 
 // Frameless tool dialog with its own drop shadow and title bar; dragged by the title, resized by its
@@ -23,6 +25,14 @@ public:
     bool IsResizable() const { return m_logic.IsResizable(); }
     bool IsMaximized() const { return m_logic.IsMaximized(); }
     DialogTitle* GetTitle() const { return m_title; }
+
+    // Whether the desktop shows what lies behind a window's transparent pixels. Without that (X11
+    // without a compositor) the shadow margin would be drawn black, so the dialog goes without it.
+    // Asked once per dialog when it is built.
+    static bool TranslucencyAvailable();
+    // Replaces the platform's answer (an empty function brings it back).
+    static void SetTranslucencyProbe(std::function<bool()> probe);
+    bool HasShadow() const { return m_margin > 0; }
     DialogExLogic::Zone GetResizeZone() const { return m_zone; }
 
 public Q_SLOTS:
@@ -47,4 +57,5 @@ private:
     QVector<QPixmap> m_shadows;
     DialogExLogic::Zone m_zone = DialogExLogic::ZoneNone;
     bool m_pressed = false;
+    int m_margin = DialogExLogic::kShadow;  // the shadow band around the panel, 0 without translucency
 };

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QWheelEvent>
 
 namespace {
@@ -31,6 +32,12 @@ TimelineView::TimelineView(QWidget* parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setMouseTracking(true);
+    // The delegate draws light labels and dark record cells: the view's own ground is dark to match.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Base, QColor(0x22, 0x22, 0x22));
+    dark.setColor(QPalette::Window, QColor(0x22, 0x22, 0x22));
+    setPalette(dark);
+    viewport()->setAutoFillBackground(true);
     // Kept for the view's lifetime and never replaced.
     m_pDelegate = new PlayBackTimelineDelegate(this);
     setItemDelegate(m_pDelegate);

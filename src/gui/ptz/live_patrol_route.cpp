@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -41,8 +42,11 @@ LivePatrolRoute::LivePatrolRoute(QWidget* parent) : QDialog(parent), m_ui(new Ui
     table->setColumnCount(TableRowData::ColumnCount);
     table->setHorizontalHeaderLabels({QString::fromUtf8("\u221a"), tr("Action"), tr("Speed"), tr("Keep Rotating"),
                                       tr("Duration(ms)"), tr("Preset"), tr("Pause(ms)")});
+    // A column is never narrower than its header text in the current font and style.
+    table->horizontalHeader()->ensurePolished();
     for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
-        table->setColumnWidth(column, kColumnWidths[column]);
+        table->setColumnWidth(column,
+                              std::max(kColumnWidths[column], table->horizontalHeader()->sectionSizeHint(column)));
 
     // The style sheet's name for dialog buttons; the slots are bound by name already.
     for (QPushButton* button : {m_ui->btnAddRoute, m_ui->btnDelRoute, m_ui->btnTop, m_ui->btnUp, m_ui->btnDown,

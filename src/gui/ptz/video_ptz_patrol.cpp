@@ -13,6 +13,8 @@
 #include "records/api_data_user.h"
 #include "ui_video_ptz.h"
 
+#include <QGraphicsOpacityEffect>
+
 namespace {
 
 CServiceManager* Svc()
@@ -22,6 +24,21 @@ CServiceManager* Svc()
 
 constexpr int kNotSupported = 4;
 const char kTrackName[] = " ";
+constexpr qreal kLockedOpacity = 0.35;
+
+// The panel's pictures come from the style sheet without disabled variants: a control locked while a
+// track is recorded is drawn faded so that it reads as unusable.
+void SetLocked(QWidget* widget, bool lock)
+{
+    widget->setDisabled(lock);
+    if (lock) {
+        auto* fade = new QGraphicsOpacityEffect(widget);
+        fade->setOpacity(kLockedOpacity);
+        widget->setGraphicsEffect(fade);
+    } else {
+        widget->setGraphicsEffect(nullptr);
+    }
+}
 
 }  // namespace
 
@@ -358,14 +375,14 @@ void VideoPtz::LockForTrackRecording(bool lock)
     // The pad, zoom, speed and the stop of the recording stay usable: the operator draws the track.
     if (ui->cbxPatrol->isEnabled()) {
         for (QWidget* widget : {ui->btnStartPatrol, ui->btnDelPatrol, ui->btnPlan, ui->btnStop, ui->btnRec}) {
-            widget->setDisabled(lock);
+            SetLocked(widget, lock);
         }
     }
     for (QWidget* widget :
          {ui->btnFocusPlus, ui->btnFocusSub, ui->btnWiperOn_2, ui->btnHeatOn_2, ui->btnLightOn_2, ui->btnSnowOn_2,
           ui->btnWiperOff_2, ui->btnHeatOff_2, ui->btnLightOff_2, ui->btnSnowOff_2, ui->btnGotoPreset, ui->btnAddPreset,
           ui->btnDelPreset, ui->btnSetHome, ui->btn3D, ui->btn3DOff, ui->btnPreset}) {
-        widget->setDisabled(lock);
+        SetLocked(widget, lock);
     }
 }
 

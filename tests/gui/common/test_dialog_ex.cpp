@@ -1,6 +1,7 @@
 #include "gui/common/dialog_ex.h"
 #include "gui/common/dialog_ex_logic.h"
 #include "gui/common/dialog_title.h"
+#include "support/vym_gui_env.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -282,4 +283,58 @@ TEST_F(DialogExTest, CloseButtonRejects)
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+namespace {
+
+// A desktop that cannot show through transparent pixels, for the lifetime of the fixture.
+class DialogExOpaqueDesktopTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        DialogEx::SetTranslucencyProbe([] { return false; });
+    }
+    void TearDown() override
+    {
+        DialogEx::SetTranslucencyProbe({});
+        GuiTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(DialogExOpaqueDesktopTest, WithoutTranslucencyTheDialogIsDrawnWithoutAShadowBand)
+{
+    UseShippedLook();
+    DialogEx dialog;
+    dialog.setWindowTitle(QStringLiteral("Camera settings"));
+    dialog.setMinimumSize(200, 150);
+    dialog.setGeometry(kWindow);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage picture = GrabShipped(&dialog, QStringLiteral("dialog-ex-opaque-desktop"));
+    EXPECT_FALSE(dialog.HasShadow());
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(dialog.contentsMargins(), QMargins());
+    EXPECT_EQ(dialog.GetTitle()->geometry(), QRect(0, 0, 400, 30));
+    // Every pixel is opaque: nothing for the desktop to draw black.
+    for (const QPoint& at : {QPoint(2, 150), QPoint(200, 297), QPoint(397, 150), QPoint(1, 1)}) {
+        EXPECT_EQ(qAlpha(picture.pixel(at)), 255) << at.x() << "," << at.y();
+    }
+
+    // The resize band sits at the window's own edge now, and that edge follows the mouse.
+    SendMove(&dialog, QPoint(1, 150));
+    EXPECT_EQ(dialog.GetResizeZone(), DialogExLogic::ZoneLeft);
+    const QRect before = dialog.geometry();
+    SendButton(&dialog, QEvent::MouseButtonPress, QPoint(1, 150));
+    SendMove(&dialog, QPoint(-50, 150), Qt::LeftButton);
+    SendButton(&dialog, QEvent::MouseButtonRelease, QPoint(-50, 150));
+    EXPECT_EQ(dialog.geometry(), QRect(before.x() - 50, before.y(), before.width() + 50, before.height()));
+
+    // Maximising and restoring keep the dialog without margins.
+    dialog.OnMaxWindow();
+    dialog.OnMaxWindow();
+    EXPECT_EQ(dialog.contentsMargins(), QMargins());
 }

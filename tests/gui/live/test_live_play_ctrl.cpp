@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -317,4 +318,32 @@ TEST_F(LivePlayCtrlTest, TheCursorIsOverTheBarOnlyStrictlyInsideItsRectangleOnSc
     // Where the bar would be if its parent-relative place were taken for its place on screen.
     QCursor::setPos(bar->pos() + QPoint(w / 2, h / 2));
     EXPECT_FALSE(bar->IsCursorOver());
+}
+
+TEST_F(LivePlayCtrlTest, DisabledBarButtonsLookDisabledUnderTheShippedLook)
+{
+    UseShippedLook();
+    std::unique_ptr<LivePlayCtrl> bar = MakeBar(m_oPage);
+    // The brightest pixel of a button: its picture, drawn light on the dark bar.
+    const auto brightest = [](const QImage& image) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                most = std::max(most, qGray(image.pixel(x, y)));
+            }
+        }
+        return most;
+    };
+    for (const char* name : {"SaveView", "Pause", "Previous", "Next", "SeqInterval"}) {
+        SCOPED_TRACE(name);
+        auto* button = bar->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(button, nullptr);
+        button->show();
+        button->setEnabled(true);
+        const int enabled = brightest(button->grab().toImage());
+        button->setEnabled(false);
+        const int disabled = brightest(button->grab().toImage());
+        EXPECT_LT(disabled * 10, enabled * 6) << "enabled " << enabled << ", disabled " << disabled;
+    }
+    GrabShipped(bar.get(), QStringLiteral("live-bar-disabled"));
 }

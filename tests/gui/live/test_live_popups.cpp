@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -145,3 +146,33 @@ TEST_F(LivePopupTest, TheRenamedSliderStepsOnePositionAtATime)
 }
 
 }  // namespace
+
+TEST_F(LivePopupTest, IntervalSliderIsDrawnInTheDarkPopupLookUnderTheShippedLook)
+{
+    UseShippedLook();
+    LiveSequenceInterval popup(nullptr);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    auto* slider = popup.findChild<QSlider*>(QStringLiteral("hsliderPublic"));
+    ASSERT_NE(slider, nullptr);
+    const QImage picture = GrabShipped(&popup, QStringLiteral("live-interval-popup"));
+    const QImage track = slider->grab().toImage();
+    // The pop-up is dark; the slider's groove and handle must be its own pictures on that ground, not a
+    // light default slider.
+    const QColor ground = picture.pixelColor(2, picture.height() - 2);
+    EXPECT_LT(qGray(ground.rgb()), 80) << ground.name().toStdString();
+    int dark = 0;
+    int light = 0;
+    for (int y = 0; y < track.height(); ++y) {
+        for (int x = 0; x < track.width(); ++x) {
+            const int grey = qGray(track.pixel(x, y));
+            dark += grey < 80 ? 1 : 0;
+            light += grey > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark * 2, track.width() * track.height()) << "dark " << dark << " light " << light;
+    EXPECT_GT(light, 0);
+    auto* title = popup.findChild<QLabel*>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->width(), title->sizeHint().width());
+}

@@ -10,6 +10,7 @@
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
+#include "support/vym_picture.h"
 #include "video_play_test_env.h"
 #include "vodrel_sim.h"
 
@@ -504,4 +505,21 @@ TEST(VySliderTest, ReleasePositionIsClampedToTheSpan)
         ASSERT_EQ(moved.count(), 1);
         EXPECT_EQ(moved.at(0).at(0).toInt(), c.pos);
     }
+}
+
+TEST_F(PaneTest, IdlePaneShowsTheIdlePictureUnderTheShippedLook)
+{
+    UseShippedLook();
+    std::unique_ptr<VideoPlay> pane = MakePane(true);
+    ASSERT_TRUE(pane->IsIdle());
+    QWidget* idle = pane->GetNoVideoWidget();
+    ASSERT_TRUE(idle->isVisibleTo(pane.get()));
+    auto* label = pane->findChild<QLabel*>(QStringLiteral("NoVideo"));
+    ASSERT_NE(label, nullptr);
+    const QImage picture = GrabShipped(pane.get(), QStringLiteral("pane-idle"));
+    // The idle view carries a picture of its own, not an empty frame.
+    EXPECT_GE(label->width(), 32);
+    EXPECT_GE(label->height(), 32);
+    const QRect where(label->mapTo(pane.get(), QPoint(0, 0)), label->size());
+    EXPECT_FALSE(OneColour(picture.copy(where))) << "label at " << where.x() << "," << where.y();
 }

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -198,6 +199,24 @@ TEST_F(TimelineViewTest, WindowLabelsAndTheRulersWindowReachThePainter)
     EXPECT_FALSE(m_pView->GetDelegate()->IsSyncMode());
     m_pView->SetRecordType(4);
     EXPECT_EQ(m_pView->GetDelegate()->GetRecordType(), 4);
+}
+
+TEST_F(TimelineViewTest, WindowLabelsStandOutFromTheViewUnderTheShippedLook)
+{
+    UseShippedLook();
+    m_pView->viewport()->update();
+    const QImage picture = GrabShipped(m_pView.get(), QStringLiteral("playback-timeline-view"));
+    // The labels are drawn light: the cell around them must be dark enough to read them.
+    const QRect cell =
+        m_pView->visualRect(m_pModel->index(0, 0)).translated(m_pView->viewport()->mapTo(m_pView.get(), QPoint(0, 0)));
+    const QColor text(0xF0, 0xF0, 0xF0);
+    const QColor ground = picture.pixelColor(cell.left() + 2, cell.top() + 2);
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double contrast = (luminance(text) + 0.05) / (luminance(ground) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "label ground " << ground.name().toStdString();
 }
 
 TEST_F(TimelineViewTest, SnapshotSizesInKilobytesAndNoRowPastTheList)

@@ -582,3 +582,19 @@ TEST_F(PatrolEditorTest, UnreadableCameraLeavesTheFieldsEmpty)
 }
 
 }  // namespace
+
+TEST_F(PatrolEditorTest, EveryFixedColumnShowsItsWholeHeaderUnderTheShippedLook)
+{
+    UseShippedLook();
+    auto editor = Editor(false, QString());
+    AddRows(*editor, {{0, QStringLiteral("3000")}});
+    editor->show();
+    auto* table = editor->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    ASSERT_NE(table, nullptr);
+    GrabShipped(editor.get(), QStringLiteral("ptz-patrol-route-editor"));
+    QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount() - 1; ++column) {
+        EXPECT_GE(table->columnWidth(column), header->sectionSizeHint(column))
+            << table->horizontalHeaderItem(column)->text().toStdString();
+    }
+}

@@ -284,6 +284,37 @@ TEST_F(PtzTest, TrackRecordingLocksThePanel)
     EXPECT_EQ(panel->GetSelectedRouteNumber(), VideoPtz::kTrackDeviceNumber);
 }
 
+TEST_F(PtzTest, ControlsLockedForTrackRecordingLookDisabledUnderTheShippedLook)
+{
+    UseShippedLook();
+    auto pane = PlayingPane(m_ullYard, 0);
+    auto panel = MakePanel(*pane);
+    Ui::VideoPtz* ui = panel->GetForm();
+    const QList<QWidget*> locked = {
+        ui->btnStartPatrol, ui->btnDelPatrol,  ui->btnPlan,      ui->btnStop,       ui->btnRec,       ui->btnFocusPlus,
+        ui->btnFocusSub,    ui->btnWiperOn_2,  ui->btnHeatOn_2,  ui->btnLightOn_2,  ui->btnSnowOn_2,  ui->btnWiperOff_2,
+        ui->btnHeatOff_2,   ui->btnLightOff_2, ui->btnSnowOff_2, ui->btnGotoPreset, ui->btnAddPreset, ui->btnDelPreset,
+        ui->btnSetHome,     ui->btn3D,         ui->btn3DOff,     ui->btnPreset};
+    QList<QImage> idle;
+    for (QWidget* widget : locked) {
+        ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString();
+        idle << widget->grab().toImage();
+    }
+    Click(ui->btnRec);
+    ASSERT_EQ(Status(m_nYardDev).m_nTrackRecording, 1);
+    GrabShipped(panel.get(), QStringLiteral("ptz-track-recording"));
+    for (int i = 0; i < locked.size(); ++i) {
+        ASSERT_FALSE(locked[i]->isEnabled()) << locked[i]->objectName().toStdString();
+        EXPECT_TRUE(locked[i]->grab().toImage() != idle[i]) << i << " " << locked[i]->objectName().toStdString();
+    }
+    // Stopping the recording brings the usual pictures back.
+    Click(ui->stopRecordBtn);
+    ASSERT_EQ(Status(m_nYardDev).m_nTrackRecording, 0);
+    for (int i = 0; i < locked.size(); ++i) {
+        EXPECT_TRUE(locked[i]->grab().toImage() == idle[i]) << i << " " << locked[i]->objectName().toStdString();
+    }
+}
+
 TEST_F(PtzTest, AddPresetThroughTheDialog)
 {
     auto pane = PlayingPane(m_ullYard, 0);
