@@ -10,6 +10,8 @@
 #include "gui/live/split_list_view_ex.h"
 #include "ui_any_split_cfg_dly.h"
 
+#include <QHeaderView>
+
 #include <list>
 
 namespace {
@@ -59,6 +61,14 @@ CAnySplitCfgDly::CAnySplitCfgDly(QWidget* parent) : DialogEx(parent), m_ui(new U
     view->setColumnWidth(CSplitListModelEx::kIconColumn, kIconWidth);
     view->setColumnWidth(CSplitListModelEx::kNameColumn, kNameWidth);
     view->setColumnWidth(CSplitListModelEx::kCountColumn, kCountWidth);
+    // The count takes the width its numbers need under the style and the name what is left, so the list never
+    // scrolls sideways and no count is cut.
+    QHeaderView* header = view->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(kCountWidth);
+    header->setSectionResizeMode(CSplitListModelEx::kIconColumn, QHeaderView::Fixed);
+    header->setSectionResizeMode(CSplitListModelEx::kNameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(CSplitListModelEx::kCountColumn, QHeaderView::ResizeToContents);
     view->selectRow(0);
 }
 

@@ -4,6 +4,8 @@
 #include "ui_live_sequence_interval.h"
 
 #include <QEvent>
+#include <QLabel>
+#include <QSlider>
 
 #include <algorithm>
 
@@ -27,6 +29,33 @@ LiveSequenceInterval::LiveSequenceInterval(QWidget* parent) : QWidget(parent), m
     m_ui->horizontalSlider->setRange(0, kPositions - 1);
     m_ui->horizontalSlider->setSingleStep(1);
     m_ui->horizontalSlider->setObjectName(QStringLiteral("hsliderPublic"));
+    FitTexts();
+}
+
+void LiveSequenceInterval::FitTexts()
+{
+    // The form's places hold the texts in small fonts only: the title and the tick numbers take their text's size,
+    // what lies below moves down by what the rows above grew, and the window grows with them.
+    ensurePolished();
+    QLabel* title = m_ui->title;
+    const QSize titleHint = title->sizeHint();
+    const int titleGrowth = qMax(0, titleHint.height() - title->height());
+    title->resize(qMax(title->width(), titleHint.width()), title->height() + titleGrowth);
+    int right = title->geometry().right();
+
+    QLabel* const ticks[] = {m_ui->label, m_ui->label_2, m_ui->label_3, m_ui->label_4, m_ui->label_5};
+    int tickGrowth = 0;
+    for (const QLabel* tick : ticks) {
+        tickGrowth = qMax(tickGrowth, tick->sizeHint().height() - tick->height());
+    }
+    for (QLabel* tick : ticks) {
+        tick->setGeometry(tick->x(), tick->y() + titleGrowth, qMax(tick->width(), tick->sizeHint().width()),
+                          tick->height() + tickGrowth);
+        right = qMax(right, tick->geometry().right());
+    }
+    QSlider* slider = m_ui->horizontalSlider;
+    slider->move(slider->x(), slider->y() + titleGrowth + tickGrowth);
+    resize(qMax(width(), right + 1 + title->x()), height() + titleGrowth + tickGrowth);
 }
 
 LiveSequenceInterval::~LiveSequenceInterval()

@@ -34,5 +34,6 @@ public Q_SLOTS:
     void on_horizontalSlider_valueChanged(int position);
 
 private:
+    void FitTexts();
     Ui::LiveSequenceInterval* m_ui;
 };

@@ -27,9 +27,10 @@ void CSplitListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if ((item.state & QStyle::State_Selected) != 0) {
         painter->fillRect(item.rect, kSelectedColor);
     }
+    QStyledItemDelegate::paint(painter, item, index);
+    // After the base paint: the style's selected background would cover it otherwise.
     if (index.column() == 0 && !m_oIcon.isNull()) {
         const int top = item.rect.top() + (CSplitListViewEx::kRowHeight - kIconSize) / 2;
         painter->drawPixmap(QRect(kIconLeft, top, kIconSize, kIconSize), m_oIcon);
     }
-    QStyledItemDelegate::paint(painter, item, index);
 }

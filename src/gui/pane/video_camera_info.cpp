@@ -5,6 +5,9 @@
 #include "ui_video_camera_info.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -17,6 +20,10 @@ QString None()
 
 // Above this many kilobits per second the rate is given in megabits.
 constexpr int kMaxKbps = 1000;
+
+// The form's caption column and window width.
+constexpr int kCaptionWidth = 120;
+constexpr int kWidth = 360;
 
 }  // namespace
 
@@ -32,6 +39,7 @@ VideoCameraInfo::VideoCameraInfo(QWidget* parent) : QWidget(parent), m_ui(std::m
     m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &VideoCameraInfo::OnUpdateTimeout);
     m_ui->widgetTitle->HideMaxButton();
+    FitCaptions();
 }
 
 VideoCameraInfo::~VideoCameraInfo() = default;
@@ -163,6 +171,27 @@ void VideoCameraInfo::closeEvent(QCloseEvent* event)
 {
     Q_EMIT wdtClosed();
     QWidget::closeEvent(event);
+}
+
+void VideoCameraInfo::FitCaptions()
+{
+    // The form's widths hold the texts in small fonts only: the widest caption sets the column, the reset link keeps
+    // its text, and the window grows when the rows need more than its usual width.
+    ensurePolished();
+    QLabel* const captions[] = {m_ui->label, m_ui->label_2, m_ui->label_3, m_ui->label_5, m_ui->label_7};
+    int column = kCaptionWidth;
+    for (const QLabel* caption : captions) {
+        column = qMax(column, caption->sizeHint().width());
+    }
+    for (QLabel* caption : captions) {
+        caption->setFixedWidth(column);
+    }
+    QPushButton* reset = m_ui->btnResetPLR;
+    reset->setFixedWidth(qMax(reset->minimumWidth(), reset->sizeHint().width()));
+    const int width = qMax(kWidth, layout()->minimumSize().width());
+    setMinimumWidth(width);
+    setMaximumWidth(width);
+    resize(width, height());
 }
 
 void VideoCameraInfo::ShowIdle(const QString& title)

@@ -55,6 +55,7 @@ protected:
 
 private:
     // The window-number title and "--" everywhere, then the next refresh.
+    void FitCaptions();
     void ShowIdle(const QString& title);
     void SetValues(const QString& frameRate, const QString& resolution, const QString& bitRate, const QString& encoding,
                    const QString& loss);

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QIcon>
+#include <QLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -407,7 +408,9 @@ void PlayBackForm::ShowLocalQueryFields(bool local)
         widget->setVisible(local);
     }
     m_ui->widgetCalendar->setVisible(!local);
-    m_ui->oTimePanel->setFixedHeight(local ? kLocalTimePanelHeight : kDeviceTimePanelHeight);
+    // The local rows need more than the usual height in larger fonts; the panel never squashes them.
+    const int localHeight = qMax(kLocalTimePanelHeight, m_ui->oTimePanel->layout()->minimumSize().height());
+    m_ui->oTimePanel->setFixedHeight(local ? localHeight : kDeviceTimePanelHeight);
 }
 
 void PlayBackForm::OnRadioBtnClicked()

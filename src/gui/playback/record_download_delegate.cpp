@@ -49,6 +49,25 @@ QString RecordDownloadDelegate::OutcomeText(const DownloadInfo& row)
     return row.IsFailed() ? tr("Download failed.") : tr("Download finished.");
 }
 
+int RecordDownloadDelegate::TimesWidth(const QFontMetrics& metrics)
+{
+    // Every time has the same form: its digits all set to the widest one make the longest.
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest)) {
+            widest = QLatin1Char(digit);
+        }
+    }
+    QString stamp = TimeText(0);
+    for (QChar& c : stamp) {
+        if (c.isDigit()) {
+            c = widest;
+        }
+    }
+    const int label = qMax(metrics.horizontalAdvance(tr("Start Time:")), metrics.horizontalAdvance(tr("End Time:")));
+    return label + metrics.horizontalAdvance(stamp) + kElideMargin;
+}
+
 void RecordDownloadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {

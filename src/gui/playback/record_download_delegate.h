@@ -3,6 +3,7 @@
 #include "gui/playback/download_info.h"
 
 #include <QList>
+#include <QFontMetrics>
 #include <QStyledItemDelegate>
 
 // Paints the download rows: camera and file, start and end time, progress bar or outcome, percentage
@@ -23,6 +24,8 @@ public:
 
     // What column 3 says for a row that is no longer running.
     static QString OutcomeText(const DownloadInfo& row);
+    // The width the time column needs for its two lines in this font.
+    static int TimesWidth(const QFontMetrics& metrics);
 
 private:
     const QList<DownloadInfo>* m_pRows;

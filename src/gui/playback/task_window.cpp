@@ -30,6 +30,10 @@ constexpr unsigned int kLastBatchKind = 7;
 constexpr int kStopRefused = 4;  // shown; other stop results are not
 constexpr int kColumnWidths[] = {28, 350, 200, 150, 50, 20};
 constexpr int kFixedColumn = 4;
+constexpr int kNameColumn = 1;
+constexpr int kTimeColumn = 2;
+constexpr int kButtonColumn = 5;
+constexpr int kIconGap = 8;  // room right of the row's button icon
 
 enum PopKind { kPopError = 0, kPopInfo = 1, kPopTask = 3 };
 
@@ -59,6 +63,14 @@ TaskWindow::TaskWindow(QWidget* parent) : DialogEx(parent), m_ui(new Ui::TaskWin
         table->setColumnWidth(column, kColumnWidths[column]);
     }
     table->horizontalHeader()->setSectionResizeMode(kFixedColumn, QHeaderView::Fixed);
+    // Both times show whole in the font in force; the names, which elide, take what the other columns leave.
+    table->ensurePolished();
+    const int timesWidth = RecordDownloadDelegate::TimesWidth(table->viewport()->fontMetrics());
+    table->setColumnWidth(kTimeColumn, qMax(kColumnWidths[kTimeColumn], timesWidth));
+    table->horizontalHeader()->setStretchLastSection(false);
+    table->horizontalHeader()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
+    table->setColumnWidth(kButtonColumn,
+                          qMax(kColumnWidths[kButtonColumn], RecordDownloadDelegate::kIconSize + kIconGap));
     table->horizontalHeader()->hide();
     table->setAlternatingRowColors(false);
     connect(table, &TableViewEx::mouse_over_reset, this, &TaskWindow::OnMouseLeaveView);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
@@ -25,6 +26,14 @@ const qint64 kDivisions[TimeLineViewHeader::kLevels] = {5, 10, 10, 6, 4, 8, 8, 1
 QString LocalText4(double t)
 {
     return QString::fromStdString(CCommonUtil::GetLocalTimeString4(static_cast<int>(t)));
+}
+
+// The picture under a time: the usual rectangle, widened about its centre when the font needs more room.
+QRect Plate(const QFontMetrics& metrics, const QString& text, const QRect& usual)
+{
+    constexpr int kPadding = 8;
+    const int grow = metrics.horizontalAdvance(text) + 2 * kPadding - usual.width();
+    return grow > 0 ? usual.adjusted(-grow / 2, 0, grow - grow / 2, 0) : usual;
 }
 
 }  // namespace
@@ -245,18 +254,22 @@ void TimeLineViewHeader::paintSection(QPainter* painter, const QRect& rect, int 
         const int middle = (rect.left() + rect.right()) / 2;
         painter->drawLine(middle, top, middle, rect.bottom());
     }
-    const QRect badge(QPoint(x + width / 2 - 51, top), QPoint(x + width / 2 - 51 + 99, top + 18));
+    const QString centreText = LocalText4(c);
+    const QRect badge = Plate(painter->fontMetrics(), centreText,
+                              QRect(QPoint(x + width / 2 - 51, top), QPoint(x + width / 2 - 51 + 99, top + 18)));
     painter->drawPixmap(badge, m_pixPoint);
     painter->setPen(kCentreText);
-    painter->drawText(badge, Qt::AlignCenter, LocalText4(c));
+    painter->drawText(badge, Qt::AlignCenter, centreText);
     if (width > 0 && m_dHoverX > 0 && m_dHoverX < RulerWidth()) {
         painter->setPen(kTipText);
-        const QRect tip(QPoint(static_cast<int>(x + m_dHoverX - 50.0), top + 5),
-                        QPoint(static_cast<int>(x + m_dHoverX - 50.0) + 99, top + 24));
-        painter->drawPixmap(tip, m_pixTip);
         const double time = std::trunc(m_dHoverX / RulerWidth() * static_cast<double>(m_lShowTime) +
                                        (m_dCenterTime - static_cast<double>(half)));
-        painter->drawText(tip, Qt::AlignCenter, LocalText4(time));
+        const QString tipText = LocalText4(time);
+        const QRect tip = Plate(painter->fontMetrics(), tipText,
+                                QRect(QPoint(static_cast<int>(x + m_dHoverX - 50.0), top + 5),
+                                      QPoint(static_cast<int>(x + m_dHoverX - 50.0) + 99, top + 24)));
+        painter->drawPixmap(tip, m_pixTip);
+        painter->drawText(tip, Qt::AlignCenter, tipText);
     }
     painter->restore();
 }

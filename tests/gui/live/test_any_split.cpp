@@ -3,6 +3,7 @@
 // what the split grid makes of a confirmed layout.
 #include "gui/live/any_split_cfg_dly.h"
 #include "gui/live/any_split_widget.h"
+#include "gui/live/split_list_delegate.h"
 #include "gui/live/split_grid.h"
 #include "gui/live/split_list_model_ex.h"
 #include "gui/live/split_list_view_ex.h"
@@ -17,9 +18,11 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -408,6 +411,50 @@ TEST_F(AnySplitTest, WithoutALoadedLayoutNothingIsStoredAndOkRejects)
     fresh.findChild<QPushButton*>(QStringLiteral("oOk"))->click();
     EXPECT_EQ(fresh.result(), QDialog::Rejected);
     EXPECT_TRUE(Keys().isEmpty());
+}
+
+TEST_F(AnySplitTest, TheLayoutListShowsWholeCountsAndTheIconOnTheSelectedRowUnderTheShippedStyle)
+{
+    UseShippedLook();
+    CAnySplitCfgDly dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CSplitListViewEx* view = dialog.GetListView();
+    ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    const int selected = view->selectionModel()->selectedRows().front().row();
+
+    // Each count needs the width the delegate asks for it under the style.
+    QStyleOptionViewItem option;
+    option.initFrom(view->viewport());
+    option.widget = view;
+    for (int row = 0; row < dialog.GetModel()->rowCount(); ++row) {
+        const QModelIndex count = dialog.GetModel()->index(row, CSplitListModelEx::kCountColumn);
+        EXPECT_GE(view->columnWidth(CSplitListModelEx::kCountColumn),
+                  view->itemDelegate()->sizeHint(option, count).width())
+            << count.data().toString().toStdString();
+    }
+    const int used = view->columnWidth(CSplitListModelEx::kIconColumn) +
+                     view->columnWidth(CSplitListModelEx::kNameColumn) +
+                     view->columnWidth(CSplitListModelEx::kCountColumn);
+    EXPECT_LE(used, view->viewport()->width());
+
+    // The icon's square on the selected row and on another: each holds more than the row's band colour.
+    const QImage picture = GrabShipped(view, QStringLiteral("any-split-list"));
+    const QPoint offset = view->viewport()->mapTo(view, QPoint(0, 0));
+    for (const int row : {selected, selected == 0 ? 1 : 0}) {
+        const QRect cell = view->visualRect(dialog.GetModel()->index(row, CSplitListModelEx::kIconColumn));
+        const int top = cell.top() + (CSplitListViewEx::kRowHeight - CSplitListDelegate::kIconSize) / 2;
+        const QRect icon =
+            QRect(CSplitListDelegate::kIconLeft, top, CSplitListDelegate::kIconSize, CSplitListDelegate::kIconSize)
+                .translated(offset);
+        QSet<QRgb> colours;
+        for (int y = icon.top(); y <= icon.bottom(); ++y) {
+            for (int x = icon.left(); x <= icon.right(); ++x) {
+                colours.insert(picture.pixel(x, y));
+            }
+        }
+        EXPECT_GT(colours.size(), 2) << "row " << row;
+    }
 }
 
 class AnySplitDialogTest : public AnySplitTest

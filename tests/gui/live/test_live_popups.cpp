@@ -145,6 +145,23 @@ TEST_F(LivePopupTest, TheRenamedSliderStepsOnePositionAtATime)
     EXPECT_FALSE(popup.isHidden()) << "the pop-up stays open";
 }
 
+TEST_F(LivePopupTest, IntervalTitleAndTicksShowWholeUnderTheShippedStyle)
+{
+    UseShippedLook();
+    LiveSequenceInterval popup(nullptr);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    for (const char* name : {"title", "label", "label_2", "label_3", "label_4", "label_5"}) {
+        const QLabel* label = popup.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        const QFontMetrics metrics = label->fontMetrics();
+        EXPECT_GE(label->contentsRect().width(), metrics.horizontalAdvance(label->text())) << name;
+        EXPECT_GE(label->contentsRect().height(), metrics.height()) << name;
+        EXPECT_TRUE(popup.rect().contains(label->geometry())) << name;
+    }
+    GrabShipped(&popup, QStringLiteral("live-sequence-interval"));
+}
+
 }  // namespace
 
 TEST_F(LivePopupTest, IntervalSliderIsDrawnInTheDarkPopupLookUnderTheShippedLook)

@@ -252,3 +252,24 @@ TEST_F(VideoCameraInfoTest, PlayingCameraShowsItsNameAndStreamFigures)
     EXPECT_NE(VideoCameraInfo::GetBitRateText(window, text), 0);
     EXPECT_EQ(text, QStringLiteral("kept"));
 }
+
+TEST_F(VideoCameraInfoTest, CaptionsAndValuesShowWholeUnderTheShippedStyle)
+{
+    UseShippedLook();
+    VideoCameraInfo info;
+    info.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
+    QWidget pane;
+    ASSERT_EQ(info.SetPaneInfo(0, reinterpret_cast<void*>(pane.winId()), 0, 0), VideoCameraInfo::kOk);
+    for (const char* name : {"label", "label_2", "label_3", "label_5", "label_7", "labPLR"}) {
+        const QLabel* label = info.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+        EXPECT_LE(label->mapTo(&info, QPoint(label->width(), 0)).x(), info.width()) << name;
+    }
+    const QPushButton* reset = info.findChild<QPushButton*>(QStringLiteral("CommandLinkBtn"));
+    EXPECT_GE(reset->width(), reset->sizeHint().width());
+    EXPECT_LE(reset->mapTo(&info, QPoint(reset->width(), 0)).x(), info.width());
+    GrabShipped(&info, QStringLiteral("video-camera-info"));
+}

@@ -31,6 +31,7 @@
 #include "util/api_util.h"
 #include "vodrel_sim.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCursor>
@@ -38,6 +39,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -253,6 +255,29 @@ protected:
     std::unique_ptr<PlayBackForm> m_pPage;
 };
 
+TEST_F(PlaybackPageTest, LocalPeriodFieldsKeepTheirHeightUnderTheShippedStyle)
+{
+    UseShippedLook();
+    WaitIdle();
+    m_pPage = std::make_unique<PlayBackForm>();
+    m_pPage->SetPageId(PlayBackForm::kPageId);
+    m_pPage->resize(1280, 900);
+    m_pPage->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+    Form()->radioBtnRecord->setChecked(true);
+    QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+    WaitIdle();
+    QApplication::processEvents();
+    for (QWidget* field : {static_cast<QWidget*>(Form()->oStartTime), static_cast<QWidget*>(Form()->oEndTime),
+                           static_cast<QWidget*>(Form()->label_2), static_cast<QWidget*>(Form()->label_3),
+                           static_cast<QWidget*>(Form()->radioBtnRecord), static_cast<QWidget*>(Form()->btnQuery)}) {
+        ASSERT_TRUE(field->isVisible()) << field->objectName().toStdString();
+        EXPECT_GE(field->height(), field->minimumSizeHint().height()) << field->objectName().toStdString();
+        EXPECT_GE(field->width(), field->minimumSizeHint().width()) << field->objectName().toStdString();
+    }
+    GrabShipped(Form()->oLeftPanel, QStringLiteral("playback-local-period"));
+}
+
 }  // namespace
 
 TEST_F(PlaybackPageTest, FacesFollowTheTabsAndRenamedButtonsKeepTheirSlots)
@@ -297,7 +322,13 @@ TEST_F(PlaybackPageTest, FacesFollowTheTabsAndRenamedButtonsKeepTheirSlots)
         EXPECT_EQ(!Form()->widgetCalendar->isHidden(), c.calendar) << step;
         EXPECT_EQ(!Form()->btnQuery->isHidden(), c.query) << step;
         EXPECT_EQ(!Form()->oRcdType->isHidden(), c.calendar) << step;
-        EXPECT_EQ(Form()->oTimePanel->height(), c.timePanel) << step;
+        if (c.timePanel == PlayBackForm::kLocalTimePanelHeight) {
+            // The local rows: at least the usual height, more when the font needs it.
+            EXPECT_GE(Form()->oTimePanel->height(), c.timePanel) << step;
+            EXPECT_GE(Form()->oTimePanel->height(), Form()->oTimePanel->layout()->minimumSize().height()) << step;
+        } else {
+            EXPECT_EQ(Form()->oTimePanel->height(), c.timePanel) << step;
+        }
         EXPECT_EQ(Form()->oGroupPanel->GetMode(), c.treeMode) << step;
         EXPECT_EQ(m_pPage->GetPictureWidget()->isVisible(), c.source == 16) << step;
         if (c.keepsCheck) {

@@ -722,4 +722,31 @@ TEST_F(BatchTreeTest, RemoveRowsChecksItsRange)
     EXPECT_FALSE(Tree()->FindIndex(nullptr).isValid());
 }
 
+TEST_F(TaskWindowTest, TheTimeColumnShowsBothTimesWholeUnderTheShippedStyle)
+{
+    UseShippedLook();
+    m_pWindow = std::make_unique<TaskWindow>();
+    ASSERT_NO_FATAL_FAILURE(AddDevices());
+    StartDownload("Gate");
+    m_pWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pWindow.get()));
+    RecDownloadTableView* table = m_pWindow->GetDownloadView();
+    const QFontMetrics metrics = table->viewport()->fontMetrics();
+    const DownloadInfo& row = Rows().at(0);
+    const QString lines[] = {
+        QStringLiteral("Start Time:") +
+            QString::fromStdString(CCommonUtil::GetLocalTimeString(row.request.m_nBeginTime)),
+        QStringLiteral("End Time:") + QString::fromStdString(CCommonUtil::GetLocalTimeString(row.request.m_nEndTime))};
+    for (const QString& line : lines) {
+        EXPECT_GE(table->columnWidth(2), metrics.horizontalAdvance(line)) << line.toStdString();
+    }
+    // The columns still fit side by side: no sideways scrolling.
+    int used = 0;
+    for (int column = 0; column < DownloadInfoModel::kColumns; ++column) {
+        used += table->columnWidth(column);
+    }
+    EXPECT_LE(used, table->viewport()->width());
+    GrabShipped(m_pWindow.get(), QStringLiteral("task-window"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -326,6 +327,30 @@ TEST_F(RulerTest, WithoutWidthOnlyTheBadgeIsPaintedAndNothingMoves)
     const int centre = m_pRuler->GetCenterTime();
     m_pRuler->SetZoomLevel(2);
     EXPECT_EQ(m_pRuler->GetCenterTime(), centre) << "no anchor without width";
+}
+
+TEST_F(RulerTest, ShippedFontKeepsTheBadgeAndTipTextsWholeOnTheirPictures)
+{
+    UseShippedLook();
+    m_pRuler->SetHoverPos(kLeftColumn + 300);
+    const std::unique_ptr<PaintLog> log = PaintRuler(1200);
+    const QFontMetrics metrics(QApplication::font());
+    for (const QColor& colour : {QColor(Qt::black), kTipColour}) {
+        const QList<PaintLog::Text> texts = log->TextsIn(colour);
+        ASSERT_EQ(texts.size(), 1) << colour.name().toStdString();
+        const PaintLog::Text& text = texts.front();
+        // Across: the whole text on one picture (a centred text wider than its picture is cut at both ends).
+        const double left = text.at.x();
+        const double right = left + metrics.horizontalAdvance(text.text);
+        bool onPicture = false;
+        for (const QRectF& picture : log->pictures) {
+            onPicture = onPicture || (picture.left() <= left && right <= picture.right() + 1 &&
+                                      picture.top() <= text.at.y() && text.at.y() <= picture.bottom() + 1);
+        }
+        EXPECT_TRUE(onPicture) << text.text.toStdString() << " at " << text.at.x();
+    }
+    m_pRuler->show();
+    GrabShipped(m_pRuler.get(), QStringLiteral("playback-ruler"));
 }
 
 }  // namespace
