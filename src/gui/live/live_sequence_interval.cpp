@@ -23,9 +23,6 @@ LiveSequenceInterval::LiveSequenceInterval(QWidget* parent) : QWidget(parent), m
     setObjectName(QStringLiteral("PopWindBackgroud"));
     // A plain widget draws no style sheet background of its own; the pop-up's dark ground comes from it.
     setAttribute(Qt::WA_StyledBackground, true);
-    // The title keeps its place but takes the width its text needs in the current font.
-    m_ui->title->ensurePolished();
-    m_ui->title->resize(std::max(m_ui->title->width(), m_ui->title->sizeHint().width()), m_ui->title->height());
     m_ui->horizontalSlider->setRange(0, kPositions - 1);
     m_ui->horizontalSlider->setSingleStep(1);
     m_ui->horizontalSlider->setObjectName(QStringLiteral("hsliderPublic"));
