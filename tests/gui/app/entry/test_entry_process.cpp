@@ -167,6 +167,13 @@ protected:
     QString ServerName() const { return SingleApplication::ServerNameOf(QStringLiteral(VYM_PROGRAM_FILE)); }
     // The user's own runtime folder, where the socket and the lock lie.
     QString RunDir() const { return m_oTemp.filePath(QStringLiteral("run")); }
+    // The temporary folder emptied, with a private run folder in it.
+    void FreshRunDir()
+    {
+        QDir(m_oTemp.path()).removeRecursively();
+        QDir().mkpath(m_oTemp.path());
+        ASSERT_TRUE(MakeFolder(RunDir(), 0700));
+    }
     QString SocketPath() const { return RunDir() + QLatin1Char('/') + ServerName(); }
     QString LockPath() const { return RunDir() + QLatin1Char('/') + SingleApplication::LockFileNameOf(ServerName()); }
 
@@ -311,9 +318,7 @@ TEST_F(EntryProcessTest, LeftoverSocketIsReplacedByAnOwnerOnlyOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(m_oTemp.path()).removeRecursively();
-        QDir().mkpath(m_oTemp.path());
-        ASSERT_TRUE(MakeFolder(RunDir(), 0700));
+        ASSERT_NO_FATAL_FAILURE(FreshRunDir());
         ASSERT_TRUE(c.leave());
         const int before = Count("service started");
 
@@ -373,9 +378,7 @@ TEST_F(EntryProcessTest, NamesTakenInFoldersOthersMayEnterDoNotStopTheProgram)
         SCOPED_TRACE(c.name);
         server.close();
         lock.reset();
-        QDir(m_oTemp.path()).removeRecursively();
-        QDir().mkpath(m_oTemp.path());
-        ASSERT_TRUE(MakeFolder(RunDir(), 0700));
+        ASSERT_NO_FATAL_FAILURE(FreshRunDir());
         ASSERT_TRUE(c.leave());
         const int before = Count("service started");
 
