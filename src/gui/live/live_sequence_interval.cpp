@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QSlider>
 
-#include <algorithm>
 
 namespace {
 constexpr int kIntervals[] = {20, 40, 60, 180, 300};

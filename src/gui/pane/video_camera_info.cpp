@@ -188,6 +188,11 @@ void VideoCameraInfo::FitCaptions()
     }
     QPushButton* reset = m_ui->btnResetPLR;
     reset->setFixedWidth(qMax(reset->minimumWidth(), reset->sizeHint().width()));
+    // Rows narrower than the widest start at its left edge, not centred in it, so the captions stand in one line.
+    for (QLayout* row : {m_ui->horizontalLayout, m_ui->horizontalLayout_6, m_ui->horizontalLayout_2,
+                         m_ui->horizontalLayout_3, m_ui->horizontalLayout_4}) {
+        m_ui->verticalLayout->setAlignment(row, Qt::AlignLeft);
+    }
     const int width = qMax(kWidth, layout()->minimumSize().width());
     setMinimumWidth(width);
     setMaximumWidth(width);

@@ -261,12 +261,18 @@ TEST_F(VideoCameraInfoTest, CaptionsAndValuesShowWholeUnderTheShippedStyle)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&info));
     QWidget pane;
     ASSERT_EQ(info.SetPaneInfo(0, reinterpret_cast<void*>(pane.winId()), 0, 0), VideoCameraInfo::kOk);
+    // The title bar has a "label" of its own: look in the form.
+    const QWidget* form = info.findChild<QLabel*>(QStringLiteral("label_2"))->parentWidget();
     for (const char* name : {"label", "label_2", "label_3", "label_5", "label_7", "labPLR"}) {
-        const QLabel* label = info.findChild<QLabel*>(QLatin1String(name));
+        const QLabel* label = form->findChild<QLabel*>(QLatin1String(name));
         ASSERT_NE(label, nullptr) << name;
         EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
             << label->text().toStdString();
         EXPECT_LE(label->mapTo(&info, QPoint(label->width(), 0)).x(), info.width()) << name;
+    }
+    const int left = form->findChild<QLabel*>(QStringLiteral("label"))->x();
+    for (const char* name : {"label_2", "label_3", "label_5", "label_7"}) {
+        EXPECT_EQ(form->findChild<QLabel*>(QLatin1String(name))->x(), left) << name;
     }
     const QPushButton* reset = info.findChild<QPushButton*>(QStringLiteral("CommandLinkBtn"));
     EXPECT_GE(reset->width(), reset->sizeHint().width());
