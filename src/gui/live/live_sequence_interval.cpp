@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QSlider>
 
-
 namespace {
 constexpr int kIntervals[] = {20, 40, 60, 180, 300};
 constexpr int kPositions = static_cast<int>(sizeof(kIntervals) / sizeof(kIntervals[0]));
