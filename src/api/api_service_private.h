@@ -405,12 +405,12 @@ struct CServiceManager::Private {
     // the e-maps' side of kinds 1 and 2; run on the notifying thread once the group subject's
     // notify has returned there, so the observers hear the event before its follow-up.
     void FollowGroupEvent(CServiceManager* service, const CEventBean& bean);
+    // The local add of a device (a cloud device's too, once registered), its pending channel import
+    // entered with it under the table's lock.
     int AddDevice(CDeviceBean& record, int groupId);
     // A cloud device: registered to the account (a known serial number renames its device
     // instead), then added; with a group, its pending channel import is entered with the add.
     int RegisterCloudDevice(CServiceManager& service, CDeviceBean& record, const int* groupId);
-    // The local add of a cloud device, its pending channel import entered with it.
-    int AddCloudDevice(CDevManager& devices, CDeviceBean& record, int groupId);
     int ModifyDevice(CDeviceBean& record) const;
     int DeleteDevice(const CServiceManager& service, int id);
     // Every id in list order: 0, or the first failure; an unknown id (8) counts as deleted.
