@@ -127,6 +127,8 @@ void CServiceManager::Update(const CAlarmTrapBean& trap)
         for (const CHotspotBean& spot : found) {
             AppendMark(d->emapAlarms.m_oHotspotList, spot.m_nHotspotId);
             spots->SetHotspotAlarmMess(spot.m_nHotspotId, trap);
+            // The spot's own map marks the first zone that opens it; above that, every zone that
+            // opens a map on the way up is marked, so clearing goes through all of them.
             int zoneId = -1;
             if (ZoneOpening(spot.m_nEmapId, zoneId)) {
                 AppendMark(d->emapAlarms.m_oHotzoneList, zoneId);
