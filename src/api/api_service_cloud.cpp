@@ -178,7 +178,7 @@ int CServiceManager::NimbraLogin(const char* user, const char* password)
     client->GetDeviceList(entries);
     for (const CDdnsDevBean& entry : entries) {
         CDeviceBean record = FromCloudEntry(entry);
-        d->AddCloudDevice(*devices, record, -1);
+        d->AddDevice(record, -1);
     }
     return 0;
 }
@@ -247,7 +247,7 @@ int CServiceManager::NimbraRefresh()
         CDeviceBean fresh = FromCloudEntry(entry);
         const CDeviceBean* known = FindBySerial(local, fresh.m_strRegCode);
         if (known == nullptr) {
-            d->AddCloudDevice(*devices, fresh, -1);
+            d->AddDevice(fresh, -1);
             continue;
         }
         const CRefAutoPtr<CDevice> device = FindDevice(known->m_nDevId);
@@ -398,20 +398,6 @@ int CServiceManager::NimbraAddDevice(CDeviceBean& record)
     return d->RegisterCloudDevice(*this, record, nullptr);
 }
 
-int CServiceManager::Private::AddCloudDevice(CDevManager& devices, CDeviceBean& record, int groupId)
-{
-    // Held across the local add, as for any other device, though it calls the device manager: the
-    // device's first channel report, imported on a worker, may otherwise look for the entry before
-    // it is there. Never held across a cloud request.
-    std::lock_guard<std::recursive_mutex> lock(pendingImportMutex);
-    IManager<CDeviceBean>& manager = devices;
-    const int result = manager.AddElement(record);
-    if (result == 0) {
-        pendingImport[record.m_nDevId] = groupId;
-    }
-    return result;
-}
-
 int CServiceManager::Private::RegisterCloudDevice(CServiceManager& service, CDeviceBean& record, const int* groupId)
 {
     VYM_DEBUG("call CServiceManager::NimbraAddDevice[name:%s]", record.m_strName.c_str());
@@ -455,7 +441,8 @@ int CServiceManager::Private::RegisterCloudDevice(CServiceManager& service, CDev
     record.m_strPswd = entry.m_strDevPassword;
     SplitType(entry.m_strType, record);
     if (groupId != nullptr) {
-        return AddCloudDevice(*devices, record, *groupId);
+        // The pending channel import is entered with the local add; no cloud request runs then.
+        return AddDevice(record, *groupId);
     }
     IManager<CDeviceBean>& manager = *devices;
     return manager.AddElement(record);

@@ -130,6 +130,48 @@ void CServiceManager::Private::DrainWaitList(CServiceManager* service, int recor
     }
 }
 
+int CServiceManager::Private::StopAndEndDownload(CServiceManager* service, unsigned id, int status, unsigned progress,
+                                                 int& recorderId, const char* caller)
+{
+    recorderId = -1;
+    int result = 1;
+    const auto running = runningDownloads.find(static_cast<long long>(id));
+    if (running != runningDownloads.end()) {
+        const CDownloadInfo info = running->second;
+        recorderId = info.m_nParentDevId;
+        const int kind = info.m_nDownloadCode & 0xFF;
+        if (kind == kKindFile || kind == kKindSpan) {
+            // The transfer lives on the recorder, whether or not its camera is still there; without
+            // the recorder nothing runs any more and the task ends all the same.
+            const CRefAutoPtr<CDevice> recorderRef = RecorderOf(info);
+            if (CVodrelDevice* recorder = AsRecorder(recorderRef)) {
+                result = StopTransfer(*recorder, kind, info.m_llHandle);
+            } else {
+                if (caller != nullptr) {
+                    VYM_ERROR("device(id:%d) not found in CServiceManager::%s", info.m_nParentDevId, caller);
+                }
+                result = 8;
+            }
+        } else if (caller != nullptr) {
+            VYM_WARN("Enter into unusual branches in CServiceManager::%s", caller);
+        }
+    }
+    EndDownload(service, id, status, progress);
+    return result;
+}
+
+int CServiceManager::Private::FinishTransfer(CServiceManager* service, unsigned id, int status, unsigned progress,
+                                             const char* caller)
+{
+    int recorderId = -1;
+    const int result = StopAndEndDownload(service, id, status, progress, recorderId, caller);
+    if (recorderId != -1) {
+        DrainWaitList(service, recorderId);
+    }
+    CancelRateTimerIfIdle();
+    return result;
+}
+
 void CServiceManager::Private::EndCameraDownloads(CServiceManager* service, int devId)
 {
     QMutexLocker lock(&batchMutex);
@@ -140,18 +182,15 @@ void CServiceManager::Private::EndCameraDownloads(CServiceManager* service, int 
             ended.emplace_back(static_cast<unsigned>(entry.first), task->m_oTaskInfo.m_uProgress);
         }
     }
+    // All of them end before a recorder serves the next: a waiting download of this camera must
+    // not start on the way.
     std::vector<int> recorders;
     for (const auto& task : ended) {
-        const auto running = runningDownloads.find(static_cast<long long>(task.first));
-        if (running != runningDownloads.end()) {
-            const CDownloadInfo info = running->second;
-            const CRefAutoPtr<CDevice> recorderRef = RecorderOf(info);
-            if (CVodrelDevice* recorder = AsRecorder(recorderRef)) {
-                StopTransfer(*recorder, info.m_nDownloadCode & 0xFF, info.m_llHandle);
-            }
-            recorders.push_back(info.m_nParentDevId);
+        int recorderId = -1;
+        StopAndEndDownload(service, task.first, 2, task.second, recorderId);
+        if (recorderId != -1) {
+            recorders.push_back(recorderId);
         }
-        EndDownload(service, task.first, 2, task.second);
     }
     for (const int recorderId : recorders) {
         DrainWaitList(service, recorderId);
@@ -376,32 +415,7 @@ int CServiceManager::AvRecordStopDownload(unsigned int id)
     if (entry == d->batchTasks.end()) {
         return 0;
     }
-    const int recorderId = entry->second.parentDevId;
-    int result = 1;
-    const auto running = d->runningDownloads.find(key);
-    const bool ran = running != d->runningDownloads.end();
-    if (ran) {
-        const CDownloadInfo& info = running->second;
-        const int kind = info.m_nDownloadCode & 0xFF;
-        if (kind == kKindFile || kind == kKindSpan) {
-            // The transfer lives on the recorder, whether or not its camera is still there; without
-            // the recorder nothing runs any more and the task ends all the same.
-            const CRefAutoPtr<CDevice> recorderRef = RecorderOf(info);
-            if (CVodrelDevice* recorder = AsRecorder(recorderRef)) {
-                result = StopTransfer(*recorder, kind, info.m_llHandle);
-            } else {
-                VYM_ERROR("device(id:%d) not found in CServiceManager::AvRecordStopDownload", info.m_nParentDevId);
-                result = 8;
-            }
-        } else {
-            VYM_WARN("Enter into unusual branches in CServiceManager::AvRecordStopDownload");
-        }
-    }
-    d->EndDownload(this, id, 1, 100);
-    if (ran) {
-        d->DrainWaitList(this, recorderId);
-    }
-    d->CancelRateTimerIfIdle();
+    const int result = d->FinishTransfer(this, id, 1, 100, "AvRecordStopDownload");
     VYM_DEBUG("Leave from AvRecordStopDownload(retcode:%d)", result);
     return result;
 }
@@ -430,14 +444,10 @@ int CServiceManager::AvRecordQueryDownloadProgress(long long handle, unsigned in
     const bool cameraGone = !CDevManager::GetDevice(before.m_nDevId);
     if (recorder == nullptr || cameraGone) {
         // A transfer whose camera or recorder went can never finish: it fails and frees its
-        // recorder for the downloads waiting there.
+        // recorder for the downloads waiting there. Deleting a camera ends its downloads at once
+        // (EndCameraDownloads); this catches a camera or recorder that went any other way.
         VYM_ERROR("device(id:%d) not found", cameraGone ? before.m_nDevId : before.m_nParentDevId);
-        if (recorder != nullptr) {
-            StopTransfer(*recorder, kind, before.m_llHandle);
-        }
-        d->EndDownload(this, id, 2, task->m_oTaskInfo.m_uProgress);
-        d->DrainWaitList(this, before.m_nParentDevId);
-        d->CancelRateTimerIfIdle();
+        d->FinishTransfer(this, id, 2, task->m_oTaskInfo.m_uProgress);
         return 8;
     }
     int position = 0;
@@ -485,11 +495,8 @@ int CServiceManager::AvRecordQueryDownloadProgress(long long handle, unsigned in
         d->NotifyTask(*task);
         return 0;
     }
-    StopTransfer(*recorder, kind, handle);
     VYM_DEBUG("Download finished hdl:%d", static_cast<int>(handle));
-    d->EndDownload(this, id, status, percent);
-    d->DrainWaitList(this, before.m_nParentDevId);
-    d->CancelRateTimerIfIdle();
+    d->FinishTransfer(this, id, status, percent);
     return 0;
 }
 
@@ -513,14 +520,7 @@ void CServiceManager::OnDownloadReport(int /*devId*/, long long handle, int stat
             d->NotifyTask(*task);
             return;
         }
-        const CDownloadInfo info = running->second;
-        const CRefAutoPtr<CDevice> recorderRef = CDevManager::GetDevice(info.m_nParentDevId);
-        if (CVodrelDevice* recorder = AsRecorder(recorderRef)) {
-            StopTransfer(*recorder, info.m_nDownloadCode & 0xFF, info.m_llHandle);
-        }
-        d->EndDownload(this, id, status, percent);
-        d->DrainWaitList(this, info.m_nParentDevId);
-        d->CancelRateTimerIfIdle();
+        d->FinishTransfer(this, id, status, percent);
         return;
     }
 }

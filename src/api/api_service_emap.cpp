@@ -55,15 +55,6 @@ void RemoveMark(std::list<int>& marks, int id)
     marks.remove(id);
 }
 
-// Removes every mark of the id: true when there was one.
-bool DropMark(std::list<int>& marks, int id)
-{
-    std::lock_guard<std::recursive_mutex> lock(gHotspotAlarmSecetion);
-    const std::size_t before = marks.size();
-    marks.remove(id);
-    return marks.size() != before;
-}
-
 std::list<int> CopyMarks(const std::list<int>& marks)
 {
     std::lock_guard<std::recursive_mutex> lock(gHotspotAlarmSecetion);
@@ -136,6 +127,8 @@ void CServiceManager::Update(const CAlarmTrapBean& trap)
         for (const CHotspotBean& spot : found) {
             AppendMark(d->emapAlarms.m_oHotspotList, spot.m_nHotspotId);
             spots->SetHotspotAlarmMess(spot.m_nHotspotId, trap);
+            // The spot's own map marks the first zone that opens it; above that, every zone that
+            // opens a map on the way up is marked, so clearing goes through all of them.
             int zoneId = -1;
             if (ZoneOpening(spot.m_nEmapId, zoneId)) {
                 AppendMark(d->emapAlarms.m_oHotzoneList, zoneId);
@@ -497,10 +490,6 @@ int CServiceManager::HotzoneAddElement(CHotzoneBean& zone)
     return Edit300(d->hotzoneManager, true, "HotzoneAddElement", [&](CHotzoneManager& manager) {
         const int result = manager.AddElement(zone);
         Log(LOGMSG_HOTZONE_ADD, result, zone.m_strName);
-        // The database may give a removed zone's id again: a new zone starts without marks.
-        if (result == 0 && DropMark(d->emapAlarms.m_oHotzoneList, zone.m_nHotzoneId)) {
-            d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
-        }
         return result;
     });
 }
@@ -559,10 +548,6 @@ int CServiceManager::HotspotAddElement(CHotspotBean& spot)
     return Edit300(d->hotspotManager, true, "HotspotAddElement", [&](CHotspotManager& manager) {
         const int result = manager.AddElement(spot);
         Log(LOGMSG_HOTSPOT_ADD, result, spot.m_strName);
-        // The database may give a removed spot's id again: a new spot starts without marks.
-        if (result == 0 && DropMark(d->emapAlarms.m_oHotspotList, spot.m_nHotspotId)) {
-            d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
-        }
         return result;
     });
 }

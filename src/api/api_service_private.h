@@ -293,6 +293,16 @@ struct CServiceManager::Private {
     void DrainWaitList(CServiceManager* service, int recorderId);
     // Stops the rate timer once nothing runs or waits; batchMutex held.
     void CancelRateTimerIfIdle();
+    // Stops the task's transfer on its recorder when it runs, then ends the task (EndDownload).
+    // Answers the stop's code (1 when nothing ran, 8 when the recorder is gone) and, in recorderId,
+    // the recorder the transfer ran on, or -1. With a caller's name, a missing recorder and a
+    // transfer of an unknown kind are logged under it. batchMutex held.
+    int StopAndEndDownload(CServiceManager* service, unsigned id, int status, unsigned progress, int& recorderId,
+                           const char* caller = nullptr);
+    // StopAndEndDownload, then the next download waiting for the recorder starts and the rate timer
+    // stops once nothing runs or waits; the stop's code. batchMutex held.
+    int FinishTransfer(CServiceManager* service, unsigned id, int status, unsigned progress,
+                       const char* caller = nullptr);
     // A deleted camera's downloads end failed, running or waiting; their recorders serve the next.
     void EndCameraDownloads(CServiceManager* service, int devId);
     // Stops what runs, forgets every task and filed result; the search tasks lose their function.
@@ -395,12 +405,12 @@ struct CServiceManager::Private {
     // the e-maps' side of kinds 1 and 2; run on the notifying thread once the group subject's
     // notify has returned there, so the observers hear the event before its follow-up.
     void FollowGroupEvent(CServiceManager* service, const CEventBean& bean);
+    // The local add of a device (a cloud device's too, once registered), its pending channel import
+    // entered with it under the table's lock.
     int AddDevice(CDeviceBean& record, int groupId);
     // A cloud device: registered to the account (a known serial number renames its device
     // instead), then added; with a group, its pending channel import is entered with the add.
     int RegisterCloudDevice(CServiceManager& service, CDeviceBean& record, const int* groupId);
-    // The local add of a cloud device, its pending channel import entered with it.
-    int AddCloudDevice(CDevManager& devices, CDeviceBean& record, int groupId);
     int ModifyDevice(CDeviceBean& record) const;
     int DeleteDevice(const CServiceManager& service, int id);
     // Every id in list order: 0, or the first failure; an unknown id (8) counts as deleted.

@@ -192,6 +192,35 @@ int ParseApp1(const std::vector<unsigned char>& data, EXIF_BYTEORDER_E& order, s
     return 0;
 }
 
+// How much of the TIFF data a write keeps. An IFD0 that ends the data as a write lays it out (its
+// longer values right behind it in entry order, then as many zero bytes as its shorter values
+// hold, see ExifGetExifDataSize) was written by an earlier write: the next one replaces it, so it
+// and its values are not kept. Nothing else points into them. Any other layout (a camera's, with
+// more directories behind IFD0) is kept whole.
+quint64 KeptTiffSize(const std::vector<unsigned char>& data, EXIF_BYTEORDER_E order,
+                     const std::vector<tagExifEntry>& entries, unsigned int nextIfd)
+{
+    const unsigned char* tiff = data.data() + kExifHeaderSize;
+    const quint64 tiffSize = data.size() - kExifHeaderSize;
+    const quint64 ifd0 = static_cast<quint32>(ExifGetSLong(tiff + 4, order));
+    quint64 end = ifd0 + kDirectoryFrameSize + kEntrySize * entries.size();
+    quint64 slack = 0;
+    for (const tagExifEntry& entry : entries) {
+        if (entry.size <= 4) {
+            slack += entry.size;
+        } else if (static_cast<quint64>(entry.value - tiff) != end) {
+            return tiffSize;
+        } else {
+            end += entry.size;
+        }
+    }
+    if (end + slack != tiffSize || (nextIfd >= ifd0 && nextIfd < tiffSize) ||
+        !std::all_of(tiff + end, tiff + tiffSize, [](unsigned char byte) { return byte == 0; })) {
+        return tiffSize;
+    }
+    return ifd0;
+}
+
 // Walks the marker segments up to the first APP1, start of scan or end of image, and reads APP1.
 int ExifParseTags(EXIF_UTIL_S* handle)
 {
@@ -272,7 +301,7 @@ int ExifParseTags(EXIF_UTIL_S* handle)
             if (ParseApp1(data, order, entries, nextIfd) != 0) {
                 return -1;
             }
-            handle->tiffKept = static_cast<unsigned int>(data.size() - kExifHeaderSize);
+            handle->tiffKept = static_cast<unsigned int>(KeptTiffSize(data, order, entries, nextIfd));
             // The swap keeps the buffer the entries point into.
             handle->app1Data.swap(data);
             handle->app1Length = length;

@@ -49,9 +49,9 @@ struct EXIF_UTIL_S {
     unsigned int app1Length = 0;
     // Position of the APP1 segment's marker, or where a new one goes in.
     int app1Offset = 0;
-    // TIFF bytes of the segment as the file had them when read (0 without APP1). Writes keep them in
-    // place, since IFD1, the Exif, GPS and interoperability directories and maker notes point into
-    // them, and put the new IFD0 behind them.
+    // TIFF bytes of the segment as the file had them when read (0 without APP1), less an IFD0 a
+    // write laid out at their end. Writes keep them in place, since IFD1, the Exif, GPS and
+    // interoperability directories and maker notes point into them, and put the new IFD0 behind them.
     unsigned int tiffKept = 0;
     // Where IFD0 links to (IFD1, the thumbnail's directory), from the TIFF header; 0 for none.
     unsigned int nextIfd = 0;

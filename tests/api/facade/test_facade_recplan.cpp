@@ -4,6 +4,7 @@
 #include "test_facade_copy_env.h"
 
 #include "common/common_gcthread.h"
+#include "common/common_ref.h"
 #include "mc/groups/mc_groupmanager.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -449,9 +451,18 @@ TEST_F(RecplanFacadeTest, ACopyOutlivingTheCleanupFreesNoIdOfTheNextStart)
     // A ends while B runs: B keeps its id.
     first->OpenGate();
     ASSERT_TRUE(WaitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 1; }, 10000));
-    // A let go of the two devices the old registry left behind: nobody else will delete them.
-    ExitAliveThread(static_cast<CRefObject*>(first));
-    ExitAliveThread(firstCamera);
+    // The two devices the old registry left behind are deleted by nobody else; they go only once A
+    // holds neither any more.
+    CRefObject* const leftBehind[] = {static_cast<CRefObject*>(first), firstCamera};
+    ASSERT_TRUE(WaitUntil(
+        [&leftBehind] {
+            return std::all_of(std::begin(leftBehind), std::end(leftBehind),
+                               [](const CRefObject* device) { return device->GetRefCount() == 0; });
+        },
+        10000));
+    for (CRefObject* device : leftBehind) {
+        ExitAliveThread(device);
+    }
     unsigned int id = 9;
     ASSERT_EQ(Service()->GetBatchTaskId(id), 0);
     EXPECT_EQ(id, 1U);

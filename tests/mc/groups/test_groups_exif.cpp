@@ -568,6 +568,59 @@ TEST_F(ExifTest, ShrinkingWriteLeavesNoStaleTail)
     ExpectOnlyPicture();
 }
 
+// Each write through a new handle replaces the directory the last one wrote rather than adding one
+// behind it: the segment keeps its size, and a replaced value is gone from the file.
+TEST_F(ExifTest, WritesThroughNewHandlesReplaceTheDirectoryWrittenBefore)
+{
+    const struct {
+        const char* name;
+        EXIF_BYTEORDER_E order;
+        QByteArray payload;
+        bool thumbnail;
+    } cases[] = {
+        {"camera, II", EXIF_BYTEORDER_II, CameraPayload(EXIF_BYTEORDER_II), true},
+        {"camera, MM", EXIF_BYTEORDER_MM, CameraPayload(EXIF_BYTEORDER_MM), true},
+        {"ifd0 only", EXIF_BYTEORDER_MM, ExifPayload(EXIF_BYTEORDER_MM, StandardValues(EXIF_BYTEORDER_MM)), false},
+    };
+    const int rounds = 40;
+    const auto note = [](int round) { return Text(QByteArray::number(1000 + round).prepend("Note ").constData()); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray head = kSoi + kApp0;
+        const QString path = Write(head + Segment(0xE1, c.payload) + kDqt + kScan);
+        int firstSize = -1;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(round);
+            Handle handle = Open(path);
+            ASSERT_TRUE(handle);
+            const QByteArray value = note(round);
+            const tagExifEntry entry = Entry(kDescription, EXIF_FORMAT_ASCII, value.size(), value);
+            ASSERT_EQ(ExifSetExifEntry(handle.get(), &entry), 0);
+            const int size = static_cast<int>(ReadFileBytes(path).size());
+            if (round == 0) {
+                firstSize = size;
+            }
+            ASSERT_EQ(size, firstSize);
+        }
+        const QByteArray after = ReadFileBytes(path);
+        EXPECT_TRUE(after.endsWith(kDqt + kScan));
+        for (int round = 0; round + 1 < rounds; ++round) {
+            EXPECT_EQ(after.indexOf(note(round)), -1) << round;
+        }
+        const ExifView found = ReadExif(after);
+        ASSERT_EQ(found.error, "");
+        EXPECT_EQ(found.tags.at("IFD0/010e"), Tagged(EXIF_FORMAT_ASCII, 10, note(rounds - 1)));
+        EXPECT_EQ(found.tags.at("IFD0/0112"), Tagged(EXIF_FORMAT_SHORT, 1, Put16(c.order, 1)));
+        if (c.thumbnail) {
+            EXPECT_EQ(found.thumbnail, kThumbnail);
+            const QByteArray makerNote = found.tags.at("Exif/927c").mid(6);
+            EXPECT_EQ(found.tiff.indexOf(kDate), static_cast<int>(Get32(c.order, makerNote, 4)));
+        }
+        ExpectOnlyPicture();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
 // The file system's longest names: the temporary file beside the picture must not need more.
 TEST_F(ExifTest, WritesPicturesWithTheLongestNames)
 {
