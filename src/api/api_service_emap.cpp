@@ -55,6 +55,16 @@ void RemoveMark(std::list<int>& marks, int id)
     marks.remove(id);
 }
 
+// An alarm that came between a deletion's clearing and the row's removal may have marked the id
+// again: once the row is gone no alarm can, so its marks go for good and a reused id starts clean.
+void ForgetMarks(std::list<int>& marks, const std::list<int>& ids)
+{
+    std::lock_guard<std::recursive_mutex> lock(gHotspotAlarmSecetion);
+    for (const int id : ids) {
+        marks.remove(id);
+    }
+}
+
 std::list<int> CopyMarks(const std::list<int>& marks)
 {
     std::lock_guard<std::recursive_mutex> lock(gHotspotAlarmSecetion);
@@ -512,6 +522,7 @@ int CServiceManager::HotzoneDelElement(int id)
         CHotzoneBean zone;
         CHotzoneManager::GetHotzone(id, zone);
         const int result = manager.DelElement(id);
+        ForgetMarks(d->emapAlarms.m_oHotzoneList, {id});
         d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
         Log(LOGMSG_HOTZONE_DELETE, result, zone.m_strName);
         return result;
@@ -526,6 +537,7 @@ int CServiceManager::HotzoneDelElements(std::list<int>& ids)
             removeParentZone(id);
         }
         const int result = manager.DelElements(ids);
+        ForgetMarks(d->emapAlarms.m_oHotzoneList, ids);
         d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
         return result;
     });
@@ -570,6 +582,7 @@ int CServiceManager::HotspotDelElement(int id)
         CHotspotManager::GetHotspot(id, spot);
         clearHotspotAlarm(id);
         const int result = manager.DelElement(id);
+        ForgetMarks(d->emapAlarms.m_oHotspotList, {id});
         Log(LOGMSG_HOTSPOT_DELETE, result, spot.m_strName);
         d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
         return result;
@@ -584,6 +597,7 @@ int CServiceManager::HotspotDelElements(std::list<int>& ids)
             clearHotspotAlarm(id);
         }
         const int result = manager.DelElements(ids);
+        ForgetMarks(d->emapAlarms.m_oHotspotList, ids);
         d->emapAlarmSubject.Notify(Snapshot(d->emapAlarms));
         return result;
     });
