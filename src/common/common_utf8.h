@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Length of the longest prefix of text[0..length) that has at most maxBytes bytes and does not
 // end inside a UTF-8 sequence (continuation bytes are 10xxxxxx).
@@ -14,6 +15,16 @@ inline std::size_t Utf8CutLength(const char* text, std::size_t length, std::size
         --cut;
     }
     return cut;
+}
+
+// Room for a PTZ preset or cruise name in the device's 32-byte fields, the terminating zero apart.
+constexpr std::size_t kPtzNameBytes = 31;
+
+// A PTZ preset or cruise name as the device keeps it: cut after the last whole UTF-8 character
+// within kPtzNameBytes.
+inline std::string PtzStoredName(const std::string& name)
+{
+    return name.substr(0, Utf8CutLength(name.data(), name.size(), kPtzNameBytes));
 }
 
 #include <algorithm>

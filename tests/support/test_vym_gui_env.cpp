@@ -3,14 +3,17 @@
 
 #include "api/api_service.h"
 #include "gui/common/drag_seam.h"
+#include "gui/common/pop_info.h"
 #include "records/api_data_config.h"
 #include "vodrel_sim.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimerEvent>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,26 @@ TEST_F(GuiTest, DesktopLinksAreRecordedNotOpened)
         EXPECT_TRUE(QDesktopServices::openUrl(url)) << qPrintable(url.toString());
     }
     EXPECT_EQ(UrlRecorder::Opened(), urls);
+}
+
+TEST_F(GuiTest, PoppedUpMessagesStayUntilTheTestMovesOn)
+{
+    QWidget frame;
+    PopInfo* pop = RegisterPopInfo(&frame);
+    ASSERT_EQ(pop->AddMsg(PopMsg(1, QStringLiteral("first"), "", -1)), PopInfo::kOk);
+    ASSERT_EQ(pop->AddMsg(PopMsg(1, QStringLiteral("second"), "", -1)), PopInfo::kOk);
+    QTimer* timer = pop->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), PopInfo::kDisplayMs);
+
+    // The end of a period, as the event loop delivers it, moves nothing on.
+    QTimerEvent periodEnd(timer->timerId());
+    QCoreApplication::sendEvent(timer, &periodEnd);
+    EXPECT_EQ(PopMessages().size(), 2);
+    pop->OnTimeout();
+    ASSERT_EQ(PopMessages().size(), 1);
+    EXPECT_EQ(PopMessages()[0].text, QStringLiteral("second"));
 }
 
 namespace {

@@ -107,6 +107,17 @@ UrlRecorder* RecorderInstance()
     return recorder;
 }
 
+// Eats the timer events of the objects it filters, so that their timers never run out.
+class TimerEventSink : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        Q_UNUSED(watched);
+        return event->type() == QEvent::Timer;
+    }
+};
+
 }  // namespace
 
 const char* const GuiTest::kSimulationFile = "vodrelsim.json";
@@ -184,7 +195,10 @@ void GuiTest::SetUp()
     AdminPassword();
     RegisterGuiMetaTypes();
     // A posted message stays on display until the test ticks the pop-up's timer itself.
-    PopInfo::SetTimerRuns(false);
+    QTimer* popTimer = PopInfo::GetInstance()->findChild<QTimer*>();
+    ASSERT_NE(popTimer, nullptr);
+    m_pPopTimerHold = std::make_unique<TimerEventSink>();
+    popTimer->installEventFilter(m_pPopTimerHold.get());
     UrlRecorder::Install();
     UrlRecorder::Clear();
     m_strCurrentDir = QDir::currentPath();
@@ -230,7 +244,7 @@ void GuiTest::TearDown()
         pop->hide();
         m_bPopInfoUsed = false;
     }
-    PopInfo::SetTimerRuns(true);
+    m_pPopTimerHold.reset();
 
     // What the test left open goes before the service it shows.
     for (QWidget* widget : QApplication::topLevelWidgets()) {

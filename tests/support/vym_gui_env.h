@@ -116,8 +116,9 @@ protected:
     void AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs = 5000);
 
     // Registers the notification pop-up with a main window, as the main frame does, so that messages
-    // queue from now on; the clean-up takes the registration back and empties the queue. The pop-up's
-    // display timer does not run out by itself in these tests (PopInfo::SetTimerRuns).
+    // queue from now on; the clean-up takes the registration back and empties the queue. In every GUI
+    // test the pop-up's display timer runs as in the program but its periods never end by themselves:
+    // a test moves on to the next message by ticking it (its timeout) or calling OnTimeout.
     PopInfo* RegisterPopInfo(QWidget* mainWindow, int screenWidth = 1920);
     // The messages the pop-up holds (the one on display first), oldest first.
     static QList<PopMsg> PopMessages();
@@ -159,6 +160,8 @@ private:
 
     std::deque<PendingAnswer> m_oAnswers;
     std::unique_ptr<QTimer> m_pModalPoll;
+    // Filters the pop-up's display timer, eating its timer events.
+    std::unique_ptr<QObject> m_pPopTimerHold;
     QPointer<QWidget> m_pLastAnswered;
     bool m_bPopInfoUsed = false;
     QString m_strCurrentDir;

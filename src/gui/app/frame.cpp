@@ -15,6 +15,7 @@
 #include "gui/app/page_state_codec.h"
 #include "gui/common/gui_settings.h"
 #include "gui/common/message_box.h"
+#include "gui/common/module_table.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/wait_widget.h"
@@ -47,13 +48,16 @@ constexpr unsigned long long kAnyResource = static_cast<unsigned long long>(-1);
 constexpr int kQuestion = 1;
 // Pop-up message kind: information.
 constexpr int kInfoMsg = 1;
-constexpr int kHomePage = 0;
-constexpr int kLivePage = 1;
-constexpr int kPlayBackPage = 2;
-constexpr int kAlarmRecordPage = 8;
-constexpr int kDevicePage = 4;
+// Page ids, as the module table gives them.
+constexpr int kHomePage = ModuleTable::kHomePage;
+constexpr int kLivePage = ModuleTable::kLivePage;
+constexpr int kPlayBackPage = ModuleTable::kPlaybackPage;
+constexpr int kAlarmRecordPage = ModuleTable::kAlarmRecordPage;
+constexpr int kDevicePage = ModuleTable::kDevicePage;
 // The live pages in the order requests open them, and their service screens.
-constexpr int kLivePages[] = {1, 10, 11, 12};
+constexpr int kLivePages[] = {ModuleTable::kLivePage, ModuleTable::kFirstAuxLivePage,
+                              ModuleTable::kFirstAuxLivePage + 1, ModuleTable::kLastAuxLivePage};
+static_assert(ModuleTable::kLastAuxLivePage == ModuleTable::kFirstAuxLivePage + 2, "three auxiliary live pages");
 constexpr int kLiveScreens[] = {0, 2, 3, 4};
 constexpr int kAlarmViewScreen = 5;
 constexpr int kPaneCount = 64;

@@ -14,7 +14,6 @@
 namespace {
 
 std::atomic<PopInfo*> s_instance{nullptr};
-std::atomic<bool> s_timerRuns{true};
 
 bool OnGuiThread()
 {
@@ -40,11 +39,6 @@ PopInfo* PopInfo::GetInstance()
     s_instance.store(instance);
     qAddPostRoutine(DeleteInstance);
     return instance;
-}
-
-void PopInfo::SetTimerRuns(bool runs)
-{
-    s_timerRuns.store(runs);
 }
 
 PopInfo::PopInfo(QWidget* parent) : QDialog(parent), m_ui(new Ui::PopInfo)
@@ -85,9 +79,7 @@ int PopInfo::AddMsg(const PopMsg& msg)
         // The main window may have moved to another screen since the last message.
         Place();
         show();
-        if (s_timerRuns.load()) {
-            m_pTimer->start();
-        }
+        m_pTimer->start();
         OnTimeout();
     }
     return kOk;

@@ -54,10 +54,6 @@ public:
     // x 0, the same corner of an equally wide screen to its right.
     static QPoint PlaceIn(const QRect& area, int screenWidth, int cursorX, const QSize& size);
 
-    // Tests step through the messages by ticking the timer themselves: switched off, the display
-    // timer's own period never ends. On by default.
-    static void SetTimerRuns(bool runs);
-
 Q_SIGNALS:
     // The task window's tab to show, for a message about a started background task.
     void show_task(VY_INT kind);

@@ -68,9 +68,10 @@ private:
 };
 
 template class NodeTreeModel<TreeNode>;
+template class CheckTreeModel<TreeNode>;
 
 TreeModel::TreeModel(QTreeView* view, bool checkable, QObject* parent)
-    : NodeTreeModel(parent),
+    : CheckTreeModel(parent),
       m_pView(view),
       m_pRoot(std::make_unique<TreeNode>(nullptr)),
       // A child of the model: it goes with the model, after the view has let go of the model.
@@ -104,7 +105,7 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const
         return node->Data(index.column());
     }
     if (role == Qt::CheckStateRole && index.column() == 0) {
-        return CheckState(index);
+        return static_cast<int>(IsShownChecked(index) ? Qt::Checked : Qt::Unchecked);
     }
     return QVariant();
 }
@@ -119,7 +120,11 @@ bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!isNumber || (state != Qt::Checked && state != Qt::Unchecked) || ForeignIndex(index)) {
         return false;
     }
-    SetCheckState(index, state, true);
+    if (GetNode(index) == nullptr) {
+        return true;
+    }
+    CheckSubtree(index, state == Qt::Checked);
+    Q_EMIT check_changed();
     return true;
 }
 
@@ -163,12 +168,13 @@ void TreeModel::Clear()
     if (count == 0) {
         return;
     }
+    // Every row goes: forgetting all checks first leaves the removal nothing to look up.
+    m_oChecked.clear();
     beginRemoveRows(QModelIndex(), 0, count - 1);
     while (m_pRoot->HasChildren()) {
         m_pRoot->RemoveChild(m_pRoot->Child(0));
     }
     endRemoveRows();
-    m_oChecked.clear();
 }
 
 void TreeModel::SetCheckable(bool checkable)
@@ -361,7 +367,7 @@ int TreeModel::SetCheckedIds(const QList<unsigned long long>& ids, const QModelI
     }
     if (CheckIds(QSet<unsigned long long>(ids.cbegin(), ids.cend()), parent) && parent.isValid() &&
         UpdateRowCheck(parent)) {
-        UpdateParentCheck(parent);
+        UpdateParentChecks(parent);
     }
     return kOk;
 }
@@ -373,10 +379,10 @@ bool TreeModel::CheckIds(const QSet<unsigned long long>& ids, const QModelIndex&
     const int rows = rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = index(row, 0, parent);
-        const TreeNode* node = GetNode(child);
+        TreeNode* node = GetNode(child);
         const QVariant& value = node->GetBean().m_oValue;
         if (IsCameraId(value) && ids.contains(value.toULongLong())) {
-            SetListed(node, true);
+            SetOwnCheck(node, true);
             changed = true;
             if (!opened && parent.isValid() && m_pView != nullptr) {
                 m_pView->expand(parent);
@@ -418,7 +424,7 @@ int TreeModel::SetCheckedValues(const QList<QVariant>& values, const QModelIndex
         m_oChecked.clear();
     }
     if (CheckValues(ValueSet(values), parent) && parent.isValid() && UpdateRowCheck(parent)) {
-        UpdateParentCheck(parent);
+        UpdateParentChecks(parent);
     }
     return kOk;
 }
@@ -429,8 +435,8 @@ bool TreeModel::CheckValues(const ValueSet& values, const QModelIndex& parent)
     const int rows = rowCount(parent);
     for (int row = 0; row < rows; ++row) {
         const QModelIndex child = index(row, 0, parent);
-        const TreeNode* node = GetNode(child);
-        if (values.Contains(node->GetBean().m_oValue) && SetListed(node, true)) {
+        TreeNode* node = GetNode(child);
+        if (values.Contains(node->GetBean().m_oValue) && SetOwnCheck(node, true)) {
             changed = true;
         }
         if (CheckValues(values, child) && UpdateRowCheck(child)) {
@@ -470,14 +476,9 @@ QTreeView* TreeModel::GetView() const
     return m_pView.data();
 }
 
-bool TreeModel::IsHidden(int row, const QModelIndex& parent) const
+bool TreeModel::IsRowHidden(int row, const QModelIndex& parent) const
 {
     return m_pView != nullptr && m_pView->isRowHidden(row, parent);
-}
-
-bool TreeModel::IsChecked(const QModelIndex& index) const
-{
-    return m_oChecked.contains(GetNode(index));
 }
 
 bool TreeModel::ForeignIndex(const QModelIndex& index) const
@@ -485,19 +486,16 @@ bool TreeModel::ForeignIndex(const QModelIndex& index) const
     return index.isValid() && index.model() != this;
 }
 
-QVariant TreeModel::CheckState(const QModelIndex& index) const
+bool TreeModel::IsShownChecked(const QModelIndex& index) const
 {
     const TreeNode* node = GetNode(index);
     if (node == nullptr) {
-        return QVariant();
+        return false;
     }
-    bool checked = false;
     if (node->HasChildren() && !AllChildrenHidden(index)) {
-        checked = AllVisibleChildrenChecked(index);
-    } else {
-        checked = IsChecked(index);
+        return AllVisibleChildrenChecked(index);
     }
-    return static_cast<int>(checked ? Qt::Checked : Qt::Unchecked);
+    return m_oChecked.contains(node);
 }
 
 bool TreeModel::AllChildrenHidden(const QModelIndex& index) const
@@ -507,29 +505,14 @@ bool TreeModel::AllChildrenHidden(const QModelIndex& index) const
         return false;
     }
     for (int row = 0; row < node->ChildCount(); ++row) {
-        if (!IsHidden(row, index)) {
+        if (!IsRowHidden(row, index)) {
             return false;
         }
     }
     return true;
 }
 
-bool TreeModel::AllVisibleChildrenChecked(const QModelIndex& index) const
-{
-    const TreeNode* node = GetNode(index);
-    if (node == nullptr) {
-        return false;
-    }
-    for (int row = 0; row < node->ChildCount(); ++row) {
-        ++m_nCheckReads;
-        if (!IsHidden(row, index) && CheckState(this->index(row, 0, index)).toInt() == Qt::Unchecked) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TreeModel::SetListed(const TreeNode* node, bool checked)
+bool TreeModel::SetOwnCheck(TreeNode* node, bool checked)
 {
     if (node == nullptr || m_oChecked.contains(node) == checked) {
         return false;
@@ -540,65 +523,6 @@ bool TreeModel::SetListed(const TreeNode* node, bool checked)
         m_oChecked.remove(node);
     }
     return true;
-}
-
-bool TreeModel::UpdateRowCheck(const QModelIndex& index)
-{
-    if (!SetListed(GetNode(index), AllVisibleChildrenChecked(index))) {
-        return false;
-    }
-    AnnounceRow(index);
-    return true;
-}
-
-void TreeModel::UpdateParentCheck(const QModelIndex& index)
-{
-    QModelIndex parentIndex = index.parent();
-    while (parentIndex.isValid() && UpdateRowCheck(parentIndex)) {
-        parentIndex = parentIndex.parent();
-    }
-}
-
-void TreeModel::SetCheckState(const QModelIndex& index, int state, bool emitChange)
-{
-    const TreeNode* node = GetNode(index);
-    if (node == nullptr) {
-        return;
-    }
-    const bool checked = state == Qt::Checked;
-    // The ancestors follow once, after the whole subtree: following per child would read every
-    // sibling again for each.
-    if (SetSubtreeChecked(index, node, checked, CheckState(index).toInt() == Qt::Checked)) {
-        UpdateParentCheck(index);
-    }
-    if (emitChange) {
-        Q_EMIT check_changed();
-    }
-}
-
-bool TreeModel::SetSubtreeChecked(const QModelIndex& index, const TreeNode* node, bool checked, bool shownBefore)
-{
-    const bool ownChanged = SetListed(node, checked);
-    if (ownChanged) {
-        AnnounceRow(index);
-    }
-    bool childChanged = false;
-    for (int row = 0; row < node->ChildCount(); ++row) {
-        // Hidden children keep their state.
-        if (IsHidden(row, index)) {
-            continue;
-        }
-        const QModelIndex child = this->index(row, 0, index);
-        const bool shown = CheckState(child).toInt() == Qt::Checked;
-        if (shown != checked) {
-            childChanged = SetSubtreeChecked(child, node->Child(row), checked, shown) || childChanged;
-        }
-    }
-    // A row whose own entry stayed but whose children moved shows another state: announce it too.
-    if (!ownChanged && childChanged && shownBefore != checked) {
-        AnnounceRow(index);
-    }
-    return ownChanged || childChanged;
 }
 
 QList<const TreeNode*> TreeModel::CheckedInOrder() const
@@ -633,9 +557,4 @@ void TreeModel::ForgetRows(const QModelIndex& parent, int first, int last)
             m_oChecked.remove(each);
         }
     }
-}
-
-void TreeModel::AnnounceRow(const QModelIndex& index)
-{
-    Q_EMIT dataChanged(index, index);
 }

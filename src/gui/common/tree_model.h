@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/node_tree_model.h"
+#include "gui/common/check_tree_model.h"
 
 #include <QHash>
 #include <QList>
@@ -17,12 +17,13 @@ class TreeNode;
 
 // Instantiated where TreeNode is complete.
 extern template class NodeTreeModel<TreeNode>;
+extern template class CheckTreeModel<TreeNode>;
 
 // The one-column model behind every device, group and camera tree. It serves one view: it installs its
 // own TreeItemDelegate there, and it reads the view's hidden rows for filtering and checking, so
 // visibility lives in the view and the tree in the model. Builders add nodes with AddNode and then
 // call Refresh. GUI thread only.
-class TreeModel : public NodeTreeModel<TreeNode>
+class TreeModel : public CheckTreeModel<TreeNode>
 {
     Q_OBJECT
 
@@ -93,35 +94,24 @@ public:
     TreeNode* GetRoot() const { return m_pRoot.get(); }
     QTreeView* GetView() const;
     TreeItemDelegate* GetDelegate() const { return m_pDelegate; }
-    // How many child states the check propagation has read so far; tests hold the work to it.
-    quint64 GetCheckReads() const { return m_nCheckReads; }
 
 Q_SIGNALS:
     void check_changed();
 
 protected:
     TreeNode* RootNode() const override { return m_pRoot.get(); }
+    bool IsRowHidden(int row, const QModelIndex& parent) const override;
+    // A row whose children are not all hidden shows whether all its visible children are checked; any
+    // other row its own entry.
+    bool IsShownChecked(const QModelIndex& index) const override;
+    // Enters or takes out the node's own entry.
+    bool SetOwnCheck(TreeNode* node, bool checked) override;
 
 private:
     class ValueSet;
 
-    bool IsHidden(int row, const QModelIndex& parent) const;
-    bool IsChecked(const QModelIndex& index) const;
     bool ForeignIndex(const QModelIndex& index) const;
-    QVariant CheckState(const QModelIndex& index) const;
     bool AllChildrenHidden(const QModelIndex& index) const;
-    bool AllVisibleChildrenChecked(const QModelIndex& index) const;
-    // Enters or takes out the node's own entry; whether that changed it.
-    bool SetListed(const TreeNode* node, bool checked);
-    // Brings the row's own entry in line with its visible children, announcing a change; whether it changed.
-    bool UpdateRowCheck(const QModelIndex& index);
-    // Brings the ancestors in line, nearest first, while they change.
-    void UpdateParentCheck(const QModelIndex& index);
-    void SetCheckState(const QModelIndex& index, int state, bool emitChange);
-    // Sets the row and its visible descendants that show another state, announcing each changed row
-    // once; whether any changed. shownBefore: the state the row showed.
-    bool SetSubtreeChecked(const QModelIndex& index, const TreeNode* node, bool checked, bool shownBefore);
-    void AnnounceRow(const QModelIndex& index);
     bool FilterChildren(const QString& text, const QModelIndex& parent);
     void CollectInTreeOrder(const QModelIndex& parent, const QSet<unsigned long long>& ids,
                             QSet<unsigned long long>* seen, QList<unsigned long long>* out) const;
@@ -142,5 +132,4 @@ private:
     // constant time.
     QHash<const TreeNode*, quint64> m_oChecked;
     quint64 m_nNextEntry = 0;
-    mutable quint64 m_nCheckReads = 0;
 };

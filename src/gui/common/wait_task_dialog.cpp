@@ -4,8 +4,6 @@
 #include "gui/common/task_thread.h"
 #include "gui/common/wait_widget.h"
 
-#include <QKeyEvent>
-
 WaitTaskDialog::WaitTaskDialog(QWidget* parent) : DialogEx(parent)
 {
     m_pWait = new WaitWidget;
@@ -41,15 +39,14 @@ void WaitTaskDialog::StartTask(TaskThread* thread)
     }
 }
 
-void WaitTaskDialog::keyPressEvent(QKeyEvent* event)
+void WaitTaskDialog::reject()
 {
-    // Escape would reject the dialog under its running task, and whoever waits in exec() would
-    // never see the completion.
-    if (IsBusy() && event->matches(QKeySequence::Cancel)) {
-        event->accept();
+    // Escape, the title bar's close and a close request all come here: rejecting under the running
+    // task would return from exec() before whoever waits there sees the completion.
+    if (IsBusy()) {
         return;
     }
-    DialogEx::keyPressEvent(event);
+    DialogEx::reject();
 }
 
 void WaitTaskDialog::OnTaskComplete(int result, TaskThread* thread)

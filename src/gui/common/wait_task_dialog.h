@@ -9,7 +9,7 @@ class WaitWidget;
 
 // The task runner of a dialog: one task thread at a time under the dialog's waiting overlay, its
 // result handed back on the GUI thread through OnTaskComplete. The dialog cannot be closed by a close
-// request or by Escape while the task runs.
+// request, Escape or its title bar's close while the task runs.
 class WaitTaskDialog : public DialogEx
 {
     Q_OBJECT
@@ -25,9 +25,11 @@ public:
     bool IsBusy() const { return m_pTask != nullptr; }
     WaitWidget* GetWaitWidget() const { return m_pWait; }
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+public Q_SLOTS:
+    // Does nothing while the task runs.
+    void reject() override;
 
+protected:
     // The task's result and the task itself, deleted as soon as this returns.
     virtual void OnTaskComplete(int result, TaskThread* thread);
 

@@ -653,16 +653,12 @@ QString VideoPlay::ElidedCaption(const QString& text) const
     return metrics.elidedText(text, Qt::ElideMiddle, width() - kCaptionMargin);
 }
 
-void VideoPlay::ShowPlayError(int code)
-{
-    ShowPlayError(code, m_ullLiveCamera);
-}
-
 void VideoPlay::ShowPlayError(int code, unsigned long long camera)
 {
     if (code != kOk) {
         CCameraBean record;
-        if (CServiceManager::GetInstance()->GroupGetCamera(camera, record) == kOk) {
+        const unsigned long long named = camera == kOwnCamera ? m_ullLiveCamera : camera;
+        if (CServiceManager::GetInstance()->GroupGetCamera(named, record) == kOk) {
             m_strErrorText = QString::fromStdString(record.m_strName) + QLatin1Char(':') +
                              TxtErrCode::GetInstance()->GetInlineText(code);
             resetErrorMsg();

@@ -50,6 +50,8 @@ public:
     static constexpr int kErrParam = 2;
     static constexpr int kErrNotFound = 8;
     static constexpr int kErrOffline = 1;
+    // ShowPlayError without a camera: the pane's own live camera.
+    static constexpr unsigned long long kOwnCamera = static_cast<unsigned long long>(-1);
     // Play states (tagMurvPlayType); 8 is treated like live.
     enum PlayState {
         kStateIdle = 0,
@@ -138,8 +140,7 @@ public:
     int GetPlaySpeed() const { return m_nPlaySpeed; }
     // A result code of a play in this pane: not 0 shows "camera:error" over the picture, also when
     // the failure left the pane idle; 0 clears it. Without a camera the pane's own live camera is named.
-    void ShowPlayError(int code);
-    void ShowPlayError(int code, unsigned long long camera);
+    void ShowPlayError(int code, unsigned long long camera = kOwnCamera);
     void SetPaneText(const QString& text);
     QString GetPaneText() const { return m_strCaption; }
     void SetCameraToolTip(unsigned long long camera);

@@ -6,9 +6,10 @@
 #include <QTreeView>
 
 template class NodeTreeModel<FileTreeNode>;
+template class CheckTreeModel<FileTreeNode>;
 
 FileTreeModel::FileTreeModel(QTreeView* view, QObject* parent)
-    : NodeTreeModel(parent),
+    : CheckTreeModel(parent),
       m_pView(view),
       m_pRoot(std::make_unique<FileTreeNode>(nullptr)),
       // A child of the model: it goes with the model; the view only keeps a guarded pointer.
@@ -38,7 +39,7 @@ QVariant FileTreeModel::data(const QModelIndex& index, int role) const
         return !node->IsCamera() && node->GetItem().m_record == m_oCurrent;
     }
     if (role == Qt::CheckStateRole && index.column() == 0) {
-        return static_cast<int>(IsShownChecked(index, node) ? Qt::Checked : Qt::Unchecked);
+        return static_cast<int>(IsShownChecked(index) ? Qt::Checked : Qt::Unchecked);
     }
     if (role == Qt::DisplayRole) {
         return node->GetColumnData(index.column());
@@ -48,20 +49,14 @@ QVariant FileTreeModel::data(const QModelIndex& index, int role) const
 
 bool FileTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    FileTreeNode* node = GetNode(index);
-    if (node == nullptr || role != Qt::CheckStateRole || index.column() != 0) {
+    if (GetNode(index) == nullptr || role != Qt::CheckStateRole || index.column() != 0) {
         return true;
     }
     const int state = value.toInt();
     if (state != Qt::Checked && state != Qt::Unchecked) {
         return true;
     }
-    const bool checked = state == Qt::Checked;
-    // The parents are brought in line once, after the children: re-checking a parent per child would
-    // pass over all its children each time.
-    if (SetSubtreeChecked(index, node, checked, IsShownChecked(index, node))) {
-        UpdateParentCheckState(index);
-    }
+    CheckSubtree(index, state == Qt::Checked);
     Q_EMIT check_changed();
     return true;
 }
@@ -158,69 +153,25 @@ bool FileTreeModel::IsTopLevel(const FileTreeNode* node) const
     return node != nullptr && node->GetParent() == m_pRoot.get();
 }
 
-bool FileTreeModel::IsAllChildrenChecked(const QModelIndex& index) const
+bool FileTreeModel::IsRowHidden(int row, const QModelIndex& parent) const
+{
+    return m_pView != nullptr && m_pView->model() == this && m_pView->isRowHidden(row, parent);
+}
+
+bool FileTreeModel::IsShownChecked(const QModelIndex& index) const
 {
     const FileTreeNode* node = GetNode(index);
     if (node == nullptr) {
         return false;
     }
-    for (int row = 0; row < node->ChildCount(); ++row) {
-        const FileTreeNode* child = node->Child(row);
-        ++m_nCheckReads;
-        if (!IsHidden(row, index) && !IsShownChecked(this->index(row, 0, index), child)) {
-            return false;
-        }
-    }
-    return true;
+    return node->HasChildren() ? AllVisibleChildrenChecked(index) : node->IsChecked();
 }
 
-bool FileTreeModel::IsHidden(int row, const QModelIndex& parent) const
-{
-    return m_pView != nullptr && m_pView->model() == this && m_pView->isRowHidden(row, parent);
-}
-
-bool FileTreeModel::IsShownChecked(const QModelIndex& index, const FileTreeNode* node) const
-{
-    return node->HasChildren() ? IsAllChildrenChecked(index) : node->IsChecked();
-}
-
-bool FileTreeModel::SetSubtreeChecked(const QModelIndex& index, FileTreeNode* node, bool checked, bool shownBefore)
-{
-    const bool ownChanged = SetRowFlag(index, node, checked);
-    bool childChanged = false;
-    for (int row = 0; row < node->ChildCount(); ++row) {
-        FileTreeNode* child = node->Child(row);
-        const QModelIndex childIndex = this->index(row, 0, index);
-        const bool shown = IsShownChecked(childIndex, child);
-        if (shown != checked && !IsHidden(row, index)) {
-            childChanged = SetSubtreeChecked(childIndex, child, checked, shown) || childChanged;
-        }
-    }
-    // A row whose own flag stayed but whose children moved shows another state: announce it too.
-    if (!ownChanged && childChanged && shownBefore != checked) {
-        Q_EMIT dataChanged(index, index);
-    }
-    return ownChanged || childChanged;
-}
-
-bool FileTreeModel::SetRowFlag(const QModelIndex& index, FileTreeNode* node, bool checked)
+bool FileTreeModel::SetOwnCheck(FileTreeNode* node, bool checked)
 {
     if (node->IsChecked() == checked) {
         return false;
     }
     node->SetChecked(checked);
-    Q_EMIT dataChanged(index, index);
     return true;
-}
-
-void FileTreeModel::UpdateParentCheckState(const QModelIndex& index)
-{
-    QModelIndex parentIndex = index.parent();
-    while (parentIndex.isValid()) {
-        FileTreeNode* node = GetNode(parentIndex);
-        if (!SetRowFlag(parentIndex, node, IsAllChildrenChecked(parentIndex))) {
-            return;
-        }
-        parentIndex = parentIndex.parent();
-    }
 }

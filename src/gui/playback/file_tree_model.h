@@ -3,7 +3,7 @@
 #include "gui/playback/file_item_bean.h"
 #include "records/api_data_record.h"
 
-#include "gui/common/node_tree_model.h"
+#include "gui/common/check_tree_model.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,12 +16,13 @@ class QTreeView;
 
 // Instantiated where FileTreeNode is complete.
 extern template class NodeTreeModel<FileTreeNode>;
+extern template class CheckTreeModel<FileTreeNode>;
 
 // The recording list: camera rows at the top level, one row per recording under each, five columns
 // (start time, duration, type, download, filler). It serves one view, on which it installs its
 // FileTreeDelegate, and reads the view's hidden rows when it checks. Builders add nodes with AddNode,
 // then call Refresh. GUI thread only.
-class FileTreeModel : public NodeTreeModel<FileTreeNode>
+class FileTreeModel : public CheckTreeModel<FileTreeNode>
 {
     Q_OBJECT
 
@@ -61,36 +62,26 @@ public:
     // without an out list.
     int GetAllNodes(FileTreeNode* from, QList<FileTreeNode*>* out) const;
     bool IsTopLevel(const FileTreeNode* node) const;
-    // Whether every child whose row the view shows is checked; true without children, false for
-    // an index without a node.
-    bool IsAllChildrenChecked(const QModelIndex& index) const;
 
     // The node of one of this model's indexes; null otherwise.
     FileTreeNode* GetNode(const QModelIndex& index) const { return NodeAt(index); }
     FileTreeNode* GetRoot() const { return m_pRoot.get(); }
     FileTreeDelegate* GetDelegate() const { return m_pDelegate; }
-    // How many child states the check propagation has read so far; tests hold the work to it.
-    quint64 GetCheckReads() const { return m_nCheckReads; }
 
 Q_SIGNALS:
     void check_changed();
 
 protected:
     FileTreeNode* RootNode() const override { return m_pRoot.get(); }
+    bool IsRowHidden(int row, const QModelIndex& parent) const override;
+    // A row with children is checked when every visible child is; a recording by its own flag.
+    bool IsShownChecked(const QModelIndex& index) const override;
+    // The node's own flag.
+    bool SetOwnCheck(FileTreeNode* node, bool checked) override;
 
 private:
-    bool IsHidden(int row, const QModelIndex& parent) const;
-    // The check state the row shows: a row with children is checked when every visible child is.
-    bool IsShownChecked(const QModelIndex& index, const FileTreeNode* node) const;
-    // Sets the row's flag and those of its visible descendants that show another state, announcing
-    // each changed row once; whether any changed. shownBefore: the state the row showed.
-    bool SetSubtreeChecked(const QModelIndex& index, FileTreeNode* node, bool checked, bool shownBefore);
-    bool SetRowFlag(const QModelIndex& index, FileTreeNode* node, bool checked);
-    void UpdateParentCheckState(const QModelIndex& index);
-
     QPointer<QTreeView> m_pView;
     std::unique_ptr<FileTreeNode> m_pRoot;
     FileTreeDelegate* m_pDelegate;
     CRecordBean m_oCurrent;
-    mutable quint64 m_nCheckReads = 0;
 };

@@ -18,7 +18,7 @@ public:
 
     State validate(QString& input, int& pos) const override
     {
-        if (input.toUtf8().size() > PtzInput::kNameBytes)
+        if (static_cast<std::size_t>(input.toUtf8().size()) > kPtzNameBytes)
             return Invalid;
         return QRegularExpressionValidator::validate(input, pos);
     }
@@ -49,7 +49,5 @@ int PtzInput::LimitDigits(VyEdit* edit)
 
 QString PtzInput::StoredName(const QString& name)
 {
-    const QByteArray bytes = name.toUtf8();
-    const std::size_t length = Utf8CutLength(bytes.constData(), static_cast<std::size_t>(bytes.size()), kNameBytes);
-    return QString::fromUtf8(bytes.constData(), static_cast<int>(length));
+    return QString::fromStdString(PtzStoredName(name.toStdString()));
 }

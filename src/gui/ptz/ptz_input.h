@@ -8,13 +8,10 @@ class VyEdit;
 class PtzInput
 {
 public:
-    // The camera keeps a preset or route name in 31 UTF-8 bytes.
-    static constexpr int kNameBytes = 31;
-
-    // Up to maximum characters and kNameBytes UTF-8 bytes, none of / \ : * ? ' " < > | % &.
+    // Up to maximum characters and the camera's kPtzNameBytes UTF-8 bytes, none of / \ : * ? ' " < > | % &.
     static int LimitName(VyEdit* edit, int maximum);
     // Digits only, as many as the edit's maximum value has.
     static int LimitDigits(VyEdit* edit);
-    // The name as the camera stores it: cut after the last whole character within kNameBytes.
+    // The name as the camera stores it (PtzStoredName).
     static QString StoredName(const QString& name);
 };

@@ -178,7 +178,8 @@ private:
     void SetPatrolStartShown(bool startShown);
     void SetTrackRecordShown(bool recordShown);
     void LockForTrackRecording(bool lock);
-    // Enables the buttons by the selected list text ("0[ ]": record only; another route: the rest).
+    // Enables the buttons by the selected list text ("0[ ]": record only; another route: the rest);
+    // while a track records they stay locked.
     void EnableBySelection(const QString& text);
     // A list text as a selection in device numbering; false when the text names no route.
     bool SelectionOf(const QString& text, int& number, QString& name) const;
@@ -196,6 +197,8 @@ private:
     QString m_strSelRouteName;
     int m_nTrackNo = -1;
     int m_nStartedRouteNo = -1;
+    // Set while a track records: the patrol buttons stay disabled whatever the list shows.
+    bool m_bTrackLocked = false;
     void* m_pWindow = nullptr;
     bool m_bTypeFlag = false;
     int m_nFocusFlag = 0;

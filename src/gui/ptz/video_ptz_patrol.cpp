@@ -13,8 +13,6 @@
 #include "records/api_data_user.h"
 #include "ui_video_ptz.h"
 
-#include <QGraphicsOpacityEffect>
-
 namespace {
 
 CServiceManager* Svc()
@@ -24,21 +22,6 @@ CServiceManager* Svc()
 
 constexpr int kNotSupported = 4;
 const char kTrackName[] = " ";
-constexpr qreal kLockedOpacity = 0.35;
-
-// The panel's pictures come from the style sheet without disabled variants: a control locked while a
-// track is recorded is drawn faded so that it reads as unusable.
-void SetLocked(QWidget* widget, bool lock)
-{
-    widget->setDisabled(lock);
-    if (lock) {
-        auto* fade = new QGraphicsOpacityEffect(widget);
-        fade->setOpacity(kLockedOpacity);
-        widget->setGraphicsEffect(fade);
-    } else {
-        widget->setGraphicsEffect(nullptr);
-    }
-}
 
 }  // namespace
 
@@ -181,6 +164,9 @@ void VideoPtz::on_btnSetHome_clicked()
 
 void VideoPtz::EnableBySelection(const QString& text)
 {
+    if (m_bTrackLocked) {
+        return;
+    }
     const bool track = text == QLatin1String(kTrackText);
     ui->btnPlan->setEnabled(!track);
     ui->btnDelPatrol->setEnabled(!track);
@@ -298,7 +284,7 @@ void VideoPtz::on_stopBtn_clicked()
         PostError(result);
         return;
     }
-    ui->btnRec->setEnabled(true);
+    ui->btnRec->setEnabled(!m_bTrackLocked);
     SetPatrolStartShown(true);
 }
 
@@ -373,16 +359,17 @@ void VideoPtz::on_stopRecordBtn_clicked()
 void VideoPtz::LockForTrackRecording(bool lock)
 {
     // The pad, zoom, speed and the stop of the recording stay usable: the operator draws the track.
+    m_bTrackLocked = lock && ui->cbxPatrol->isEnabled();
     if (ui->cbxPatrol->isEnabled()) {
         for (QWidget* widget : {ui->btnStartPatrol, ui->btnDelPatrol, ui->btnPlan, ui->btnStop, ui->btnRec}) {
-            SetLocked(widget, lock);
+            widget->setDisabled(lock);
         }
     }
     for (QWidget* widget :
          {ui->btnFocusPlus, ui->btnFocusSub, ui->btnWiperOn_2, ui->btnHeatOn_2, ui->btnLightOn_2, ui->btnSnowOn_2,
           ui->btnWiperOff_2, ui->btnHeatOff_2, ui->btnLightOff_2, ui->btnSnowOff_2, ui->btnGotoPreset, ui->btnAddPreset,
           ui->btnDelPreset, ui->btnSetHome, ui->btn3D, ui->btn3DOff, ui->btnPreset}) {
-        SetLocked(widget, lock);
+        widget->setDisabled(lock);
     }
 }
 

@@ -22,8 +22,6 @@ constexpr int kResultNotSupported = 4;
 constexpr int kCfgPtzPresets = 130;
 constexpr int kCruisePointSpeed = 2;
 constexpr int kTrackModeNamed = 1;
-// Room for a preset or cruise name in the device's 32-byte fields, the terminating zero apart.
-constexpr size_t kPtzNameBytes = 31;
 
 // Orders presets and cruises by ascending id.
 struct CResourceGreater {
@@ -41,12 +39,6 @@ std::string FieldText(const char* field, size_t size)
 int ClampCount(int count, int room)
 {
     return std::max(0, std::min(count, room));
-}
-
-// The name as the device's field takes it: cut at the last whole UTF-8 character that fits.
-std::string DeviceName(const std::string& name)
-{
-    return name.substr(0, Utf8CutLength(name.data(), name.size(), kPtzNameBytes));
 }
 
 std::string IdAndName(int id, const std::string& name)
@@ -94,7 +86,7 @@ int CVodrelCamera::SetPtzPreset(const CResourceBean& preset)
 {
     const std::shared_ptr<CLoginBlock> login = ActiveLogin();
     const int result = CVodrelSdkUtil::GetInstance()->VODREL_PTZPreset_Other(
-        BlockOf(login), CodeChannel(), VODREL_PRESET_SET, DeviceName(preset.m_strName).c_str(), preset.m_nId);
+        BlockOf(login), CodeChannel(), VODREL_PRESET_SET, PtzStoredName(preset.m_strName).c_str(), preset.m_nId);
     WriteOperationLog(result, LOGMSG_PRESET_SET, IdAndName(preset.m_nId, preset.m_strName));
     if (result != 0) {
         VYM_ERROR("VODREL_SetPreset(id:%d) failed(retcode:%d)", preset.m_nId, result);
@@ -249,7 +241,7 @@ int CVodrelCamera::SetPtzCruise(const CCruiseBean& cruise)
     tagVODRELCruiseInfo info;
     std::memset(&info, 0, sizeof(info));
     info.nId = cruise.m_nCruiseId;
-    const std::string name = DeviceName(cruise.m_strName);
+    const std::string name = PtzStoredName(cruise.m_strName);
     std::memcpy(info.szName, name.data(), name.size());
     // The record holds the device's limit of points: a longer route is sent with its first ones.
     int points = 0;

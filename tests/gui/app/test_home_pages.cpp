@@ -7,6 +7,7 @@
 #include "gui/app/home_form.h"
 #include "gui/app/module_btn.h"
 #include "records/api_data_user.h"
+#include "support/vym_context_translator.h"
 #include "support/vym_gui_env.h"
 #include "util/api_util.h"
 
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -31,17 +31,6 @@ namespace {
 
 constexpr int kSysConfigRight = 1100;
 const std::vector<int> kModulePages = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-
-// Marks every text with the context it was looked up in.
-class ContextTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
-    {
-        return QStringLiteral("[%1] %2").arg(QString::fromLatin1(context), QString::fromUtf8(source));
-    }
-    bool isEmpty() const override { return false; }
-};
 
 void Enter(QWidget* widget)
 {

@@ -1,28 +1,13 @@
 // The module table: names, descriptions and tab titles by page id, and their translation context.
 
 #include "gui/common/module_table.h"
+#include "support/vym_context_translator.h"
 
 #include <QApplication>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace {
-
-// Marks every text with the context it was looked up in.
-class ContextTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
-    {
-        return QStringLiteral("[%1] %2").arg(QString::fromLatin1(context), QString::fromUtf8(source));
-    }
-    bool isEmpty() const override { return false; }
-};
-
-}  // namespace
 
 TEST(ModuleTable, TextsByPageIdAndTheirContext)
 {

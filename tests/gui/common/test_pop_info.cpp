@@ -119,7 +119,6 @@ TEST_F(PopInfoTest, AMessageFromAnotherThreadIsQueuedOnTheGuiThread)
 TEST_F(PopInfoTest, ShowsOneMessageAtATimeForThreeSecondsAndHidesWhenNoneIsLeft)
 {
     // The timer runs as in the program; the test ends each period itself.
-    PopInfo::SetTimerRuns(true);
     QWidget frame;
     PopInfo* pop = RegisterPopInfo(&frame);
     const QStringList posted = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")};

@@ -317,6 +317,25 @@ TEST_F(TreeModelTest, FlagsAndRolesFollowTheCheckableMode)
 
 namespace {
 
+// Counts the child rows the check propagation looks at: it asks for each whether the view hides it.
+class CountingTreeModel : public TreeModel
+{
+public:
+    using TreeModel::TreeModel;
+
+    quint64 Looks() const { return m_nLooks; }
+
+protected:
+    bool IsRowHidden(int row, const QModelIndex& parent) const override
+    {
+        ++m_nLooks;
+        return TreeModel::IsRowHidden(row, parent);
+    }
+
+private:
+    mutable quint64 m_nLooks = 0;
+};
+
 // One group of many cameras beside a small one, as a large site's checkable panel shows it.
 class LargeTreeModelTest : public TreeTest
 {
@@ -326,7 +345,11 @@ protected:
     void SetUp() override
     {
         TreeTest::SetUp();
-        m_pModel->SetCheckable(true);
+        m_pView->setModel(nullptr);
+        auto counting = std::make_unique<CountingTreeModel>(m_pView.get(), true);
+        m_pCounting = counting.get();
+        m_pModel = std::move(counting);
+        m_pView->setModel(m_pModel.get());
         big = Group(QStringLiteral("Site"), 1);
         for (int i = 0; i < kCameras; ++i) {
             cameras << Camera(big, QStringLiteral("Camera %1").arg(i), 100 + i);
@@ -363,6 +386,7 @@ protected:
         return checked;
     }
 
+    CountingTreeModel* m_pCounting = nullptr;
     TreeNode* big = nullptr;
     TreeNode* small = nullptr;
     TreeNode* gate = nullptr;
@@ -389,10 +413,10 @@ TEST_F(LargeTreeModelTest, CheckingOrRestoringAGroupReadsEachCameraAFewTimes)
     for (const auto& c : cases) {
         m_pModel->SetCheckedIds({});
         ASSERT_EQ(CheckedCameras(), 0) << c.what;
-        const quint64 before = m_pModel->GetCheckReads();
+        const quint64 before = m_pCounting->Looks();
         c.call();
         // Each camera's state read a few times, not once per sibling.
-        EXPECT_LE(m_pModel->GetCheckReads() - before, quint64{4 * kCameras}) << c.what;
+        EXPECT_LE(m_pCounting->Looks() - before, quint64{4 * kCameras}) << c.what;
         EXPECT_EQ(CheckedCameras(), kCameras) << c.what;
         EXPECT_EQ(CheckOf(big), Qt::Checked) << c.what;
         EXPECT_EQ(CheckOf(small), Qt::Unchecked) << c.what;
@@ -406,9 +430,9 @@ TEST_F(LargeTreeModelTest, CheckingOrRestoringAGroupReadsEachCameraAFewTimes)
     }
 
     // Unchecking the group reads as little.
-    const quint64 before = m_pModel->GetCheckReads();
+    const quint64 before = m_pCounting->Looks();
     SetCheck(big, Qt::Unchecked);
-    EXPECT_LE(m_pModel->GetCheckReads() - before, quint64{4 * kCameras});
+    EXPECT_LE(m_pCounting->Looks() - before, quint64{4 * kCameras});
     EXPECT_EQ(CheckedCameras(), 0);
     QList<QVariant> checked;
     m_pModel->GetCheckedValues(&checked);

@@ -1,4 +1,5 @@
 #include "common/api_log.h"
+#include "gui/common/dialog_title.h"
 #include "gui/common/task_thread.h"
 #include "gui/common/wait_task_dialog.h"
 #include "gui/common/wait_task_widget.h"
@@ -405,35 +406,49 @@ TEST_F(WaitTaskTest, RunnerDestroyedMidTaskGetsNoCompletionAndTheTaskCleansUp)
     }
 }
 
-TEST_F(WaitTaskTest, EscapeLeavesABusyDialogOpenAndClosesItOnceTheTaskEnded)
+TEST_F(WaitTaskTest, EscapeAndTheTitleBarCloseLeaveABusyDialogOpenAndCloseItOnceTheTaskEnded)
 {
     std::vector<int> results;
     RecordingDialog dialog(&results);
     auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
+    auto* titleClose = dialog.GetTitle()->findChild<QPushButton*>(QStringLiteral("FrameClose"));
+    ASSERT_NE(titleClose, nullptr);
     dialog.resize(400, 300);
     QSignalSpy finished(&dialog, &QDialog::finished);
-    dialog.open();
-    button->setFocus();
-    dialog.StartTask(Make(7, true));
-    ASSERT_TRUE(WaitUntil([&] { return m_nRuns == 1; }));
+    const struct {
+        const char* what;
+        std::function<void()> reject;
+    } ways[] = {
+        // The key reaches the dialog from itself, from the control with the focus and from the overlay.
+        {"Escape on the dialog", [&] { QTest::keyClick(&dialog, Qt::Key_Escape); }},
+        {"Escape on the focused control", [&] { QTest::keyClick(button, Qt::Key_Escape); }},
+        {"Escape on the overlay", [&] { QTest::keyClick(dialog.GetWaitWidget(), Qt::Key_Escape); }},
+        {"the title bar's close", [&] { QTest::mouseClick(titleClose, Qt::LeftButton); }},
+    };
+    int ran = 0;
+    for (const auto& way : ways) {
+        results.clear();
+        finished.clear();
+        dialog.open();
+        button->setFocus();
+        dialog.StartTask(Make(7, true));
+        ++ran;
+        ASSERT_TRUE(WaitUntil([&] { return m_nRuns == ran; })) << way.what;
 
-    // The key reaches the dialog from itself, from the control with the focus and from the overlay.
-    for (QWidget* target : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(button),
-                            static_cast<QWidget*>(dialog.GetWaitWidget())}) {
-        QTest::keyClick(target, Qt::Key_Escape);
-        EXPECT_TRUE(dialog.isVisible()) << qPrintable(target->metaObject()->className());
-        EXPECT_EQ(finished.count(), 0) << qPrintable(target->metaObject()->className());
+        way.reject();
+        EXPECT_TRUE(dialog.isVisible()) << way.what;
+        EXPECT_EQ(finished.count(), 0) << way.what;
+        EXPECT_TRUE(dialog.IsBusy()) << way.what;
+
+        m_oGate.release();
+        ASSERT_TRUE(WaitUntil([&] { return !dialog.IsBusy(); })) << way.what;
+        EXPECT_EQ(results, std::vector<int>{7}) << way.what;
+
+        way.reject();
+        EXPECT_FALSE(dialog.isVisible()) << way.what;
+        ASSERT_EQ(finished.count(), 1) << way.what;
+        EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected) << way.what;
     }
-    EXPECT_TRUE(dialog.IsBusy());
-
-    m_oGate.release();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.IsBusy(); }));
-    EXPECT_EQ(results, std::vector<int>{7});
-
-    QTest::keyClick(button, Qt::Key_Escape);
-    EXPECT_FALSE(dialog.isVisible());
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
 }
 
 TEST_F(WaitTaskTest, EmptyTaskCompletesExactlyOnce)

@@ -193,6 +193,11 @@ TEST_F(VideoPlayTest, APlayErrorStaysOnThePaneItsFailureLeftIdle)
     ASSERT_TRUE(showsError());
     ASSERT_TRUE(PlayLive(*pane, m_ullGate));
     EXPECT_TRUE(frame->GetCaption().isEmpty());
+    // Without a camera the error names the one the pane plays.
+    pane->ShowPlayError(8);
+    EXPECT_TRUE(showsError()) << frame->GetCaption().toStdString();
+    pane->ShowPlayError(0);
+    EXPECT_TRUE(frame->GetCaption().isEmpty());
     pane->CloseVideo();
     ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateIdle));
     EXPECT_TRUE(frame->GetCaption().isEmpty());

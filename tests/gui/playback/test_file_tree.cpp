@@ -36,6 +36,25 @@ CRecordBean Recording(unsigned long long camera, int begin, int end, int type = 
     return record;
 }
 
+// Counts the child rows the check propagation looks at: it asks for each whether the view hides it.
+class CountingFileTreeModel : public FileTreeModel
+{
+public:
+    using FileTreeModel::FileTreeModel;
+
+    quint64 Looks() const { return m_nLooks; }
+
+protected:
+    bool IsRowHidden(int row, const QModelIndex& parent) const override
+    {
+        ++m_nLooks;
+        return FileTreeModel::IsRowHidden(row, parent);
+    }
+
+private:
+    mutable quint64 m_nLooks = 0;
+};
+
 // A list built as the timeline form builds it, shown 700 x 400 with the form's column widths.
 class FileTreeTest : public GuiTest
 {
@@ -46,7 +65,7 @@ protected:
     {
         GuiTest::SetUp();
         m_pView = std::make_unique<FileTreeViewEx>();
-        m_pModel = std::make_unique<FileTreeModel>(m_pView.get());
+        m_pModel = std::make_unique<CountingFileTreeModel>(m_pView.get());
         m_pView->setModel(m_pModel.get());
         const int widths[] = {300, 150, 150, 24, 20};
         for (int column = 0; column < 5; ++column) {
@@ -109,7 +128,7 @@ protected:
     }
 
     std::unique_ptr<FileTreeViewEx> m_pView;
-    std::unique_ptr<FileTreeModel> m_pModel;
+    std::unique_ptr<CountingFileTreeModel> m_pModel;
 };
 
 }  // namespace
@@ -310,9 +329,9 @@ TEST_F(FileTreeTest, CheckingACameraOrItsRecordingsReadsEachRecordingAFewTimes)
     for (const auto& c : cases) {
         changed.clear();
         rows.clear();
-        const quint64 before = m_pModel->GetCheckReads();
+        const quint64 before = m_pModel->Looks();
         c.call();
-        const quint64 reads = m_pModel->GetCheckReads() - before;
+        const quint64 reads = m_pModel->Looks() - before;
         int checked = 0;
         for (int i = 0; i < kCount; ++i) {
             checked += CheckOf(gate->Child(i)) == Qt::Checked ? 1 : 0;

@@ -271,6 +271,14 @@ TEST_F(PtzTest, TrackRecordingLocksThePanel)
           static_cast<QWidget*>(ui->stopRecordBtn), static_cast<QWidget*>(ui->cbxPatrol)}) {
         EXPECT_TRUE(usable->isEnabled()) << usable->toolTip().toStdString();
     }
+    // Picking an entry in the route list, which stays usable, leaves the lock in force.
+    for (const QString& route : {QStringLiteral("2[2]"), QStringLiteral("0[ ]"), QString()}) {
+        Choose(ui->cbxPatrol, route);
+        for (QWidget* locked : {static_cast<QWidget*>(ui->btnPlan), static_cast<QWidget*>(ui->btnDelPatrol),
+                                static_cast<QWidget*>(ui->btnRec)}) {
+            EXPECT_FALSE(locked->isEnabled()) << route.toStdString() << " " << locked->toolTip().toStdString();
+        }
+    }
     // A new binding finds the recording and locks again.
     Bind(*panel, *pane);
     EXPECT_TRUE(ui->stopRecordBtn->isVisible());
@@ -303,15 +311,23 @@ TEST_F(PtzTest, ControlsLockedForTrackRecordingLookDisabledUnderTheShippedLook)
     Click(ui->btnRec);
     ASSERT_EQ(Status(m_nYardDev).m_nTrackRecording, 1);
     GrabShipped(panel.get(), QStringLiteral("ptz-track-recording"));
+    QList<QImage> dimmed;
     for (int i = 0; i < locked.size(); ++i) {
         ASSERT_FALSE(locked[i]->isEnabled()) << locked[i]->objectName().toStdString();
-        EXPECT_TRUE(locked[i]->grab().toImage() != idle[i]) << i << " " << locked[i]->objectName().toStdString();
+        dimmed << locked[i]->grab().toImage();
+        EXPECT_TRUE(dimmed[i] != idle[i]) << i << " " << locked[i]->objectName().toStdString();
     }
-    // Stopping the recording brings the usual pictures back.
+    // Stopping the recording brings the usual pictures back, except where the selected track still
+    // disables a button: that one keeps the dimmed picture.
     Click(ui->stopRecordBtn);
     ASSERT_EQ(Status(m_nYardDev).m_nTrackRecording, 0);
+    ASSERT_EQ(ui->cbxPatrol->currentText(), QStringLiteral("0[ ]"));
+    EXPECT_FALSE(ui->btnPlan->isEnabled());
+    EXPECT_FALSE(ui->btnDelPatrol->isEnabled());
     for (int i = 0; i < locked.size(); ++i) {
-        EXPECT_TRUE(locked[i]->grab().toImage() == idle[i]) << i << " " << locked[i]->objectName().toStdString();
+        const QImage now = locked[i]->grab().toImage();
+        EXPECT_TRUE(now == (locked[i]->isEnabled() ? idle[i] : dimmed[i]))
+            << i << " " << locked[i]->objectName().toStdString();
     }
 }
 
