@@ -162,8 +162,12 @@ public:
     // Playback of recordings and local files.
 public:
     // Record play of a camera's sections: play type 3 (recordings on this computer) or 4 (on the
-    // device). 0; 8 no section for the start time, device or player missing; else the open's code.
+    // device). 0; 2 for a record kind from any other place, the pane left as it was; 8 no section
+    // for the start time, device or player missing; else the open's code.
     int StartPlay(int groupId, int devId, void* window, const CVideoRecordParam& param);
+    // Whether a record kind names a place recordings play from: its second byte 0 (this computer)
+    // or 1 (a device).
+    static bool IsPlayableRecordKind(int recordKind);
     // Goes to a time of the playback, or (playNext != 0) on with the section after the current one.
     int StartPlay(int time, int playNext);
     // Plays one local media file: play type 5.
