@@ -18,7 +18,6 @@
 
 #include <zlib.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -43,8 +42,6 @@ CConfigArchive::Limits CurrentLimits()
     std::lock_guard<std::mutex> lock(gLimitsMutex);
     return gLimits;
 }
-
-std::atomic<CConfigArchive::CopyHook> gCopyHook{nullptr};
 
 QString Q(const std::string& path)
 {
@@ -109,12 +106,7 @@ CConfigArchive::Limits CConfigArchive::SetLimits(const Limits& limits)
     return previous;
 }
 
-CConfigArchive::CopyHook CConfigArchive::SetCopyHook(CopyHook hook)
-{
-    return gCopyHook.exchange(hook);
-}
-
-int CConfigArchive::Export(const std::string& zipPath)
+int CConfigArchive::Export(const std::string& zipPath, const CopySeen& onCopy)
 {
     const QFileInfo target(Q(zipPath));
     if (zipPath.empty() || target.isDir() || !target.absoluteDir().exists()) {
@@ -128,32 +120,31 @@ int CConfigArchive::Export(const std::string& zipPath)
         return 1;
     }
 
-    // The archive grows under a temporary owner-only name beside the target.
-    QTemporaryFile archive(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!archive.open()) {
+    // Everything the export makes lives in a folder of its own beside the target that only we can
+    // enter (created exclusively, 0700) and that goes with everything in it: the database copy,
+    // which SQLite opens by name with its journal beside it, and the archive. Being beside the
+    // target, the archive's rename out over it stays on one file system.
+    QTemporaryDir work(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
+    if (!work.isValid()) {
         VYM_WARN("Could not create zip file");
         return 1;
     }
-    archive.close();
 
-    // The database is read through a checked copy: the live file changes while we read. SQLite
-    // opens the copy by name and puts its journal beside it, so both live in a folder of their own
-    // that only we can enter (created exclusively, 0700), removed with everything in it.
-    QTemporaryDir copyFolder(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!copyFolder.isValid() ||
-        !QFile::setPermissions(copyFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-        VYM_WARN("Could not create zip file");
-        return 1;
-    }
-    const QString copyPath = copyFolder.filePath(QString::fromLatin1(kDatabaseFile));
+    // The database is read through a checked copy: the live file changes while we read.
+    const QString copyPath = work.filePath(QString::fromLatin1(kDatabaseFile));
     QFile database(copyPath);
     if (CDbDriverManager::CopyDatabaseTo(copyPath.toStdString()) != 0 || !database.open(QIODevice::ReadOnly)) {
         VYM_WARN("zip file does not exist: %s", kDatabaseFile);
         return 1;
     }
-    if (const CopyHook hook = gCopyHook.load()) {
-        hook(copyPath.toStdString());
+
+    // Created owner-only, a mode the archive keeps over the target.
+    QTemporaryFile archive(work.filePath(QStringLiteral("archive.XXXXXX")));
+    if (!archive.open()) {
+        VYM_WARN("Could not create zip file");
+        return 1;
     }
+    archive.close();
 
     QuaZip zip(archive.fileName());
     if (!zip.open(QuaZip::mdCreate)) {
@@ -166,6 +157,9 @@ int CConfigArchive::Export(const std::string& zipPath)
     if (!entries || zip.getZipError() != ZIP_OK) {
         VYM_WARN("zip file failed");
         return 1;
+    }
+    if (onCopy) {
+        onCopy(copyPath.toStdString());
     }
     if (std::rename(QFile::encodeName(archive.fileName()).constData(),
                     QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {

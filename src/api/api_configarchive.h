@@ -5,6 +5,7 @@
 
 #include "common/common_export.h"
 
+#include <functional>
 #include <string>
 
 class VYM_SVC_EXPORT CConfigArchive
@@ -20,11 +21,15 @@ public:
     static constexpr long long kMaxTotalBytes = 2LL << 30;
     static constexpr int kMaxEntries = 16;
 
-    // Writes the archive through a temporary file beside the target, renamed over it and
+    // Called by an export with the path of its database copy once the archive is written, before
+    // it is renamed over the target (tests).
+    using CopySeen = std::function<void(const std::string& copyPath)>;
+
+    // Writes the archive in a private temporary folder beside the target, renamed over it and
     // owner-only: "zozo2.vi.cfg" (a checked copy of the live database), then "Config.xml.cfg".
     // 0; 1 when the target's folder is missing, a source cannot be read or the zip cannot be
     // written (no archive is left then).
-    static int Export(const std::string& zipPath);
+    static int Export(const std::string& zipPath, const CopySeen& onCopy = CopySeen());
     // Checks every entry before anything is written (plain "<name>.cfg" names, no folders, links
     // or oversized entries, at least one of the two known files), unpacks them to temporary
     // files, checks the database and the settings file, and only then stages them all. 0; 1 with
@@ -33,10 +38,6 @@ public:
 
     // Replaces the limits and returns the previous ones (tests only).
     static Limits SetLimits(const Limits& limits);
-    // Called by an export with the path of its database copy once the copy is made; replaces the
-    // previous hook and returns it (tests only).
-    using CopyHook = void (*)(const std::string& copyPath);
-    static CopyHook SetCopyHook(CopyHook hook);
 
     CConfigArchive() = delete;
 };

@@ -97,7 +97,6 @@ std::string DefaultPassword(const CSysConfig* config, const char* key)
     return plain;
 }
 
-constexpr int kRightAlarmConfig = 800;
 constexpr int kRightSystemConfig = 1100;
 
 bool IsReadable(int type)
@@ -120,15 +119,6 @@ bool IsReadable(int type)
         default:
             return false;
     }
-}
-
-// The mail settings hold the SMTP password: system or alarm configuration, for any resource.
-int CheckMailRights(const char* operation)
-{
-    if (CSession::QueryUserPermission(kRightSystemConfig, CSession::ANY_RESOURCE) == 1) {
-        return 0;
-    }
-    return CFacadeRights::CheckShared(kRightAlarmConfig, operation);
 }
 
 // One key a configuration id writes, with the value it stores.
@@ -377,7 +367,7 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
         return 1;
     }
     if (type == CFG_EMAIL) {
-        const int refused = CheckMailRights("GetSysConfig");
+        const int refused = CFacadeRights::CheckMailSettings("GetSysConfig");
         if (refused != 0) {
             return refused;
         }
@@ -424,7 +414,7 @@ int CServiceManager::SetSysConfig(int type, void* pParam)
     EntriesOf(type, pParam, entries);
     int refused = 0;
     if (type == CFG_EMAIL) {
-        refused = CheckMailRights("SetSysConfig");
+        refused = CFacadeRights::CheckMailSettings("SetSysConfig");
     } else if (type == CFG_ALARM) {
         // The alarm pop-up's sound switch is open to everybody; the rest of the page is not.
         bool onlySwitch = false;
@@ -542,7 +532,7 @@ int CServiceManager::ResetSysConfig(int type)
 
 int CServiceManager::Private::ResetRecord(CServiceManager* service, int type, const void* defaults)
 {
-    const int refused = type == CFG_EMAIL ? CheckMailRights("ResetSysConfig")
+    const int refused = type == CFG_EMAIL ? CFacadeRights::CheckMailSettings("ResetSysConfig")
                                           : CFacadeRights::CheckShared(kRightSystemConfig, "ResetSysConfig");
     if (refused != 0) {
         return refused;

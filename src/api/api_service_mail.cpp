@@ -2,8 +2,8 @@
 
 #include "api/api_service.h"
 #include "api/api_service_private.h"
+#include "api/api_service_rights.h"
 #include "mail/sendemail.h"
-#include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 #include "records/api_data_config.h"
 
@@ -24,14 +24,13 @@ void ReadStoredMailParam(CSysConfig* config, CEmailParam& mail)
     config->GetSysConfigItem("MailReceiver3", mail.m_strReceiver3);
 }
 
-// Whoever may read configuration 202 may send with its stored password: system or alarm
-// configuration, for any resource.
-bool MayUseStoredPassword()
+// The stored password logs in only where it was stored for: the same server, port, security,
+// authentication and user. Settings that differ in any of them get no password from the store.
+bool SameAccount(const CEmailParam& given, const CEmailParam& stored)
 {
-    constexpr int kRightAlarmConfig = 800;
-    constexpr int kRightSystemConfig = 1100;
-    return CSession::QueryUserPermission(kRightSystemConfig, CSession::ANY_RESOURCE) == 1 ||
-           CSession::QueryUserPermission(kRightAlarmConfig, CSession::ANY_RESOURCE) == 1;
+    return given.m_strSmtpServer == stored.m_strSmtpServer && given.m_nSmtpPort == stored.m_nSmtpPort &&
+           given.m_nEnableSsl == stored.m_nEnableSsl && given.m_nSmtpAuth == stored.m_nSmtpAuth &&
+           given.m_strSmtpUser == stored.m_strSmtpUser;
 }
 
 }  // namespace
@@ -39,16 +38,21 @@ bool MayUseStoredPassword()
 int CServiceManager::SendMail(CEmailParam& param, CEmailLetter& letter) const
 {
     // Settings read from 202 come without their password (the mail page's test mail): an empty
-    // one with authentication on means the stored one, as it does when they are saved.
-    if (param.m_nSmtpAuth != 0 && param.m_strSmtpPassword.empty() && MayUseStoredPassword()) {
+    // one with authentication on means the stored one, as it does when they are saved, for a
+    // session that may read the mail settings and only towards the stored account.
+    if (param.m_nSmtpAuth != 0 && param.m_strSmtpPassword.empty() && CFacadeRights::MayReadMailSettings()) {
         CSysConfig* config = CSysConfig::GetInstance();
         if (config != nullptr) {
-            CEmailParam withPassword = param;
+            CEmailParam stored;
             {
                 QMutexLocker lock(&d->configMutex);
-                config->GetSysConfigItem("SMTPPsw", withPassword.m_strSmtpPassword);
+                ReadStoredMailParam(config, stored);
             }
-            return CSendEmail(withPassword, letter).Send();
+            if (SameAccount(param, stored)) {
+                CEmailParam withPassword = param;
+                withPassword.m_strSmtpPassword = stored.m_strSmtpPassword;
+                return CSendEmail(withPassword, letter).Send();
+            }
         }
     }
     return CSendEmail(param, letter).Send();

@@ -21,7 +21,6 @@ constexpr int kNothingToPlay = 8;
 constexpr int kNoDevice = 8;
 constexpr int kEventPlayTimes = 5;
 constexpr int kLocalLocation = 0;
-constexpr int kDeviceLocation = 1;
 constexpr int kRightLocalPlay = 200;
 constexpr int kRightRemotePlay = 201;
 constexpr int kSmartModeKind = 49;
@@ -39,16 +38,12 @@ int DevOf(unsigned long long cameraKey)
 }
 
 // The pane plays from where the last section's source says (its second byte: 0 this computer,
-// 1 a device), so that decides the right: local files need the local one, a device the remote.
-// The pane would open any other place as a local file: such sections are refused.
+// 1 a device), so that decides the right: local files need the local one, the rest the remote.
+// The pane refuses any other place itself.
 int CheckPlayRight(unsigned long long cameraKey, const std::list<CRecordBean>& sections, const char* operation)
 {
-    const int location = (sections.back().m_nSource >> 8) & 0xFF;
-    if (location != kLocalLocation && location != kDeviceLocation) {
-        VYM_ERROR("invalid param, record location %d in %s", location, operation);
-        return kInvalidParam;
-    }
-    const int right = location == kLocalLocation ? kRightLocalPlay : kRightRemotePlay;
+    const bool local = ((sections.back().m_nSource >> 8) & 0xFF) == kLocalLocation;
+    const int right = local ? kRightLocalPlay : kRightRemotePlay;
     return CFacadeRights::CheckCamera(right, cameraKey, operation);
 }
 
@@ -164,11 +159,16 @@ int CServiceManager::AvRecordSyncPlay(std::map<unsigned long long, void*>& windo
         VYM_ERROR("AvRecordSyncPlay before the service started");
         return kNotStarted;
     }
-    // Every camera that would play is checked first: a refusal (a right, or sections from no place
-    // a pane plays from) starts no pane at all.
+    // Every camera that would play is checked first: a refusal (sections from no place a pane
+    // plays from, or a right) starts no pane at all.
     for (const auto& entry : windows) {
         const auto found = records.find(entry.first);
         if (found != records.end() && !found->second.empty()) {
+            if (!CPlayCtrl::IsPlayableRecordKind(found->second.back().m_nSource)) {
+                VYM_ERROR("invalid param, record location %d in AvRecordSyncPlay",
+                          (found->second.back().m_nSource >> 8) & 0xFF);
+                return kInvalidParam;
+            }
             const int allowed = CheckPlayRight(entry.first, found->second, "AvRecordSyncPlay");
             if (allowed != 0) {
                 return allowed;

@@ -5,6 +5,13 @@
 #include "mc/users/mc_session.h"
 #include "records/api_data_user.h"
 
+namespace {
+
+constexpr int kRightAlarmConfig = 800;
+constexpr int kRightSystemConfig = 1100;
+
+}  // namespace
+
 int CFacadeRights::CheckCamera(int right, unsigned long long cameraKey, const char* operation)
 {
     if (cameraKey != CSession::ANY_RESOURCE && CSession::QueryUserPermission(right, cameraKey) == 1) {
@@ -30,6 +37,21 @@ int CFacadeRights::CheckShared(int right, const char* operation)
         return 0;
     }
     VYM_WARN("%s: no right %d", operation, right);
+    return kNoRight;
+}
+
+bool CFacadeRights::MayReadMailSettings()
+{
+    return CSession::QueryUserPermission(kRightSystemConfig, CSession::ANY_RESOURCE) == 1 ||
+           CSession::QueryUserPermission(kRightAlarmConfig, CSession::ANY_RESOURCE) == 1;
+}
+
+int CFacadeRights::CheckMailSettings(const char* operation)
+{
+    if (MayReadMailSettings()) {
+        return 0;
+    }
+    VYM_WARN("%s: no right %d", operation, kRightAlarmConfig);
     return kNoRight;
 }
 

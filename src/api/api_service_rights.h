@@ -24,6 +24,11 @@ public:
     // 0 when the right is held for shared objects that no single camera owns (mail settings, plan
     // templates): the "any resource" form.
     static int CheckShared(int right, const char* operation);
+    // The mail settings hold the SMTP password: they are open to system (1100) or alarm (800)
+    // configuration for any resource. MayReadMailSettings only asks; CheckMailSettings answers 0,
+    // or 2026 logged with the operation's name.
+    static bool MayReadMailSettings();
+    static int CheckMailSettings(const char* operation);
     // 0 when the session user holds the per-device right (700, 701) on the device id, else 2026.
     static int CheckDevice(int right, int devId, const char* operation);
     // 0 when the right is held on every listed device, else 2026 for the whole call.

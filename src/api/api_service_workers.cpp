@@ -169,7 +169,7 @@ void CServiceManager::ReplayStreamScan()
                 }
                 if (AcceptsStreams(recorder->GetState())) {
                     VYM_DEBUG("Kovplay report playback stream off replay!(DevId:%d)", devId);
-                    result = pane->StartPlay(pane->GetLastPlayedTime(), 0);
+                    result = pane->ReopenPlayback(groupId, devId);
                     restarted = true;
                 }
             } else if (AcceptsStreams(device->GetState())) {
@@ -191,12 +191,9 @@ void CServiceManager::ReplayStreamScan()
                 result = pane->ReopenLive(groupId, devId, window, stream);
                 restarted = true;
             }
-            if (result != 0) {
-                // Tried again at the next scan.
-                pane->SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
-                continue;
-            }
-            if (!restarted) {
+            // A failed start left the pane waiting for the next scan; a pane stopped or given
+            // another camera since it was read above was not touched (kNotWaiting).
+            if (result != 0 || !restarted) {
                 continue;
             }
             int iva = 1;

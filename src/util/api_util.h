@@ -32,8 +32,8 @@ public:
     // "yyyy-MM-dd HH:mm:ss" between local time and UTC; empty for an empty or unreadable text.
     static std::string AscLocalTime2SysTime(const char* local);
     static std::string AscSysTime2LocalTime(const char* utc);
-    // AscSysTime2LocalTime for many texts in place, the machine's zone resolved once: for readers
-    // of many rows.
+    // AscSysTime2LocalTime for many texts in place, each with the same answer as alone: for
+    // readers of many rows once their statement is closed. Null entries are skipped.
     static void AscSysTimes2LocalTimes(const std::vector<std::string*>& texts);
     // Local "yyyy-M-d H:m:s" to seconds since 1970 UTC; -1 when it is no valid time.
     static int TimeStringToSecCount(const char* text);

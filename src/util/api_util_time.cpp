@@ -3,7 +3,6 @@
 #include "common/api_log.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 #include <climits>
 #include <cstdio>
@@ -159,19 +158,12 @@ std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
 
 void CCommonUtil::AscSysTimes2LocalTimes(const std::vector<std::string*>& texts)
 {
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    // Each text the way of the single conversion: the C library's local time honours every TZ
+    // rule, where the system QTimeZone can be invalid or disagree for POSIX TZ strings.
     for (std::string* text : texts) {
-        if (text == nullptr) {
-            continue;
+        if (text != nullptr) {
+            *text = AscSysTime2LocalTime(text->c_str());
         }
-        QDate date;
-        QTime time;
-        if (!ParseFields(text->c_str(), QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"), date, time)) {
-            text->clear();
-            continue;
-        }
-        const QDateTime utc(date, time, Qt::UTC);
-        *text = (zone.isValid() ? utc.toTimeZone(zone) : utc.toLocalTime()).toString(kFullPattern).toStdString();
     }
 }
 

@@ -623,4 +623,46 @@ TEST_F(SendMailFacadeTest, ATestMailFromTheReadSettingsLogsInWithTheStoredPasswo
     EXPECT_EQ(peer.Events(Str("message")).size(), 1);
 }
 
+TEST_F(SendMailFacadeTest, TheStoredPasswordGoesOnlyToTheAccountItWasStoredFor)
+{
+    SmtpPeer peer;
+    const QString error = peer.Start(Str("plain"), {Str("--auth")});
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(Service()->SessionLogin("admin", CPasswordHash::InitialAdminPassword().c_str(), 0), 0);
+    // A test mail to the peer's account without a password, while the store holds the account's
+    // password for settings that differ in one field: the peer would accept that password.
+    CEmailParam sent = PeerSettings(peer);
+    sent.m_strSmtpPassword.clear();
+    sent.m_strReceiver1 = "ops@localhost";
+    const QByteArray password = QByteArray(SmtpPeer::kPassword).toBase64();
+
+    const struct {
+        const char* name;
+        std::function<void(CEmailParam&)> storedFor;
+        int result;
+    } cases[] = {
+        {"another port", [&](CEmailParam& p) { p.m_nSmtpPort = peer.Port() + 1; }, 2041},
+        {"another server name", [](CEmailParam& p) { p.m_strSmtpServer = "127.0.0.1"; }, 2041},
+        {"another user", [](CEmailParam& p) { p.m_strSmtpUser = "other"; }, 2041},
+        {"SSL on", [](CEmailParam& p) { p.m_nEnableSsl = 1; }, 2041},
+        {"authentication off", [](CEmailParam& p) { p.m_nSmtpAuth = 0; }, 2041},
+        {"the same account", [](CEmailParam&) {}, 0},
+    };
+    int connection = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEmailParam stored = sent;
+        stored.m_strSmtpPassword = SmtpPeer::kPassword;
+        c.storedFor(stored);
+        ASSERT_EQ(Service()->SetSysConfig(202, &stored), 0);
+        CEmailParam param = sent;
+        CEmailLetter letter;
+        letter.m_strSubject = "Test Mail";
+        letter.m_strContent = "<p>test</p>";
+        EXPECT_EQ(Service()->SendMail(param, letter), c.result);
+        EXPECT_EQ(peer.WaitTranscript(++connection).contains(password), c.result == 0);
+    }
+    EXPECT_EQ(peer.Events(Str("message")).size(), 1);
+}
+
 }  // namespace

@@ -22,10 +22,13 @@ struct Conversion {
     Way way;
 };
 
+// The daylight-saving rule a zone follows.
+enum Summer { kNoSummer, kEuropean, kUnitedStates };
+
 struct Zone {
     const char* tz;
     int standardHours;
-    bool europeanSummerTime;
+    Summer summer;
     std::vector<Conversion> conversions;
 };
 
@@ -34,27 +37,27 @@ const std::vector<Zone>& Zones()
     static const std::vector<Zone> zones = {
         {"UTC0",
          0,
-         false,
+         kNoSummer,
          {{"2020-01-01 00:00:00", "2020-01-01 00:00:00", kBoth},
           {"2024-07-01 12:34:56", "2024-07-01 12:34:56", kBoth}}},
         {"CST-8",
          8,
-         false,
+         kNoSummer,
          {{"2020-01-01 00:00:00", "2020-01-01 08:00:00", kBoth},
           {"2024-12-31 20:30:00", "2025-01-01 04:30:00", kBoth}}},
         {"IST-5:30",
          5,
-         false,
+         kNoSummer,
          {{"2020-01-01 00:00:00", "2020-01-01 05:30:00", kBoth},
           {"2024-02-28 18:45:00", "2024-02-29 00:15:00", kBoth}}},
         {"NST3:30",
          -3,
-         false,
+         kNoSummer,
          {{"2020-01-01 00:00:00", "2019-12-31 20:30:00", kBoth},
           {"2024-03-01 02:00:00", "2024-02-29 22:30:00", kBoth}}},
         {"CET-1CEST,M3.5.0,M10.5.0/3",
          1,
-         true,
+         kEuropean,
          {
              {"2020-01-01 00:00:00", "2020-01-01 01:00:00", kBoth},
              {"2020-07-01 00:00:00", "2020-07-01 02:00:00", kBoth},
@@ -67,6 +70,22 @@ const std::vector<Zone>& Zones()
              {"2024-10-27 01:00:00", "2024-10-27 02:00:00", kToLocalOnly},
              {"2024-10-27 00:30:00", "2024-10-27 02:30:00", kToUtcOnly},  // the first, summer, pass
              {"2024-10-27 02:00:00", "2024-10-27 03:00:00", kBoth},
+         }},
+        {"EST5EDT4,M3.2.0,M11.1.0",
+         -5,
+         kUnitedStates,
+         {
+             {"2020-01-01 00:00:00", "2019-12-31 19:00:00", kBoth},
+             {"2020-07-01 00:00:00", "2020-06-30 20:00:00", kBoth},
+             // Second Sunday of March: 02:00 local becomes 03:00.
+             {"2024-03-10 06:59:59", "2024-03-10 01:59:59", kBoth},
+             {"2024-03-10 07:00:00", "2024-03-10 03:00:00", kBoth},
+             {"2024-03-10 07:30:00", "2024-03-10 02:30:00", kToUtcOnly},  // read with the winter offset
+             // First Sunday of November: 02:00 local becomes 01:00 again.
+             {"2024-11-03 05:59:59", "2024-11-03 01:59:59", kBoth},
+             {"2024-11-03 06:00:00", "2024-11-03 01:00:00", kToLocalOnly},
+             {"2024-11-03 05:30:00", "2024-11-03 01:30:00", kToUtcOnly},  // the first, summer, pass
+             {"2024-11-03 07:00:00", "2024-11-03 02:00:00", kBoth},
          }},
     };
     return zones;
@@ -113,6 +132,31 @@ QDateTime LastSundayAtOneUtc(int year, int month)
         day = day.addDays(-1);
     }
     return QDateTime(day, QTime(1, 0), Qt::UTC);
+}
+
+// The n-th Sunday (1-based) of a month at the given UTC hour.
+QDateTime NthSundayUtc(int year, int month, int n, int hour)
+{
+    QDate day(year, month, 1);
+    while (day.dayOfWeek() != Qt::Sunday) {
+        day = day.addDays(1);
+    }
+    return QDateTime(day.addDays(7 * (n - 1)), QTime(hour, 0), Qt::UTC);
+}
+
+// Whether the zone's daylight saving is in force at a moment.
+bool SummerAt(Summer rule, const QDateTime& utc)
+{
+    const int year = utc.date().year();
+    switch (rule) {
+        case kEuropean:
+            return utc >= LastSundayAtOneUtc(year, 3) && utc < LastSundayAtOneUtc(year, 10);
+        case kUnitedStates:
+            // 02:00 local: 07:00 UTC in standard time, 06:00 UTC in daylight saving time.
+            return utc >= NthSundayUtc(year, 3, 2, 7) && utc < NthSundayUtc(year, 11, 1, 6);
+        default:
+            return false;
+    }
 }
 
 class UtilTimeZone : public testing::Test
@@ -165,6 +209,31 @@ TEST_F(UtilTimeZone, StoredUtcTextsAndLocalTextsConvertBothWays)
     }
 }
 
+TEST_F(UtilTimeZone, ABatchOfStoredUtcTextsConvertsEachAsItWouldAlone)
+{
+    std::vector<std::string> texts;
+    std::vector<std::string> expected;
+    for (const Conversion& c : m_pZone->conversions) {
+        if (c.way != kToUtcOnly) {
+            texts.push_back(c.utc);
+            expected.push_back(c.local);
+        }
+    }
+    texts.push_back("2024-13-01 00:00:00");  // unreadable: emptied
+    expected.push_back("");
+    std::vector<std::string*> batch;
+    for (std::string& text : texts) {
+        batch.push_back(&text);
+    }
+    batch.insert(batch.begin() + 1, nullptr);  // skipped
+
+    CCommonUtil::AscSysTimes2LocalTimes(batch);
+    ASSERT_EQ(texts.size(), expected.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i], expected[i]) << i;
+    }
+}
+
 TEST_F(UtilTimeZone, TextsOfAMomentShowItsLocalTime)
 {
     for (const Conversion& c : m_pZone->conversions) {
@@ -196,11 +265,7 @@ TEST_F(UtilTimeZone, ZoneIsTheStandardOffsetAndDstIsReportedApart)
 {
     EXPECT_EQ(CCommonUtil::GetTimeZone(), m_pZone->standardHours);
 
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const int year = now.date().year();
-    const bool summer =
-        m_pZone->europeanSummerTime && now >= LastSundayAtOneUtc(year, 3) && now < LastSundayAtOneUtc(year, 10);
-    EXPECT_EQ(CCommonUtil::GetDST(), summer ? 1 : 0);
+    EXPECT_EQ(CCommonUtil::GetDST(), SummerAt(m_pZone->summer, QDateTime::currentDateTimeUtc()) ? 1 : 0);
 }
 
 // Whatever the date, one of a northern and a southern rule is in daylight saving time, so the

@@ -179,7 +179,35 @@ int CPlayCtrl::ReopenLive(int groupId, int devId, void* window, int streamId)
     VYM_DEBUG("CPlayCtrl::ReopenLive enter[hWnd:%p]", window);
     const CSeqRelease release{this};
     CPaneLockScope lock(m_pPlayMutex.get());
-    return StartLive(groupId, devId, window, streamId);
+    // The worker read the pane without its lock: a stop or another start since then wins.
+    if (!WaitsForStream(groupId, devId)) {
+        return kNotWaiting;
+    }
+    const int result = StartLive(groupId, devId, window, streamId);
+    if (result != 0) {
+        // Tried again at the next scan.
+        SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
+    }
+    return result;
+}
+
+int CPlayCtrl::ReopenPlayback(int groupId, int devId)
+{
+    const CSeqRelease release{this};
+    CPaneLockScope lock(m_pPlayMutex.get());
+    if (!WaitsForStream(groupId, devId)) {
+        return kNotWaiting;
+    }
+    const int result = StartPlay(m_nLastPlayedTime.load(), 0);
+    if (result != 0) {
+        SetPlayStatus(MURV_PLAY_LIVE_REQUESTED);
+    }
+    return result;
+}
+
+bool CPlayCtrl::WaitsForStream(int groupId, int devId) const
+{
+    return m_nPlayType.load() == MURV_PLAY_LIVE_REQUESTED && m_nGroupId.load() == groupId && m_nDevId.load() == devId;
 }
 
 int CPlayCtrl::StartLive(int groupId, int devId, void* window, int streamId)

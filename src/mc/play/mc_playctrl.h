@@ -59,10 +59,18 @@ public:
     // player missing; 4 stream-media-server cameras and decoder outputs; 5023 no stream address;
     // else the camera's open result. A failed open leaves play type 1 for the replay worker.
     int StartPlay(int groupId, int devId, void* window, int streamId);
+    // What the replay worker's reopening answers when the pane no longer waits for the stream of
+    // that camera (stopped, or given something else to play since the worker looked): nothing
+    // was done.
+    static constexpr int kNotWaiting = -1;
     // The same start without the right check, for the service's own reopening of a lost stream:
     // the pane was opened by a user who held the right, and the program stops the panes a later
-    // user may not see.
+    // user may not see. Only a pane still in play type 1 on that camera is started; a start that
+    // fails leaves it there, announced again. 0, kNotWaiting, else the start's result.
     int ReopenLive(int groupId, int devId, void* window, int streamId);
+    // Opens the lost recording of a playback pane again where it was played last, under the same
+    // conditions and answers as ReopenLive.
+    int ReopenPlayback(int groupId, int devId);
     // Stops whatever the pane plays and returns it to idle; 0, or 8 / 4 when it cannot.
     int StopPlay(int reason);
     // The device closed this stream: a live pane that still plays it goes to play type 1 without
@@ -147,13 +155,19 @@ private:
     int m_nRecordFormat = 1;
     // The live start's body; the pane lock held.
     int StartLive(int groupId, int devId, void* window, int streamId);
+    // True while the pane waits in play type 1 for the stream of that camera; the pane lock held.
+    bool WaitsForStream(int groupId, int devId) const;
 
 public:
     // Playback of recordings and local files.
 public:
     // Record play of a camera's sections: play type 3 (recordings on this computer) or 4 (on the
-    // device). 0; 8 no section for the start time, device or player missing; else the open's code.
+    // device). 0; 2 for a record kind from any other place, the pane left as it was; 8 no section
+    // for the start time, device or player missing; else the open's code.
     int StartPlay(int groupId, int devId, void* window, const CVideoRecordParam& param);
+    // Whether a record kind names a place recordings play from: its second byte 0 (this computer)
+    // or 1 (a device).
+    static bool IsPlayableRecordKind(int recordKind);
     // Goes to a time of the playback, or (playNext != 0) on with the section after the current one.
     int StartPlay(int time, int playNext);
     // Plays one local media file: play type 5.

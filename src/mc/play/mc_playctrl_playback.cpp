@@ -26,7 +26,9 @@ namespace {
 constexpr int kSourceDevice = 1;
 constexpr int kSourceSpeedAndTime = 2;
 constexpr int kSourceVodrel = 4;
+constexpr int kLocationThisComputer = 0;
 constexpr int kLocationDevice = 1;
+constexpr int kInvalidParam = 2;
 // Speed codes below this one play backwards.
 constexpr unsigned int kFirstForwardSpeed = 7;
 // Backward play of a device section starts this many seconds before its end.
@@ -66,8 +68,20 @@ unsigned BackwardPosition(int time, int location, const CRecordBean& section)
 
 }  // namespace
 
+bool CPlayCtrl::IsPlayableRecordKind(int recordKind)
+{
+    const int location = (recordKind >> 8) & 0xFF;
+    return location == kLocationThisComputer || location == kLocationDevice;
+}
+
 int CPlayCtrl::StartPlay(int groupId, int devId, void* window, const CVideoRecordParam& param)
 {
+    // Every later step reads a place other than a device as this computer: such a kind would be
+    // opened as a local file and never closed as one.
+    if (!IsPlayableRecordKind(param.m_nRecordKind)) {
+        VYM_ERROR("invalid param, record location %d", (param.m_nRecordKind >> 8) & 0xFF);
+        return kInvalidParam;
+    }
     // A running sequence display is taken out under the pane lock and stopped once no pane lock is
     // held: its step thread waits for that lock while it starts the next camera.
     const CSeqRelease release{this};

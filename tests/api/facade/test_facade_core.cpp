@@ -191,6 +191,63 @@ TEST_F(FacadeCoreTest, ReplayReopensALivePaneWhoeverIsLoggedInNow)
     }
 }
 
+TEST_F(FacadeCoreTest, AReopenLeavesAPaneStoppedOrRestartedSinceTheScanReadIt)
+{
+    // The scan reads a waiting pane without its lock; a user switch may stop the pane, or the
+    // operator start another camera in it, before the scan reopens it. That later change stays.
+    const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(kFacadeCam1);
+    ASSERT_TRUE(camera);
+    struct Case {
+        const char* name;
+        bool playback;
+        bool stopped;  // else the pane plays camera 2 live by then
+    };
+    const Case cases[] = {
+        {"live pane stopped", false, true},
+        {"live pane given another camera", false, false},
+        {"playback pane stopped", true, true},
+    };
+    int slot = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlayCtrl* pane = nullptr;
+        void* window = nullptr;
+        if (c.playback) {
+            pane = PlaybackPane(slot, {Section(kDayOne, kDayOne + 600)});
+            window = CoreWindow(100 + slot);
+            Service()->OnPlayerReport(pane->GetCurrentStreamHandle(), kStreamLost);
+            ASSERT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
+        } else {
+            pane = LivePane(slot);
+            window = CoreWindow(slot);
+            ASSERT_EQ(camera->Logout(), 0);
+            ASSERT_TRUE(WaitUntil([&] { return pane->GetPlayType() == MURV_PLAY_LIVE_REQUESTED; }));
+            ASSERT_EQ(camera->Login(), 0);
+        }
+        ++slot;
+        // What the scan read before the change.
+        const int groupId = pane->GetCurrentGroupId();
+        const int devId = pane->GetCurrentDevId();
+        const int stream = pane->GetCurrentStreamId();
+        if (c.stopped) {
+            ASSERT_EQ(pane->StopPlay(1), 0);
+        } else {
+            ASSERT_EQ(pane->StartPlay(kFacadeGroup, kFacadeCam2, window, 0), 0);
+        }
+        const int playType = pane->GetPlayType();
+        const int playing = pane->GetCurrentDevId();
+        const long long handle = pane->GetCurrentStreamHandle();
+
+        const int result =
+            c.playback ? pane->ReopenPlayback(groupId, devId) : pane->ReopenLive(groupId, devId, window, stream);
+        EXPECT_EQ(result, CPlayCtrl::kNotWaiting);
+        EXPECT_EQ(pane->GetPlayType(), playType);
+        EXPECT_EQ(pane->GetCurrentDevId(), playing);
+        EXPECT_EQ(pane->GetCurrentStreamHandle(), handle);
+        EXPECT_EQ(handle == -1, c.stopped);
+    }
+}
+
 TEST_F(FacadeCoreTest, ReplayLeavesAPlaybackPaneOnAnOfflineRecorderClosed)
 {
     CPlayCtrl* pane = PlaybackPane(0, {Section(kDayOne, kDayOne + 600)});

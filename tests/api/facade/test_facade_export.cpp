@@ -154,50 +154,48 @@ TEST_F(FacadeExportTest, AnExportHoldsTheDatabaseAndTheSettingsInOrder)
     EXPECT_EQ(QDir(m_oOut.path()).entryList(QDir::Files), QStringList({"config_data.zip", "copy.db"}));
 }
 
-// Where the export's database copy was made, seen while it exists.
-struct CopySeen {
-    QString path;
-    QString folder;
-    QFile::Permissions folderMode;
-    QFile::Permissions fileMode;
-};
-CopySeen gCopySeen;
-
-void NoteCopy(const std::string& copyPath)
-{
-    const QFileInfo copy(QString::fromStdString(copyPath));
-    gCopySeen.path = copy.absoluteFilePath();
-    gCopySeen.folder = copy.absolutePath();
-    gCopySeen.folderMode = QFileInfo(gCopySeen.folder).permissions();
-    gCopySeen.fileMode = copy.permissions();
-}
-
 TEST_F(FacadeExportTest, TheDatabaseCopyIsMadeInAPrivateFolderThatGoesWithIt)
 {
-    gCopySeen = CopySeen();
     // The target's folder is open to everyone to read and enter, as a shared folder may be.
     const QString shared = Out("shared");
     ASSERT_TRUE(QDir().mkdir(shared));
     ASSERT_TRUE(QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                   QFile::ExeOther));
-    const CConfigArchive::CopyHook previous = CConfigArchive::SetCopyHook(NoteCopy);
+    // Where the export's database copy was made, seen while it exists.
+    struct {
+        QString path;
+        QString folder;
+        QFile::Permissions folderMode;
+        QFile::Permissions fileMode;
+        QStringList besideTarget;
+    } seen;
+    const auto noteCopy = [&](const std::string& copyPath) {
+        const QFileInfo copy(QString::fromStdString(copyPath));
+        seen.path = copy.absoluteFilePath();
+        seen.folder = copy.absolutePath();
+        seen.folderMode = QFileInfo(seen.folder).permissions();
+        seen.fileMode = copy.permissions();
+        seen.besideTarget = QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
     const QString zip = shared + "/private.zip";
-    const int result = Service()->ExportSysConfig(zip.toStdString());
-    CConfigArchive::SetCopyHook(previous);
-    ASSERT_EQ(result, 0);
-    ASSERT_FALSE(gCopySeen.path.isEmpty());
+    ASSERT_EQ(CConfigArchive::Export(zip.toStdString(), noteCopy), 0);
+    ASSERT_FALSE(seen.path.isEmpty());
     // A folder only its owner can enter, made for the copy and not the target's own folder: nobody
     // else can put a name where the copy or its journal will be opened.
-    EXPECT_NE(gCopySeen.folder.toStdString(), QFileInfo(shared).absoluteFilePath().toStdString());
+    EXPECT_NE(seen.folder.toStdString(), QFileInfo(shared).absoluteFilePath().toStdString());
     const QFile::Permissions others =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    EXPECT_EQ(gCopySeen.folderMode & others, QFile::Permissions()) << gCopySeen.folder.toStdString();
-    EXPECT_EQ(gCopySeen.folderMode & QFile::ExeOwner, QFile::ExeOwner);
-    EXPECT_EQ(gCopySeen.fileMode & others, QFile::Permissions());
-    EXPECT_FALSE(QFileInfo::exists(gCopySeen.folder));
+    EXPECT_EQ(seen.folderMode & others, QFile::Permissions()) << seen.folder.toStdString();
+    EXPECT_EQ(seen.folderMode & QFile::ExeOwner, QFile::ExeOwner);
+    EXPECT_EQ(seen.fileMode & others, QFile::Permissions());
+    // Until the archive is renamed out, that folder is all the export has beside the target: the
+    // archive is written in it.
+    EXPECT_EQ(seen.besideTarget, QStringList({QFileInfo(seen.folder).fileName()}));
+    EXPECT_FALSE(QFileInfo::exists(seen.folder));
     EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"private.zip"}));
+    EXPECT_EQ(FileMode(zip), 0600);
 }
 
 TEST_F(FacadeExportTest, TheExportedDatabaseIsSoundWhileWritesGoOn)

@@ -320,6 +320,9 @@ TEST_F(FacadePlaybackTest, InstantPlayPlaysWhatTheInstantReplaySearchFiled)
         bool logged;
         unsigned long long excluded = 0;
     };
+    // Found neither on this computer nor on a device: the pane plays nothing from there.
+    CRecordBean elsewhere = LocalSection("clip.vsr", kStart - 10);
+    elsewhere.m_nSource = kOtherLocation;
     const Case cases[] = {
         {"camera not searched", false, {}, 0, 8, true},
         {"searched, nothing found", true, {}, 0, 8, false},
@@ -327,6 +330,7 @@ TEST_F(FacadePlaybackTest, InstantPlayPlaysWhatTheInstantReplaySearchFiled)
         {"found, without right 201", true, RemoteSections(), 2, 2026, false},
         {"found, level 1 excluded from another camera", true, RemoteSections(), 1, 0, false, CamKey(kFacadeCam2)},
         {"found, level 1 excluded from the camera", true, RemoteSections(), 1, 2026, false, CamKey(kFacadeCam1)},
+        {"found on another place", true, {elsewhere}, 0, 2, false},
     };
     AttachEvents();
     int n = 500;

@@ -144,6 +144,33 @@ TEST_F(PlaybackTest, DeviceRecordingsPlayAsOneStreamThatLaterTimesOnlySeek)
     EXPECT_TRUE(pane->IsPlayFinished());
 }
 
+TEST_F(PlaybackTest, RecordingsFromNoPlaceAPanePlaysFromAreRefusedAndThePaneKeepsWhatItPlays)
+{
+    LoggedInCamera(1, kCamId);
+    const long long now = VSIM_Now() / 1000;
+    const CRecordBean recording = DeviceSection(now - 3600, now - 2700);
+    const CRecordBean clip = Section(MediaFile("clip.vsr"), static_cast<int>(now - 600), static_cast<int>(now - 540));
+    CPlayCtrl* idle = Pane(70);
+    CPlayCtrl* playing = Pane(71);
+    ASSERT_EQ(
+        playing->StartPlay(kGroup, kCamId, Window(71), Request(kDeviceWhole, recording.m_nBeginTime + 10, {recording})),
+        0);
+    const long long handle = playing->GetCurrentStreamHandle();
+    // The place is the kind's second byte: only 0 (this computer) and 1 (a device) are places.
+    for (const int kind : {0x0200, 0x0204, 0xFF00}) {
+        SCOPED_TRACE(kind);
+        const CVideoRecordParam request = Request(kind, clip.m_nBeginTime + 5, {clip});
+        EXPECT_EQ(idle->StartPlay(kGroup, kCamId, Window(70), request), 2);
+        EXPECT_EQ(idle->GetPlayType(), MURV_PLAY_IDLE);
+        EXPECT_EQ(playing->StartPlay(kGroup, kCamId, Window(71), request), 2);
+        EXPECT_EQ(playing->GetPlayType(), MURV_PLAY_REMOTE_RECORD);
+        EXPECT_EQ(playing->GetCurrentStreamHandle(), handle);
+        EXPECT_EQ(HandleInfo(handle).nOpen, 1);
+        EXPECT_EQ(Stats().nFileOpen, 0);
+    }
+    EXPECT_EQ(playing->StopPlay(1), 0);
+}
+
 TEST_F(PlaybackTest, LocalRecordingsFollowEachOtherAndTheLastHasNoNext)
 {
     const std::string fileA = MediaFile("a.rec");
