@@ -86,3 +86,10 @@ QString DevDialogTest::ErrText(int code)
 {
     return TxtErrCode::GetInstance()->GetText(code);
 }
+
+QImage DevDialogTest::Grab(QWidget* window, const QString& name)
+{
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    DrainEvents();
+    return GrabShipped(window, name);
+}

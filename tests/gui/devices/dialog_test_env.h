@@ -2,13 +2,21 @@
 
 #include "support/vym_gui_env.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <ostream>
 #include <string>
 
 class QPushButton;
+
+// Readable texts in the failure reports.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // The device dialogs' fixture: the administrator logged in and the pop-up messages collected.
 class DevDialogTest : public GuiTest
@@ -30,6 +38,8 @@ protected:
     // The kind of the last pop-up message, -1 when there is none.
     static int LastKind();
     static QString ErrText(int code);
+    // The shown window once its pending layout and title updates are done (GrabShipped).
+    static QImage Grab(QWidget* window, const QString& name);
 
     QWidget m_oMain;
 };
