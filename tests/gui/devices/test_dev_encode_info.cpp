@@ -143,7 +143,10 @@ TEST_F(DevEncodeInfoTest, SingleAddLogsInAndKeepsTheLoginScrambled)
 
     EXPECT_FALSE(ReadFileBytes(AppPath(QStringLiteral("config.ini"))).contains(kSimPassword));
     EXPECT_EQ(FileMode(AppPath(QStringLiteral("config.ini"))), 0600);
-    EXPECT_FALSE(LogBytes().contains(kSimPassword));
+    const QByteArray log = LogBytes();
+    // The log holds the add, but not the password.
+    EXPECT_TRUE(log.contains("127.0.30.2"));
+    EXPECT_FALSE(log.contains(kSimPassword));
 
     DevEncodeInfo next(&m_oMain);
     EXPECT_EQ(Edit(next, "oUserEdit")->text(), QStringLiteral("admin"));
