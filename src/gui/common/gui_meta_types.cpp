@@ -36,6 +36,8 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<QList<CSyncTime>>("QList<CSyncTime>");
         // A video pane's record in refresh_record_bean.
         qRegisterMetaType<CRecordBean*>("CRecordBean*");
+        // A recorder's disks, carried whole from the status window's background pass.
+        qRegisterMetaType<CDiskListInfo>("CDiskListInfo");
         return true;
     }();
     Q_UNUSED(registered);

@@ -17,6 +17,8 @@ Q_DECLARE_METATYPE(CVoiceStatusBean)
 Q_DECLARE_METATYPE(CRecordBean)
 // The playback timeline's time corrections.
 Q_DECLARE_METATYPE(CSyncTime)
+// A recorder's disks, from the status window's background pass.
+Q_DECLARE_METATYPE(CDiskListInfo)
 
 // Registers every type that travels in a queued signal of the GUI, under each name the signal
 // signatures spell it with ("CDiscoveryBean&", "VY_INT", ...). Safe to call more than once; the
