@@ -78,6 +78,10 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
         return m_oChecked.IsChecked(device.m_nDevId) ? VyPalette::kDeviceOfflineCheckedText
                                                      : VyPalette::kDeviceOfflineText;
     }
+    // A text cut short by its column is read whole in the tool tip.
+    if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
+        return data(index, Qt::DisplayRole);
+    }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
             case kCheckColumn:

@@ -2,6 +2,8 @@
 
 #include "api/api_service.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,6 +17,13 @@ GroupShowDev::GroupShowDev(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* title = new QLabel(tr("Cameras"), this);
+    title->setObjectName(QStringLiteral("PaneTitle"));
+    layout->addWidget(title);
+    auto* body = new QFrame(this);
+    body->setObjectName(QStringLiteral("PaneBody"));
+    layout->addWidget(body, 1);
 }
 
 GroupShowDev::~GroupShowDev() = default;
