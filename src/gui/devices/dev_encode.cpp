@@ -132,6 +132,13 @@ DevEncode::~DevEncode()
     // No Update may arrive once the page starts to go; what is on its way dies with the channel.
     Service()->DevDetachEvent(this);
     m_pRelay->Close();
+    // Children going away may still signal (the search box hands back its hint on losing focus):
+    // nothing of theirs reaches the page once its model is gone.
+    for (QObject* child : {static_cast<QObject*>(m_ui->oEncSearch), static_cast<QObject*>(m_ui->oEncTableView),
+                           static_cast<QObject*>(m_ui->oEncTableView->horizontalHeader()),
+                           static_cast<QObject*>(m_ui->oSearch), static_cast<QObject*>(m_ui->pushButton)}) {
+        child->disconnect(this);
+    }
     delete m_pRefreshTimer;
     delete m_pStatusTimer;
     m_ui->oEncTableView->setModel(nullptr);
