@@ -307,6 +307,7 @@ const ImageCase kImages[] = {
     {":/png/recColorAll.png", {16, 16}},
     {":/png/recColorPlan.png", {16, 16}},
     {":/png/recColorAlarm.png", {16, 16}},
+    {":/png/add.png", {20, 20}},
 };
 
 // Animations: each runs through several frames at its size.

@@ -143,7 +143,10 @@ TEST_F(DevEncodeInfoTest, SingleAddLogsInAndKeepsTheLoginScrambled)
 
     EXPECT_FALSE(ReadFileBytes(AppPath(QStringLiteral("config.ini"))).contains(kSimPassword));
     EXPECT_EQ(FileMode(AppPath(QStringLiteral("config.ini"))), 0600);
-    EXPECT_FALSE(LogBytes().contains(kSimPassword));
+    const QByteArray log = LogBytes();
+    // The log holds the add, but not the password.
+    EXPECT_TRUE(log.contains("127.0.30.2"));
+    EXPECT_FALSE(log.contains(kSimPassword));
 
     DevEncodeInfo next(&m_oMain);
     EXPECT_EQ(Edit(next, "oUserEdit")->text(), QStringLiteral("admin"));
@@ -248,6 +251,59 @@ TEST_F(DevEncodeInfoTest, SegmentBeyondTheFreePlacesStaysOpen)
     // The login is kept after a refused add too.
     DevEncodeInfo next(&m_oMain);
     EXPECT_EQ(Edit(next, "oPasswordEdit")->text(), QStringLiteral("kept-anyway"));
+}
+
+TEST_F(DevEncodeInfoTest, TheLimitOfEncodingDevices)
+{
+    for (int i = 1; i <= 250; ++i)
+        AddEncoder("Full " + std::to_string(i), "10.9." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1));
+    ASSERT_EQ(EncoderCount(), 250);
+    const auto count = [](int free) {
+        return PopMsg(1,
+                      QStringLiteral("Up to 256 devices are allowed and %1 more can be added. Please set the IP "
+                                     "segment again.")
+                          .arg(free),
+                      std::string(), -1)
+            .text;
+    };
+    const QString limit = QStringLiteral("The number of encoding devices reached the upper limit.");
+    const struct {
+        bool single;
+        const char* start;
+        const char* end;
+        QString message;  // empty: added
+        int countAfter;
+        bool open;
+    } cases[] = {
+        {false, "10.8.0.1", "10.8.0.10", count(6), 250, true},
+        {false, "10.8.0.1", "10.8.0.6", QString(), 256, false},
+        // At the limit one device is refused and the dialog closes; a segment learns that 0 fit.
+        {true, "", "", limit, 256, false},
+        {false, "10.8.1.1", "10.8.1.1", count(0), 256, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.single ? "single" : "segment ") + c.start + "-" + c.end);
+        const int messages = PopMessages().size();
+        DevEncodeInfo dialog(&m_oMain);
+        dialog.show();
+        if (c.single) {
+            FillSingle(dialog, QStringLiteral("One more"), QStringLiteral("10.8.2.1"), QStringLiteral("80"),
+                       QStringLiteral("admin"), QString());
+        } else {
+            FillSegment(dialog, c.start, c.end);
+        }
+        AddAndWait(dialog);
+        EXPECT_EQ(EncoderCount(), c.countAfter);
+        const QList<PopMsg> posted = PopMessages().mid(messages);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(posted.isEmpty());
+        } else {
+            ASSERT_EQ(posted.size(), 1);
+            EXPECT_EQ(posted[0].text, c.message);
+            EXPECT_EQ(posted[0].kind, 1);
+        }
+        EXPECT_EQ(dialog.isVisible(), c.open);
+    }
 }
 
 TEST_F(DevEncodeInfoTest, AddToGroupAsksForTheGroupFirst)
