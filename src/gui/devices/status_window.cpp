@@ -16,7 +16,7 @@
 namespace {
 // Wide enough for the headers and the longest disk text in the program's font; the disk column
 // takes the rest of the row.
-const int kColumnWidths[EncodeDevStatusModelEx::kColumns] = {280, 110, 125, 95, 100, 250};
+const int kColumnWidths[EncodeDevStatusModelEx::kColumns] = {300, 110, 125, 95, 100, 240};
 constexpr int kMsPerSecond = 1000;
 
 bool ListedType(int type)

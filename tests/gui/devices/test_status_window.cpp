@@ -7,6 +7,7 @@
 #include "support/vym_gui_env.h"
 #include "vodrel_sim.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPalette>
 #include <QPushButton>
@@ -472,8 +473,8 @@ TEST_F(StatusWindowTest, DiskTipListsTheDisksInItsOwnColourAndLeavesOtherTipsAlo
 {
     m_nNvr = Add("Recorder", "127.0.30.1", 48, 2);
     m_nCam = Add("Camera", "127.0.30.2", 0, 0);
+    UseShippedLook();
     CStatusWindow window;
-    window.resize(1000, 546);
     window.show();
     RefreshAndWait(window);
     const QPalette before = QToolTip::palette();
@@ -486,6 +487,11 @@ TEST_F(StatusWindowTest, DiskTipListsTheDisksInItsOwnColourAndLeavesOtherTipsAlo
     ASSERT_TRUE(QToolTip::isVisible());
     EXPECT_EQ(QToolTip::text(), "<qt><font color=\"#ff0000\">Disk1 : Running<br>Disk2 : Running</font></qt>");
     EXPECT_EQ(QToolTip::palette(), before) << "the tip palette of the whole program stays";
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            GrabShipped(top, QStringLiteral("devices-status-disk-tip"));
+        }
+    }
 
     // Another column hides it; so does the disk cell of a device without disks.
     Q_EMIT view->entered(model->index(nvr, 1));
