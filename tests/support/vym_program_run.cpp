@@ -1,6 +1,8 @@
 #include "support/vym_program_run.h"
 
 #include "api/api_service.h"
+#include "gui/app/page_state_codec.h"
+#include "gui/common/gui_settings.h"
 #include "records/api_data_config.h"
 #include "util/api_util.h"
 
@@ -11,10 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTimer>
 #include <QUuid>
 
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -62,6 +66,32 @@ int ProgramRun::WriteAutoLogin() const
         result = CCommonUtil::Encrypt(m_strPassword.toStdString(), startup.m_strLoginPassword);
     }
     return result == 0 ? service->SetSysConfig(100, &startup) : result;
+}
+
+int ProgramRun::WriteOpenPage(int pageId) const
+{
+    QString group;
+    std::unique_ptr<QSettings> settings;
+    int result = GuiSettings::UserGroup(QStringLiteral("admin"), group);
+    if (result == 0) {
+        result = GuiSettings::OpenConfig(settings);
+    }
+    PageWindowState main;
+    main.ids << pageId;
+    main.current = pageId;
+    QString lastOpen;
+    QString current;
+    if (result == 0) {
+        result = PageStateCodec::Encode({main}, lastOpen, current);
+    }
+    if (result != 0) {
+        return result;
+    }
+    settings->beginGroup(group);
+    settings->setValue(QStringLiteral("LastOpenPage"), lastOpen);
+    settings->setValue(QStringLiteral("CurrentPage"), current);
+    settings->endGroup();
+    return GuiSettings::Close(settings);
 }
 
 int ProgramRun::CopyShipped(const QString& program)

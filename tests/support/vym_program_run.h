@@ -28,6 +28,9 @@ public:
     // With the service started: the start-up record of an automatic login as admin with this run's
     // password. 0, or the first failing result.
     int WriteAutoLogin() const;
+    // The administrator's main window opens with this one page, current ("LastOpenPage" and
+    // "CurrentPage" of "config.ini"). 0, or the first failing result.
+    int WriteOpenPage(int pageId) const;
     // 0, or the failure line's exit code.
     int CopyShipped(const QString& program);
     // Starts the program and waits for its automatic login; 0, or the failure line's exit code.

@@ -308,6 +308,16 @@ const ImageCase kImages[] = {
     {":/png/recColorPlan.png", {16, 16}},
     {":/png/recColorAlarm.png", {16, 16}},
     {":/png/add.png", {20, 20}},
+    {":/png/encode_device.png", {20, 20}},
+    {":/png/cloud_dev.png", {20, 20}},
+    {":/png/edit.png", {16, 16}},
+    {":/png/del.png", {16, 16}},
+    {":/png/configure.png", {16, 16}},
+    {":/png/dev_status.png", {16, 16}},
+    {":/png/divider_down.png", {50, 6}},
+    {":/png/divider_down_hot.png", {50, 6}},
+    {":/png/divider_up.png", {50, 6}},
+    {":/png/divider_up_hot.png", {50, 6}},
 };
 
 // Animations: each runs through several frames at its size.

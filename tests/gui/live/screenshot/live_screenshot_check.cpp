@@ -12,7 +12,6 @@
 // 0 when both grabs show more than one colour and differ in the page area; 1 otherwise.
 
 #include "api/api_service.h"
-#include "gui/app/page_state_codec.h"
 #include "gui/common/gui_settings.h"
 #include "mc/db/mc_manager.h"
 #include "records/api_data_device.h"
@@ -110,30 +109,11 @@ int AddRecorder(CServiceManager* service, int& groupId, std::list<int>& devices)
     return devices.size() == 4 ? 0 : 1;
 }
 
-// The live page open and current, and screen 0 restored as four live panes in 2 x 2.
-int WritePageState(int groupId, const std::list<int>& devices)
+// Screen 0 restored as four live panes in 2 x 2.
+int WriteScreen(int groupId, const std::list<int>& devices)
 {
-    const QString user = QStringLiteral("admin");
-    QString group;
     std::unique_ptr<QSettings> settings;
-    int result = GuiSettings::UserGroup(user, group);
-    if (result == 0) {
-        result = GuiSettings::OpenConfig(settings);
-    }
-    if (result != 0) {
-        return result;
-    }
-    PageWindowState main;
-    main.ids << kLivePage;
-    main.current = kLivePage;
-    QString lastOpen;
-    QString current;
-    PageStateCodec::Encode({main}, lastOpen, current);
-    settings->beginGroup(group);
-    settings->setValue(QStringLiteral("LastOpenPage"), lastOpen);
-    settings->setValue(QStringLiteral("CurrentPage"), current);
-    settings->endGroup();
-    if ((result = GuiSettings::Close(settings)) != 0 || (result = GuiSettings::OpenScreenFile(user, settings)) != 0) {
+    if (const int result = GuiSettings::OpenScreenFile(QStringLiteral("admin"), settings); result != 0) {
         return result;
     }
     settings->beginGroup(QStringLiteral("screen0"));
@@ -167,7 +147,10 @@ int Prepare(const ProgramRun& run)
     }
     service->CleanupService();
     CDbDriverManager::ReleaseConnection();
-    return result == 0 ? WritePageState(groupId, devices) : result;
+    if (result == 0) {
+        result = run.WriteOpenPage(kLivePage);
+    }
+    return result == 0 ? WriteScreen(groupId, devices) : result;
 }
 
 // The panes' part of the screen: right of the side panels, above the control bar and status strip.

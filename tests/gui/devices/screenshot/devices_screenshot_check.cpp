@@ -1,0 +1,163 @@
+// The device management screenshot check: run under Xvfb, it prepares a program folder with the
+// stand-in's camera, recorder and an off-line camera added through the facade, an automatic login and
+// the device management page open and current; starts the real program on the same display, waits
+// (bounded) until the main window is drawn and still, and saves the screen; the page's area must show
+// more than one colour.
+//
+//   devices_screenshot_check <program> <picture.png>
+//
+// 0 when the page area shows more than one colour while the program runs; 1 otherwise.
+
+#include "api/api_service.h"
+#include "mc/db/mc_manager.h"
+#include "records/api_data_device.h"
+#include "support/vym_picture.h"
+#include "support/vym_program_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <iostream>
+
+namespace {
+
+constexpr int kDevicePage = 4;
+constexpr int kPictureBoundMs = 60000;
+constexpr int kCameraType = 0;
+constexpr int kRecorderType = 48;
+
+const char kSimulation[] = R"({
+  "devices": [
+    {"key": "nvr", "address": "127.0.50.1", "port": 8000, "kind": 101, "class": "NVR",
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
+     "channels": [{"number": 1, "name": "North", "streams": [{"w": 176, "h": 144, "fps": 5}]}]},
+    {"key": "cam", "address": "127.0.50.2", "port": 8000, "kind": 1, "class": "IPC",
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
+     "channels": [{"number": 1, "streams": [{"w": 176, "h": 144, "fps": 5}]}]},
+    {"key": "off", "address": "127.0.50.3", "port": 8000, "kind": 1, "online": false,
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}]}
+  ]
+})";
+
+int AddDevice(CServiceManager* service, const char* name, const char* address, int type)
+{
+    CDeviceBean device;
+    device.m_nDevType = type;
+    device.m_strName = name;
+    device.m_strIp = address;
+    device.m_nPort = 8000;
+    device.m_strUser = "admin";
+    device.m_strPswd = "sim-pass";
+    return service->DevAddElement(device, -1);
+}
+
+int Prepare(const ProgramRun& run)
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    int result = service->StartupService();
+    if (result == 0) {
+        result = service->SessionLogin("admin", run.Password().toStdString().c_str(), 1);
+    }
+    if (result == 0) {
+        result = AddDevice(service, "Gate camera", "127.0.50.2", kCameraType);
+    }
+    if (result == 0) {
+        result = AddDevice(service, "Hall recorder", "127.0.50.1", kRecorderType);
+    }
+    if (result == 0) {
+        result = AddDevice(service, "Store room", "127.0.50.3", kCameraType);
+    }
+    if (result == 0) {
+        result = run.WriteAutoLogin();
+    }
+    service->CleanupService();
+    CDbDriverManager::ReleaseConnection();
+    return result == 0 ? run.WriteOpenPage(kDevicePage) : result;
+}
+
+// The page's part of the screen: below the title and tab rows, above the status strip.
+QImage PageArea(const QImage& screen)
+{
+    return screen.copy(screen.width() / 10, screen.height() / 5, screen.width() * 4 / 5, screen.height() * 3 / 5);
+}
+
+// The left of the screen, where the page's kind list and table start: black around the centred
+// splash screen, drawn once the main window is up.
+QImage LeftStrip(const QImage& screen)
+{
+    return screen.copy(10, screen.height() / 4, screen.width() / 5, screen.height() / 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: devices_screenshot_check <program> <picture.png>" << std::endl;
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    ProgramRun run("devices screenshot check");
+    if (!run.Valid()) {
+        return 1;
+    }
+    const QString program = QString::fromLocal8Bit(argv[1]);
+    const QString picture = QString::fromLocal8Bit(argv[2]);
+    const QString simulation = run.AppDir() + QStringLiteral("/devices-sim.json");
+    qputenv("VYM_VODREL_SIM", simulation.toLocal8Bit());
+    {
+        QFile file(simulation);
+        if (!file.open(QIODevice::WriteOnly) || file.write(kSimulation) < 0) {
+            return run.Fail("the simulation file cannot be written");
+        }
+    }
+    if (const int copied = run.CopyShipped(program); copied != 0) {
+        return copied;
+    }
+    if (Prepare(run) != 0) {
+        return run.Fail("the program folder cannot be prepared");
+    }
+    if (const int started = run.StartLoggedIn(program); started != 0) {
+        return started;
+    }
+
+    // The main window drawn: the left of the screen shows more than one colour, and the same picture
+    // comes twice in a row.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QImage previous;
+    QImage shot;
+    const bool drawn = ProgramRun::WaitFor(
+        [&] {
+            if (!run.Running() || screen == nullptr) {
+                return true;
+            }
+            previous = shot;
+            shot = screen->grabWindow(0).toImage();
+            return !OneColour(LeftStrip(shot)) && shot == previous;
+        },
+        kPictureBoundMs);
+    const bool stillRunning = run.Running();
+    run.End();
+    if (!stillRunning) {
+        return run.Fail("the program ended before the page showed");
+    }
+    // Saved in any case, for a look at what went wrong.
+    QDir().mkpath(QFileInfo(picture).path());
+    shot.save(picture);
+    if (!drawn) {
+        return run.Fail("the main window was not drawn still within the bound");
+    }
+    if (OneColour(PageArea(shot))) {
+        return run.Fail("the page area shows one colour");
+    }
+    if (!QFileInfo::exists(picture)) {
+        return run.Fail("the picture cannot be saved");
+    }
+    std::cout << "devices screenshot saved: " << picture.toStdString() << std::endl;
+    return 0;
+}
