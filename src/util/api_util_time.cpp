@@ -205,9 +205,11 @@ void CCommonUtil::AscSysTimes2LocalTimes(const std::vector<std::string*>& texts)
             continue;
         }
         qint64 seconds = 0;
+        if (text->empty()) {
+            continue;  // no time (an alarm not acknowledged): stays empty
+        }
         if (!ReadStoredUtc(*text, seconds) || seconds < 0 || seconds > kLastLocalRule) {
             *text = AscSysTime2LocalTime(text->c_str());
-            zoneRead = false;  // that conversion may have read the zone anew
             continue;
         }
         if (!zoneRead) {
