@@ -200,18 +200,18 @@ int CPagedCondition::Walk(IConnection* connection)
         return DB_OK;
     }
 
-    // Chunks of kStride rows along the index. A chunk starts at all rows up to its first row's
-    // second and skips the rows of that second before it: an index range and an offset, which
-    // SQLite walks without comparing each row with the key.
+    // Chunks of kStride rows along the index, from the oldest row up. A chunk starts at all rows
+    // from its first row's second on and skips the rows of that second before it: an open index
+    // range and an offset, which SQLite steps through without comparing each row with a bound.
     const std::string before =
-        "SELECT COUNT(*) FROM " + m_strTable + Where((m_strTime + " = $1 AND " + m_strId + " > $2").c_str());
-    const std::string upTo = Where((m_strTime + " <= $1").c_str());
+        "SELECT COUNT(*) FROM " + m_strTable + Where((m_strTime + " = $1 AND " + m_strId + " < $2").c_str());
+    const std::string from = Where((m_strTime + " >= $1").c_str());
     const std::string next =
-        "SELECT " + m_strTime + ", " + m_strId + " FROM " + m_strTable + upTo + m_strOrder + " LIMIT 1 OFFSET ";
-    Remember(0, newest.time, newest.id, true);
+        "SELECT " + m_strTime + ", " + m_strId + " FROM " + m_strTable + from + Order(false) + " LIMIT 1 OFFSET ";
+    std::vector<Mark> fromOldest{Mark{0, oldest.time, oldest.id, true}};
     long long at = 0;
-    std::string time = newest.time;
-    int id = newest.id;
+    std::string time = oldest.time;
+    int id = oldest.id;
     for (;;) {
         long long skipped = 0;
         if ((result = RunCount(connection, m_strTable, before, {Text(time), Number(id)}, skipped)) != DB_OK) {
@@ -229,7 +229,7 @@ int CPagedCondition::Walk(IConnection* connection)
         }
         if (!found) {
             long long rest = 0;
-            result = RunCount(connection, m_strTable, "SELECT COUNT(*) FROM " + m_strTable + upTo, {Text(time)}, rest);
+            result = RunCount(connection, m_strTable, "SELECT COUNT(*) FROM " + m_strTable + from, {Text(time)}, rest);
             if (result != DB_OK) {
                 return result;
             }
@@ -237,11 +237,13 @@ int CPagedCondition::Walk(IConnection* connection)
             break;
         }
         at += kStride;
-        Remember(at, time, id, true);
+        fromOldest.push_back(Mark{at, time, id, true});
     }
-    if (m_nTotal - 1 > at) {
-        Remember(m_nTotal - 1, oldest.time, oldest.id, true);
+    // Counted from the newest row now that the total is known.
+    for (auto mark = fromOldest.rbegin(); mark != fromOldest.rend(); ++mark) {
+        Remember(m_nTotal - 1 - mark->offset, mark->time, mark->id, true);
     }
+    Remember(0, newest.time, newest.id, true);
     m_bWalked = true;
     return DB_OK;
 }
