@@ -127,6 +127,7 @@ std::string CPagedCondition::SelectText(bool paged, int offset, unsigned count) 
 void CPagedCondition::Forget()
 {
     m_bWalked = false;
+    m_bStrides = false;
     m_bPlainOnly = false;
     m_nTotal = -1;
     m_nMaxId = 0;
@@ -166,10 +167,11 @@ int CPagedCondition::Walk(IConnection* connection)
         std::string type;
         bool found = false;
     };
+    // The table's own ends, whatever the condition: two index look-ups.
     const auto readEdge = [&](bool newest, Edge& edge) {
         return Run(connection, m_strTable,
                    "SELECT " + m_strTime + ", " + m_strId + ", typeof(" + m_strTime + ") FROM " + m_strTable +
-                       Where(nullptr) + Order(newest) + " LIMIT 1",
+                       Order(newest) + " LIMIT 1",
                    {}, [&](IRecordSet* rows) {
                        edge.time = TextOf(rows, 0);
                        edge.id = rows->GetLong(1);
@@ -182,21 +184,26 @@ int CPagedCondition::Walk(IConnection* connection)
     if ((result = readEdge(true, newest)) != DB_OK || (result = readEdge(false, oldest)) != DB_OK) {
         return result;
     }
-    if (!newest.found) {
-        m_nTotal = 0;
-        m_bWalked = true;
-        return DB_OK;
-    }
     // NULLs and numbers sort before texts, blobs after them: with texts at both ends every row's
     // time is a text, and keys compare as the index orders them.
-    if (newest.type != "text" || oldest.type != "text") {
+    if (!newest.found && m_strCondition.empty()) {
+        m_nTotal = 0;
+        m_bWalked = true;
+        m_bStrides = true;
+        return DB_OK;
+    }
+    const bool texts = newest.found && newest.type == "text" && oldest.type == "text";
+    if (!texts || !m_strCondition.empty()) {
+        // A caller's condition is counted in one statement under the work budget, as any count;
+        // the keys of its strides are found by the far pages that need them.
         long long count = 0;
         result = RunCount(connection, m_strTable, "SELECT COUNT(*) FROM " + m_strTable + Where(nullptr), {}, count);
         if (result != DB_OK) {
             return result;
         }
         m_nTotal = count;
-        m_bPlainOnly = true;
+        m_bPlainOnly = !texts;
+        m_bWalked = texts;
         return DB_OK;
     }
 
@@ -245,6 +252,57 @@ int CPagedCondition::Walk(IConnection* connection)
     }
     Remember(0, newest.time, newest.id, true);
     m_bWalked = true;
+    m_bStrides = true;
+    return DB_OK;
+}
+
+int CPagedCondition::WalkTo(IConnection* connection, long long target)
+{
+    // From the nearest remembered row at or before the target (or the first row) down, one chunk
+    // of kStride rows at a time, remembering the row each chunk ends on.
+    auto above = std::upper_bound(m_oMarks.begin(), m_oMarks.end(), target,
+                                  [](long long value, const Mark& mark) { return value < mark.offset; });
+    long long at = 0;
+    std::string time;
+    int id = 0;
+    bool keyed = false;
+    if (above != m_oMarks.begin()) {
+        const Mark& start = *std::prev(above);
+        at = start.offset;
+        time = start.time;
+        id = start.id;
+        keyed = true;
+    }
+    const std::string before =
+        "SELECT COUNT(*) FROM " + m_strTable + Where((m_strTime + " = $1 AND " + m_strId + " > $2").c_str());
+    const std::string select = "SELECT " + m_strTime + ", " + m_strId + " FROM " + m_strTable;
+    const std::string upTo = select + Where((m_strTime + " <= $1").c_str()) + m_strOrder + " LIMIT 1 OFFSET ";
+    while (at + kStride <= target) {
+        long long skipped = 0;
+        int result = DB_OK;
+        if (keyed && (result = RunCount(connection, m_strTable, before, {Text(time), Number(id)}, skipped)) != DB_OK) {
+            return result;
+        }
+        bool found = false;
+        const auto read = [&](IRecordSet* rows) {
+            time = TextOf(rows, 0);
+            id = rows->GetLong(1);
+            found = true;
+        };
+        result =
+            keyed ? Run(connection, m_strTable, upTo + std::to_string(skipped + kStride), {Text(time)}, read)
+                  : Run(connection, m_strTable,
+                        select + Where(nullptr) + m_strOrder + " LIMIT 1 OFFSET " + std::to_string(kStride), {}, read);
+        if (result != DB_OK) {
+            return result;
+        }
+        if (!found) {
+            break;
+        }
+        at += kStride;
+        keyed = true;
+        Remember(at, time, id, true);
+    }
     return DB_OK;
 }
 
@@ -416,6 +474,14 @@ int CPagedCondition::ReadPageLocked(IConnection* connection, int offset, unsigne
     const long long first = offset;
     const long long last = std::min<long long>(first + count - 1, m_nTotal - 1);
     const long long wanted = last - first + 1;
+    if (!m_bStrides) {
+        const long long nearest = std::min(first, m_nTotal - 1 - last);
+        if (nearest > kStride) {
+            if ((result = WalkTo(connection, first)) != DB_OK) {
+                return result;
+            }
+        }
+    }
 
     // The nearest start: the first row, the last row, or a remembered key on either side.
     long long skip = first;

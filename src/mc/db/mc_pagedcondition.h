@@ -15,8 +15,10 @@ class IRecordSet;
 // The condition of a paged reader and what it knows of its rows, used from any thread. Pages run
 // newest first; the row id breaks ties between rows of the same second, so pages neither repeat nor
 // skip. A page is read by offset, but the reader remembers where pages began and ended (the sort
-// key of their first and last rows) and, from its query, the key of every kStride-th row; a page
-// starts from the nearest remembered key, so no read steps over more than half a stride of rows.
+// key of their first and last rows) and the key of every kStride-th row, found by the query's walk
+// (or, under a caller's condition, which is counted in one statement under the work budget, by
+// the first far page that needs them); a page starts from the nearest remembered key, so no read
+// steps over more than half a stride of rows.
 // Rows added since are counted into the remembered offsets; a deletion, another connection's write
 // or, under a condition, a changed row drops what was remembered until the next walk.
 class VYM_SVC_EXPORT CPagedCondition
@@ -31,9 +33,9 @@ public:
 
     CPagedCondition(const char* table, const char* timeColumn, const char* idColumn);
 
-    // Makes the condition (null: none) the current one and counts its rows, remembering the key of
-    // every kStride-th row on the way. 0, 1000 without a database, 1001 when the condition cannot
-    // run, 1003 when a row cannot be read.
+    // Makes the condition (null: none) the current one and counts its rows; without a condition the
+    // count walks the rows and remembers the key of every kStride-th one on the way. 0, 1000 without a database, 1001
+    // when the condition cannot run, 1003 when a row cannot be read.
     int Query(const char* condition, unsigned& count);
     // Hands the rows of one page to read: newest first, or oldest first when reversed is set on
     // return; count 0 reads every row. Rows handed over before restart is called are void. 0, 1000
@@ -54,6 +56,8 @@ private:
     // Drops the marks and the total: nothing is known of the rows.
     void Forget();
     int Walk(IConnection* connection);
+    // Remembers the keys of the strides between the nearest remembered row and the target.
+    int WalkTo(IConnection* connection, long long target);
     // Brings the marks up to the table's changes; they are forgotten when they cannot be.
     int Follow(IConnection* connection);
     int CountAdded(IConnection* connection, long long added);
@@ -74,8 +78,9 @@ private:
 
     mutable QMutex m_oMutex;  // guards everything below; taken under the connection's lock
     std::string m_strCondition;
-    bool m_bWalked = false;     // the marks and the total are those of a walk, kept up since
-    bool m_bPlainOnly = false;  // the condition's rows hold times that are not texts: offsets only
+    bool m_bWalked = false;     // the marks and the total are right, kept up since they were found
+    bool m_bStrides = false;    // a mark every kStride rows from the first row to the last
+    bool m_bPlainOnly = false;  // the table holds times that are not texts: offsets only
     long long m_nTotal = -1;
     int m_nMaxId = 0;
     DbTableChanges m_oSeen;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRows = 45000;                  // more than two strides of remembered keys
+constexpr int kRows = 65000;                  // more than three strides of remembered keys
 constexpr long long kFillStart = 1704067200;  // 2024-01-01 00:00:00 UTC
 constexpr int kSeconds = 15000;               // three rows a second on average, in scattered id order
 
@@ -196,38 +196,29 @@ protected:
 };
 
 const Step kSteps[] = {
-    {Change::None, 0, false, 50},          // first
-    {Change::None, 50, false, 50},         // next
-    {Change::None, 0, false, 50},          // previous
-    {Change::None, 50, true, 50},          // last
-    {Change::None, 100, true, 50},         // the one before the last
-    {Change::None, 19998, false, 5},       // across a remembered key
-    {Change::None, 23456, false, 50},      // far
-    {Change::None, 10001, false, 50},      // halfway between remembered keys
-    {Change::None, 23406, false, 50},      // the one before a far one
-    {Change::None, 3, true, 50},           // cut by the end
-    {Change::None, 0, true, 50},           // past the end
-    {Change::AddNewest, 0, false, 50},     //
-    {Change::None, 23456, false, 50},      // the far one again, moved by the new rows
-    {Change::None, 50, true, 50},          //
-    {Change::AddMiddle, 19998, false, 5},  //
-    {Change::None, 23456, false, 50},      //
-    {Change::None, 50, true, 50},          //
-    {Change::AddOldest, 50, true, 50},     //
-    {Change::None, 1, true, 1},            // the oldest row alone
-    {Change::Delete, 23456, false, 50},    //
-    {Change::None, 50, true, 50},          //
-    {Change::None, 50, false, 50},         //
-    {Change::Acknowledge, 23456, false, 50},
-    {Change::None, 50, true, 50},         //
-    {Change::OtherWriter, 0, false, 50},  //
-    {Change::None, 23456, false, 50},     //
-    {Change::None, 50, true, 50},         //
-    {Change::AddMany, 23456, false, 50},  //
-    {Change::None, 50, true, 50},         //
-    {Change::Requery, 31000, false, 1},   //
-    {Change::None, 50, true, 50},         //
-    {Change::None, 0, false, 0},          // every row
+    {Change::None, 0, false, 50},      // first
+    {Change::None, 50, false, 50},     // next
+    {Change::None, 0, false, 50},      // previous
+    {Change::None, 50, true, 50},      // last
+    {Change::None, 100, true, 50},     // the one before the last
+    {Change::None, 19998, false, 5},   // across a remembered key
+    {Change::None, 23456, false, 50},  // far
+    {Change::None, 10001, false, 50},  // halfway between remembered keys
+    {Change::None, 23406, false, 50},  // the one before a far one
+    {Change::None, 21000, false, 50},  // more than a stride from either end under every condition
+    {Change::None, 41017, false, 7},     {Change::None, 3, true, 50},       // cut by the end
+    {Change::None, 0, true, 50},                                            // past the end
+    {Change::AddNewest, 0, false, 50},   {Change::None, 23456, false, 50},  // the far one again, moved by the new rows
+    {Change::None, 50, true, 50},        {Change::AddMiddle, 19998, false, 5},
+    {Change::None, 23456, false, 50},    {Change::None, 50, true, 50},
+    {Change::AddOldest, 50, true, 50},   {Change::None, 1, true, 1},  // the oldest row alone
+    {Change::Delete, 23456, false, 50},  {Change::None, 50, true, 50},
+    {Change::None, 50, false, 50},       {Change::Acknowledge, 23456, false, 50},
+    {Change::None, 50, true, 50},        {Change::OtherWriter, 0, false, 50},
+    {Change::None, 23456, false, 50},    {Change::None, 50, true, 50},
+    {Change::AddMany, 23456, false, 50}, {Change::None, 50, true, 50},
+    {Change::Requery, 31000, false, 1},  {Change::None, 21000, false, 50},
+    {Change::None, 50, true, 50},        {Change::None, 0, false, 0},  // every row
 };
 
 }  // namespace
