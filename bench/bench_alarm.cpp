@@ -503,6 +503,42 @@ TEST_F(AlarmBench, History)
         [&](unsigned* count) { return alarms.Query(nullptr, count); },
         [&](int offset, unsigned count, std::list<CAlarmBean>& rows) { return alarms.GetItems(offset, count, rows); },
         [](const CAlarmBean& row) { return row.m_nAlarmId; });
+    // Under a condition (a quarter of the rows): the count, the first far page, which finds the
+    // stride keys on its way, and far pages after it.
+    {
+        constexpr const char* kCondition = "fl_alarm_type = 262145";
+        unsigned count = 0;
+        const double queryTime = MedianSeconds([&] { return alarms.Query(kCondition, &count); });
+        RawStatement counter(raw, "SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type = 262145");
+        ASSERT_NE(counter.Get(), nullptr);
+        const double countFloor = MedianSeconds([&] {
+            const int rc = sqlite3_step(counter.Get()) == SQLITE_ROW &&
+                                   sqlite3_column_int(counter.Get(), 0) == static_cast<int>(count)
+                               ? 0
+                               : 1;
+            sqlite3_reset(counter.Get());
+            return rc;
+        });
+        std::list<CAlarmBean> rows;
+        const auto timed = [&](int offset) {
+            const Clock::time_point start = Clock::now();
+            EXPECT_EQ(alarms.GetItems(offset, kPage, rows), 0);
+            EXPECT_EQ(rows.size(), kPage);
+            return Seconds(Clock::now() - start);
+        };
+        const double firstFar = timed(static_cast<int>(count / 2));
+        std::vector<double> far;
+        for (int n = 1; n <= 9; ++n) {
+            far.push_back(timed(static_cast<int>(count / 10 * n + 1234)));
+        }
+        std::sort(far.begin(), far.end());
+        std::printf(
+            "bench_alarm: history, alarm records under \"%s\": Query(count of %u rows) %.3f ms; raw "
+            "COUNT(*) %.3f ms; ratio %.2f; first far page %.3f ms; later far pages median %.3f ms\n",
+            kCondition, count, queryTime * 1000, countFloor * 1000, queryTime / countFloor, firstFar * 1000,
+            far[far.size() / 2] * 1000);
+    }
+
     CLogManager log;
     PrintHistory<CLogBean>(
         "operation log", raw, "tbl_log", "fl_log_time", [&](unsigned* count) { return log.Query("", count); },
