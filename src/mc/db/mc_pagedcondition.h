@@ -14,13 +14,13 @@ class IRecordSet;
 
 // The condition of a paged reader and what it knows of its rows, used from any thread. Pages run
 // newest first; the row id breaks ties between rows of the same second, so pages neither repeat nor
-// skip. A page is read by offset, but the reader remembers where pages began and ended (the sort
-// key of their first and last rows) and the key of every kStride-th row, found by the query's walk
-// (or, under a caller's condition, which is counted in one statement under the work budget, by
-// the first far page that needs them); a page starts from the nearest remembered key, so no read
-// steps over more than half a stride of rows.
-// Rows added since are counted into the remembered offsets; a deletion, another connection's write
-// or, under a condition, a changed row drops what was remembered until the next walk.
+// skip. A page is asked for by offset, but the reader remembers where pages began and ended (the
+// sort key of their first and last rows) and the key of every kStride-th row: found by the
+// query's walk, or, under a caller's condition (counted in one statement under the work budget),
+// by the first far page that needs them. A page starts from the nearest remembered key, so no read
+// steps over more than a stride of rows. Rows added since are counted into the remembered offsets;
+// a deletion, another connection's write or, under a condition, a changed row drops what was
+// remembered until the next walk.
 class VYM_SVC_EXPORT CPagedCondition
 {
 public:
@@ -33,9 +33,9 @@ public:
 
     CPagedCondition(const char* table, const char* timeColumn, const char* idColumn);
 
-    // Makes the condition (null: none) the current one and counts its rows; without a condition the
-    // count walks the rows and remembers the key of every kStride-th one on the way. 0, 1000 without a database, 1001
-    // when the condition cannot run, 1003 when a row cannot be read.
+    // Makes the condition (null: none) the current one and counts its rows; without a condition
+    // the count walks the rows and remembers the key of every kStride-th one. 0, 1000 without a
+    // database, 1001 when the condition cannot run, 1003 when a row cannot be read.
     int Query(const char* condition, unsigned& count);
     // Hands the rows of one page to read: newest first, or oldest first when reversed is set on
     // return; count 0 reads every row. Rows handed over before restart is called are void. 0, 1000
