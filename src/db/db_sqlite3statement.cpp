@@ -106,8 +106,12 @@ void CSqlite3Statement::Prepare(const std::vector<std::string>* readableTables)
 int CSqlite3Statement::AuthorizeRowDeletes(void* /*data*/, int action, const char* first, const char* /*second*/,
                                            const char* /*database*/, const char* /*trigger*/)
 {
-    // SQLite's own schema tables are left alone: their deletes belong to DROP statements.
-    if (action == SQLITE_DELETE && first != nullptr && sqlite3_strnicmp(first, "sqlite_", 7) != 0) {
+    // A DROP TABLE asks for its table's delete right after its own right, and SQLite's schema
+    // tables' deletes belong to DROP statements: an ignored one would make the DROP do nothing.
+    thread_local int previous = 0;
+    const bool dropping = previous == SQLITE_DROP_TABLE || previous == SQLITE_DROP_TEMP_TABLE;
+    previous = action;
+    if (action == SQLITE_DELETE && !dropping && first != nullptr && sqlite3_strnicmp(first, "sqlite_", 7) != 0) {
         return SQLITE_IGNORE;
     }
     return SQLITE_OK;

@@ -347,6 +347,8 @@ TEST_F(Sqlite3Test, ChangeCountsSeeEveryRowAndANewEpochMarksWhatTheyCannotSee)
     EXPECT_NE(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(6)"), 0);
     ASSERT_EQ(m_conn->ExecuteCommand("DROP TRIGGER temp.refuse"), 0);
     EXPECT_EQ(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(6)"), 0);
+    ASSERT_EQ(m_conn->ExecuteCommand("DROP TABLE other"), 0);
+    EXPECT_NE(m_conn->ExecuteCommand("INSERT INTO other(x) VALUES(1)"), 0);
     ASSERT_EQ(m_conn->CloseConnection(), 0);
     EXPECT_EQ(m_conn->GetTableChanges("t", reopened), DB_ERR_NO_DATABASE);
 }
