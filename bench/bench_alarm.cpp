@@ -1,12 +1,13 @@
 // Alarm handling against plain SQLite on the same database file.
 // Intake: stand-in alarms of a camera with a preset link and an alarm-output link, from the raise to
 // the alarm observers, against inserting the same rows one autocommit statement each.
-// Paging: the alarm record pages over 1,000,000 rows (count, first, middle and last page), against
-// a plain count and a query by key for the same 50 rows.
+// History: the alarm record and operation log pages over 1,000,000 rows (count, first, next,
+// previous, last and random far pages), against a plain count and a query by key of 50 rows.
 
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/device/test_device_camera_env.h"
+#include "mc/users/mc_logmanager.h"
 #include "mc/users/mc_sysconfig.h"
 
 #include <QDateTime>
@@ -343,18 +344,136 @@ TEST_F(AlarmBench, Intake)
         rows.size(), floorRate, alarmsPerSecond / floorRate);
 }
 
-TEST_F(AlarmBench, Paging)
+namespace {
+
+// The history figures of one paged reader over kPagedRows rows, each against a keyed query of the
+// same run: the raw SQLite read of 50 rows after a known key, every column read as text.
+template <class Bean>
+void PrintHistory(const char* what, const RawDb& raw, const char* table, const char* timeColumn,
+                  const std::function<int(unsigned*)>& query,
+                  const std::function<int(int, unsigned, std::list<Bean>&)>& page,
+                  const std::function<int(const Bean&)>& idOf)
+{
+    unsigned count = 0;
+    const double queryTime = MedianSeconds([&] { return query(&count); });
+    ASSERT_EQ(count, static_cast<unsigned>(kPagedRows));
+    const std::string countSql = std::string("SELECT COUNT(*) FROM ") + table;
+    RawStatement counter(raw, countSql.c_str());
+    ASSERT_NE(counter.Get(), nullptr);
+    const double countFloor = MedianSeconds([&] {
+        const int rc =
+            sqlite3_step(counter.Get()) == SQLITE_ROW && sqlite3_column_int(counter.Get(), 0) == kPagedRows ? 0 : 1;
+        sqlite3_reset(counter.Get());
+        return rc;
+    });
+
+    // The keyed floor: the 50 rows after the middle row's key.
+    const std::string idColumn = table == std::string("tbl_log") ? "fl_log_id" : "fl_alarm_id";
+    const std::string order = std::string(" ORDER BY ") + timeColumn + " DESC, " + idColumn + " DESC";
+    const std::string keySql = std::string("SELECT ") + timeColumn + ", " + idColumn + " FROM " + table + order +
+                               " LIMIT 1 OFFSET " + std::to_string(kPagedRows / 2 - 1);
+    RawStatement before(raw, keySql.c_str());
+    ASSERT_NE(before.Get(), nullptr);
+    ASSERT_EQ(sqlite3_step(before.Get()), SQLITE_ROW);
+    const std::string keyTime = reinterpret_cast<const char*>(sqlite3_column_text(before.Get(), 0));
+    const int keyId = sqlite3_column_int(before.Get(), 1);
+    const std::string keyedSql = std::string("SELECT * FROM ") + table + " WHERE (" + timeColumn + ", " + idColumn +
+                                 ") < (?, ?)" + order + " LIMIT " + std::to_string(kPage);
+    RawStatement keyed(raw, keyedSql.c_str());
+    ASSERT_NE(keyed.Get(), nullptr);
+    sqlite3_bind_text(keyed.Get(), 1, keyTime.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(keyed.Get(), 2, keyId);
+    std::vector<int> keyedIds;
+    const double keyFloor = MedianSeconds([&] {
+        keyedIds.clear();
+        const int rc = ReadRows(keyed.Get(), &keyedIds);
+        sqlite3_reset(keyed.Get());
+        return rc;
+    });
+    std::list<Bean> rows;
+    ASSERT_EQ(page(kPagedRows / 2, kPage, rows), 0);
+    std::vector<int> pageIds;
+    for (const Bean& row : rows) {
+        pageIds.push_back(idOf(row));
+    }
+    EXPECT_EQ(pageIds, keyedIds);
+
+    const auto timed = [&](int offset) {
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(page(offset, kPage, rows), 0);
+        EXPECT_EQ(rows.size(), kPage);
+        return Seconds(Clock::now() - start);
+    };
+    const auto median = [](std::vector<double> runs) {
+        std::sort(runs.begin(), runs.end());
+        return runs[runs.size() / 2];
+    };
+    // First and last as an operator opens them; next and previous from a page just read (each run
+    // at another place of the middle, so no run finds the page it reads remembered).
+    std::vector<double> first;
+    std::vector<double> last;
+    std::vector<double> next;
+    std::vector<double> previous;
+    for (int run = 0; run < kRepeats; ++run) {
+        ASSERT_EQ(query(&count), 0);
+        first.push_back(timed(0));
+        last.push_back(timed(static_cast<int>(count - kPage)));
+        const int middle = kPagedRows / 3 + run * 7919;
+        timed(middle);
+        next.push_back(timed(middle + static_cast<int>(kPage)));
+        timed(middle + 10 * kPage);
+        previous.push_back(timed(middle + 9 * static_cast<int>(kPage)));
+    }
+    // Far pages anywhere, each read once after the query.
+    constexpr int kFarPages = 21;
+    std::vector<double> far;
+    unsigned seed = 49;
+    ASSERT_EQ(query(&count), 0);
+    for (int n = 0; n < kFarPages; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        far.push_back(timed(static_cast<int>((seed >> 8) % (count - kPage))));
+    }
+    std::sort(far.begin(), far.end());
+
+    std::printf("bench_alarm: history, %s: keyed query of %u rows %.3f ms\n", what, kPage, keyFloor * 1000);
+    const struct {
+        const char* name;
+        double seconds;
+    } figures[] = {
+        {"first page", median(first)},
+        {"next page", median(next)},
+        {"previous page", median(previous)},
+        {"last page", median(last)},
+        {"random far page (median of 21)", far[far.size() / 2]},
+        {"random far page (slowest of 21)", far.back()},
+    };
+    for (const auto& figure : figures) {
+        std::printf("bench_alarm: history, %s: %s %.3f ms; ratio to keyed %.1f\n", what, figure.name,
+                    figure.seconds * 1000, figure.seconds / keyFloor);
+    }
+    std::printf("bench_alarm: history, %s: Query(count of %u rows) %.3f ms; raw COUNT(*) %.3f ms; ratio %.2f\n", what,
+                count, queryTime * 1000, countFloor * 1000, queryTime / countFloor);
+}
+
+}  // namespace
+
+TEST_F(AlarmBench, History)
 {
     RawDb raw(DbPath());
     ASSERT_NE(raw.Get(), nullptr);
     ASSERT_EQ(raw.Exec("DELETE FROM tbl_alarm"), SQLITE_OK);
+    ASSERT_EQ(raw.Exec("DELETE FROM tbl_log"), SQLITE_OK);
     {
         const Clock::time_point fillStart = Clock::now();
         ASSERT_EQ(raw.Exec("BEGIN"), SQLITE_OK);
         RawStatement insert(raw,
                             "INSERT INTO tbl_alarm(fl_alarm_type, fl_alarm_level, fl_alarm_time, fl_alarm_src, "
                             "fl_alarm_desc, fl_alarm_checked, fl_alarm_recorded) VALUES(?, ?, ?, ?, ?, 0, 0)");
+        RawStatement log(raw,
+                         "INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time, fl_log_user, fl_log_result, "
+                         "fl_log_str, fl_log_devname, fl_log_param) VALUES(1, 3, ?, 'admin', 0, 20, ?, '')");
         ASSERT_NE(insert.Get(), nullptr);
+        ASSERT_NE(log.Get(), nullptr);
         const int types[] = {0x40001, 0x40003, 0x40004, 0x40007};
         for (int i = 0; i < kPagedRows; ++i) {
             sqlite3_stmt* s = insert.Get();
@@ -368,71 +487,61 @@ TEST_F(AlarmBench, Paging)
             sqlite3_bind_text(s, 5, i % 4 == 1 ? "D1_1" : "", -1, SQLITE_STATIC);
             ASSERT_EQ(sqlite3_step(s), SQLITE_DONE);
             sqlite3_reset(s);
+            sqlite3_bind_text(log.Get(), 1, time.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(log.Get(), 2, source.c_str(), -1, SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(log.Get()), SQLITE_DONE);
+            sqlite3_reset(log.Get());
         }
         ASSERT_EQ(raw.Exec("COMMIT"), SQLITE_OK);
-        std::printf("bench_alarm: paging, %d rows filled in one transaction in %.3f s\n", kPagedRows,
-                    Seconds(Clock::now() - fillStart));
+        std::printf("bench_alarm: history, %d alarm and %d log rows filled in one transaction in %.3f s\n", kPagedRows,
+                    kPagedRows, Seconds(Clock::now() - fillStart));
     }
 
-    CAlarmRcdManager manager;
-    unsigned count = 0;
-    const double queryTime = MedianSeconds([&] { return manager.Query(nullptr, &count); });
-    ASSERT_EQ(count, static_cast<unsigned>(kPagedRows));
-    RawStatement counter(raw, "SELECT COUNT(*) FROM tbl_alarm");
-    ASSERT_NE(counter.Get(), nullptr);
-    const double countFloor = MedianSeconds([&] {
-        const int rc =
-            sqlite3_step(counter.Get()) == SQLITE_ROW && sqlite3_column_int(counter.Get(), 0) == kPagedRows ? 0 : 1;
-        sqlite3_reset(counter.Get());
-        return rc;
-    });
-    std::printf("bench_alarm: paging, Query(count of %u rows) %.3f ms; raw COUNT(*) %.3f ms; ratio %.2f\n", count,
-                queryTime * 1000, countFloor * 1000, queryTime / countFloor);
-
-    RawStatement first(raw, "SELECT * FROM tbl_alarm ORDER BY fl_alarm_time DESC, fl_alarm_id DESC LIMIT 50");
-    RawStatement keyed(raw,
-                       "SELECT * FROM tbl_alarm WHERE (fl_alarm_time, fl_alarm_id) < (?, ?) "
-                       "ORDER BY fl_alarm_time DESC, fl_alarm_id DESC LIMIT 50");
-    RawStatement before(raw,
-                        "SELECT fl_alarm_time, fl_alarm_id FROM tbl_alarm "
-                        "ORDER BY fl_alarm_time DESC, fl_alarm_id DESC LIMIT 1 OFFSET ?");
-    ASSERT_NE(first.Get(), nullptr);
-    ASSERT_NE(keyed.Get(), nullptr);
-    ASSERT_NE(before.Get(), nullptr);
-    const int offsets[] = {0, kPagedRows / 2, static_cast<int>(count) - static_cast<int>(kPage)};
-    for (const int offset : offsets) {
-        SCOPED_TRACE(offset);
-        std::list<CAlarmBean> page;
-        const double pageTime = MedianSeconds([&] { return manager.GetItems(offset, kPage, page); });
-        ASSERT_EQ(page.size(), kPage);
-
-        // The key of the row before the page, looked up outside the timing.
-        sqlite3_stmt* statement = first.Get();
-        if (offset > 0) {
-            sqlite3_bind_int(before.Get(), 1, offset - 1);
-            ASSERT_EQ(sqlite3_step(before.Get()), SQLITE_ROW);
-            const std::string keyTime = reinterpret_cast<const char*>(sqlite3_column_text(before.Get(), 0));
-            const int keyId = sqlite3_column_int(before.Get(), 1);
-            sqlite3_reset(before.Get());
-            statement = keyed.Get();
-            sqlite3_bind_text(statement, 1, keyTime.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(statement, 2, keyId);
-        }
-        std::vector<int> ids;
-        const double keyFloor = MedianSeconds([&] {
-            ids.clear();
-            const int rc = ReadRows(statement, &ids);
-            sqlite3_reset(statement);
+    CAlarmRcdManager alarms;
+    PrintHistory<CAlarmBean>(
+        "alarm records", raw, "tbl_alarm", "fl_alarm_time",
+        [&](unsigned* count) { return alarms.Query(nullptr, count); },
+        [&](int offset, unsigned count, std::list<CAlarmBean>& rows) { return alarms.GetItems(offset, count, rows); },
+        [](const CAlarmBean& row) { return row.m_nAlarmId; });
+    // Under a condition (a quarter of the rows): the count, the first far page, which finds the
+    // stride keys on its way, and far pages after it.
+    {
+        constexpr const char* kCondition = "fl_alarm_type = 262145";
+        unsigned count = 0;
+        const double queryTime = MedianSeconds([&] { return alarms.Query(kCondition, &count); });
+        RawStatement counter(raw, "SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type = 262145");
+        ASSERT_NE(counter.Get(), nullptr);
+        const double countFloor = MedianSeconds([&] {
+            const int rc = sqlite3_step(counter.Get()) == SQLITE_ROW &&
+                                   sqlite3_column_int(counter.Get(), 0) == static_cast<int>(count)
+                               ? 0
+                               : 1;
+            sqlite3_reset(counter.Get());
             return rc;
         });
-        std::vector<int> pageIds;
-        for (const CAlarmBean& row : page) {
-            pageIds.push_back(row.m_nAlarmId);
+        std::list<CAlarmBean> rows;
+        const auto timed = [&](int offset) {
+            const Clock::time_point start = Clock::now();
+            EXPECT_EQ(alarms.GetItems(offset, kPage, rows), 0);
+            EXPECT_EQ(rows.size(), kPage);
+            return Seconds(Clock::now() - start);
+        };
+        const double firstFar = timed(static_cast<int>(count / 2));
+        std::vector<double> far;
+        for (int n = 1; n <= 9; ++n) {
+            far.push_back(timed(static_cast<int>(count / 10 * n + 1234)));
         }
-        EXPECT_EQ(ids, pageIds);
+        std::sort(far.begin(), far.end());
         std::printf(
-            "bench_alarm: paging, GetItems(offset %d, %u rows) %.3f ms; raw query by key %.3f ms; "
-            "ratio %.1f\n",
-            offset, kPage, pageTime * 1000, keyFloor * 1000, pageTime / keyFloor);
+            "bench_alarm: history, alarm records under \"%s\": Query(count of %u rows) %.3f ms; raw "
+            "COUNT(*) %.3f ms; ratio %.2f; first far page %.3f ms; later far pages median %.3f ms\n",
+            kCondition, count, queryTime * 1000, countFloor * 1000, queryTime / countFloor, firstFar * 1000,
+            far[far.size() / 2] * 1000);
     }
+
+    CLogManager log;
+    PrintHistory<CLogBean>(
+        "operation log", raw, "tbl_log", "fl_log_time", [&](unsigned* count) { return log.Query("", count); },
+        [&](int offset, unsigned count, std::list<CLogBean>& rows) { return log.GetItems(offset, count, rows); },
+        [](const CLogBean& row) { return row.m_nLogId; });
 }

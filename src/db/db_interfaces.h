@@ -11,6 +11,16 @@ class IConnection;
 class IStatement;
 class IRecordSet;
 
+// Row changes a connection made to one table since it opened. The counts only grow while the
+// epoch stays the same; a new epoch (the connection reopened, another connection wrote to the
+// file) says that changes may have been missed.
+struct DbTableChanges {
+    unsigned long long epoch = 0;
+    unsigned long long inserted = 0;
+    unsigned long long updated = 0;
+    unsigned long long deleted = 0;
+};
+
 enum tagWux_DbResult {
     DB_OK = 0,
     DB_ERR_NO_DATABASE = 1000,
@@ -59,6 +69,8 @@ public:
     // 0; 1001 when the commit failed or a part was rolled back (all is rolled back then); 1002
     // when none is open.
     virtual int EndTransaction(int commit) = 0;
+    // The table's change counts as of now; 0, or 1000 without a database.
+    virtual int GetTableChanges(const std::string& table, DbTableChanges& changes) = 0;
 };
 
 class IStatement

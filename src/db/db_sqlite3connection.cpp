@@ -9,9 +9,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
+
+// Epochs of change counts are unique across connections, so a reader that kept one from a closed
+// connection never mistakes the next one's counts for a continuation.
+std::atomic<unsigned long long> gEpochs{0};
 
 constexpr int kBusyTimeoutMs = 3000;
 const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
@@ -130,6 +135,9 @@ int CSqlite3Connection::OpenConnection(const std::string& fileName)
     }
     m_strFileName = fileName;
     m_nAutoCommit = 1;
+    NewEpoch();
+    sqlite3_update_hook(m_pDb, &CSqlite3Connection::OnRowChange, this);
+    sqlite3_set_authorizer(m_pDb, &CSqlite3Statement::AuthorizeRowDeletes, nullptr);
     ExecuteCommand("PRAGMA synchronous = OFF");
     return DB_OK;
 }
@@ -140,9 +148,68 @@ int CSqlite3Connection::CloseConnection()
     if (m_pDb == nullptr) {
         return 0;
     }
+    sqlite3_update_hook(m_pDb, nullptr, nullptr);
     const int result = sqlite3_close(m_pDb);
     m_pDb = nullptr;
+    NewEpoch();
     return result;
+}
+
+void CSqlite3Connection::NewEpoch()
+{
+    m_nEpoch = ++gEpochs;
+    m_oRowCounts.clear();
+    m_nDataVersion = -1;
+}
+
+void CSqlite3Connection::OnRowChange(void* self, int operation, const char* /*database*/, const char* table,
+                                     long long /*rowId*/)
+{
+    auto* connection = static_cast<CSqlite3Connection*>(self);
+    if (table == nullptr) {
+        return;
+    }
+    RowCounts& counts = connection->m_oRowCounts[table];
+    switch (operation) {
+        case SQLITE_INSERT:
+            ++counts.inserted;
+            break;
+        case SQLITE_UPDATE:
+            ++counts.updated;
+            break;
+        case SQLITE_DELETE:
+            ++counts.deleted;
+            break;
+        default:
+            break;
+    }
+}
+
+int CSqlite3Connection::GetTableChanges(const std::string& table, DbTableChanges& changes)
+{
+    QMutexLocker lock(&m_oMutex);
+    if (m_pDb == nullptr) {
+        return DB_ERR_NO_DATABASE;
+    }
+    // Commits of other connections are not seen by the hook: any of them starts a new epoch.
+    long long version = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_pDb, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        version = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    if (version < 0 || (m_nDataVersion >= 0 && version != m_nDataVersion)) {
+        NewEpoch();
+    }
+    m_nDataVersion = version;
+    const auto found = m_oRowCounts.find(table);
+    const RowCounts counts = found != m_oRowCounts.end() ? found->second : RowCounts();
+    changes.epoch = m_nEpoch;
+    changes.inserted = counts.inserted;
+    changes.updated = counts.updated;
+    changes.deleted = counts.deleted;
+    return DB_OK;
 }
 
 int CSqlite3Connection::ExecuteCommand(const std::string& sql)

@@ -5,6 +5,7 @@
 
 #include <QRecursiveMutex>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
     void CloseStatement(IStatement* statement) override;
     int BeginTransaction() override;
     int EndTransaction(int commit) override;
+    int GetTableChanges(const std::string& table, DbTableChanges& changes) override;
     // Copies the database to "<file>.backup" through a checked temporary copy; 0, or 1000/1001.
     int Backup() override;
     // Copies the open database into a new owner-only file (replacing one there) and checks the
@@ -57,6 +59,16 @@ public:
     sqlite3* GetHandle() const { return m_pDb; }
 
 private:
+    struct RowCounts {
+        unsigned long long inserted = 0;
+        unsigned long long updated = 0;
+        unsigned long long deleted = 0;
+    };
+    // SQLite's update hook: runs inside a step, so under the connection's lock.
+    static void OnRowChange(void* self, int operation, const char* database, const char* table, long long rowId);
+    // A new epoch for the counts; they start again from zero.
+    void NewEpoch();
+
     IStatement* NewStatement(const std::string& sql, const std::vector<std::string>* readableTables);
     std::string SetAside();
 
@@ -70,4 +82,9 @@ private:
     std::string m_strFileName;
     QRecursiveMutex m_oMutex;
     bool m_bRecoveryFailureLogged = false;
+    // Change counts per table of the current epoch, and the file's data version as last seen
+    // (other connections' commits change it).
+    std::map<std::string, RowCounts> m_oRowCounts;
+    unsigned long long m_nEpoch = 0;
+    long long m_nDataVersion = -1;
 };

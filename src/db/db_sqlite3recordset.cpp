@@ -47,7 +47,21 @@ int CSqlite3RecordSet::IsLast()
 
 bool CSqlite3RecordSet::IsReadable(int index) const
 {
-    return m_pStmt != nullptr && index >= 0 && index < sqlite3_column_count(m_pStmt);
+    return m_pStmt != nullptr && index >= 0 && index < static_cast<int>(Names().size());
+}
+
+const std::vector<std::string>& CSqlite3RecordSet::Names() const
+{
+    if (!m_bNamesRead && m_pStmt != nullptr) {
+        const int count = sqlite3_column_count(m_pStmt);
+        m_oNames.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const char* column = sqlite3_column_name(m_pStmt, i);
+            m_oNames.emplace_back(column != nullptr ? column : "");
+        }
+        m_bNamesRead = true;
+    }
+    return m_oNames;
 }
 
 int CSqlite3RecordSet::GetBoolean(int index)
@@ -108,14 +122,10 @@ int CSqlite3RecordSet::GetError()
 
 int CSqlite3RecordSet::FindColumn(const std::string& name) const
 {
-    if (m_pStmt == nullptr) {
-        return -1;
-    }
-    const int count = sqlite3_column_count(m_pStmt);
-    for (int i = 0; i < count; ++i) {
-        const char* column = sqlite3_column_name(m_pStmt, i);
-        if (column != nullptr && name == column) {
-            return i;
+    const std::vector<std::string>& names = Names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            return static_cast<int>(i);
         }
     }
     return -1;

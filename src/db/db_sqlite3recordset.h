@@ -4,6 +4,7 @@
 #include "db/db_interfaces.h"
 
 #include <string>
+#include <vector>
 
 class CSqlite3WorkBudget;
 struct sqlite3;
@@ -40,10 +41,15 @@ public:
 
 private:
     bool IsReadable(int index) const;
+    // The result columns' names, read once: each SQLite call takes the connection's own mutex, and
+    // a row read by names would otherwise ask for every name again.
+    const std::vector<std::string>& Names() const;
 
     sqlite3* m_pDb;
     sqlite3_stmt* m_pStmt;
     CSqlite3WorkBudget* m_pBudget;
     int m_nRowIndex = -1;
     int m_nError = 0;
+    mutable std::vector<std::string> m_oNames;
+    mutable bool m_bNamesRead = false;
 };

@@ -88,7 +88,7 @@ void CSqlite3Statement::Prepare(const std::vector<std::string>* readableTables)
     const char* tail = nullptr;
     const int result = sqlite3_prepare_v2(m_pDb, m_strSql.c_str(), -1, &m_pStmt, &tail);
     if (readableTables != nullptr) {
-        sqlite3_set_authorizer(m_pDb, nullptr, nullptr);
+        sqlite3_set_authorizer(m_pDb, &CSqlite3Statement::AuthorizeRowDeletes, nullptr);
     }
     if (result != SQLITE_OK) {
         VYM_ERROR("sqlite3_prepare failed: %s", sqlite3_errmsg(m_pDb));
@@ -101,6 +101,20 @@ void CSqlite3Statement::Prepare(const std::vector<std::string>* readableTables)
         sqlite3_finalize(m_pStmt);
         m_pStmt = nullptr;
     }
+}
+
+int CSqlite3Statement::AuthorizeRowDeletes(void* /*data*/, int action, const char* first, const char* /*second*/,
+                                           const char* /*database*/, const char* /*trigger*/)
+{
+    // A DROP TABLE asks for its table's delete right after its own right, and SQLite's schema
+    // tables' deletes belong to DROP statements: an ignored one would make the DROP do nothing.
+    thread_local int previous = 0;
+    const bool dropping = previous == SQLITE_DROP_TABLE || previous == SQLITE_DROP_TEMP_TABLE;
+    previous = action;
+    if (action == SQLITE_DELETE && !dropping && first != nullptr && sqlite3_strnicmp(first, "sqlite_", 7) != 0) {
+        return SQLITE_IGNORE;
+    }
+    return SQLITE_OK;
 }
 
 CSqlite3Statement::~CSqlite3Statement()

@@ -39,6 +39,12 @@ public:
 
     bool IsPrepared() const { return m_pStmt != nullptr; }
 
+    // The connection's standing authorizer: everything is allowed, but a DELETE always goes row by
+    // row (never SQLite's truncation of a whole table), so the connection's change counts see
+    // every deleted row.
+    static int AuthorizeRowDeletes(void* data, int action, const char* first, const char* second, const char* database,
+                                   const char* trigger);
+
 private:
     void Prepare(const std::vector<std::string>* readableTables);
 

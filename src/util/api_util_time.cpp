@@ -107,6 +107,42 @@ bool ReadField(const char*& cursor, long long& value)
     return true;
 }
 
+// The fields of a text written exactly "yyyy-MM-dd HH:mm:ss" as seconds since 1970 UTC; false for
+// any other text or an impossible date or time.
+bool ReadStoredUtc(const std::string& text, qint64& seconds)
+{
+    static const char kShape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof(kShape) - 1) {
+        return false;
+    }
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        const bool digit = text[n] >= '0' && text[n] <= '9';
+        if (kShape[n] == 'd' ? !digit : text[n] != kShape[n]) {
+            return false;
+        }
+    }
+    const auto field = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t n = at; n < at + length; ++n) {
+            value = value * 10 + (text[n] - '0');
+        }
+        return value;
+    };
+    const int year = field(0, 4);
+    const int month = field(5, 2);
+    const int day = field(8, 2);
+    const int hour = field(11, 2);
+    const int minute = field(14, 2);
+    const int second = field(17, 2);
+    if (month < 1 || month > 12 || day < 1 || day > QDate(year, month, 1).daysInMonth() || hour > 23 || minute > 59 ||
+        second > 59) {
+        return false;
+    }
+    seconds = (QDate(year, month, day).toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * kSecondsPerDay + hour * 3600 +
+              minute * 60 + second;
+    return true;
+}
+
 }  // namespace
 
 std::string CCommonUtil::GetLocalTimeString(int t)
@@ -158,12 +194,38 @@ std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
 
 void CCommonUtil::AscSysTimes2LocalTimes(const std::vector<std::string*>& texts)
 {
-    // Each text the way of the single conversion: the C library's local time honours every TZ
-    // rule, where the system QTimeZone can be invalid or disagree for POSIX TZ strings.
+    // The zone is read once for the whole batch (the single conversion reads it again for every
+    // text); each moment then takes its own offset from the C library's rules, as it would alone.
+    // Texts of another shape, and moments outside the range the C library converts for the single
+    // conversion (1970 to 2037), go the single way.
+    constexpr qint64 kLastLocalRule = 2145916799;  // 2037-12-31 23:59:59 UTC
+    bool zoneRead = false;
     for (std::string* text : texts) {
-        if (text != nullptr) {
-            *text = AscSysTime2LocalTime(text->c_str());
+        if (text == nullptr) {
+            continue;
         }
+        qint64 seconds = 0;
+        if (text->empty()) {
+            continue;  // no time (an alarm not acknowledged): stays empty
+        }
+        if (!ReadStoredUtc(*text, seconds) || seconds < 0 || seconds > kLastLocalRule) {
+            *text = AscSysTime2LocalTime(text->c_str());
+            continue;
+        }
+        if (!zoneRead) {
+            tzset();
+            zoneRead = true;
+        }
+        const std::time_t moment = static_cast<std::time_t>(seconds);
+        std::tm local{};
+        if (localtime_r(&moment, &local) == nullptr || local.tm_year + 1900 < 1000 || local.tm_year + 1900 > 9999) {
+            *text = AscSysTime2LocalTime(text->c_str());
+            continue;
+        }
+        char out[32];
+        std::snprintf(out, sizeof(out), "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        *text = out;
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(RecoveryTest, DamagedDatabaseWithoutBackupIsKeptAsideAndANewOneStarts)
     const QByteArray damaged = ReadFileBytes(DbPath());
 
     EXPECT_EQ(CDbDriverManager::DatabaseValid(), 0);
-    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.10");
+    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.11");
     EXPECT_EQ(Devices(), 0);
     ASSERT_EQ(KeptFiles().size(), 1);
     EXPECT_EQ(ReadFileBytes(AppPath(KeptFiles().front())), damaged);  // nothing lost

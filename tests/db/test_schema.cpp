@@ -31,8 +31,8 @@ TEST_F(SchemaTest, NewDatabaseHoldsTheSchemaAndSeedRows)
     EXPECT_EQ(FileMode(DbPath()), 0600);
     EXPECT_EQ(Count("sqlite_master", "type='table'"), 28);
     EXPECT_EQ(Count("sqlite_master", "type='trigger'"), 12);
-    EXPECT_EQ(Count("sqlite_master", "type='index'"), 2);
-    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.10");
+    EXPECT_EQ(Count("sqlite_master", "type='index'"), 3);
+    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.11");
     EXPECT_EQ(Count("tbl_version"), 1);
     EXPECT_EQ(QueryText("SELECT group_concat(fl_view_layout) FROM (SELECT fl_view_layout FROM tbl_view ORDER BY "
                         "fl_view_id)"),

@@ -295,3 +295,60 @@ TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnectio
     EXPECT_EQ(other.result(), 0);
     EXPECT_EQ(Count("a=-1"), 1);
 }
+
+TEST_F(Sqlite3Test, ChangeCountsSeeEveryRowAndANewEpochMarksWhatTheyCannotSee)
+{
+    ASSERT_EQ(m_conn->ExecuteCommand("CREATE TABLE other(x)"), 0);
+    DbTableChanges start;
+    ASSERT_EQ(m_conn->GetTableChanges("t", start), 0);
+    const struct {
+        const char* sql;
+        unsigned long long inserted;
+        unsigned long long updated;
+        unsigned long long deleted;
+    } steps[] = {
+        {"INSERT INTO t(a) VALUES(1),(2),(3)", 3, 0, 0},
+        {"INSERT INTO other(x) VALUES(1)", 3, 0, 0},  // another table
+        {"UPDATE t SET b='x' WHERE a>1", 3, 2, 0},
+        {"DELETE FROM t WHERE a=1", 3, 2, 1},
+        {"DELETE FROM t", 3, 2, 3},                                 // a whole table: still row by row
+        {"BEGIN; INSERT INTO t(a) VALUES(9); ROLLBACK;", 4, 2, 3},  // rolled back, yet seen
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.sql);
+        ASSERT_EQ(m_conn->ExecuteCommand(step.sql), 0);
+        DbTableChanges now;
+        ASSERT_EQ(m_conn->GetTableChanges("t", now), 0);
+        EXPECT_EQ(now.epoch, start.epoch);
+        EXPECT_EQ(now.inserted - start.inserted, step.inserted);
+        EXPECT_EQ(now.updated - start.updated, step.updated);
+        EXPECT_EQ(now.deleted - start.deleted, step.deleted);
+    }
+
+    // Another connection's write and a reopened connection each start a new epoch.
+    DbTableChanges before;
+    ASSERT_EQ(m_conn->GetTableChanges("t", before), 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(m_conn->GetFileName().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "INSERT INTO t(a) VALUES(5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    DbTableChanges after;
+    ASSERT_EQ(m_conn->GetTableChanges("t", after), 0);
+    EXPECT_NE(after.epoch, before.epoch);
+    ASSERT_EQ(m_conn->OpenConnection(m_conn->GetFileName()), 0);
+    DbTableChanges reopened;
+    ASSERT_EQ(m_conn->GetTableChanges("t", reopened), 0);
+    EXPECT_NE(reopened.epoch, after.epoch);
+
+    // Schema statements still work with the standing authorizer.
+    ASSERT_EQ(m_conn->ExecuteCommand("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t BEGIN SELECT RAISE(ABORT, 'no'); "
+                                     "END"),
+              0);
+    EXPECT_NE(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(6)"), 0);
+    ASSERT_EQ(m_conn->ExecuteCommand("DROP TRIGGER temp.refuse"), 0);
+    EXPECT_EQ(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(6)"), 0);
+    ASSERT_EQ(m_conn->ExecuteCommand("DROP TABLE other"), 0);
+    EXPECT_NE(m_conn->ExecuteCommand("INSERT INTO other(x) VALUES(1)"), 0);
+    ASSERT_EQ(m_conn->CloseConnection(), 0);
+    EXPECT_EQ(m_conn->GetTableChanges("t", reopened), DB_ERR_NO_DATABASE);
+}

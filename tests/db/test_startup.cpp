@@ -113,7 +113,7 @@ TEST_F(StartupTest, ProgramCreatesTheDatabaseOnceAndASecondStartChangesNothing)
 {
     ASSERT_EQ(RunProgram(m_oAppDir.path()), 0);
     ASSERT_TRUE(QFile::exists(DbPath()));
-    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.10");
+    EXPECT_EQ(QueryText("SELECT fl_db_version FROM tbl_version"), "2.1.11");
     const std::string schema = SchemaSignature();
     const std::string content = ContentSignature();
     CDbDriverManager::ReleaseConnection();

@@ -82,7 +82,7 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheCurrentOneTwice)
         CDbDriverManager::ReleaseConnection();
 
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
-        EXPECT_EQ(Version(), "2.1.10");
+        EXPECT_EQ(Version(), "2.1.11");
         EXPECT_EQ(Schema(), m_freshSchema);
         ExpectDataKept();
 
@@ -112,7 +112,7 @@ TEST_F(UpgradeTest, AFailedStepKeepsTheOldVersionAndStartUpGoesOn)
     ASSERT_EQ(Exec("DROP TRIGGER refuse"), 0);
     CDbDriverManager::ReleaseConnection();
     ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);  // the next start completes the upgrade
-    EXPECT_EQ(Version(), "2.1.10");
+    EXPECT_EQ(Version(), "2.1.11");
     EXPECT_EQ(Schema(), m_freshSchema);
     ExpectDataKept();
 }
@@ -122,7 +122,7 @@ TEST_F(UpgradeTest, NewerAndUnreadableVersions)
     const struct {
         const char* stored;
         const char* after;
-    } cases[] = {{"2.2.0", "2.2.0"}, {"3.0.0", "3.0.0"}, {"2.1.11", "2.1.11"}, {"", "2.1.10"}, {"garbage", "2.1.10"}};
+    } cases[] = {{"2.2.0", "2.2.0"}, {"3.0.0", "3.0.0"}, {"2.1.12", "2.1.12"}, {"", "2.1.11"}, {"garbage", "2.1.11"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
@@ -131,7 +131,7 @@ TEST_F(UpgradeTest, NewerAndUnreadableVersions)
         CDbDriverManager::ReleaseConnection();
         ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
         EXPECT_EQ(Version(), c.after);
-        if (std::string(c.after) != "2.1.10") {
+        if (std::string(c.after) != "2.1.11") {
             EXPECT_EQ(ContentSignature(), content);  // a newer database is left alone
         }
     }
@@ -152,12 +152,13 @@ TEST_F(UpgradeTest, LinkRecordsOfPurgedAlarmsGoAndLaterOnesFollowTheirAlarms)
     CDbDriverManager::ReleaseConnection();
 
     ASSERT_EQ(CDbDriverManager::DatabaseValid(), 0);
-    EXPECT_EQ(Version(), "2.1.10");
+    EXPECT_EQ(Version(), "2.1.11");
     EXPECT_EQ(Schema(), m_freshSchema);
     EXPECT_EQ(QueryText("SELECT group_concat(fl_alarm_id) FROM (SELECT fl_alarm_id FROM tbl_linkrecord ORDER BY 1)"),
               "1,3");
     ASSERT_EQ(Exec("DELETE FROM tbl_alarm WHERE fl_alarm_id=1"), 0);
     EXPECT_EQ(QueryText("SELECT group_concat(fl_alarm_id) FROM tbl_linkrecord"), "3");
-    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('idx_alarm_time', 'idx_linkrecord_alarm')"),
-              2);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('idx_alarm_time', 'idx_linkrecord_alarm', "
+                       "'idx_log_time')"),
+              3);
 }

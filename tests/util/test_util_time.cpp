@@ -234,6 +234,36 @@ TEST_F(UtilTimeZone, ABatchOfStoredUtcTextsConvertsEachAsItWouldAlone)
     }
 }
 
+TEST_F(UtilTimeZone, ABatchAgreesWithSingleConversionsAroundEveryChangeOfOffset)
+{
+    // Every 15 minutes over two years (both changes of each year, to the second around them), the
+    // ends of the converted range and texts the batch must hand to the single conversion.
+    std::vector<std::string> texts;
+    const QDateTime start(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC);
+    for (qint64 step = 0; step < 2 * 366 * 96; ++step) {
+        const QDateTime moment = start.addSecs(step * 900);
+        texts.push_back(moment.toString("yyyy-MM-dd HH:mm:ss").toStdString());
+        if (moment.time().minute() == 0) {
+            texts.push_back(moment.addSecs(-1).toString("yyyy-MM-dd HH:mm:ss").toStdString());
+        }
+    }
+    for (const char* text : {"1969-12-31 23:59:59", "1970-01-01 00:00:00", "1900-06-01 12:00:00", "2037-12-31 23:59:59",
+                             "2038-01-19 03:14:08", "2100-07-01 12:00:00", "2024-02-29 12:00:00", "2023-02-29 12:00:00",
+                             "2024-1-5 10:00:00", "2024-01-05T10:00:00", "2024-01-05 24:00:00", "2024-01-05 10:00:60",
+                             " 2024-01-05 10:00:00", "", "garbage", "0000-01-01 00:00:00", "9999-12-31 23:59:59"}) {
+        texts.push_back(text);
+    }
+    std::vector<std::string> batch = texts;
+    std::vector<std::string*> pointers;
+    for (std::string& text : batch) {
+        pointers.push_back(&text);
+    }
+    CCommonUtil::AscSysTimes2LocalTimes(pointers);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(batch[i], CCommonUtil::AscSysTime2LocalTime(texts[i].c_str())) << texts[i];
+    }
+}
+
 TEST_F(UtilTimeZone, TextsOfAMomentShowItsLocalTime)
 {
     for (const Conversion& c : m_pZone->conversions) {

@@ -21,6 +21,22 @@ constexpr int kKeepSeconds[] = {
 constexpr int kKeepForever = 3;
 constexpr std::size_t kCheckBatch = 50;
 
+// One row of tbl_alarm as stored (times in UTC).
+void ReadAlarmRow(IRecordSet* rows, CAlarmBean& row)
+{
+    row.m_nAlarmId = rows->GetLong("fl_alarm_id");
+    row.m_strSource = rows->GetString("fl_alarm_src");
+    row.m_nAlarmType = rows->GetLong("fl_alarm_type");
+    row.m_nAlarmLevel = rows->GetLong("fl_alarm_level");
+    row.m_strTime = rows->GetString("fl_alarm_time");
+    row.m_strDesc = rows->GetString("fl_alarm_desc");
+    row.m_nChecked = rows->GetBoolean("fl_alarm_checked");
+    row.m_strCheckUser = rows->GetString("fl_alarm_checkuser");
+    row.m_strCheckTime = rows->GetString("fl_alarm_checktime");
+    row.m_strCheckDesc = rows->GetString("fl_alarm_checkdesc");
+    row.m_nRecorded = rows->GetBoolean("fl_alarm_recorded");
+}
+
 }  // namespace
 
 CAlarmRcdManager::CAlarmRcdManager() = default;
@@ -134,9 +150,8 @@ int CAlarmRcdManager::Query(const char* condition, unsigned* count)
         VYM_ERROR("invalid param");
         return 2;
     }
-    const std::string current = m_oCondition.Set(condition);
     unsigned rows = 0;
-    const int result = GetTableCount("tbl_alarm", rows, current.empty() ? nullptr : current.c_str());
+    const int result = m_oCondition.Query(condition, rows);
     if (result != DB_OK) {
         VYM_ERROR("GetTableCount fail!");
         return result;
@@ -147,11 +162,26 @@ int CAlarmRcdManager::Query(const char* condition, unsigned* count)
 
 int CAlarmRcdManager::GetItems(int offset, unsigned count, std::list<CAlarmBean>& result)
 {
-    const int code = QueryElement(m_oCondition.SelectText(true, offset, count).c_str(), &result);
+    result.clear();
+    bool reversed = false;
+    const int code = m_oCondition.ReadPage(
+        offset, count,
+        [&](IRecordSet* rows) {
+            result.emplace_back();
+            ReadAlarmRow(rows, result.back());
+        },
+        [&] { result.clear(); }, reversed);
     if (code != DB_OK) {
+        result.clear();
         VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
+        return code;
     }
-    return code;
+    if (reversed) {
+        result.reverse();
+    }
+    // After the read has let the connection go.
+    ToLocalTimes(result);
+    return DB_OK;
 }
 
 int CAlarmRcdManager::GetAllQueryResult(std::list<CAlarmBean>& result) const
@@ -180,20 +210,9 @@ int CAlarmRcdManager::QueryElement(const char* sql, std::list<CAlarmBean>* resul
     }
     // The text may carry a caller's condition: it may only read tbl_alarm. Times are copied as
     // stored (UTC) and converted once the statement is closed.
-    CAlarmBean row;
     const int read = ReadQuery(sql, "tbl_alarm", [&](IRecordSet* rows) {
-        row.m_nAlarmId = rows->GetLong("fl_alarm_id");
-        row.m_strSource = rows->GetString("fl_alarm_src");
-        row.m_nAlarmType = rows->GetLong("fl_alarm_type");
-        row.m_nAlarmLevel = rows->GetLong("fl_alarm_level");
-        row.m_strTime = rows->GetString("fl_alarm_time");
-        row.m_strDesc = rows->GetString("fl_alarm_desc");
-        row.m_nChecked = rows->GetBoolean("fl_alarm_checked");
-        row.m_strCheckUser = rows->GetString("fl_alarm_checkuser");
-        row.m_strCheckTime = rows->GetString("fl_alarm_checktime");
-        row.m_strCheckDesc = rows->GetString("fl_alarm_checkdesc");
-        row.m_nRecorded = rows->GetBoolean("fl_alarm_recorded");
-        result->push_back(row);
+        result->emplace_back();
+        ReadAlarmRow(rows, result->back());
     });
     if (read != DB_OK) {
         result->clear();

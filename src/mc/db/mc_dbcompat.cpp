@@ -630,6 +630,22 @@ int CDbM2M1B10::InnerDo() const
                    "DELETE FROM tbl_linkrecord WHERE fl_alarm_id NOT IN (SELECT fl_alarm_id FROM tbl_alarm)"});
 }
 
+int CDbM2M1B11::Do()
+{
+    const int result = CDbM2M1B10::Do();
+    return result != DB_OK ? result : Step("2.1.11", InnerDo());
+}
+
+int CDbM2M1B11::UnDo()
+{
+    return CDbM2M1B10::UnDo();
+}
+
+int CDbM2M1B11::InnerDo() const
+{
+    return RunAll({CDbSchema::CREATE_IDX_LOG_TIME});
+}
+
 CDbCompatible::CDbCompatible() = default;
 
 CDbCompatible::~CDbCompatible() = default;
@@ -704,7 +720,7 @@ int CDbCompatible::DoCompatible()
     if (m_nDirection == 0) {
         return DB_OK;
     }
-    m_pCompatible = std::make_unique<CDbM2M1B10>();
+    m_pCompatible = std::make_unique<CDbM2M1B11>();
     if (m_nDirection > 0) {
         m_nChainResult = m_pCompatible->Do();
         return m_nChainResult;

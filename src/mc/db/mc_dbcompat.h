@@ -22,7 +22,7 @@ public:
     int UnDo() override;
 };
 
-// The upgrade steps, one class per version 2.1.0 to 2.1.10. Each Do runs the stages below it and
+// The upgrade steps, one class per version 2.1.0 to 2.1.11. Each Do runs the stages below it and
 // then its own step, and stops at the first failure; every step may run again on a database that
 // already has it.
 class VYM_SVC_EXPORT CDbM2M1B0 : public CDbCompatibleBase
@@ -55,6 +55,8 @@ VYM_DB_STEP(CDbM2M1B8, CDbM2M1B7)
 VYM_DB_STEP(CDbM2M1B9, CDbM2M1B8)
 // Link records go with their purged alarms; alarms are paged by an index.
 VYM_DB_STEP(CDbM2M1B10, CDbM2M1B9)
+// The operation log is paged by an index.
+VYM_DB_STEP(CDbM2M1B11, CDbM2M1B10)
 
 #undef VYM_DB_STEP
 

@@ -5,7 +5,7 @@
 
 #include <set>
 
-const char* const CDbSchema::DB_VERSION = "2.1.10";
+const char* const CDbSchema::DB_VERSION = "2.1.11";
 
 const char* const CDbSchema::CREATE_TVWALLSCREEN =
     "CREATE TABLE IF NOT EXISTS tbl_tvwallscreen(fl_tvwscreenparam_id INTEGER PRIMARY KEY, fl_tvwall_id INTEGER, "
@@ -54,6 +54,9 @@ const char* const CDbSchema::CREATE_IDX_LINKRECORD_ALARM =
 
 const char* const CDbSchema::CREATE_IDX_ALARM_TIME =
     "CREATE INDEX IF NOT EXISTS idx_alarm_time ON tbl_alarm(fl_alarm_time, fl_alarm_id);";
+
+const char* const CDbSchema::CREATE_IDX_LOG_TIME =
+    "CREATE INDEX IF NOT EXISTS idx_log_time ON tbl_log(fl_log_time, fl_log_id);";
 
 const std::vector<std::string>& CDbSchema::BaseStatements()
 {

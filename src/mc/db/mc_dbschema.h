@@ -31,6 +31,8 @@ public:
     static const char* const CREATE_TRG_ALARM;
     static const char* const CREATE_IDX_LINKRECORD_ALARM;
     static const char* const CREATE_IDX_ALARM_TIME;
+    // The operation log is paged by its time and row id like the alarms.
+    static const char* const CREATE_IDX_LOG_TIME;
 
     static bool IsKnownTable(const std::string& name);
     static bool IsKnownColumn(const std::string& name);

@@ -19,6 +19,20 @@ constexpr int kKeepSeconds[] = {
 };
 constexpr int kKeepForever = 3;
 
+// One row of tbl_log as stored (time in UTC).
+void ReadLogRow(IRecordSet* rows, CLogBean& row)
+{
+    row.m_nLogId = rows->GetLong("fl_log_id");
+    row.m_nLogType = rows->GetLong("fl_log_type");
+    row.m_nLogModule = rows->GetLong("fl_log_module");
+    row.m_nResult = rows->GetLong("fl_log_result");
+    row.m_strTime = rows->GetString("fl_log_time");
+    row.m_strUser = rows->GetString("fl_log_user");
+    row.m_nMsgCode = rows->GetLong("fl_log_str");
+    row.m_strDevName = rows->GetString("fl_log_devname");
+    row.m_strParam = rows->GetString("fl_log_param");
+}
+
 }  // namespace
 
 CLogManager::CLogManager() = default;
@@ -31,9 +45,8 @@ int CLogManager::Query(const char* condition, unsigned* count)
         VYM_ERROR("invalid param");
         return 2;
     }
-    const std::string current = m_oCondition.Set(condition);
     unsigned rows = 0;
-    const int result = GetTableCount("tbl_log", rows, current.empty() ? nullptr : current.c_str());
+    const int result = m_oCondition.Query(condition, rows);
     if (result != 0) {
         VYM_ERROR("GetTableCount fail!");
         return result;
@@ -44,11 +57,26 @@ int CLogManager::Query(const char* condition, unsigned* count)
 
 int CLogManager::GetItems(int offset, unsigned count, std::list<CLogBean>& result)
 {
-    const int code = QueryElement(m_oCondition.SelectText(true, offset, count).c_str(), &result);
+    result.clear();
+    bool reversed = false;
+    const int code = m_oCondition.ReadPage(
+        offset, count,
+        [&](IRecordSet* rows) {
+            result.emplace_back();
+            ReadLogRow(rows, result.back());
+        },
+        [&] { result.clear(); }, reversed);
     if (code != 0) {
+        result.clear();
         VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
+        return code;
     }
-    return code;
+    if (reversed) {
+        result.reverse();
+    }
+    // After the read has let the connection go.
+    ToLocalTimes(result);
+    return 0;
 }
 
 int CLogManager::GetAllQueryResult(std::list<CLogBean>& result) const
@@ -78,17 +106,8 @@ int CLogManager::QueryElement(const char* sql, std::list<CLogBean>* result) cons
     // The text may carry a caller's condition: it may only read tbl_log. Times are copied as
     // stored (UTC) and converted once the statement is closed.
     const int read = ReadQuery(sql, "tbl_log", [&](IRecordSet* rows) {
-        CLogBean row;
-        row.m_nLogId = rows->GetLong("fl_log_id");
-        row.m_nLogType = rows->GetLong("fl_log_type");
-        row.m_nLogModule = rows->GetLong("fl_log_module");
-        row.m_nResult = rows->GetLong("fl_log_result");
-        row.m_strTime = rows->GetString("fl_log_time");
-        row.m_strUser = rows->GetString("fl_log_user");
-        row.m_nMsgCode = rows->GetLong("fl_log_str");
-        row.m_strDevName = rows->GetString("fl_log_devname");
-        row.m_strParam = rows->GetString("fl_log_param");
-        result->push_back(row);
+        result->emplace_back();
+        ReadLogRow(rows, result->back());
     });
     if (read != DB_OK) {
         result->clear();

@@ -294,3 +294,45 @@ TEST_F(UsersTest, SystemInformationAndSmallSettings)
     m_pService->GetPriorityMode(value);
     EXPECT_EQ(value, 3);
 }
+
+TEST_F(UsersTest, LogPagesAreTheRowsOfTheOffsetQueryNearAndFar)
+{
+    // More rows than two remembered strides, many on a second, ids not in time order.
+    ASSERT_EQ(Exec("DELETE FROM tbl_log"), 0);
+    ASSERT_EQ(Exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 44999) "
+                   "INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time, fl_log_user) SELECT 1, i % 7, "
+                   "datetime(1704067200 + (i * 7919) % 15000, 'unixepoch'), 'u' || (i % 3) FROM n"),
+              0);
+    const auto offsetPage = [](const std::string& condition, long long offset, unsigned count) {
+        std::vector<int> ids;
+        for (const std::string& id : Rows("SELECT fl_log_id FROM tbl_log WHERE (\n" + condition +
+                                              "\n) ORDER BY fl_log_time DESC, fl_log_id DESC LIMIT " +
+                                              std::to_string(count) + " OFFSET " + std::to_string(offset),
+                                          1)) {
+            ids.push_back(std::stoi(id));
+        }
+        return ids;
+    };
+    CLogManager manager;
+    for (const std::string condition : {"1", "fl_log_user <> 'u1'"}) {
+        SCOPED_TRACE(condition);
+        unsigned count = 0;
+        ASSERT_EQ(manager.Query(condition.c_str(), &count), 0);
+        ASSERT_EQ(std::to_string(count), Text("SELECT COUNT(*) FROM tbl_log WHERE " + condition));
+        // First, next, last, the one before the last, far, across a remembered key; then a new row.
+        const long long offsets[] = {0, 20, count - 20LL, count - 40LL, 23456, 19995, 0, 23456, count - 20LL};
+        int step = 0;
+        for (const long long offset : offsets) {
+            SCOPED_TRACE(step);
+            if (step++ == 6) {
+                ASSERT_EQ(CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_ALARM, "late", 0, LOGMSG_LINKLIVE_ADD,
+                                            std::string(), std::string()),
+                          0);
+            }
+            const long long at = offset == count - 20LL && step > 6 ? offset + 1 : offset;
+            std::list<CLogBean> page;
+            ASSERT_EQ(manager.GetItems(static_cast<int>(at), 20, page), 0);
+            EXPECT_EQ(Ids(page), offsetPage(condition, at, 20));
+        }
+    }
+}
