@@ -1,6 +1,8 @@
 // Alarm handling against plain SQLite on the same database file.
 // Intake: stand-in alarms of a camera with a preset link and an alarm-output link, from the raise to
 // the alarm observers, against inserting the same rows one autocommit statement each.
+// Unnamed alarm inputs: the same links under one of the usual input names, raised by the recorder's
+// alarm input without a name, and the two header look-ups on their own.
 // Paging: the alarm record pages over 1,000,000 rows (count, first, middle and last page), against
 // a plain count and a query by key for the same 50 rows.
 
@@ -18,6 +20,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <list>
 #include <memory>
@@ -81,6 +84,19 @@ std::string UtcText(long long seconds)
     gmtime_r(&t, &parts);
     char text[32];
     std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as uptime prints them.
+std::string LoadAverages()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0;
+    double five = 0;
+    double fifteen = 0;
+    file >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof(text), "load average: %.2f, %.2f, %.2f", one, five, fifteen);
     return text;
 }
 
@@ -214,13 +230,124 @@ protected:
 
     QString DbPath() const { return AppPath("zozo2.vi"); }
 
+    // Unnamed alarm-input alarms of the recorder with the preset and alarm-output links; the
+    // intake in alarms/s.
+    double UnnamedInputPhase();
+
     ArrivalLog m_oArrivals;
 };
+
+// The recorded alarm-input alarms of the recorder and when the last one arrived.
+class InputArrivals : public IObserver<CAlarmBean>
+{
+public:
+    void Update(const CAlarmBean& record) override
+    {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        if (record.m_nDevId != kCamNvrId || record.m_nAlarmType != kAlarmInput) {
+            return;
+        }
+        ++m_nCount;
+        m_oLast = now;
+        m_oCv.notify_all();
+    }
+    bool WaitFor(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        return m_oCv.wait_for(lock, kBound, [&] { return m_nCount >= count; });
+    }
+    Clock::time_point Last()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return m_oLast;
+    }
+
+    static constexpr int kAlarmInput = 0x40003;
+
+private:
+    std::mutex m_oMutex;
+    std::condition_variable m_oCv;
+    int m_nCount = 0;
+    Clock::time_point m_oLast;
+};
+
+double AlarmBench::UnnamedInputPhase()
+{
+    constexpr const char* kInputName = "AlarmInput_D3_1";
+    constexpr int kLookups = 2000;
+    {
+        CAlarmLinkManager links(kCamNvrId);
+        EXPECT_EQ(links.SetAlarmType(InputArrivals::kAlarmInput, kInputName), 0);
+        CAlarmLinkCfg config;
+        EXPECT_EQ(links.GetAlarmLinkCfg(config), 0);
+        CLinkPresetBean preset;
+        preset.m_nState = CLinkActBean::STATE_ADD;
+        preset.m_nLinkDevId = kPtzCam;
+        preset.m_nPresetId = 5;
+        preset.m_strPresetName = "Five";
+        config.m_oPresetList.push_back(preset);
+        CLinkSwitchBean output;
+        output.m_nState = CLinkActBean::STATE_ADD;
+        output.m_nLinkDevId = kCamNvrId;
+        output.m_nSwitchId = 0;
+        output.m_strSwitchName = "D1_Siren";
+        config.m_oSwitchList.push_back(output);
+        EXPECT_EQ(links.SetAlarmLinkCfg(config), 0);
+    }
+
+    // The header look-ups alone: an unnamed input against its name given.
+    CAlarmLinkManager lookup(kCamNvrId);
+    int kindMask = 0;
+    int namedLink = -1;
+    int unnamedLink = -2;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kLookups; ++i) {
+        EXPECT_EQ(lookup.QueryLinkId(kCamNvrId, InputArrivals::kAlarmInput, kInputName, kindMask, namedLink), 0);
+    }
+    const double named = Seconds(Clock::now() - start) * 1e6 / kLookups;
+    start = Clock::now();
+    for (int i = 0; i < kLookups; ++i) {
+        EXPECT_EQ(lookup.QuerySwitchLinkId(kCamNvrId, InputArrivals::kAlarmInput, kindMask, unnamedLink), 0);
+    }
+    const double unnamed = Seconds(Clock::now() - start) * 1e6 / kLookups;
+    EXPECT_EQ(unnamedLink, namedLink);
+
+    const int storedBefore = QueryInt("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type=262147");
+    const int loggedBefore = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3");
+    InputArrivals arrivals;
+    EXPECT_EQ(CAlarmHandleThread::AttachObserver(&arrivals), 0);
+    const Clock::time_point first = Clock::now();
+    for (int i = 0; i < kAlarms; ++i) {
+        EXPECT_EQ(VSIM_RaiseAlarm("nvr", 0, VODREL_ALARM_SWITCH_IN, ""), 1);
+        EXPECT_EQ(VSIM_Advance(1000), 1);
+    }
+    const bool arrived = arrivals.WaitFor(kAlarms);
+    EXPECT_TRUE(arrived);
+    QThreadPool::globalInstance()->waitForDone();
+    CAlarmHandleThread::DetachObserver(&arrivals);
+    if (!arrived) {
+        return 0;
+    }
+    const double wall = Seconds(arrivals.Last() - first);
+    // Every alarm stored under its empty name, and its two links ran and succeeded.
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type=262147") - storedBefore, kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3") - loggedBefore, 2 * kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3 AND fl_log_result<>0"), 0);
+    const double rate = kAlarms / wall;
+    std::printf(
+        "bench_alarm: intake, %d unnamed alarm-input alarms raised back to back (same links under %s): "
+        "%.3f s wall, %.0f alarms/s\n",
+        kAlarms, kInputName, wall, rate);
+    std::printf("bench_alarm: header look-up of an unnamed input %.1f us, of a named one %.1f us\n", unnamed, named);
+    return rate;
+}
 
 }  // namespace
 
 TEST_F(AlarmBench, Intake)
 {
+    std::printf("bench_alarm: intake starts, %s\n", LoadAverages().c_str());
     LoggedInCamera(1, kSourceCam);
     LoggedInCamera(2, kPtzCam);
     {
@@ -341,6 +468,10 @@ TEST_F(AlarmBench, Intake)
         "bench_alarm: intake floor, raw SQLite autocommit inserts of the same %zu rows: %.0f rows/s; "
         "intake/floor %.3f\n",
         rows.size(), floorRate, alarmsPerSecond / floorRate);
+
+    const double unnamedRate = UnnamedInputPhase();
+    std::printf("bench_alarm: intake, unnamed alarm inputs/motion %.3f; %s\n", unnamedRate / alarmsPerSecond,
+                LoadAverages().c_str());
 }
 
 TEST_F(AlarmBench, Paging)
