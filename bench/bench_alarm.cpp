@@ -384,6 +384,7 @@ TEST_F(AlarmBench, Intake)
         // One alarm a second of the stand-in's clock: each has its own time.
         ASSERT_EQ(VSIM_Advance(1000), 1);
     }
+    const double raising = Seconds(Clock::now() - raised.front());
     ASSERT_TRUE(m_oArrivals.WaitFor(kAlarms));
     const double wall = Seconds(m_oArrivals.Last() - raised.front());
     int otherTypes = 0;
@@ -469,6 +470,7 @@ TEST_F(AlarmBench, Intake)
         "intake/floor %.3f\n",
         rows.size(), floorRate, alarmsPerSecond / floorRate);
 
+    std::printf("bench_alarm: intake, raising the %d alarms through the stand-in took %.3f s\n", kAlarms, raising);
     const double unnamedRate = UnnamedInputPhase();
     std::printf("bench_alarm: intake, unnamed alarm inputs/motion %.3f; %s\n", unnamedRate / alarmsPerSecond,
                 LoadAverages().c_str());

@@ -2,6 +2,7 @@
 
 #include "common/api_log.h"
 #include "common/common_charset.h"
+#include "db/db_changestamp.h"
 #include "db/db_sqlite3statement.h"
 
 #include <QDateTime>
@@ -102,6 +103,20 @@ bool CopyDatabase(sqlite3* source, const std::string& target)
     return copied;
 }
 
+// Every row change of the connection, a trigger's too, moves its table's change stamp; a rollback
+// may undo anything. (A DELETE without WHERE of a table without triggers reports no rows: no code
+// deletes so.)
+void OnRowChange(void* /*data*/, int /*operation*/, const char* /*database*/, const char* table,
+                 sqlite3_int64 /*rowId*/)
+{
+    CDbChangeStamp::Touch(table);
+}
+
+void OnRollback(void* /*data*/)
+{
+    CDbChangeStamp::TouchAll();
+}
+
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
     return std::rename(NativeName(from).c_str(), NativeName(to).c_str()) == 0;
@@ -130,6 +145,9 @@ int CSqlite3Connection::OpenConnection(const std::string& fileName)
     }
     m_strFileName = fileName;
     m_nAutoCommit = 1;
+    sqlite3_update_hook(m_pDb, OnRowChange, nullptr);
+    sqlite3_rollback_hook(m_pDb, OnRollback, nullptr);
+    CDbChangeStamp::TouchAll();
     ExecuteCommand("PRAGMA synchronous = OFF");
     return DB_OK;
 }
@@ -140,9 +158,48 @@ int CSqlite3Connection::CloseConnection()
     if (m_pDb == nullptr) {
         return 0;
     }
-    const int result = sqlite3_close(m_pDb);
+    DropKept();
+    CDbChangeStamp::TouchAll();
+    // A statement still open keeps the handle until it is finalised.
+    const int result = sqlite3_close_v2(m_pDb);
     m_pDb = nullptr;
     return result;
+}
+
+void CSqlite3Connection::DropKept()
+{
+    for (auto& entry : m_oKept) {
+        if (entry.second.inUse) {
+            m_oOrphans.push_back(entry.second.statement);
+        } else {
+            sqlite3_finalize(entry.second.statement);
+        }
+    }
+    m_oKept.clear();
+}
+
+void CSqlite3Connection::ReleaseKept(sqlite3_stmt* statement)
+{
+    QMutexLocker lock(&m_oMutex);
+    for (auto it = m_oOrphans.begin(); it != m_oOrphans.end(); ++it) {
+        if (*it == statement) {
+            sqlite3_finalize(statement);
+            m_oOrphans.erase(it);
+            return;
+        }
+    }
+    for (auto& entry : m_oKept) {
+        if (entry.second.statement == statement) {
+            entry.second.inUse = false;
+            return;
+        }
+    }
+}
+
+int CSqlite3Connection::KeptCount()
+{
+    QMutexLocker lock(&m_oMutex);
+    return static_cast<int>(m_oKept.size());
 }
 
 int CSqlite3Connection::ExecuteCommand(const std::string& sql)
@@ -282,6 +339,29 @@ IStatement* CSqlite3Connection::NewStatement(const std::string& sql, const std::
 IStatement* CSqlite3Connection::OpenStatement(const std::string& sql)
 {
     return NewStatement(sql, nullptr);
+}
+
+IStatement* CSqlite3Connection::OpenKeptStatement(const std::string& sql)
+{
+    QMutexLocker lock(&m_oMutex);
+    if (m_pDb == nullptr) {
+        return NewStatement(sql, nullptr);
+    }
+    auto it = m_oKept.find(sql);
+    if (it == m_oKept.end()) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_pDb, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK ||
+            statement == nullptr) {
+            sqlite3_finalize(statement);
+            // An ordinary statement reports the failure as any other does.
+            return NewStatement(sql, nullptr);
+        }
+        it = m_oKept.emplace(sql, KeptStatement{statement, false}).first;
+    } else if (it->second.inUse) {
+        return NewStatement(sql, nullptr);
+    }
+    it->second.inUse = true;
+    return new CSqlite3Statement(m_pDb, it->second.statement, &m_oMutex, this);
 }
 
 IStatement* CSqlite3Connection::OpenQueryStatement(const std::string& sql,
