@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +86,15 @@ std::string UtcText(long long seconds)
     char text[32];
     std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &parts);
     return text;
+}
+
+// CPU seconds (user and system) the process used so far.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The machine's load averages over 1, 5 and 15 minutes, as uptime prints them.
@@ -233,28 +243,38 @@ protected:
     // Unnamed alarm-input alarms of the recorder with the preset and alarm-output links; the
     // intake in alarms/s.
     double UnnamedInputPhase();
+    // kAlarms alarms of the source handed straight to the alarm handling (as the device layer
+    // hands them over) back to back, without the stand-in's pace: alarms/s from the first
+    // hand-over to the last arrival.
+    // cpuMicros: the process's CPU time per alarm meanwhile.
+    double HandOver(int devId, int type, double* cpuMicros);
 
     ArrivalLog m_oArrivals;
 };
 
-// The recorded alarm-input alarms of the recorder and when the last one arrived.
-class InputArrivals : public IObserver<CAlarmBean>
+// The recorded alarms of one source and alarm type, and when the last one arrived.
+class SourceArrivals : public IObserver<CAlarmBean>
 {
 public:
+    SourceArrivals(int devId, int type) : m_nDevId(devId), m_nType(type) {}
     void Update(const CAlarmBean& record) override
     {
         const Clock::time_point now = Clock::now();
         std::lock_guard<std::mutex> lock(m_oMutex);
-        if (record.m_nDevId != kCamNvrId || record.m_nAlarmType != kAlarmInput) {
+        if (record.m_nDevId != m_nDevId || record.m_nAlarmType != m_nType) {
             return;
         }
         ++m_nCount;
         m_oLast = now;
-        m_oCv.notify_all();
+        // The waiting thread is woken once, not by every alarm.
+        if (m_nCount >= m_nWanted) {
+            m_oCv.notify_all();
+        }
     }
     bool WaitFor(int count)
     {
         std::unique_lock<std::mutex> lock(m_oMutex);
+        m_nWanted = count;
         return m_oCv.wait_for(lock, kBound, [&] { return m_nCount >= count; });
     }
     Clock::time_point Last()
@@ -263,14 +283,45 @@ public:
         return m_oLast;
     }
 
-    static constexpr int kAlarmInput = 0x40003;
-
 private:
+    const int m_nDevId;
+    const int m_nType;
     std::mutex m_oMutex;
     std::condition_variable m_oCv;
     int m_nCount = 0;
+    int m_nWanted = 0;
     Clock::time_point m_oLast;
 };
+
+constexpr int kAlarmInput = 0x40003;
+
+double AlarmBench::HandOver(int devId, int type, double* cpuMicros)
+{
+    constexpr long long kHandOverStart = 1893456000;  // 2030-01-01 00:00:00 UTC, one alarm a second
+    const int storedBefore = QueryInt("SELECT COUNT(*) FROM tbl_alarm");
+    const int loggedBefore = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3");
+    SourceArrivals arrivals(devId, type);
+    EXPECT_EQ(CAlarmHandleThread::AttachObserver(&arrivals), 0);
+    const double cpuStart = CpuSeconds();
+    const Clock::time_point first = Clock::now();
+    for (int i = 0; i < kAlarms; ++i) {
+        CAlarmTrapBean trap;
+        trap.m_nDevId = devId;
+        trap.m_nAlarmType = type;
+        trap.m_nAlarmLevel = 1;
+        trap.m_strTime = UtcText(kHandOverStart + i);
+        CDevice::HandleAlarm(trap);
+    }
+    const bool arrived = arrivals.WaitFor(kAlarms);
+    EXPECT_TRUE(arrived);
+    QThreadPool::globalInstance()->waitForDone();
+    *cpuMicros = (CpuSeconds() - cpuStart) * 1e6 / kAlarms;
+    CAlarmHandleThread::DetachObserver(&arrivals);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_alarm") - storedBefore, kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3") - loggedBefore, 2 * kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3 AND fl_log_result<>0"), 0);
+    return arrived ? kAlarms / Seconds(arrivals.Last() - first) : 0;
+}
 
 double AlarmBench::UnnamedInputPhase()
 {
@@ -278,7 +329,7 @@ double AlarmBench::UnnamedInputPhase()
     constexpr int kLookups = 2000;
     {
         CAlarmLinkManager links(kCamNvrId);
-        EXPECT_EQ(links.SetAlarmType(InputArrivals::kAlarmInput, kInputName), 0);
+        EXPECT_EQ(links.SetAlarmType(kAlarmInput, kInputName), 0);
         CAlarmLinkCfg config;
         EXPECT_EQ(links.GetAlarmLinkCfg(config), 0);
         CLinkPresetBean preset;
@@ -303,19 +354,19 @@ double AlarmBench::UnnamedInputPhase()
     int unnamedLink = -2;
     Clock::time_point start = Clock::now();
     for (int i = 0; i < kLookups; ++i) {
-        EXPECT_EQ(lookup.QueryLinkId(kCamNvrId, InputArrivals::kAlarmInput, kInputName, kindMask, namedLink), 0);
+        EXPECT_EQ(lookup.QueryLinkId(kCamNvrId, kAlarmInput, kInputName, kindMask, namedLink), 0);
     }
     const double named = Seconds(Clock::now() - start) * 1e6 / kLookups;
     start = Clock::now();
     for (int i = 0; i < kLookups; ++i) {
-        EXPECT_EQ(lookup.QuerySwitchLinkId(kCamNvrId, InputArrivals::kAlarmInput, kindMask, unnamedLink), 0);
+        EXPECT_EQ(lookup.QuerySwitchLinkId(kCamNvrId, kAlarmInput, kindMask, unnamedLink), 0);
     }
     const double unnamed = Seconds(Clock::now() - start) * 1e6 / kLookups;
     EXPECT_EQ(unnamedLink, namedLink);
 
     const int storedBefore = QueryInt("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type=262147");
     const int loggedBefore = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3");
-    InputArrivals arrivals;
+    SourceArrivals arrivals(kCamNvrId, kAlarmInput);
     EXPECT_EQ(CAlarmHandleThread::AttachObserver(&arrivals), 0);
     const Clock::time_point first = Clock::now();
     for (int i = 0; i < kAlarms; ++i) {
@@ -472,8 +523,17 @@ TEST_F(AlarmBench, Intake)
 
     std::printf("bench_alarm: intake, raising the %d alarms through the stand-in took %.3f s\n", kAlarms, raising);
     const double unnamedRate = UnnamedInputPhase();
-    std::printf("bench_alarm: intake, unnamed alarm inputs/motion %.3f; %s\n", unnamedRate / alarmsPerSecond,
-                LoadAverages().c_str());
+    std::printf("bench_alarm: intake, unnamed alarm inputs/motion %.3f\n", unnamedRate / alarmsPerSecond);
+
+    double motionCpu = 0;
+    double unnamedCpu = 0;
+    const double motionHanded = HandOver(kSourceCam, kMotion, &motionCpu);
+    const double unnamedHanded = HandOver(kCamNvrId, kAlarmInput, &unnamedCpu);
+    std::printf(
+        "bench_alarm: intake, %d alarms handed over back to back: motion %.0f alarms/s (CPU %.0f us each), "
+        "intake/floor %.3f; unnamed alarm input %.0f alarms/s (CPU %.0f us each), unnamed/motion %.3f; %s\n",
+        kAlarms, motionHanded, motionCpu, motionHanded / floorRate, unnamedHanded, unnamedCpu,
+        unnamedHanded / motionHanded, LoadAverages().c_str());
 }
 
 TEST_F(AlarmBench, Paging)

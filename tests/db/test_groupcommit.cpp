@@ -123,6 +123,16 @@ TEST_F(GroupCommitTest, ALogRowThatFailsChangesNothingOfItsUnit)
     EXPECT_LT(QueryInt("SELECT fl_log_id FROM tbl_log WHERE fl_log_param='before'"),
               QueryInt("SELECT fl_log_id FROM tbl_log WHERE fl_log_param='after'"));
 
+    // A log row that ends the whole transaction: the unit is stored all the same, once.
+    ASSERT_EQ(Exec("CREATE TEMP TRIGGER end_all BEFORE INSERT ON tbl_log WHEN NEW.fl_log_param='fatal' "
+                   "BEGIN SELECT RAISE(ROLLBACK, 'gone'); END"),
+              0);
+    CDbGroupCommit::Unit fatal = TwoRows(2, false);
+    fatal.logs = {LogRow("fatal")};
+    EXPECT_EQ(CDbGroupCommit::Run(fatal), 0);
+    EXPECT_EQ(RowsOf(2), 2);
+    EXPECT_EQ(LogsOf("fatal"), 0);
+
     // A unit of log rows alone.
     CDbGroupCommit::Unit logsOnly;
     logsOnly.logs = {LogRow("alone")};

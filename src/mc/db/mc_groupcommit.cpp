@@ -19,12 +19,15 @@ struct Ticket {
     CDbGroupCommit::Unit* unit = nullptr;
     int result = 0;
     bool done = false;
+    // Woken alone: when its unit is written, or when it is first in the queue and nobody commits.
+    std::condition_variable cv;
 };
 
-std::mutex g_oQueueMutex;  // guards the three below
-std::condition_variable g_oQueueCv;
+std::mutex g_oQueueMutex;  // guards the two below and the tickets' done flags
 std::deque<Ticket*> g_oQueue;
 bool g_bCommitting = false;
+unsigned long long g_nGroups = 0;
+unsigned long long g_nUnits = 0;
 
 int Exec(IConnection* connection, const char* sql)
 {
@@ -55,33 +58,31 @@ int InSavepoint(IConnection* connection, const std::function<int()>& step)
     return result;
 }
 
-void WriteLogs(IConnection* connection, const std::vector<Ticket*>& tickets)
+// One transaction: each unit under its savepoint, then the log rows of the units kept. 0 or the
+// commit's code.
+int WriteOnce(IConnection* connection, std::vector<Ticket*>& tickets, bool withLogs)
 {
-    bool any = false;
-    for (const Ticket* ticket : tickets) {
-        any = any || (ticket->result == DB_OK && !ticket->unit->logs.empty());
-    }
-    if (!any) {
-        return;
-    }
     CDbTransaction transaction(connection);
-    for (const Ticket* ticket : tickets) {
-        if (ticket->result != DB_OK) {
-            continue;
-        }
-        for (const CDbLogRow& row : ticket->unit->logs) {
-            InSavepoint(connection, [&row] { return CDbManager::WriteLogRow(row); });
+    for (Ticket* ticket : tickets) {
+        ticket->result = ticket->unit->write ? InSavepoint(connection, ticket->unit->write) : DB_OK;
+    }
+    if (withLogs) {
+        for (const Ticket* ticket : tickets) {
+            if (ticket->result != DB_OK) {
+                continue;
+            }
+            // A row that fails is undone alone (its statement).
+            for (const CDbLogRow& row : ticket->unit->logs) {
+                CDbManager::WriteLogRow(row);
+            }
         }
     }
-    const int committed = transaction.Commit();
-    if (committed != DB_OK) {
-        VYM_ERROR("operation-log rows not stored(retcode:%d)", committed);
-    }
+    return transaction.Commit();
 }
 
 void Write(std::vector<Ticket*>& tickets)
 {
-    // Rows the units log go into their own savepoints, not to a deferral of the committing thread.
+    // Rows the units log go into the transaction, not to a deferral of the committing thread.
     struct Direct {
         CDbLogDeferral* held = CDbLogDeferral::Suspend();
         ~Direct() { CDbLogDeferral::Resume(held); }
@@ -94,28 +95,24 @@ void Write(std::vector<Ticket*>& tickets)
         }
         return;
     }
-    bool anyRows = false;
+    bool anyLogs = false;
     for (const Ticket* ticket : tickets) {
-        anyRows = anyRows || static_cast<bool>(ticket->unit->write);
+        anyLogs = anyLogs || !ticket->unit->logs.empty();
     }
-    if (anyRows) {
-        CDbTransaction transaction(connection);
+    int committed = WriteOnce(connection, tickets, true);
+    if (committed != DB_OK && anyLogs) {
+        // A log row may have ended the transaction: the units once more, without log rows.
+        VYM_ERROR("group commit failed(retcode:%d), written again without its operation-log rows", committed);
+        committed = WriteOnce(connection, tickets, false);
+    }
+    if (committed != DB_OK) {
+        VYM_ERROR("group commit failed(retcode:%d)", committed);
         for (Ticket* ticket : tickets) {
-            if (ticket->unit->write) {
-                ticket->result = InSavepoint(connection, ticket->unit->write);
-            }
-        }
-        const int committed = transaction.Commit();
-        if (committed != DB_OK) {
-            VYM_ERROR("group commit failed(retcode:%d)", committed);
-            for (Ticket* ticket : tickets) {
-                if (ticket->result == DB_OK && ticket->unit->write) {
-                    ticket->result = committed;
-                }
+            if (ticket->result == DB_OK && ticket->unit->write) {
+                ticket->result = committed;
             }
         }
     }
-    WriteLogs(connection, tickets);
 }
 
 // True when the calling thread holds the connection inside a transaction of its own.
@@ -158,13 +155,15 @@ int CDbGroupCommit::Run(Unit& unit)
     g_oQueue.push_back(&ticket);
     while (!ticket.done) {
         if (g_bCommitting) {
-            g_oQueueCv.wait(lock);
+            ticket.cv.wait(lock);
             continue;
         }
         // This thread commits what is queued now; later arrivals form the next group.
         g_bCommitting = true;
         std::vector<Ticket*> group(g_oQueue.begin(), g_oQueue.end());
         g_oQueue.clear();
+        ++g_nGroups;
+        g_nUnits += group.size();
         lock.unlock();
         try {
             Write(group);
@@ -177,9 +176,20 @@ int CDbGroupCommit::Run(Unit& unit)
         lock.lock();
         for (Ticket* member : group) {
             member->done = true;
+            member->cv.notify_one();
         }
         g_bCommitting = false;
-        g_oQueueCv.notify_all();
+        // The first of those who came meanwhile commits next.
+        if (!g_oQueue.empty()) {
+            g_oQueue.front()->cv.notify_one();
+        }
     }
     return ticket.result;
+}
+
+void CDbGroupCommit::Counts(unsigned long long& groups, unsigned long long& units)
+{
+    std::lock_guard<std::mutex> lock(g_oQueueMutex);
+    groups = g_nGroups;
+    units = g_nUnits;
 }
