@@ -9,8 +9,8 @@
 // whenever a row of one of them may have changed through a connection of this process: every
 // insert, update and delete (those a trigger makes too), every rollback, and every opening,
 // closing or replacement of a connection. A cache keeps the stamp it read before it loaded and is
-// stale once the stamp differs. Tables share counters by hash, so a stamp may also move for a
-// change elsewhere, never stand still for one of its own.
+// stale once the stamp differs. Changes are counted for the tables some stamp has named (up to 64;
+// beyond that a stamp is never the same twice, so nothing is cached wrongly).
 class VYM_SVC_EXPORT CDbChangeStamp
 {
 public:

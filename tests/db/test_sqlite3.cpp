@@ -383,8 +383,9 @@ TEST_F(Sqlite3Test, ChangeStampsMoveWithEveryRowChangeRollbackAndReconnection)
     const unsigned long long inside = CDbChangeStamp::Of(watched);
     ASSERT_EQ(m_conn->ExecuteCommand("ROLLBACK;"), 0);
     EXPECT_NE(CDbChangeStamp::Of(watched), inside);
-    // Reading changes nothing.
+    // Reading changes nothing, and neither does a change of another table.
     const unsigned long long read = CDbChangeStamp::Of(watched);
     EXPECT_EQ(Count(), 2);
+    ASSERT_EQ(m_conn->ExecuteCommand("INSERT INTO src VALUES(8)"), 0);
     EXPECT_EQ(CDbChangeStamp::Of(watched), read);
 }

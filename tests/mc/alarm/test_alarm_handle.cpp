@@ -1,6 +1,7 @@
 // The handling of device alarms against the stand-in: storage, the linked actions, the events and
 // the notifications, in a time zone eight hours east of UTC.
 
+#include "db/db_sqlite3connection.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/alarm/mc_alarmlinkcache.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
@@ -550,6 +551,14 @@ TEST_F(AlarmHandleTest, CachedLinkConfigurationFollowsEveryChangeOfItsTables)
         EXPECT_EQ(LogRowsAfter(last), step.rows);
         EXPECT_GT(CAlarmLinkCache::Size(), 0u);
     }
+
+    // Alarms of sources seen before prepare no statement anew.
+    Handle(unnamedInput());
+    auto* connection = static_cast<CSqlite3Connection*>(CDbDriverManager::GetConnection());
+    const int kept = connection->KeptCount();
+    Handle(motion());
+    Handle(unnamedInput());
+    EXPECT_EQ(connection->KeptCount(), kept);
 }
 
 TEST_F(AlarmHandleTest, AFailedAlarmTransactionLeavesNoPartOfItsRows)
