@@ -2,7 +2,8 @@
 // Intake: stand-in alarms of a camera with a preset link and an alarm-output link, from the raise to
 // the alarm observers, against inserting the same rows one autocommit statement each.
 // Unnamed alarm inputs: the same links under one of the usual input names, raised by the recorder's
-// alarm input without a name, and the two header look-ups on their own.
+// alarm input without a name, and the two header look-ups on their own. Both kinds are also handed
+// straight to the alarm handling, where the stand-in's own pace of raising limits nothing.
 // Paging: the alarm record pages over 1,000,000 rows (count, first, middle and last page), against
 // a plain count and a query by key for the same 50 rows.
 
@@ -245,8 +246,7 @@ protected:
     double UnnamedInputPhase();
     // kAlarms alarms of the source handed straight to the alarm handling (as the device layer
     // hands them over) back to back, without the stand-in's pace: alarms/s from the first
-    // hand-over to the last arrival.
-    // cpuMicros: the process's CPU time per alarm meanwhile.
+    // hand-over to the last arrival, and in cpuMicros the process's CPU time per alarm meanwhile.
     double HandOver(int devId, int type, double* cpuMicros);
 
     ArrivalLog m_oArrivals;
