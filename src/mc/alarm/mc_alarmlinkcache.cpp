@@ -22,8 +22,17 @@ const std::vector<std::string>& LinkTables()
     return tables;
 }
 
-std::mutex g_oMutex;  // guards g_oEntries
-std::map<Key, Cached> g_oEntries;
+// Never destroyed: an alarm task still running at process exit finds it intact.
+struct Entries {
+    std::mutex mutex;  // guards map
+    std::map<Key, Cached> map;
+};
+
+Entries& TheEntries()
+{
+    static Entries* const entries = new Entries;
+    return *entries;
+}
 
 }  // namespace
 
@@ -35,13 +44,14 @@ unsigned long long CAlarmLinkCache::Stamp()
 bool CAlarmLinkCache::Find(int devId, int alarmType, const std::string& inputName, Entry& entry)
 {
     const unsigned long long now = Stamp();
-    std::lock_guard<std::mutex> lock(g_oMutex);
-    const auto it = g_oEntries.find(Key(devId, alarmType, inputName));
-    if (it == g_oEntries.end()) {
+    Entries& entries = TheEntries();
+    std::lock_guard<std::mutex> lock(entries.mutex);
+    const auto it = entries.map.find(Key(devId, alarmType, inputName));
+    if (it == entries.map.end()) {
         return false;
     }
     if (it->second.stamp != now) {
-        g_oEntries.erase(it);
+        entries.map.erase(it);
         return false;
     }
     entry = it->second.entry;
@@ -54,17 +64,19 @@ void CAlarmLinkCache::Store(int devId, int alarmType, const std::string& inputNa
     if (stamp != Stamp()) {
         return;  // read before a change: stale already
     }
-    std::lock_guard<std::mutex> lock(g_oMutex);
-    if (g_oEntries.size() >= kMaxSources) {
-        g_oEntries.clear();
+    Entries& entries = TheEntries();
+    std::lock_guard<std::mutex> lock(entries.mutex);
+    if (entries.map.size() >= kMaxSources) {
+        entries.map.clear();
     }
-    Cached& cached = g_oEntries[Key(devId, alarmType, inputName)];
+    Cached& cached = entries.map[Key(devId, alarmType, inputName)];
     cached.stamp = stamp;
     cached.entry = entry;
 }
 
 std::size_t CAlarmLinkCache::Size()
 {
-    std::lock_guard<std::mutex> lock(g_oMutex);
-    return g_oEntries.size();
+    Entries& entries = TheEntries();
+    std::lock_guard<std::mutex> lock(entries.mutex);
+    return entries.map.size();
 }

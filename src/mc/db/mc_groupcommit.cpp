@@ -23,11 +23,20 @@ struct Ticket {
     std::condition_variable cv;
 };
 
-std::mutex g_oQueueMutex;  // guards the two below and the tickets' done flags
-std::deque<Ticket*> g_oQueue;
-bool g_bCommitting = false;
-unsigned long long g_nGroups = 0;
-unsigned long long g_nUnits = 0;
+// Never destroyed: a pool thread still handing over a unit at process exit finds it intact.
+struct Queue {
+    std::mutex mutex;  // guards the members below and the tickets' done flags
+    std::deque<Ticket*> waiting;
+    bool committing = false;
+    unsigned long long groups = 0;
+    unsigned long long units = 0;
+};
+
+Queue& TheQueue()
+{
+    static Queue* const queue = new Queue;
+    return *queue;
+}
 
 int Exec(IConnection* connection, const char* sql)
 {
@@ -151,19 +160,20 @@ int CDbGroupCommit::Run(Unit& unit)
 
     Ticket ticket;
     ticket.unit = &unit;
-    std::unique_lock<std::mutex> lock(g_oQueueMutex);
-    g_oQueue.push_back(&ticket);
+    Queue& queue = TheQueue();
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    queue.waiting.push_back(&ticket);
     while (!ticket.done) {
-        if (g_bCommitting) {
+        if (queue.committing) {
             ticket.cv.wait(lock);
             continue;
         }
         // This thread commits what is queued now; later arrivals form the next group.
-        g_bCommitting = true;
-        std::vector<Ticket*> group(g_oQueue.begin(), g_oQueue.end());
-        g_oQueue.clear();
-        ++g_nGroups;
-        g_nUnits += group.size();
+        queue.committing = true;
+        std::vector<Ticket*> group(queue.waiting.begin(), queue.waiting.end());
+        queue.waiting.clear();
+        ++queue.groups;
+        queue.units += group.size();
         lock.unlock();
         try {
             Write(group);
@@ -178,10 +188,10 @@ int CDbGroupCommit::Run(Unit& unit)
             member->done = true;
             member->cv.notify_one();
         }
-        g_bCommitting = false;
+        queue.committing = false;
         // The first of those who came meanwhile commits next.
-        if (!g_oQueue.empty()) {
-            g_oQueue.front()->cv.notify_one();
+        if (!queue.waiting.empty()) {
+            queue.waiting.front()->cv.notify_one();
         }
     }
     return ticket.result;
@@ -189,7 +199,8 @@ int CDbGroupCommit::Run(Unit& unit)
 
 void CDbGroupCommit::Counts(unsigned long long& groups, unsigned long long& units)
 {
-    std::lock_guard<std::mutex> lock(g_oQueueMutex);
-    groups = g_nGroups;
-    units = g_nUnits;
+    Queue& queue = TheQueue();
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    groups = queue.groups;
+    units = queue.units;
 }
