@@ -1,6 +1,9 @@
 // Alarm handling against plain SQLite on the same database file.
 // Intake: stand-in alarms of a camera with a preset link and an alarm-output link, from the raise to
 // the alarm observers, against inserting the same rows one autocommit statement each.
+// Unnamed alarm inputs: the same links under one of the usual input names, raised by the recorder's
+// alarm input without a name, and the two header look-ups on their own. Both kinds are also handed
+// straight to the alarm handling, where the stand-in's own pace of raising limits nothing.
 // History: the alarm record and operation log pages over 1,000,000 rows (count, first, next,
 // previous, last and random far pages), against a plain count and a query by key of 50 rows.
 
@@ -13,12 +16,14 @@
 #include <QDateTime>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <list>
 #include <memory>
@@ -82,6 +87,28 @@ std::string UtcText(long long seconds)
     gmtime_r(&t, &parts);
     char text[32];
     std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// CPU seconds (user and system) the process used so far.
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The machine's load averages over 1, 5 and 15 minutes, as uptime prints them.
+std::string LoadAverages()
+{
+    std::ifstream file("/proc/loadavg");
+    double one = 0;
+    double five = 0;
+    double fifteen = 0;
+    file >> one >> five >> fifteen;
+    char text[64];
+    std::snprintf(text, sizeof(text), "load average: %.2f, %.2f, %.2f", one, five, fifteen);
     return text;
 }
 
@@ -215,13 +242,164 @@ protected:
 
     QString DbPath() const { return AppPath("zozo2.vi"); }
 
+    // Unnamed alarm-input alarms of the recorder with the preset and alarm-output links; the
+    // intake in alarms/s.
+    double UnnamedInputPhase();
+    // kAlarms alarms of the source handed straight to the alarm handling (as the device layer
+    // hands them over) back to back, without the stand-in's pace: alarms/s from the first
+    // hand-over to the last arrival, and in cpuMicros the process's CPU time per alarm meanwhile.
+    double HandOver(int devId, int type, double* cpuMicros);
+
     ArrivalLog m_oArrivals;
 };
+
+// The recorded alarms of one source and alarm type, and when the last one arrived.
+class SourceArrivals : public IObserver<CAlarmBean>
+{
+public:
+    SourceArrivals(int devId, int type) : m_nDevId(devId), m_nType(type) {}
+    void Update(const CAlarmBean& record) override
+    {
+        const Clock::time_point now = Clock::now();
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        if (record.m_nDevId != m_nDevId || record.m_nAlarmType != m_nType) {
+            return;
+        }
+        ++m_nCount;
+        m_oLast = now;
+        // The waiting thread is woken once, not by every alarm.
+        if (m_nCount >= m_nWanted) {
+            m_oCv.notify_all();
+        }
+    }
+    bool WaitFor(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_oMutex);
+        m_nWanted = count;
+        return m_oCv.wait_for(lock, kBound, [&] { return m_nCount >= count; });
+    }
+    Clock::time_point Last()
+    {
+        std::lock_guard<std::mutex> lock(m_oMutex);
+        return m_oLast;
+    }
+
+private:
+    const int m_nDevId;
+    const int m_nType;
+    std::mutex m_oMutex;
+    std::condition_variable m_oCv;
+    int m_nCount = 0;
+    int m_nWanted = 0;
+    Clock::time_point m_oLast;
+};
+
+constexpr int kAlarmInput = 0x40003;
+
+double AlarmBench::HandOver(int devId, int type, double* cpuMicros)
+{
+    constexpr long long kHandOverStart = 1893456000;  // 2030-01-01 00:00:00 UTC, one alarm a second
+    const int storedBefore = QueryInt("SELECT COUNT(*) FROM tbl_alarm");
+    const int loggedBefore = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3");
+    SourceArrivals arrivals(devId, type);
+    EXPECT_EQ(CAlarmHandleThread::AttachObserver(&arrivals), 0);
+    const double cpuStart = CpuSeconds();
+    const Clock::time_point first = Clock::now();
+    for (int i = 0; i < kAlarms; ++i) {
+        CAlarmTrapBean trap;
+        trap.m_nDevId = devId;
+        trap.m_nAlarmType = type;
+        trap.m_nAlarmLevel = 1;
+        trap.m_strTime = UtcText(kHandOverStart + i);
+        CDevice::HandleAlarm(trap);
+    }
+    const bool arrived = arrivals.WaitFor(kAlarms);
+    EXPECT_TRUE(arrived);
+    QThreadPool::globalInstance()->waitForDone();
+    *cpuMicros = (CpuSeconds() - cpuStart) * 1e6 / kAlarms;
+    CAlarmHandleThread::DetachObserver(&arrivals);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_alarm") - storedBefore, kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3") - loggedBefore, 2 * kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3 AND fl_log_result<>0"), 0);
+    return arrived ? kAlarms / Seconds(arrivals.Last() - first) : 0;
+}
+
+double AlarmBench::UnnamedInputPhase()
+{
+    constexpr const char* kInputName = "AlarmInput_D3_1";
+    constexpr int kLookups = 2000;
+    {
+        CAlarmLinkManager links(kCamNvrId);
+        EXPECT_EQ(links.SetAlarmType(kAlarmInput, kInputName), 0);
+        CAlarmLinkCfg config;
+        EXPECT_EQ(links.GetAlarmLinkCfg(config), 0);
+        CLinkPresetBean preset;
+        preset.m_nState = CLinkActBean::STATE_ADD;
+        preset.m_nLinkDevId = kPtzCam;
+        preset.m_nPresetId = 5;
+        preset.m_strPresetName = "Five";
+        config.m_oPresetList.push_back(preset);
+        CLinkSwitchBean output;
+        output.m_nState = CLinkActBean::STATE_ADD;
+        output.m_nLinkDevId = kCamNvrId;
+        output.m_nSwitchId = 0;
+        output.m_strSwitchName = "D1_Siren";
+        config.m_oSwitchList.push_back(output);
+        EXPECT_EQ(links.SetAlarmLinkCfg(config), 0);
+    }
+
+    // The header look-ups alone: an unnamed input against its name given.
+    CAlarmLinkManager lookup(kCamNvrId);
+    int kindMask = 0;
+    int namedLink = -1;
+    int unnamedLink = -2;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < kLookups; ++i) {
+        EXPECT_EQ(lookup.QueryLinkId(kCamNvrId, kAlarmInput, kInputName, kindMask, namedLink), 0);
+    }
+    const double named = Seconds(Clock::now() - start) * 1e6 / kLookups;
+    start = Clock::now();
+    for (int i = 0; i < kLookups; ++i) {
+        EXPECT_EQ(lookup.QuerySwitchLinkId(kCamNvrId, kAlarmInput, kindMask, unnamedLink), 0);
+    }
+    const double unnamed = Seconds(Clock::now() - start) * 1e6 / kLookups;
+    EXPECT_EQ(unnamedLink, namedLink);
+
+    const int storedBefore = QueryInt("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type=262147");
+    const int loggedBefore = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3");
+    SourceArrivals arrivals(kCamNvrId, kAlarmInput);
+    EXPECT_EQ(CAlarmHandleThread::AttachObserver(&arrivals), 0);
+    const Clock::time_point first = Clock::now();
+    for (int i = 0; i < kAlarms; ++i) {
+        EXPECT_EQ(VSIM_RaiseAlarm("nvr", 0, VODREL_ALARM_SWITCH_IN, ""), 1);
+        EXPECT_EQ(VSIM_Advance(1000), 1);
+    }
+    const bool arrived = arrivals.WaitFor(kAlarms);
+    EXPECT_TRUE(arrived);
+    QThreadPool::globalInstance()->waitForDone();
+    CAlarmHandleThread::DetachObserver(&arrivals);
+    if (!arrived) {
+        return 0;
+    }
+    const double wall = Seconds(arrivals.Last() - first);
+    // Every alarm stored under its empty name, and its two links ran and succeeded.
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_type=262147") - storedBefore, kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3") - loggedBefore, 2 * kAlarms);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=3 AND fl_log_result<>0"), 0);
+    const double rate = kAlarms / wall;
+    std::printf(
+        "bench_alarm: intake, %d unnamed alarm-input alarms raised back to back (same links under %s): "
+        "%.3f s wall, %.0f alarms/s\n",
+        kAlarms, kInputName, wall, rate);
+    std::printf("bench_alarm: header look-up of an unnamed input %.1f us, of a named one %.1f us\n", unnamed, named);
+    return rate;
+}
 
 }  // namespace
 
 TEST_F(AlarmBench, Intake)
 {
+    std::printf("bench_alarm: intake starts, %s\n", LoadAverages().c_str());
     LoggedInCamera(1, kSourceCam);
     LoggedInCamera(2, kPtzCam);
     {
@@ -258,6 +436,7 @@ TEST_F(AlarmBench, Intake)
         // One alarm a second of the stand-in's clock: each has its own time.
         ASSERT_EQ(VSIM_Advance(1000), 1);
     }
+    const double raising = Seconds(Clock::now() - raised.front());
     ASSERT_TRUE(m_oArrivals.WaitFor(kAlarms));
     const double wall = Seconds(m_oArrivals.Last() - raised.front());
     int otherTypes = 0;
@@ -342,6 +521,20 @@ TEST_F(AlarmBench, Intake)
         "bench_alarm: intake floor, raw SQLite autocommit inserts of the same %zu rows: %.0f rows/s; "
         "intake/floor %.3f\n",
         rows.size(), floorRate, alarmsPerSecond / floorRate);
+
+    std::printf("bench_alarm: intake, raising the %d alarms through the stand-in took %.3f s\n", kAlarms, raising);
+    const double unnamedRate = UnnamedInputPhase();
+    std::printf("bench_alarm: intake, unnamed alarm inputs/motion %.3f\n", unnamedRate / alarmsPerSecond);
+
+    double motionCpu = 0;
+    double unnamedCpu = 0;
+    const double motionHanded = HandOver(kSourceCam, kMotion, &motionCpu);
+    const double unnamedHanded = HandOver(kCamNvrId, kAlarmInput, &unnamedCpu);
+    std::printf(
+        "bench_alarm: intake, %d alarms handed over back to back: motion %.0f alarms/s (CPU %.0f us each), "
+        "intake/floor %.3f; unnamed alarm input %.0f alarms/s (CPU %.0f us each), unnamed/motion %.3f; %s\n",
+        kAlarms, motionHanded, motionCpu, motionHanded / floorRate, unnamedHanded, unnamedCpu,
+        unnamedHanded / motionHanded, LoadAverages().c_str());
 }
 
 namespace {

@@ -55,6 +55,10 @@ public:
     // The statement holds the connection's lock until CloseStatement: one thread's statements and
     // transactions never interleave with another's.
     virtual IStatement* OpenStatement(const std::string& sql) = 0;
+    // The same for statements run again and again: prepared once per connection and kept until the
+    // connection closes; closing the statement only resets it. A text already open on this thread
+    // gets a statement of its own.
+    virtual IStatement* OpenKeptStatement(const std::string& sql) = 0;
     virtual void CloseStatement(IStatement* statement) = 0;
     virtual int Backup() = 0;
     virtual int Recovery() = 0;

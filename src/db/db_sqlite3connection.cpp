@@ -2,6 +2,7 @@
 
 #include "common/api_log.h"
 #include "common/common_charset.h"
+#include "db/db_changestamp.h"
 #include "db/db_sqlite3statement.h"
 
 #include <QDateTime>
@@ -107,6 +108,12 @@ bool CopyDatabase(sqlite3* source, const std::string& target)
     return copied;
 }
 
+// A rollback may undo any row change: every change stamp moves.
+void OnRollback(void* /*data*/)
+{
+    CDbChangeStamp::TouchAll();
+}
+
 bool ReplaceFile(const std::string& from, const std::string& to)
 {
     return std::rename(NativeName(from).c_str(), NativeName(to).c_str()) == 0;
@@ -136,8 +143,12 @@ int CSqlite3Connection::OpenConnection(const std::string& fileName)
     m_strFileName = fileName;
     m_nAutoCommit = 1;
     NewEpoch();
+    // SQLite keeps one row-change hook per connection: the member serves both the per-table counts
+    // and the change stamps.
     sqlite3_update_hook(m_pDb, &CSqlite3Connection::OnRowChange, this);
+    sqlite3_rollback_hook(m_pDb, OnRollback, nullptr);
     sqlite3_set_authorizer(m_pDb, &CSqlite3Statement::AuthorizeRowDeletes, nullptr);
+    CDbChangeStamp::TouchAll();
     ExecuteCommand("PRAGMA synchronous = OFF");
     return DB_OK;
 }
@@ -149,7 +160,10 @@ int CSqlite3Connection::CloseConnection()
         return 0;
     }
     sqlite3_update_hook(m_pDb, nullptr, nullptr);
-    const int result = sqlite3_close(m_pDb);
+    DropKept();
+    CDbChangeStamp::TouchAll();
+    // A statement still open keeps the handle until it is finalised.
+    const int result = sqlite3_close_v2(m_pDb);
     m_pDb = nullptr;
     NewEpoch();
     return result;
@@ -169,6 +183,9 @@ void CSqlite3Connection::OnRowChange(void* self, int operation, const char* /*da
     if (table == nullptr) {
         return;
     }
+    // Every row change, a trigger's too, moves its table's change stamp (the standing authorizer makes
+    // a whole-table DELETE report its rows).
+    CDbChangeStamp::Touch(table);
     RowCounts& counts = connection->m_oRowCounts[table];
     switch (operation) {
         case SQLITE_INSERT:
@@ -210,6 +227,42 @@ int CSqlite3Connection::GetTableChanges(const std::string& table, DbTableChanges
     changes.updated = counts.updated;
     changes.deleted = counts.deleted;
     return DB_OK;
+}
+
+void CSqlite3Connection::DropKept()
+{
+    for (auto& entry : m_oKept) {
+        if (entry.second.inUse) {
+            m_oOrphans.push_back(entry.second.statement);
+        } else {
+            sqlite3_finalize(entry.second.statement);
+        }
+    }
+    m_oKept.clear();
+}
+
+void CSqlite3Connection::ReleaseKept(sqlite3_stmt* statement)
+{
+    QMutexLocker lock(&m_oMutex);
+    for (auto it = m_oOrphans.begin(); it != m_oOrphans.end(); ++it) {
+        if (*it == statement) {
+            sqlite3_finalize(statement);
+            m_oOrphans.erase(it);
+            return;
+        }
+    }
+    for (auto& entry : m_oKept) {
+        if (entry.second.statement == statement) {
+            entry.second.inUse = false;
+            return;
+        }
+    }
+}
+
+int CSqlite3Connection::KeptCount()
+{
+    QMutexLocker lock(&m_oMutex);
+    return static_cast<int>(m_oKept.size());
 }
 
 int CSqlite3Connection::ExecuteCommand(const std::string& sql)
@@ -349,6 +402,29 @@ IStatement* CSqlite3Connection::NewStatement(const std::string& sql, const std::
 IStatement* CSqlite3Connection::OpenStatement(const std::string& sql)
 {
     return NewStatement(sql, nullptr);
+}
+
+IStatement* CSqlite3Connection::OpenKeptStatement(const std::string& sql)
+{
+    QMutexLocker lock(&m_oMutex);
+    if (m_pDb == nullptr) {
+        return NewStatement(sql, nullptr);
+    }
+    auto it = m_oKept.find(sql);
+    if (it == m_oKept.end()) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v3(m_pDb, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK ||
+            statement == nullptr) {
+            sqlite3_finalize(statement);
+            // An ordinary statement reports the failure as any other does.
+            return NewStatement(sql, nullptr);
+        }
+        it = m_oKept.emplace(sql, KeptStatement{statement, false}).first;
+    } else if (it->second.inUse) {
+        return NewStatement(sql, nullptr);
+    }
+    it->second.inUse = true;
+    return new CSqlite3Statement(m_pDb, it->second.statement, &m_oMutex, this);
 }
 
 IStatement* CSqlite3Connection::OpenQueryStatement(const std::string& sql,

@@ -7,9 +7,11 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // One SQLite connection. A connection-wide recursive lock is held by a thread from OpenStatement to
 // CloseStatement and for a whole transaction, so one thread's rollback never takes another
@@ -32,6 +34,7 @@ public:
     int Commit() override;
     int Rollback() override;
     IStatement* OpenStatement(const std::string& sql) override;
+    IStatement* OpenKeptStatement(const std::string& sql) override;
     IStatement* OpenQueryStatement(const std::string& sql, const std::vector<std::string>& readableTables) override;
     void CloseStatement(IStatement* statement) override;
     int BeginTransaction() override;
@@ -57,6 +60,10 @@ public:
     QRecursiveMutex* GetMutex() { return &m_oMutex; }
     // The raw handle, for diagnostics and tests; callers hold GetMutex() while they use it.
     sqlite3* GetHandle() const { return m_pDb; }
+    // Kept statements prepared on the open handle (for tests).
+    int KeptCount();
+    // A kept statement's closing hands its handle back (under the lock, which its statement holds).
+    void ReleaseKept(sqlite3_stmt* statement);
 
 private:
     struct RowCounts {
@@ -71,6 +78,13 @@ private:
 
     IStatement* NewStatement(const std::string& sql, const std::vector<std::string>* readableTables);
     std::string SetAside();
+    // Finalises the kept statements; one still open is finalised when it closes.
+    void DropKept();
+
+    struct KeptStatement {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
 
     sqlite3* m_pDb = nullptr;
     int m_nAutoCommit = 1;
@@ -87,4 +101,7 @@ private:
     std::map<std::string, RowCounts> m_oRowCounts;
     unsigned long long m_nEpoch = 0;
     long long m_nDataVersion = -1;
+    // Guarded by m_oMutex.
+    std::unordered_map<std::string, KeptStatement> m_oKept;
+    std::vector<sqlite3_stmt*> m_oOrphans;  // kept statements open while their connection closed
 };

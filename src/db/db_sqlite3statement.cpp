@@ -1,6 +1,7 @@
 #include "db/db_sqlite3statement.h"
 
 #include "common/api_log.h"
+#include "db/db_sqlite3connection.h"
 #include "db/db_sqlite3recordset.h"
 #include "db/db_sqlite3workbudget.h"
 
@@ -79,6 +80,14 @@ CSqlite3Statement::CSqlite3Statement(sqlite3* db, const std::string& sql, QRecur
     }
 }
 
+CSqlite3Statement::CSqlite3Statement(sqlite3* db, sqlite3_stmt* kept, QRecursiveMutex* lock, CSqlite3Connection* owner)
+    : m_pDb(db), m_pStmt(kept), m_pLock(lock), m_pOwner(owner)
+{
+    if (m_pLock != nullptr) {
+        m_pLock->lock();
+    }
+}
+
 void CSqlite3Statement::Prepare(const std::vector<std::string>* readableTables)
 {
     AuthorizerContext context{readableTables};
@@ -119,7 +128,11 @@ int CSqlite3Statement::AuthorizeRowDeletes(void* /*data*/, int action, const cha
 
 CSqlite3Statement::~CSqlite3Statement()
 {
-    if (m_pStmt != nullptr) {
+    if (m_pOwner != nullptr) {
+        sqlite3_reset(m_pStmt);
+        sqlite3_clear_bindings(m_pStmt);
+        m_pOwner->ReleaseKept(m_pStmt);
+    } else if (m_pStmt != nullptr) {
         sqlite3_finalize(m_pStmt);
     }
     if (m_pLock != nullptr) {

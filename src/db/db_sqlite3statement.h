@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CSqlite3Connection;
 class CSqlite3WorkBudget;
 class QRecursiveMutex;
 struct sqlite3;
@@ -21,6 +22,8 @@ public:
     // only those tables, and each run is held to a work budget.
     CSqlite3Statement(sqlite3* db, const std::string& sql, QRecursiveMutex* lock,
                       const std::vector<std::string>* readableTables = nullptr);
+    // A kept statement of the connection: closing it resets it and hands it back.
+    CSqlite3Statement(sqlite3* db, sqlite3_stmt* kept, QRecursiveMutex* lock, CSqlite3Connection* owner);
     ~CSqlite3Statement() override;
 
     CSqlite3Statement(const CSqlite3Statement&) = delete;
@@ -53,4 +56,5 @@ private:
     std::string m_strSql;
     QRecursiveMutex* m_pLock;
     std::unique_ptr<CSqlite3WorkBudget> m_pBudget;
+    CSqlite3Connection* m_pOwner = nullptr;
 };

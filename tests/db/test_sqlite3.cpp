@@ -1,3 +1,4 @@
+#include "db/db_changestamp.h"
 #include "db/db_scoped.h"
 #include "db/db_sqlite3connection.h"
 #include "db/db_sqlite3drivermanager.h"
@@ -8,8 +9,11 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -351,4 +355,94 @@ TEST_F(Sqlite3Test, ChangeCountsSeeEveryRowAndANewEpochMarksWhatTheyCannotSee)
     EXPECT_NE(m_conn->ExecuteCommand("INSERT INTO other(x) VALUES(1)"), 0);
     ASSERT_EQ(m_conn->CloseConnection(), 0);
     EXPECT_EQ(m_conn->GetTableChanges("t", reopened), DB_ERR_NO_DATABASE);
+}
+
+TEST_F(Sqlite3Test, KeptStatementsArePreparedOnceResetWhenClosedAndGoWithTheConnection)
+{
+    const std::string insert = "INSERT INTO t(a, b) VALUES($1, $2)";
+    const std::string select = "SELECT COUNT(*) FROM t WHERE a=$1";
+    const auto countOf = [&](int a, bool bind) {
+        CDbStatementPtr statement(m_conn.get(), m_conn->OpenKeptStatement(select));
+        if (bind) {
+            statement->SetLong(1, a);
+        }
+        CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+        return rows && rows->Next() != 0 ? rows->GetLong(0) : -1;
+    };
+    for (int a = 1; a <= 3; ++a) {
+        CDbStatementPtr statement(m_conn.get(), m_conn->OpenKeptStatement(insert));
+        statement->SetLong(1, a);
+        statement->SetString(2, "x");
+        ASSERT_EQ(statement->ExecuteUpdate(), 0);
+        EXPECT_EQ(statement->GetLastInsertRowId(), a);
+    }
+    EXPECT_EQ(countOf(2, true), 1);
+    // The binding of the last use is gone: a=NULL matches nothing.
+    EXPECT_EQ(countOf(0, false), 0);
+    EXPECT_EQ(m_conn->KeptCount(), 2);
+    EXPECT_TRUE(FreeForAnotherThread());
+
+    // The same text open twice on one thread: the second has a statement of its own.
+    {
+        CDbStatementPtr outer(m_conn.get(), m_conn->OpenKeptStatement(select));
+        outer->SetLong(1, 1);
+        CDbRecordSetPtr outerRows(outer.get(), outer->ExecuteQuery());
+        ASSERT_EQ(outerRows->Next(), 1);
+        EXPECT_EQ(countOf(3, true), 1);
+        EXPECT_EQ(outerRows->GetLong(0), 1);
+    }
+    EXPECT_EQ(m_conn->KeptCount(), 2);
+
+    // Closing the connection finalises them, also one still open; the reopened one prepares anew.
+    {
+        CDbStatementPtr open(m_conn.get(), m_conn->OpenKeptStatement(select));
+        EXPECT_EQ(m_conn->CloseConnection(), 0);
+        EXPECT_EQ(m_conn->KeptCount(), 0);
+    }
+    ASSERT_EQ(m_conn->OpenConnection(m_conn->GetFileName()), 0);
+    EXPECT_EQ(countOf(1, true), 1);
+    EXPECT_EQ(m_conn->KeptCount(), 1);
+    EXPECT_TRUE(FreeForAnotherThread());
+}
+
+TEST_F(Sqlite3Test, ChangeStampsMoveWithEveryRowChangeRollbackAndReconnection)
+{
+    ASSERT_EQ(m_conn->ExecuteCommand("CREATE TABLE src(y INTEGER);"
+                                     "CREATE TRIGGER trg_src AFTER DELETE ON src BEGIN "
+                                     "DELETE FROM t WHERE a = OLD.y; END;"
+                                     "INSERT INTO t(a) VALUES(1), (2), (3); INSERT INTO src VALUES(1), (2), (3);"),
+              0);
+    const std::vector<std::string> watched = {"t"};
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"insert", [&] { EXPECT_EQ(m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(9)"), 0); }},
+        {"update", [&] { EXPECT_EQ(m_conn->ExecuteCommand("UPDATE t SET b='u' WHERE a=9"), 0); }},
+        {"delete", [&] { EXPECT_EQ(m_conn->ExecuteCommand("DELETE FROM t WHERE a=9"), 0); }},
+        {"a trigger's delete", [&] { EXPECT_EQ(m_conn->ExecuteCommand("DELETE FROM src WHERE y=2"), 0); }},
+        {"reconnection",
+         [&] {
+             EXPECT_EQ(m_conn->CloseConnection(), 0);
+             EXPECT_EQ(m_conn->OpenConnection(m_conn->GetFileName()), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned long long before = CDbChangeStamp::Of(watched);
+        EXPECT_EQ(CDbChangeStamp::Of(watched), before);
+        c.change();
+        EXPECT_NE(CDbChangeStamp::Of(watched), before);
+    }
+    // A rollback may undo anything: it moves every stamp.
+    ASSERT_EQ(m_conn->ExecuteCommand("BEGIN; INSERT INTO src VALUES(7);"), 0);
+    const unsigned long long inside = CDbChangeStamp::Of(watched);
+    ASSERT_EQ(m_conn->ExecuteCommand("ROLLBACK;"), 0);
+    EXPECT_NE(CDbChangeStamp::Of(watched), inside);
+    // Reading changes nothing, and neither does a change of another table.
+    const unsigned long long read = CDbChangeStamp::Of(watched);
+    EXPECT_EQ(Count(), 2);
+    ASSERT_EQ(m_conn->ExecuteCommand("INSERT INTO src VALUES(8)"), 0);
+    EXPECT_EQ(CDbChangeStamp::Of(watched), read);
 }

@@ -6,7 +6,9 @@
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/alarm/mc_alarmsound.h"
+#include "mc/db/mc_dblogdeferral.h"
 #include "mc/db/mc_dbmanager.h"
+#include "mc/db/mc_groupcommit.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
@@ -64,11 +66,6 @@ void LogAction(int result, MURV_LOGMSG_E message, const std::string& devName)
 {
     CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_ALARM, CSession::GetCurrentUserName(), result, message, devName,
                       "");
-}
-
-void Notify(CDevice* device, int type, long long id, long long p1, long long p2 = -1)
-{
-    device->GetEventSubject().Notify(CEventBean(type, id, p1, p2, -1));
 }
 
 }  // namespace
@@ -164,6 +161,7 @@ int CAlarmHandleThread::AlarmHandler()
     }
 
     if (!streamOff) {
+        // Committed with the other alarms arriving now; the id is known before any link acts.
         const int result = CAlarmRcdManager::AddAlarmRcd(record);
         if (result != 0) {
             VYM_ERROR("AddAlarmRcd failed");
@@ -186,10 +184,16 @@ int CAlarmHandleThread::AlarmHandler()
         }
     }
 
+    // The rows the links write wait here and are committed in one unit (with other alarms' units)
+    // before anything about them is announced; the device calls run outside any transaction.
+    CDbLogDeferral rows;
+    m_pRows = &rows;
+    m_pRecord = &record;
     RunStoreLinks(record, config);
     RunLiveLinks(record, config);
     RunPresetLinks(config);
     RunSwitchLinks(config);
+    CommitRows();
 
     // Observers read local time; the stored row and the live-view report keep UTC.
     const std::string local = CCommonUtil::AscSysTime2LocalTime(m_oTrap.m_strTime.c_str());
@@ -202,17 +206,60 @@ int CAlarmHandleThread::AlarmHandler()
 
     RunMailLink(config);
     RunTvwallLink(record, config);
+    CommitRows();
+    m_pRows = nullptr;
+    m_pRecord = nullptr;
     return 0;
 }
 
-void CAlarmHandleThread::RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& config) const
+int CAlarmHandleThread::CommitRows()
+{
+    if (m_pRows == nullptr || (m_pRows->Empty() && m_oSpans.empty() && !m_bMarkRecorded)) {
+        return 0;
+    }
+    CDbGroupCommit::Unit unit;
+    unit.logs = m_pRows->Take();
+    const int alarmId = m_pRecord != nullptr ? m_pRecord->m_nAlarmId : -1;
+    const bool mark = m_bMarkRecorded;
+    std::vector<CLinkRecBean>& spans = m_oSpans;
+    if (mark || !spans.empty()) {
+        unit.write = [alarmId, mark, &spans] {
+            int result = mark ? CAlarmRcdManager::MarkRecorded(alarmId) : 0;
+            for (CLinkRecBean& span : spans) {
+                if (result == 0) {
+                    result = CAlarmLinkRecManager::InsertRecord(span);
+                }
+            }
+            return result;
+        };
+    }
+    const int result = CDbGroupCommit::Run(unit);
+    if (result != 0) {
+        // Nothing of the unit is stored: neither the mark, nor a link record, nor a log row.
+        VYM_ERROR("alarm(id:%d) link rows not stored(retcode:%d)", alarmId, result);
+        if (mark && m_pRecord != nullptr) {
+            m_pRecord->m_nRecorded = 0;
+        }
+    }
+    m_oSpans.clear();
+    m_bMarkRecorded = false;
+    return result;
+}
+
+void CAlarmHandleThread::Announce(CDevice* device, int type, long long id, long long p1, long long p2)
+{
+    // What the alarm wrote before the event is stored before the event is heard.
+    CommitRows();
+    device->GetEventSubject().Notify(CEventBean(type, id, p1, p2, -1));
+}
+
+void CAlarmHandleThread::RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& config)
 {
     if (config.m_oStoreList.empty()) {
         return;
     }
     CSysConfig* settings = CSysConfig::GetInstance();
     const int duration = settings != nullptr ? settings->GetSysConfigItem("AlarmRecordDur") : 0;
-    CAlarmLinkRecManager linkRecords;
     for (const CLinkStoreBean& link : config.m_oStoreList) {
         const CRefAutoPtr<CCamDevice> camera = LinkedCamera(link.m_nLinkDevId);
         if (!camera) {
@@ -223,11 +270,11 @@ void CAlarmHandleThread::RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& 
         LogAction(result, LOGMSG_LINK_RUN_STORAGE, name);
         if (result != 0) {
             VYM_ERROR("device(%s) AlarmStore failed", name.c_str());
-            Notify(&camera, kEventStoreFailed, link.m_nLinkDevId, result);
+            Announce(&camera, kEventStoreFailed, link.m_nLinkDevId, result);
             continue;
         }
         if (record.m_nRecorded != 1) {
-            CAlarmRcdManager::AddAlarmLinkRec(record.m_nAlarmId);
+            m_bMarkRecorded = true;
             record.m_nRecorded = 1;
         }
         CLinkRecBean span;
@@ -235,11 +282,14 @@ void CAlarmHandleThread::RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& 
         span.m_nDevId = link.m_nLinkDevId;
         span.m_nBeginTime = static_cast<int>(QDateTime::currentMSecsSinceEpoch() / 1000);
         span.m_nEndTime = span.m_nBeginTime + duration;
-        linkRecords.AddElement(span);
+        m_oSpans.push_back(span);
+        // The link record's own row; it is stored only with the record.
+        CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_ALARM, CSession::GetCurrentUserName(), 0, LOGMSG_LINKREC_ADD,
+                          std::string(), std::string());
     }
 }
 
-void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLinkCfg& config) const
+void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLinkCfg& config)
 {
     if (config.m_oLiveList.empty()) {
         return;
@@ -264,10 +314,10 @@ void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLink
     if (!camera) {
         return;
     }
-    Notify(&camera, kEventLiveView, AddressOf(&report), AddressOf(&views));
+    Announce(&camera, kEventLiveView, AddressOf(&report), AddressOf(&views));
 }
 
-void CAlarmHandleThread::RunPresetLinks(const CAlarmLinkCfg& config) const
+void CAlarmHandleThread::RunPresetLinks(const CAlarmLinkCfg& config)
 {
     for (const CLinkPresetBean& link : config.m_oPresetList) {
         const CRefAutoPtr<CCamDevice> camera = LinkedCamera(link.m_nLinkDevId);
@@ -279,12 +329,12 @@ void CAlarmHandleThread::RunPresetLinks(const CAlarmLinkCfg& config) const
         LogAction(result, LOGMSG_LINK_RUN_PRESET, name);
         if (result != 0) {
             VYM_ERROR("alarm link device(%s) GotoPtzPreset failed", name.c_str());
-            Notify(&camera, kEventPresetFailed, link.m_nLinkDevId, result);
+            Announce(&camera, kEventPresetFailed, link.m_nLinkDevId, result);
         }
     }
 }
 
-void CAlarmHandleThread::RunSwitchLinks(const CAlarmLinkCfg& config) const
+void CAlarmHandleThread::RunSwitchLinks(const CAlarmLinkCfg& config)
 {
     for (const CLinkSwitchBean& link : config.m_oSwitchList) {
         // One look-up: the output is switched through a camera or a recorder.
@@ -302,7 +352,7 @@ void CAlarmHandleThread::RunSwitchLinks(const CAlarmLinkCfg& config) const
         LogAction(result, LOGMSG_LINK_RUN_OUTPUT, name);
         if (result != 0) {
             VYM_ERROR("alarm link device(%s) SwitchOutStateOperate failed", name.c_str());
-            Notify(&device, kEventSwitchFailed, link.m_nLinkDevId, result);
+            Announce(&device, kEventSwitchFailed, link.m_nLinkDevId, result);
         }
     }
 }
@@ -318,11 +368,11 @@ void CAlarmHandleThread::RunMailLink(const CAlarmLinkCfg& config)
         VYM_ERROR("device(id:%d) not found", m_oTrap.m_nDevId);
         return;
     }
-    Notify(&device, kEventMail, m_oTrap.m_nDevId, AddressOf(&m_oTrap));
+    Announce(&device, kEventMail, m_oTrap.m_nDevId, AddressOf(&m_oTrap));
     LogAction(0, LOGMSG_LINK_RUN_MAIL, device->GetName());
 }
 
-void CAlarmHandleThread::RunTvwallLink(const CAlarmBean& record, const CAlarmLinkCfg& config) const
+void CAlarmHandleThread::RunTvwallLink(const CAlarmBean& record, const CAlarmLinkCfg& config)
 {
     if (config.m_oTvwallList.empty()) {
         return;
@@ -336,7 +386,7 @@ void CAlarmHandleThread::RunTvwallLink(const CAlarmBean& record, const CAlarmLin
     CGroupManager::FindDeviceGroup(devId, groupId);
     const unsigned long long cameraId = CCommonUtil::MakeCameraId(groupId, devId);
     const int result = CServiceManager::GetInstance()->TvwallAlarmPlay(cameraId, record.m_nAlarmId);
-    Notify(&camera, kEventTvwall, devId, 1, result);
+    Announce(&camera, kEventTvwall, devId, 1, result);
     LogAction(result, LOGMSG_LINK_RUN_TVWALL, camera->GetName());
 }
 

@@ -7,9 +7,12 @@
 #include <QRunnable>
 
 #include <atomic>
+#include <vector>
 
 class CAlarmBean;
 class CAlarmLinkCfg;
+class CDbLogDeferral;
+class CDevice;
 
 // One device alarm on its way through the service, run once on Qt's global pool (which deletes
 // it): the alarm is stored, its linked actions run (recordings, live views, presets, alarm
@@ -52,19 +55,29 @@ public:
     static std::atomic<int> sm_bCleanup;
 
 private:
-    void RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& config) const;
+    void RunStoreLinks(CAlarmBean& record, const CAlarmLinkCfg& config);
     // A missing live-view camera skips only the live-view event.
-    void RunLiveLinks(const CAlarmBean& record, const CAlarmLinkCfg& config) const;
-    void RunPresetLinks(const CAlarmLinkCfg& config) const;
-    void RunSwitchLinks(const CAlarmLinkCfg& config) const;
+    void RunLiveLinks(const CAlarmBean& record, const CAlarmLinkCfg& config);
+    void RunPresetLinks(const CAlarmLinkCfg& config);
+    void RunSwitchLinks(const CAlarmLinkCfg& config);
     void RunMailLink(const CAlarmLinkCfg& config);
-    void RunTvwallLink(const CAlarmBean& record, const CAlarmLinkCfg& config) const;
+    void RunTvwallLink(const CAlarmBean& record, const CAlarmLinkCfg& config);
     int StopStream() const;
+    // Commits the rows the links wrote so far (the recorded mark, link records, operation-log
+    // rows) as one unit: all of them or none. 0 or the unit's code.
+    int CommitRows();
+    // Notifies a device event once the rows written before it are committed.
+    void Announce(CDevice* device, int type, long long id, long long p1, long long p2 = -1);
 
     CAlarmTrapBean m_oTrap;
     // Released by InitThread, acquired by run: Qt's pool hands the task over under a lock that
     // race checkers cannot see.
     std::atomic<bool> m_bFilled{false};
+    // The rows of the links run so far, until committed.
+    CDbLogDeferral* m_pRows = nullptr;
+    CAlarmBean* m_pRecord = nullptr;
+    std::vector<CLinkRecBean> m_oSpans;
+    bool m_bMarkRecorded = false;
 };
 
 // The alarm sound of one alarm, run once on Qt's global pool (which deletes it): it reads

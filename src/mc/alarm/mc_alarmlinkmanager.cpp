@@ -3,6 +3,7 @@
 #include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/alarm/mc_alarmlinkcache.h"
 
 #include <climits>
 #include <unordered_map>
@@ -34,20 +35,6 @@ const std::vector<std::string>& InputNameCandidates()
         return out;
     }();
     return names;
-}
-
-// "$3, $4, ..." for the candidates, after the two leading parameters.
-const std::string& CandidatePlaceholders()
-{
-    static const std::string text = [] {
-        std::string out;
-        const size_t count = InputNameCandidates().size();
-        for (size_t i = 0; i < count; ++i) {
-            out += (i == 0 ? "$" : ", $") + std::to_string(i + 3);
-        }
-        return out;
-    }();
-    return text;
 }
 
 const std::unordered_map<std::string, int>& CandidateRanks()
@@ -94,26 +81,79 @@ int CAlarmLinkManager::SetAlarmType(int alarmType, std::string inputName)
     m_oConfig.m_oSwitchList.clear();
     m_oConfig.m_nMail = 0;
 
+    const std::string asked = m_strInputName;
+    CAlarmLinkCache::Entry cached;
+    if (CAlarmLinkCache::Find(m_nDevId, alarmType, asked, cached)) {
+        UseCached(cached);
+        return 0;
+    }
+    const unsigned long long stamp = CAlarmLinkCache::Stamp();
+    bool complete = false;
+    const int result = Load(complete);
+    if (result == 0 && complete) {
+        cached.inputName = m_strInputName;
+        cached.config.m_oStoreList = m_oConfig.m_oStoreList;
+        cached.config.m_oPresetList = m_oConfig.m_oPresetList;
+        cached.config.m_oLiveList = m_oConfig.m_oLiveList;
+        cached.config.m_oSwitchList = m_oConfig.m_oSwitchList;
+        cached.config.m_nMail = m_oConfig.m_nMail;
+        cached.mailRows = m_oMailManager.CacheCopy();
+        CAlarmLinkCache::Store(m_nDevId, alarmType, asked, stamp, cached);
+    }
+    return result;
+}
+
+void CAlarmLinkManager::UseCached(const CAlarmLinkCache::Entry& cached)
+{
+    m_strInputName = cached.inputName;
+    m_oConfig.m_oStoreList = cached.config.m_oStoreList;
+    m_oConfig.m_oPresetList = cached.config.m_oPresetList;
+    m_oConfig.m_oLiveList = cached.config.m_oLiveList;
+    m_oConfig.m_oSwitchList = cached.config.m_oSwitchList;
+    m_oConfig.m_nMail = cached.config.m_nMail;
+    // As a load would: the rows are known to this object for the log rows of later changes.
+    for (const CLinkStoreBean& row : m_oConfig.m_oStoreList) {
+        m_oStoreManager.AddMemElement(row);
+    }
+    for (const CLinkPresetBean& row : m_oConfig.m_oPresetList) {
+        m_oPresetManager.AddMemElement(row);
+    }
+    for (const CLinkLiveBean& row : m_oConfig.m_oLiveList) {
+        m_oLiveManager.AddMemElement(row);
+    }
+    for (const CLinkSwitchBean& row : m_oConfig.m_oSwitchList) {
+        m_oSwitchManager.AddMemElement(row);
+    }
+    for (const auto& row : cached.mailRows) {
+        m_oMailManager.AddMemElement(row.second);
+    }
+}
+
+int CAlarmLinkManager::Load(bool& complete)
+{
+    complete = false;
     int mail = 0;
-    if (m_oMailManager.QuerySendMail(m_nDevId, alarmType, mail) == 0) {
+    const bool mailRead = m_oMailManager.QuerySendMail(m_nDevId, m_nAlarmType, mail) == 0;
+    if (mailRead) {
         m_oConfig.m_nMail = mail;
     }
 
     int kindMask = 0;
     int linkId = 0;
     int result = -1;
-    if ((alarmType == kAlarmInput || alarmType == kAlarmInputCleared) && m_strInputName.empty()) {
+    if ((m_nAlarmType == kAlarmInput || m_nAlarmType == kAlarmInputCleared) && m_strInputName.empty()) {
         std::string found;
-        result = QuerySwitchLinkId(m_nDevId, alarmType, kindMask, linkId, &found);
+        result = QuerySwitchLinkId(m_nDevId, m_nAlarmType, kindMask, linkId, &found);
         if (result == 0) {
             // Later writes work on the header found, under its own name.
             m_strInputName = found;
         }
     }
     if (result != 0) {
-        result = QueryLinkId(m_nDevId, alarmType, m_strInputName, kindMask, linkId);
+        result = QueryLinkId(m_nDevId, m_nAlarmType, m_strInputName, kindMask, linkId);
     }
     if (result != 0) {
+        complete = mailRead && result == kNotFound;
         return result == kNotFound ? 0 : result;
     }
 
@@ -131,6 +171,7 @@ int CAlarmLinkManager::SetAlarmType(int alarmType, std::string inputName)
         result = LoadKind(KIND_LIVE, kindMask, linkId, m_oLiveManager, m_oConfig.m_oLiveList,
                           "Query linkLive fail! linkId = %ld");
     }
+    complete = mailRead && result == 0;
     return result;
 }
 
@@ -269,8 +310,9 @@ int CAlarmLinkManager::QueryLinkId(int devId, int alarmType, std::string inputNa
         VYM_ERROR("GetConnection faild");
         return DB_ERR_NO_DATABASE;
     }
-    CDbStatementPtr statement(connection, connection->OpenStatement("SELECT * FROM tbl_alarmlink WHERE fl_dev_id=$1 "
-                                                                    "AND fl_alarm_type=$2 AND fl_inputswitch_name=$3"));
+    CDbStatementPtr statement(connection,
+                              connection->OpenKeptStatement("SELECT * FROM tbl_alarmlink WHERE fl_dev_id=$1 "
+                                                            "AND fl_alarm_type=$2 AND fl_inputswitch_name=$3"));
     if (statement.get() == nullptr) {
         VYM_ERROR("OpenStatement failed");
         return DB_ERR_STATEMENT;
@@ -300,22 +342,18 @@ int CAlarmLinkManager::QuerySwitchLinkId(int devId, int alarmType, int& kindMask
         VYM_ERROR("GetConnection faild");
         return DB_ERR_NO_DATABASE;
     }
-    // One look-up for every candidate name; the first name in candidate order wins.
-    const std::string sql =
-        "SELECT fl_link_id, fl_link_type, fl_inputswitch_name FROM tbl_alarmlink "
-        "WHERE fl_dev_id=$1 AND fl_alarm_type=$2 AND fl_inputswitch_name IN (" +
-        CandidatePlaceholders() + ") ORDER BY fl_link_id";
-    CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+    // The device's headers of the alarm type; the first name in candidate order wins, the older
+    // header among equal names.
+    CDbStatementPtr statement(connection,
+                              connection->OpenKeptStatement("SELECT fl_link_id, fl_link_type, fl_inputswitch_name "
+                                                            "FROM tbl_alarmlink WHERE fl_dev_id=$1 AND "
+                                                            "fl_alarm_type=$2 ORDER BY fl_link_id"));
     if (statement.get() == nullptr) {
         VYM_ERROR("OpenStatement failed");
         return DB_ERR_STATEMENT;
     }
     statement->SetLong(1, devId);
     statement->SetLong(2, alarmType);
-    const std::vector<std::string>& names = InputNameCandidates();
-    for (size_t i = 0; i < names.size(); ++i) {
-        statement->SetString(static_cast<int>(i) + 3, names[i]);
-    }
     CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
     if (!rows) {
         VYM_ERROR("ExecuteQuery failed");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/common_export.h"
+#include "mc/alarm/mc_alarmlinkcache.h"
 #include "mc/alarm/mc_linklivemanager.h"
 #include "mc/alarm/mc_linkmailmanager.h"
 #include "mc/alarm/mc_linkpresetmanager.h"
@@ -33,6 +34,7 @@ public:
     // Selects the source and loads its configuration: 0 (also for a source never configured:
     // empty lists), or the failing read's code. An alarm input without a name is looked for under
     // the device's usual input names first; a header found so keeps its name in later writes.
+    // A complete load is kept in CAlarmLinkCache until a link table changes.
     int SetAlarmType(int alarmType, std::string inputName);
     // Copies the loaded configuration out. 0.
     int GetAlarmLinkCfg(CAlarmLinkCfg& cfg) const;
@@ -65,6 +67,9 @@ public:
     int DelLinkAct(int linkId, unsigned int kind, std::string inputName) const;
 
 private:
+    // Reads the selected source's configuration; complete when every read succeeded.
+    int Load(bool& complete);
+    void UseCached(const CAlarmLinkCache::Entry& cached);
     template <class Bean, class Manager>
     int WriteList(std::list<Bean>& list, Manager& manager, int kind);
     template <class Bean, class Manager>

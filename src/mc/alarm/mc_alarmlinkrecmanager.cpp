@@ -39,17 +39,24 @@ CAlarmLinkRecManager::~CAlarmLinkRecManager() = default;
 
 int CAlarmLinkRecManager::AddElement(CLinkRecBean& element)
 {
+    const int result = InsertRecord(element);
+    LogResult(result, LOGMSG_LINKREC_ADD);
+    return result;
+}
+
+int CAlarmLinkRecManager::InsertRecord(CLinkRecBean& element)
+{
     IConnection* connection = GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection faild");
         return DB_ERR_NO_DATABASE;
     }
-    int result = DB_OK;
     int newId = -1;
     {
         CDbStatementPtr statement(
-            connection, connection->OpenStatement("INSERT INTO tbl_linkrecord(fl_alarm_id, fl_dev_id, "
-                                                  "fl_linkrec_begintime, fl_linkrec_endtime) VALUES($1, $2, $3, $4)"));
+            connection, connection->OpenKeptStatement("INSERT INTO tbl_linkrecord(fl_alarm_id, fl_dev_id, "
+                                                      "fl_linkrec_begintime, fl_linkrec_endtime) VALUES($1, $2, $3, "
+                                                      "$4)"));
         if (statement.get() == nullptr) {
             VYM_ERROR("OpenStatement failed");
             return DB_ERR_STATEMENT;
@@ -58,16 +65,13 @@ int CAlarmLinkRecManager::AddElement(CLinkRecBean& element)
         statement->SetLong(2, element.m_nDevId);
         statement->SetLong(3, element.m_nBeginTime);
         statement->SetLong(4, element.m_nEndTime);
-        result = statement->ExecuteUpdate();
-        if (result == DB_OK) {
-            // Read while the statement holds the connection: no other insert comes between.
-            newId = statement->GetLastInsertRowId();
+        const int result = statement->ExecuteUpdate();
+        if (result != DB_OK) {
+            VYM_ERROR("ExecuteUpdate failed(retcode:%d)", result);
+            return result;
         }
-    }
-    LogResult(result, LOGMSG_LINKREC_ADD);
-    if (result != DB_OK) {
-        VYM_ERROR("ExecuteUpdate failed(retcode:%d)", result);
-        return result;
+        // Read while the statement holds the connection: no other insert comes between.
+        newId = statement->GetLastInsertRowId();
     }
     element.m_nId = newId;
     return 0;

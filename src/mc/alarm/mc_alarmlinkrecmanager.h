@@ -18,6 +18,9 @@ public:
     // 0 with the new row id in the record; 1000, 1003 or the insert's code with the record
     // unchanged. An operation-log row (code 17) carries the result either way.
     int AddElement(CLinkRecBean& element) override;
+    // The insert of AddElement alone, for a caller that commits and logs it with other rows: 0 with
+    // the new row id in the record, or 1000, 1003 or the insert's code.
+    static int InsertRecord(CLinkRecBean& element);
     // 0 also for an id without a row; one operation-log row (code 18) with the result.
     int DelElement(int id) override;
     // The listed rows in one transaction, all or none; one operation-log row for the list.

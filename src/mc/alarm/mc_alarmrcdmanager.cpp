@@ -3,6 +3,7 @@
 #include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/db/mc_groupcommit.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
 #include "util/api_util.h"
@@ -45,49 +46,65 @@ CAlarmRcdManager::~CAlarmRcdManager() = default;
 
 int CAlarmRcdManager::AddAlarmRcd(CAlarmBean& bean)
 {
-    IConnection* connection = GetConnection();
-    if (connection == nullptr) {
-        VYM_ERROR("GetConnection faild");
-        return DB_ERR_NO_DATABASE;
-    }
     int newId = 0;
-    {
-        // The open statement holds the connection's lock, so the last row id read below is this
-        // insert's even when other handlers insert at the same time.
-        CDbStatementPtr insert(connection,
-                               connection->OpenStatement("INSERT INTO tbl_alarm(fl_alarm_src, fl_alarm_type, "
-                                                         "fl_alarm_level, fl_alarm_time, fl_alarm_desc,    "
-                                                         "fl_alarm_checked, fl_alarm_recorded) VALUES($1, $2, $3, "
-                                                         "$4, $5, 0, 0)"));
-        if (insert.get() == nullptr) {
-            VYM_ERROR("OpenStatement failed");
-            return DB_ERR_STATEMENT;
-        }
-        insert->SetString(1, bean.m_strSource);
-        insert->SetLong(2, bean.m_nAlarmType);
-        insert->SetLong(3, bean.m_nAlarmLevel);
-        insert->SetString(4, bean.m_strTime);
-        insert->SetString(5, bean.m_strDesc);
-        const int result = insert->ExecuteUpdate();
-        if (result != DB_OK) {
-            VYM_ERROR("ExecuteUpdate failed(err:%d)", result);
-            return result;
-        }
-        newId = insert->GetLastInsertRowId();
+    CDbGroupCommit::Unit unit;
+    unit.write = [&bean, &newId] { return InsertAlarmRcd(bean, newId); };
+    const int result = CDbGroupCommit::Run(unit);
+    if (result != DB_OK) {
+        return result;
     }
     bean.m_nAlarmId = newId;
     return DB_OK;
 }
 
-int CAlarmRcdManager::AddAlarmLinkRec(int id)
+int CAlarmRcdManager::InsertAlarmRcd(const CAlarmBean& bean, int& newId)
 {
     IConnection* connection = GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection faild");
         return DB_ERR_NO_DATABASE;
     }
-    CDbStatementPtr update(connection,
-                           connection->OpenStatement("UPDATE tbl_alarm SET fl_alarm_recorded=1 WHERE fl_alarm_id=$1"));
+    // The open statement holds the connection's lock, so the last row id read below is this
+    // insert's even when other handlers insert at the same time.
+    CDbStatementPtr insert(connection,
+                           connection->OpenKeptStatement("INSERT INTO tbl_alarm(fl_alarm_src, fl_alarm_type, "
+                                                         "fl_alarm_level, fl_alarm_time, fl_alarm_desc,    "
+                                                         "fl_alarm_checked, fl_alarm_recorded) VALUES($1, $2, $3, "
+                                                         "$4, $5, 0, 0)"));
+    if (insert.get() == nullptr) {
+        VYM_ERROR("OpenStatement failed");
+        return DB_ERR_STATEMENT;
+    }
+    insert->SetString(1, bean.m_strSource);
+    insert->SetLong(2, bean.m_nAlarmType);
+    insert->SetLong(3, bean.m_nAlarmLevel);
+    insert->SetString(4, bean.m_strTime);
+    insert->SetString(5, bean.m_strDesc);
+    const int result = insert->ExecuteUpdate();
+    if (result != DB_OK) {
+        VYM_ERROR("ExecuteUpdate failed(err:%d)", result);
+        return result;
+    }
+    newId = insert->GetLastInsertRowId();
+    return DB_OK;
+}
+
+int CAlarmRcdManager::AddAlarmLinkRec(int id)
+{
+    CDbGroupCommit::Unit unit;
+    unit.write = [id] { return MarkRecorded(id); };
+    return CDbGroupCommit::Run(unit);
+}
+
+int CAlarmRcdManager::MarkRecorded(int id)
+{
+    IConnection* connection = GetConnection();
+    if (connection == nullptr) {
+        VYM_ERROR("GetConnection faild");
+        return DB_ERR_NO_DATABASE;
+    }
+    CDbStatementPtr update(
+        connection, connection->OpenKeptStatement("UPDATE tbl_alarm SET fl_alarm_recorded=1 WHERE fl_alarm_id=$1"));
     if (update.get() == nullptr) {
         VYM_ERROR("OpenStatement failed");
         return DB_ERR_STATEMENT;

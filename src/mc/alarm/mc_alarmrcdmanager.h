@@ -20,10 +20,15 @@ public:
     ~CAlarmRcdManager() override;
 
     // Inserts the bean's source, type, level, UTC time and description, unacknowledged and not
-    // recorded; on success the bean's id is the new row's. Otherwise a result code, id unchanged.
+    // recorded, committed with the other alarms arriving at the same time; on success the bean's id
+    // is the new row's. Otherwise a result code, id unchanged and nothing stored.
     static int AddAlarmRcd(CAlarmBean& bean);
     // Marks the record as having a linked recording (0 also when no record has that id).
     static int AddAlarmLinkRec(int id);
+    // The statements of the two above alone, for a caller that commits them with other rows
+    // (CDbGroupCommit): 0 with the new id, or the insert's or update's code.
+    static int InsertAlarmRcd(const CAlarmBean& bean, int& newId);
+    static int MarkRecorded(int id);
     // Acknowledges the listed records in batches of 50, one operation-log row per batch; stops at
     // the first failed batch and returns its code.
     int CheckAlarmRcd(std::list<int>& ids, const char* user, const char* remark) const;

@@ -40,8 +40,8 @@ int CLinkMailManager::FindRow(int devId, int alarmType, bool& found, CLinkMailBe
         VYM_ERROR("GetConnection faild");
         return DB_ERR_NO_DATABASE;
     }
-    CDbStatementPtr statement(
-        connection, connection->OpenStatement("SELECT * FROM tbl_linkmail WHERE fl_dev_id=$1 AND fl_alarm_type=$2"));
+    CDbStatementPtr statement(connection, connection->OpenKeptStatement(
+                                              "SELECT * FROM tbl_linkmail WHERE fl_dev_id=$1 AND fl_alarm_type=$2"));
     if (statement.get() == nullptr) {
         VYM_ERROR("OpenStatement failed");
         return DB_ERR_STATEMENT;

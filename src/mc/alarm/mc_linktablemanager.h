@@ -143,7 +143,7 @@ public:
             std::string("SELECT * FROM ") + m_stTable.table + " WHERE fl_link_id=$1 ORDER BY " + m_stTable.idColumn;
         std::list<T> rows;
         {
-            CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+            CDbStatementPtr statement(connection, connection->OpenKeptStatement(sql));
             if (statement.get() == nullptr) {
                 VYM_ERROR("OpenStatement failed");
                 return DB_ERR_STATEMENT;

@@ -3,6 +3,7 @@
 #include "common/api_log.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
+#include "mc/db/mc_dblogdeferral.h"
 #include "mc/db/mc_dbschema.h"
 #include "mc/db/mc_manager.h"
 #include "util/api_util.h"
@@ -59,6 +60,22 @@ int CDbManager::GetTableMaxRowId(const char* table, int& id)
 int CDbManager::DbLog(tagWux_DbLogType type, tagWux_DbLogModule module, const std::string& user, int result,
                       MURV_LOGMSG_E message, const std::string& deviceName, const std::string& parameter)
 {
+    CDbLogRow row;
+    row.type = type;
+    row.module = module;
+    row.user = user;
+    row.result = result;
+    row.message = message;
+    row.deviceName = deviceName;
+    row.parameter = parameter;
+    if (CDbLogDeferral::Capture(row)) {
+        return DB_OK;
+    }
+    return WriteLogRow(row);
+}
+
+int CDbManager::WriteLogRow(const CDbLogRow& row)
+{
     IConnection* connection = GetConnection();
     if (connection == nullptr) {
         VYM_ERROR("GetConnection failed");
@@ -66,16 +83,16 @@ int CDbManager::DbLog(tagWux_DbLogType type, tagWux_DbLogModule module, const st
     }
     CDbStatementPtr statement(
         connection,
-        connection->OpenStatement("INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time, fl_log_user, "
-                                  "fl_log_result, fl_log_str, fl_log_devname, fl_log_param)   VALUES($1, $2, "
-                                  "DATETIME('NOW'), $3, $4, $5, $6, $7)"));
-    statement->SetLong(1, type);
-    statement->SetLong(2, module);
-    statement->SetString(3, user);
-    statement->SetLong(4, result);
-    statement->SetLong(5, message);
-    statement->SetString(6, deviceName);
-    statement->SetString(7, parameter);
+        connection->OpenKeptStatement("INSERT INTO tbl_log(fl_log_type, fl_log_module, fl_log_time, fl_log_user, "
+                                      "fl_log_result, fl_log_str, fl_log_devname, fl_log_param)   VALUES($1, $2, "
+                                      "DATETIME('NOW'), $3, $4, $5, $6, $7)"));
+    statement->SetLong(1, row.type);
+    statement->SetLong(2, row.module);
+    statement->SetString(3, row.user);
+    statement->SetLong(4, row.result);
+    statement->SetLong(5, row.message);
+    statement->SetString(6, row.deviceName);
+    statement->SetString(7, row.parameter);
     const int written = statement->ExecuteUpdate();
     if (written != DB_OK) {
         VYM_ERROR("ExecuteUpdate failed");

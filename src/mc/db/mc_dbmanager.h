@@ -10,6 +10,7 @@
 
 class IConnection;
 class IRecordSet;
+struct CDbLogRow;
 class IStatement;
 
 // Base of the table managers: the shared connection, counts, deletes and the operation-log writer.
@@ -22,9 +23,12 @@ public:
     static IConnection* GetConnection();
     // 0 with the largest row id of the table in id (0 for an empty table), or a result code.
     static int GetTableMaxRowId(const char* table, int& id);
-    // Appends one operation-log row; best effort, callers go on whatever it returns.
+    // Appends one operation-log row; best effort, callers go on whatever it returns. While the
+    // thread holds a CDbLogDeferral the row waits there (0).
     static int DbLog(tagWux_DbLogType type, tagWux_DbLogModule module, const std::string& user, int result,
                      MURV_LOGMSG_E message, const std::string& deviceName, const std::string& parameter);
+    // Writes the row now: 0, 1000 or the insert's code.
+    static int WriteLogRow(const CDbLogRow& row);
 
     // Rows of the table matching the condition (a filter on that table alone; null: every row).
     int GetTableCount(const char* table, unsigned& count, const char* condition) const;

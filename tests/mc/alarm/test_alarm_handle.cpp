@@ -1,7 +1,10 @@
 // The handling of device alarms against the stand-in: storage, the linked actions, the events and
 // the notifications, in a time zone eight hours east of UTC.
 
+#include "db/db_sqlite3connection.h"
 #include "mc/alarm/mc_alarmhandle.h"
+#include "mc/alarm/mc_alarmlinkcache.h"
+#include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/db/mc_logcodes.h"
@@ -17,6 +20,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -398,4 +402,218 @@ TEST_F(AlarmHandleTest, AlarmsOfSeveralDevicesWhileAConfigurationIsSaved)
     EXPECT_EQ(DeviceTest::QueryInt("SELECT COUNT(DISTINCT fl_alarm_id) FROM tbl_alarm"), kAlarms);
     // Never two headers for the source.
     EXPECT_LE(DeviceTest::QueryInt("SELECT COUNT(*) FROM tbl_alarmlink WHERE fl_dev_id=10"), 1);
+}
+
+namespace {
+
+// "code(parameter)" of each operation-log row written since the row id, oldest first.
+std::string LogRowsAfter(long long lastId)
+{
+    std::string out;
+    IConnection* connection = CDbDriverManager::GetConnection();
+    CDbStatementPtr statement(connection, connection->OpenStatement("SELECT fl_log_str, fl_log_param FROM tbl_log "
+                                                                    "WHERE fl_log_id>$1 ORDER BY fl_log_id"));
+    statement->SetLong(1, static_cast<int>(lastId));
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    while (rows && rows->Next() != 0) {
+        const std::string parameter = rows->GetString(1);
+        out += (out.empty() ? "" : " ") + std::string(rows->GetString(0)) +
+               (parameter.empty() ? "" : "(" + parameter + ")");
+    }
+    return out;
+}
+
+long long LastLogId()
+{
+    IConnection* connection = CDbDriverManager::GetConnection();
+    CDbStatementPtr statement(connection, connection->OpenStatement("SELECT IFNULL(MAX(fl_log_id), 0) FROM tbl_log"));
+    CDbRecordSetPtr rows(statement.get(), statement->ExecuteQuery());
+    return rows && rows->Next() != 0 ? rows->GetLong(0) : 0;
+}
+
+// Changes the loaded configuration of a source and stores it.
+void Edit(int devId, int type, const std::string& input, const std::function<void(CAlarmLinkCfg&)>& change)
+{
+    CAlarmLinkManager links(devId);
+    ASSERT_EQ(links.SetAlarmType(type, input), 0);
+    CAlarmLinkCfg cfg;
+    ASSERT_EQ(links.GetAlarmLinkCfg(cfg), 0);
+    change(cfg);
+    ASSERT_EQ(links.SetAlarmLinkCfg(cfg), 0);
+}
+
+CLinkPresetBean PresetLink(int devId, int preset)
+{
+    CLinkPresetBean link = NewLink<CLinkPresetBean>(devId);
+    link.m_nPresetId = preset;
+    link.m_strPresetName = "p" + std::to_string(preset);
+    return link;
+}
+
+// A channel camera whose alarm recordings start.
+class StoringCamera : public CVodrelCamera
+{
+public:
+    int AlarmStore(int /*duration*/) override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(AlarmHandleTest, CachedLinkConfigurationFollowsEveryChangeOfItsTables)
+{
+    constexpr int kInput = 0x40003;
+    const std::string call = std::to_string(LOGMSG_PRESET_CALL);
+    const auto motion = [] { return Trap(kYardCam, kMotion); };
+    const auto unnamedInput = [] { return Trap(kRecorder, kInput); };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::function<CAlarmTrapBean()> alarm;
+        std::string rows;  // what the alarm after the change writes
+    };
+    const Step steps[] = {
+        {"a preset link added",
+         [] {
+             Edit(kYardCam, kMotion, "",
+                  [](CAlarmLinkCfg& cfg) { cfg.m_oPresetList.push_back(PresetLink(kPtzCam, 5)); });
+         },
+         motion, call + "(5) 14"},
+        {"nothing changed", [] {}, motion, call + "(5) 14"},
+        {"the preset changed",
+         [] {
+             Edit(kYardCam, kMotion, "", [](CAlarmLinkCfg& cfg) {
+                 cfg.m_oPresetList.front().m_nPresetId = 9;
+                 cfg.m_oPresetList.front().m_nState = CLinkActBean::STATE_MODIFY;
+             });
+         },
+         motion, call + "(9) 14"},
+        {"an alarm output added",
+         [] {
+             Edit(kYardCam, kMotion, "", [](CAlarmLinkCfg& cfg) {
+                 CLinkSwitchBean siren = NewLink<CLinkSwitchBean>(kRecorder);
+                 siren.m_nSwitchId = 0;
+                 siren.m_strSwitchName = "D1_Siren";
+                 cfg.m_oSwitchList.push_back(siren);
+             });
+         },
+         motion, call + "(9) 14 15"},
+        {"mail switched on", [] { Edit(kYardCam, kMotion, "", [](CAlarmLinkCfg& cfg) { cfg.m_nMail = 1; }); }, motion,
+         call + "(9) 14 15 16"},
+        {"the preset link deleted",
+         [] {
+             Edit(kYardCam, kMotion, "", [](CAlarmLinkCfg& cfg) {
+                 cfg.m_oPresetList.front().m_nState = CLinkActBean::STATE_DELETE;
+                 cfg.m_nMail = 1;
+             });
+         },
+         motion, "15 16"},
+        {"a preset link again",
+         [] {
+             Edit(kYardCam, kMotion, "", [](CAlarmLinkCfg& cfg) {
+                 cfg.m_oPresetList.push_back(PresetLink(kPtzCam, 2));
+                 cfg.m_nMail = 1;
+             });
+         },
+         motion, call + "(2) 14 15 16"},
+        // The camera stays registered: only a stale configuration would still move it.
+        {"the linked camera's device row deleted",
+         [] { ASSERT_EQ(DeviceTest::Exec("DELETE FROM tbl_device WHERE fl_dev_id=" + std::to_string(kPtzCam)), 0); },
+         motion, "15 16"},
+        {"mail switched off", [] { Edit(kYardCam, kMotion, "", [](CAlarmLinkCfg& cfg) { cfg.m_nMail = 0; }); }, motion,
+         "15"},
+        {"an unnamed input's header under a usual name",
+         [] {
+             Edit(kRecorder, kInput, "AlarmInput_2",
+                  [](CAlarmLinkCfg& cfg) { cfg.m_oPresetList.push_back(PresetLink(kPtzCam, 2)); });
+         },
+         unnamedInput, call + "(2) 14"},
+        {"a header under a name tried earlier",
+         [] {
+             Edit(kRecorder, kInput, "1",
+                  [](CAlarmLinkCfg& cfg) { cfg.m_oPresetList.push_back(PresetLink(kPtzCam, 5)); });
+         },
+         unnamedInput, call + "(5) 14"},
+        {"the database restored from its backup without a later preset link",
+         [] {
+             CDbDriverManager::BackupDatabase();
+             Edit(kYardCam, kMotion, "",
+                  [](CAlarmLinkCfg& cfg) { cfg.m_oPresetList.push_back(PresetLink(kPtzCam, 9)); });
+             Handle(Trap(kYardCam, kMotion));
+             CDbDriverManager::RecoveryDatabase();
+         },
+         motion, "15"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        const long long last = LastLogId();
+        Handle(step.alarm());
+        EXPECT_EQ(LogRowsAfter(last), step.rows);
+        EXPECT_GT(CAlarmLinkCache::Size(), 0u);
+    }
+
+    // Alarms of sources seen before prepare no statement anew.
+    Handle(unnamedInput());
+    auto* connection = static_cast<CSqlite3Connection*>(CDbDriverManager::GetConnection());
+    const int kept = connection->KeptCount();
+    Handle(motion());
+    Handle(unnamedInput());
+    EXPECT_EQ(connection->KeptCount(), kept);
+}
+
+TEST_F(AlarmHandleTest, AFailedAlarmTransactionLeavesNoPartOfItsRows)
+{
+    constexpr int kStoringCam = 12;
+    auto* storing = new StoringCamera();
+    CDeviceBean bean = MakeDevice(kStoringCam, 49, kCamNvrAddress, kRecorder);
+    bean.m_strDevCode = CDevice::MakeCamCode(kRecorder, "9");
+    bean.m_strName = "store9";
+    storing->SetDevInfo(bean);
+    Register(storing);
+    CAlarmLinkCfg cfg;
+    cfg.m_oStoreList.push_back(NewLink<CLinkStoreBean>(kStoringCam));
+    cfg.m_oPresetList.push_back(PresetLink(kPtzCam, 5));
+    Configure(kYardCam, kMotion, "", cfg);
+    const std::string call = std::to_string(LOGMSG_PRESET_CALL);
+
+    struct Case {
+        const char* refused;  // the table whose inserts fail
+        int stored;           // alarm records left
+        int recorded;         // of them marked as recorded
+        int linkRecords;
+        std::string rows;  // operation-log rows left
+        size_t heard;      // records notified
+    };
+    const Case cases[] = {
+        {"", 1, 1, 1, "12 17 " + call + "(5) 14", 1},
+        // The record's own transaction: nothing of the alarm, and no link ran.
+        {"tbl_alarm", 0, 0, 0, "", 0},
+        // The links' transaction: the record stays as first stored, without any of the link rows.
+        {"tbl_linkrecord", 1, 0, 0, "", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ASSERT_EQ(DeviceTest::Exec("DELETE FROM tbl_alarm"), 0);
+        ASSERT_EQ(DeviceTest::Exec("DELETE FROM tbl_linkrecord"), 0);
+        m_oRecords.TakeItems();
+        if (*c.refused != '\0') {
+            ASSERT_EQ(DeviceTest::Exec(std::string("CREATE TEMP TRIGGER refuse BEFORE INSERT ON ") + c.refused +
+                                       " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+                      0);
+        }
+        const long long last = LastLogId();
+        Handle(Trap(kYardCam, kMotion));
+        if (*c.refused != '\0') {
+            ASSERT_EQ(DeviceTest::Exec("DROP TRIGGER temp.refuse"), 0);
+        }
+        EXPECT_EQ(DeviceTest::QueryInt("SELECT COUNT(*) FROM tbl_alarm"), c.stored);
+        EXPECT_EQ(DeviceTest::QueryInt("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_recorded=1"), c.recorded);
+        EXPECT_EQ(DeviceTest::QueryInt("SELECT COUNT(*) FROM tbl_linkrecord"), c.linkRecords);
+        EXPECT_EQ(LogRowsAfter(last), c.rows);
+        const std::vector<CAlarmBean> heard = m_oRecords.TakeItems();
+        ASSERT_EQ(heard.size(), c.heard);
+        if (!heard.empty()) {
+            EXPECT_EQ(heard[0].m_nRecorded, c.recorded);
+        }
+    }
 }

@@ -52,6 +52,8 @@ protected:
 
     void TearDown() override
     {
+        // A sound task may still read the settings released below.
+        QThreadPool::globalInstance()->waitForDone();
         CAlarmSound::SetPlayFunction(m_oPrevPlay);
         CAlarmSound::SetPassInterval(m_nPrevInterval);
         CSysConfig::ReleaseInstance();
