@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -90,6 +91,9 @@ int RunVyManager(SingleApplication& app)
 
     auto frame = std::make_unique<Frame>(nullptr);
     frame->setVisible(false);
+    // Every widget made asks to be polished: the hidden frame's thousands would be polished before the
+    // login window could be drawn. Each is polished anyway when it is first shown or measured.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     splash.reset();
 
     if (!TryAutoLogin()) {

@@ -68,9 +68,6 @@ constexpr int kMsgAlarm = 0;
 constexpr int kMsgInfo = 1;
 constexpr int kMsgFolder = 2;
 
-const QString kGreyBorder = QStringLiteral("#VideoFrame{border:1px solid rgb(100, 100, 100);}");
-const QString kWhiteBorder = QStringLiteral("#VideoFrame{border:1px solid rgb(255, 255, 255);}");
-
 CServiceManager* Service()
 {
     return CServiceManager::GetInstance();
@@ -131,7 +128,7 @@ LiveForm::LiveForm(int screen, QWidget* parent) : PageForm(parent), m_ui(new Ui:
     for (int i = 0; i < kPaneCount; ++i) {
         auto* pane = new VideoPlay(true, i, m_nScreen, m_ui->oRightPanel);
         pane->hide();
-        pane->setStyleSheet(kGreyBorder);
+        pane->SetBorder(VideoPlay::Border::Normal);
         m_oPanes[i] = pane;
         m_oGridPanes[i] = pane;
         m_oPaneWnds[i] = pane->GetPlayWnd();
@@ -313,10 +310,10 @@ int LiveForm::SetSelPane(int pane)
     }
     if (pane != m_nSelPane) {
         if (IsPane(m_nSelPane)) {
-            m_oPanes[m_nSelPane]->setStyleSheet(kGreyBorder);
+            m_oPanes[m_nSelPane]->SetBorder(VideoPlay::Border::Normal);
         }
         m_nSelPane = pane;
-        m_oPanes[pane]->setStyleSheet(kWhiteBorder);
+        m_oPanes[pane]->SetBorder(VideoPlay::Border::Selected);
     }
     VideoPlay* selected = m_oPanes[m_nSelPane];
     CPlayStatusBean status;
@@ -525,7 +522,7 @@ int LiveForm::OnSwapWnd(int a, int b)
     Service()->AvSetScreenWnd(m_nScreen, m_oPaneWnds.data());
     // The selection border belongs to the place, not to the pane that moved away from it.
     for (int i = 0; i < kPaneCount; ++i) {
-        m_oPanes[i]->setStyleSheet(i == m_nSelPane ? kWhiteBorder : kGreyBorder);
+        m_oPanes[i]->SetBorder(i == m_nSelPane ? VideoPlay::Border::Selected : VideoPlay::Border::Normal);
     }
     if (PtzFollowsPane(m_nSelPane)) {
         SetPtzCamera(m_nSelPane);

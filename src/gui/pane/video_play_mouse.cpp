@@ -135,7 +135,7 @@ void VideoPlay::RunEnterSteps()
     }
     m_pResolutionWanted->store(true);
     if (m_nMotionAreaStatus == 0) {
-        m_pCtrl->show();
+        GetCtrl()->show();
         ResizeCtrlStatus();
     }
     m_pStatus->ShowClose(true);
@@ -167,7 +167,9 @@ void VideoPlay::leaveEvent(QEvent* event)
     // The edges count as inside: the control bar stays while the pointer sits on them.
     if (cursor.x() > origin.x() + width() || cursor.x() < origin.x() || cursor.y() > origin.y() + height() ||
         cursor.y() < origin.y()) {
-        m_pCtrl->hide();
+        if (m_pCtrl != nullptr) {
+            m_pCtrl->hide();
+        }
         ResizeCtrlStatus();
     }
     m_pStatus->ShowClose(false);
@@ -176,7 +178,7 @@ void VideoPlay::leaveEvent(QEvent* event)
 
 void VideoPlay::SetZoneCursor(const QPoint& point, const QSize& size)
 {
-    const int zone = CursorZone(point, size, m_pStatus->size(), m_pCtrl->height());
+    const int zone = CursorZone(point, size, m_pStatus->size(), GetCtrl()->height());
     if (zone == kZoneNone) {
         setCursor(Qt::ArrowCursor);
         return;
