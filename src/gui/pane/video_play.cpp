@@ -69,6 +69,15 @@ void ShowChild(QWidget* child)
     }
 }
 
+void SetChildVisible(QWidget* child, bool visible)
+{
+    if (visible) {
+        ShowChild(child);
+    } else {
+        child->hide();
+    }
+}
+
 int ToInt(qint64 value)
 {
     return static_cast<int>(
@@ -101,7 +110,6 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     setAcceptDrops(live);
 
     m_oBarShown.fill(-1);
-    m_pStatus = new VideoPlayStatus(m_ui->VideoFrame);
     m_pSlider = new CVySlider(Qt::Horizontal, m_ui->VideoFrame);
     m_pSlider->setObjectName(QStringLiteral("playbackInVideoSlider"));
     m_pSlider->setRange(0, kSliderRange);
@@ -109,13 +117,11 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     m_pPreview = new VideoPlayPreview(this);
     m_pPreview->hide();
 
-    connect(m_pStatus, &VideoPlayStatus::size_changed, this, &VideoPlay::ResizeCtrlStatus);
     connect(m_pVideoWidget, &VideoPlayWidget::setMotionDetectMacro, this, &VideoPlay::setMotionDetectMacro);
     connect(m_pVideoWidget, &VideoPlayWidget::do3DZoomSignal, this, &VideoPlay::do3DZoom);
     connect(m_pVideoWidget, &VideoPlayWidget::mousePressSig, this, &VideoPlay::mousePressSlot);
     connect(m_pSlider, &CVySlider::moveToPos, this, &VideoPlay::OnSetPlayPos);
     connect(m_pSlider, &QSlider::sliderMoved, this, &VideoPlay::OnSetPlayPos);
-    connect(m_pStatus->GetCloseButton(), &QPushButton::clicked, this, &VideoPlay::OnClickClose);
 
     m_pVideoWidget->SetCaption(QString());
     m_pNoVideoLabel = new QLabel(this);
@@ -123,8 +129,6 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     auto* noVideoLayout = new QHBoxLayout(m_ui->oNoVideo);
     noVideoLayout->setContentsMargins(0, 0, 0, 0);
     noVideoLayout->addWidget(m_pNoVideoLabel, 0, Qt::AlignHCenter | Qt::AlignVCenter);
-
-    CreateActions();
 
     ShowBarButton(kBarZoom, true);
     ShowBarButton(kBarStopZoom, false);
@@ -134,7 +138,6 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     }
     ShowBarButton(kBarPtz, false);
     ResetVolumeQuietly();
-    m_pStatus->ShowClose(false);
 
     ResetToolTip();
     m_bPtzOpened = false;
@@ -409,7 +412,7 @@ void VideoPlay::RefreshPlayStatus()
 
     m_bPaused = m_oStatus.m_nPause != 0;
     if (state != kStateSequence) {
-        m_pStatus->SetPauseMark(m_bPaused);
+        SetStatusMark(&VideoPlayStatus::SetPauseMark, m_bPaused);
     }
     if (state != kStateIdle) {
         int mode = 0;
@@ -465,12 +468,12 @@ void VideoPlay::UpdatePlayButtons(int state)
         ShowBarButton(kBarPlay, m_bPaused);
         ShowBarButton(kBarPause, !m_bPaused);
         ShowBarButton(kBarStop, true);
-        m_pStatus->SetInstantMark(state == kStateInstant);
+        SetStatusMark(&VideoPlayStatus::SetInstantMark, state == kStateInstant);
     } else {
         ShowBarButton(kBarPlay, false);
         ShowBarButton(kBarPause, false);
         ShowBarButton(kBarStop, false);
-        m_pStatus->SetInstantMark(false);
+        SetStatusMark(&VideoPlayStatus::SetInstantMark, false);
     }
 }
 
@@ -519,7 +522,7 @@ void VideoPlay::UpdatePauseState()
     const int state = GetPlayState();
     m_bPaused = m_oStatus.m_nPause != 0;
     if (state != kStateSequence) {
-        m_pStatus->SetPauseMark(m_bPaused);
+        SetStatusMark(&VideoPlayStatus::SetPauseMark, m_bPaused);
     }
 }
 
@@ -532,7 +535,7 @@ void VideoPlay::PausePlay(bool resume)
     CServiceManager::GetInstance()->AvPausePlay(GetPlayWnd());
     GetPlayState();
     m_bPaused = m_oStatus.m_nPause != 0;
-    m_pStatus->SetPauseMark(m_bPaused);
+    SetStatusMark(&VideoPlayStatus::SetPauseMark, m_bPaused);
 }
 
 void VideoPlay::SetPlaySpeed(int code, bool storeOnly)
@@ -652,7 +655,9 @@ void VideoPlay::SetIdle(bool idle)
         if (m_pCtrl != nullptr) {
             m_pCtrl->hide();
         }
-        m_pStatus->hide();
+        if (m_pStatus != nullptr) {
+            m_pStatus->hide();
+        }
         if (m_bLive && !m_strErrorText.isEmpty()) {
             ShowChild(m_pVideoWidget);
             m_ui->oNoVideo->hide();
@@ -679,6 +684,27 @@ void VideoPlay::ResetVolumeQuietly()
     }
 }
 
+VideoPlayStatus* VideoPlay::GetStatusOverlay() const
+{
+    if (m_pStatus == nullptr) {
+        auto* self = const_cast<VideoPlay*>(this);
+        self->m_pStatus = new VideoPlayStatus(m_ui->VideoFrame);
+        connect(m_pStatus, &VideoPlayStatus::size_changed, self, &VideoPlay::ResizeCtrlStatus);
+        connect(m_pStatus->GetCloseButton(), &QPushButton::clicked, self, &VideoPlay::OnClickClose);
+        // As its first close request would have left it: no mark, one pixel wide.
+        m_pStatus->AdjustSize();
+    }
+    return m_pStatus;
+}
+
+void VideoPlay::SetStatusMark(int (VideoPlayStatus::*mark)(bool), bool on)
+{
+    // Without marks the overlay stays hidden: it is made with the first mark.
+    if (on || m_pStatus != nullptr) {
+        (GetStatusOverlay()->*mark)(on);
+    }
+}
+
 VideoPlayCtrl* VideoPlay::GetCtrl() const
 {
     if (m_pCtrl == nullptr) {
@@ -692,8 +718,8 @@ void VideoPlay::MakeCtrl()
 {
     m_pCtrl = new VideoPlayCtrl(m_ui->VideoFrame);
     m_pCtrl->hide();
-    // Beneath the marks and the progress slider, as if made before them.
-    m_pCtrl->stackUnder(m_pStatus);
+    // Beneath the progress slider, as if made before it.
+    m_pCtrl->stackUnder(m_pSlider);
     connect(m_pCtrl, &VideoPlayCtrl::video_play, this, &VideoPlay::OnPlayClicked);
     connect(m_pCtrl, &VideoPlayCtrl::video_pause, this, &VideoPlay::OnPauseClicked);
     connect(m_pCtrl, &VideoPlayCtrl::video_stop, this, &VideoPlay::OnStopClicked);
@@ -800,8 +826,8 @@ void VideoPlay::resetErrorMsg()
 
 void VideoPlay::SetPaneText(const QString& text)
 {
-    m_pVideoWidget->setVisible(!text.isEmpty());
-    m_ui->oNoVideo->setVisible(text.isEmpty());
+    SetChildVisible(m_pVideoWidget, !text.isEmpty());
+    SetChildVisible(m_ui->oNoVideo, text.isEmpty());
     m_strCaption = text;
     if (m_nLastPlayState == kStateIdle) {
         m_pVideoWidget->SetCaption(ElidedCaption(text));
@@ -946,7 +972,9 @@ void VideoPlay::ResizeCtrlStatus()
     } else {
         m_pSlider->move(1, frame.height() - m_pCtrl->height() - 3);
     }
-    m_pStatus->move(frame.width() - m_pStatus->width() + 2, 2);
+    if (m_pStatus != nullptr) {
+        m_pStatus->move(frame.width() - m_pStatus->width() + 2, 2);
+    }
 }
 
 void VideoPlay::resizeEvent(QResizeEvent* event)
@@ -982,7 +1010,7 @@ void VideoPlay::SetRecording(bool on)
     m_bRecording = on;
     ShowBarButton(kBarStopRec, m_bCapRecord && on);
     ShowBarButton(kBarRec, m_bCapRecord && !on);
-    m_pStatus->SetRecordMark(on);
+    SetStatusMark(&VideoPlayStatus::SetRecordMark, on);
 }
 
 void VideoPlay::SetSilentState(bool silent)

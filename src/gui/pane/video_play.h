@@ -239,7 +239,8 @@ public:
     // Marks the pane's frame for the style sheet; a drawn frame takes the new edge at once.
     void SetBorder(Border border);
     Border GetBorder() const { return m_eBorder; }
-    VideoPlayStatus* GetStatusOverlay() const { return m_pStatus; }
+    // The marks over the picture, made with the first mark or the pointer's first entry.
+    VideoPlayStatus* GetStatusOverlay() const;
     CVySlider* GetSlider() const { return m_pSlider; }
     VideoPlayPreview* GetPreview() const { return m_pPreview; }
     QTimer* GetProgressTimer() const { return m_pProgressTimer; }
@@ -355,7 +356,7 @@ private Q_SLOTS:
     void OnWorkerFinished();
 
 private:
-    // Construction steps.
+    // The context menu's actions, made with the first menu.
     void CreateActions();
     // Makes the control bar, connects it and gives it the pane's state.
     void MakeCtrl();
@@ -380,6 +381,8 @@ private:
     };
     QPushButton* BarButtonWidget(BarButton button) const;
     void ShowBarButton(BarButton button, bool shown);
+    // Sets one mark of the status overlay.
+    void SetStatusMark(int (VideoPlayStatus::*mark)(bool), bool on);
     // The volume pop-up's state: the pop-up's own while it exists.
     void ApplyBarVolume();
     int BarVolume() const;

@@ -83,6 +83,10 @@ void VideoPlay::CreateActions()
     m_pRatioGroup->setExclusive(true);
     m_pRatioGroup->addAction(m_pActScale);
     m_pRatioGroup->addAction(m_pActStretch);
+    m_pRatioMenu = std::make_unique<QMenu>();
+    m_pRatioMenu->addAction(m_pActScale);
+    m_pRatioMenu->addAction(m_pActStretch);
+    m_pActDisplayRatio->setMenu(m_pRatioMenu.get());
     m_pStreamGroup = new QActionGroup(this);
     m_pStreamGroup->setExclusive(true);
     for (QAction* action : {m_pActAutoStream, m_pActMainStream, m_pActSubStream, m_pActThirdStream}) {
@@ -158,6 +162,10 @@ void VideoPlay::ApplyCapability(unsigned flags)
 
 QMenu* VideoPlay::BuildContextMenu(bool sysConfigRight, std::unique_ptr<QMenu>& streamMenu)
 {
+    // The menu's actions are made with the pane's first menu.
+    if (m_pActClose == nullptr) {
+        CreateActions();
+    }
     if (m_nMotionAreaStatus != 0) {
         return nullptr;
     }
@@ -190,13 +198,6 @@ QMenu* VideoPlay::BuildContextMenu(bool sysConfigRight, std::unique_ptr<QMenu>& 
     menu->addSeparator();
     m_pActScale->setChecked(m_bScale);
     m_pActStretch->setChecked(!m_bScale);
-    // The ratio's sub-menu is made with the first context menu.
-    if (m_pRatioMenu == nullptr) {
-        m_pRatioMenu = std::make_unique<QMenu>();
-        m_pRatioMenu->addAction(m_pActScale);
-        m_pRatioMenu->addAction(m_pActStretch);
-        m_pActDisplayRatio->setMenu(m_pRatioMenu.get());
-    }
     menu->addAction(m_pActDisplayRatio);
     if (!m_bRestricted) {
         menu->addAction(m_pActMaximize);

@@ -138,7 +138,7 @@ void VideoPlay::RunEnterSteps()
         GetCtrl()->show();
         ResizeCtrlStatus();
     }
-    m_pStatus->ShowClose(true);
+    GetStatusOverlay()->ShowClose(true);
 
     int optics = 0;
     if (service->AvGetOpticsStatus(handle, optics) != kOk) {
@@ -172,13 +172,15 @@ void VideoPlay::leaveEvent(QEvent* event)
         }
         ResizeCtrlStatus();
     }
-    m_pStatus->ShowClose(false);
+    if (m_pStatus != nullptr) {
+        m_pStatus->ShowClose(false);
+    }
     StopInfoWorker();
 }
 
 void VideoPlay::SetZoneCursor(const QPoint& point, const QSize& size)
 {
-    const int zone = CursorZone(point, size, m_pStatus->size(), GetCtrl()->height());
+    const int zone = CursorZone(point, size, GetStatusOverlay()->size(), GetCtrl()->height());
     if (zone == kZoneNone) {
         setCursor(Qt::ArrowCursor);
         return;
