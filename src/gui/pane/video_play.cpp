@@ -110,18 +110,12 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     setAcceptDrops(live);
 
     m_oBarShown.fill(-1);
-    m_pSlider = new CVySlider(Qt::Horizontal, m_ui->VideoFrame);
-    m_pSlider->setObjectName(QStringLiteral("playbackInVideoSlider"));
-    m_pSlider->setRange(0, kSliderRange);
-    m_pSlider->setPageStep(0);
     m_pPreview = new VideoPlayPreview(this);
     m_pPreview->hide();
 
     connect(m_pVideoWidget, &VideoPlayWidget::setMotionDetectMacro, this, &VideoPlay::setMotionDetectMacro);
     connect(m_pVideoWidget, &VideoPlayWidget::do3DZoomSignal, this, &VideoPlay::do3DZoom);
     connect(m_pVideoWidget, &VideoPlayWidget::mousePressSig, this, &VideoPlay::mousePressSlot);
-    connect(m_pSlider, &CVySlider::moveToPos, this, &VideoPlay::OnSetPlayPos);
-    connect(m_pSlider, &QSlider::sliderMoved, this, &VideoPlay::OnSetPlayPos);
 
     m_pVideoWidget->SetCaption(QString());
     m_pNoVideoLabel = new QLabel(this);
@@ -451,14 +445,16 @@ void VideoPlay::RefreshPlayStatus()
 void VideoPlay::UpdateProgressVisibility(int state)
 {
     if (m_bPlaybackMode && (state == kStateRecord || state == kStateInstant || state == kStateFile)) {
-        m_pSlider->show();
+        GetSlider()->show();
         if (!m_pProgressTimer->isActive()) {
             m_pProgressTimer->start(kProgressMs);
         }
     } else {
-        m_pSlider->hide();
+        if (m_pSlider != nullptr) {
+            m_pSlider->hide();
+            m_pSlider->setValue(0);
+        }
         m_pProgressTimer->stop();
-        m_pSlider->setValue(0);
     }
 }
 
@@ -577,7 +573,7 @@ void VideoPlay::OnProcessQueryTimeout()
     }
     int time = -1;
     if (CServiceManager::GetInstance()->AvGetPlayTime(GetPlayWnd(), &time) != kOk) {
-        m_pSlider->setValue(0);
+        GetSlider()->setValue(0);
         return;
     }
     const qint64 begin = m_oRecord.m_nBeginTime;
@@ -591,7 +587,7 @@ void VideoPlay::OnProcessQueryTimeout()
     }
     // 64-bit: a span of weeks times 1000 does not fit an int.
     const qint64 done = (time - begin + 1) * kSliderRange;
-    m_pSlider->setValue(
+    GetSlider()->setValue(
         ToInt(static_cast<qint64>(std::ceil(static_cast<double>(done) / static_cast<double>(end - begin)))));
     if (m_bLive && state == kStateInstant && !m_bPaused && time >= end - kInstantStopBefore) {
         PausePlay(false);
@@ -705,6 +701,22 @@ void VideoPlay::SetStatusMark(int (VideoPlayStatus::*mark)(bool), bool on)
     }
 }
 
+CVySlider* VideoPlay::GetSlider() const
+{
+    if (m_pSlider == nullptr) {
+        auto* self = const_cast<VideoPlay*>(this);
+        self->m_pSlider = new CVySlider(Qt::Horizontal, m_ui->VideoFrame);
+        m_pSlider->setObjectName(QStringLiteral("playbackInVideoSlider"));
+        m_pSlider->setRange(0, kSliderRange);
+        m_pSlider->setPageStep(0);
+        m_pSlider->hide();
+        connect(m_pSlider, &CVySlider::moveToPos, self, &VideoPlay::OnSetPlayPos);
+        connect(m_pSlider, &QSlider::sliderMoved, self, &VideoPlay::OnSetPlayPos);
+        self->ResizeCtrlStatus();
+    }
+    return m_pSlider;
+}
+
 VideoPlayCtrl* VideoPlay::GetCtrl() const
 {
     if (m_pCtrl == nullptr) {
@@ -719,7 +731,9 @@ void VideoPlay::MakeCtrl()
     m_pCtrl = new VideoPlayCtrl(m_ui->VideoFrame);
     m_pCtrl->hide();
     // Beneath the progress slider, as if made before it.
-    m_pCtrl->stackUnder(m_pSlider);
+    if (m_pSlider != nullptr) {
+        m_pCtrl->stackUnder(m_pSlider);
+    }
     connect(m_pCtrl, &VideoPlayCtrl::video_play, this, &VideoPlay::OnPlayClicked);
     connect(m_pCtrl, &VideoPlayCtrl::video_pause, this, &VideoPlay::OnPauseClicked);
     connect(m_pCtrl, &VideoPlayCtrl::video_stop, this, &VideoPlay::OnStopClicked);
@@ -966,11 +980,13 @@ void VideoPlay::ResizeCtrlStatus()
         m_pCtrl->resize(frame.width() - 2, barHeight);
         m_pCtrl->move(1, frame.height() - barHeight - 1);
     }
-    m_pSlider->resize(frame.width() - 2, 6);
-    if (m_pCtrl == nullptr || m_pCtrl->isHidden()) {
-        m_pSlider->move(1, frame.height() - 6);
-    } else {
-        m_pSlider->move(1, frame.height() - m_pCtrl->height() - 3);
+    if (m_pSlider != nullptr) {
+        m_pSlider->resize(frame.width() - 2, 6);
+        if (m_pCtrl == nullptr || m_pCtrl->isHidden()) {
+            m_pSlider->move(1, frame.height() - 6);
+        } else {
+            m_pSlider->move(1, frame.height() - m_pCtrl->height() - 3);
+        }
     }
     if (m_pStatus != nullptr) {
         m_pStatus->move(frame.width() - m_pStatus->width() + 2, 2);

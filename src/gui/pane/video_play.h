@@ -241,7 +241,8 @@ public:
     Border GetBorder() const { return m_eBorder; }
     // The marks over the picture, made with the first mark or the pointer's first entry.
     VideoPlayStatus* GetStatusOverlay() const;
-    CVySlider* GetSlider() const { return m_pSlider; }
+    // The progress slider of recordings, made when first shown.
+    CVySlider* GetSlider() const;
     VideoPlayPreview* GetPreview() const { return m_pPreview; }
     QTimer* GetProgressTimer() const { return m_pProgressTimer; }
     QTimer* GetDelayedActionTimer() const { return m_pDelayTimer; }
