@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
@@ -106,16 +107,52 @@ int ProgramRun::CopyShipped(const QString& program)
     return 0;
 }
 
-int ProgramRun::StartLoggedIn(const QString& program)
+int ProgramRun::Start(const QString& program)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // This run's folders, even while another run was made after it.
+    env.insert(QStringLiteral("VYM_APP_DIR"), AppDir());
+    env.insert(QStringLiteral("VYM_ADMIN_PASSWORD"), m_strPassword);
     env.insert(QStringLiteral("TMPDIR"), m_oTempDir.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     m_oRun.setProcessEnvironment(env);
     m_oRun.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_nLogStart = ReadLog().size();
     m_oRun.start(program, QStringList());
     if (!m_oRun.waitForStarted(kProcessBoundMs)) {
         return Fail("the program does not start");
+    }
+    return 0;
+}
+
+long long ProgramRun::WaitForLogNumber(const QString& pattern, int boundMs) const
+{
+    const QRegularExpression expression(pattern);
+    long long number = -1;
+    WaitFor(
+        [&] {
+            const QByteArray log = ReadLog();
+            // A log started afresh holds only this run's lines.
+            const QByteArray since = log.size() >= m_nLogStart ? log.mid(m_nLogStart) : log;
+            const QRegularExpressionMatch match = expression.match(QString::fromUtf8(since));
+            if (match.hasMatch()) {
+                bool ok = false;
+                number = match.captured(1).toLongLong(&ok);
+                if (!ok) {
+                    number = -1;
+                }
+                return true;
+            }
+            return !Running();
+        },
+        boundMs);
+    return number;
+}
+
+int ProgramRun::StartLoggedIn(const QString& program)
+{
+    if (const int started = Start(program); started != 0) {
+        return started;
     }
     const QByteArray loggedIn = "user(admin) login success";
     if (!WaitFor([&] { return !Running() || ReadLog().contains(loggedIn); }, kLoginBoundMs) || !Running()) {

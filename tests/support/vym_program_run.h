@@ -33,8 +33,13 @@ public:
     int WriteOpenPage(int pageId) const;
     // 0, or the failure line's exit code.
     int CopyShipped(const QString& program);
+    // Starts the program on this run's folders; 0, or the failure line's exit code.
+    int Start(const QString& program);
     // Starts the program and waits for its automatic login; 0, or the failure line's exit code.
     int StartLoggedIn(const QString& program);
+    // Waits until a line the program logged since its last start matches the pattern, whose first group
+    // is a whole number: that number, or -1 when the program ended or the bound passed first.
+    long long WaitForLogNumber(const QString& pattern, int boundMs) const;
     bool Running() const { return m_oRun.state() != QProcess::NotRunning; }
     // Ends the program if it still runs.
     void End();
@@ -55,4 +60,6 @@ private:
     QTemporaryDir m_oTempDir;
     QString m_strPassword;
     QProcess m_oRun;
+    // The log's size when the program was last started.
+    qint64 m_nLogStart = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_processclock.h"
+#include "gui/app/first_paint_notice.h"
 #include "gui/app/frame.h"
 #include "gui/app/login_dlg.h"
 #include "gui/app/single_application.h"
@@ -10,6 +12,8 @@
 #include "util/api_util.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -87,10 +91,17 @@ int RunVyManager(SingleApplication& app)
 
     auto frame = std::make_unique<Frame>(nullptr);
     frame->setVisible(false);
+    // Every widget made asks to be polished: the hidden frame's thousands would be polished before the
+    // login window could be drawn. Each is polished anyway when it is first shown or measured.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     splash.reset();
 
     if (!TryAutoLogin()) {
         LoginDlg login(false, nullptr);
+        FirstPaintNotice::Watch(&login, [] {
+            VYM_INFO("login window shown %lld ms after the process started",
+                     static_cast<long long>(MsSinceProcessStart()));
+        });
         if (login.exec() != 1) {
             frame.reset();
             CleanUp(service);
@@ -98,6 +109,11 @@ int RunVyManager(SingleApplication& app)
         }
     }
 
+    QElapsedTimer sinceLogin;
+    sinceLogin.start();
+    FirstPaintNotice::Watch(frame.get(), [sinceLogin] {
+        VYM_INFO("main frame shown %lld ms after the login", static_cast<long long>(sinceLogin.elapsed()));
+    });
     frame->InitAfterLogin();
     // Only a logged-in frame may be brought forward by a later copy.
     app.SetMainWindow(frame.get());

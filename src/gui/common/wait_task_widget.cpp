@@ -11,10 +11,16 @@ namespace {
 int g_nOpenCoverAll = 0;
 }  // namespace
 
-WaitTaskWidget::WaitTaskWidget(QWidget* parent, bool coverAll) : QWidget(parent), m_bCoverAll(coverAll)
+WaitTaskWidget::WaitTaskWidget(QWidget* parent, bool coverAll) : QWidget(parent), m_bCoverAll(coverAll) {}
+
+WaitWidget* WaitTaskWidget::GetWaitWidget() const
 {
-    m_pWait = new WaitWidget;
-    m_pWait->SetOwner(this);
+    if (m_pWait == nullptr) {
+        m_pWait = new WaitWidget;
+        // A child of this runner from here on: it goes with it.
+        m_pWait->SetOwner(const_cast<WaitTaskWidget*>(this));
+    }
+    return m_pWait;
 }
 
 WaitTaskWidget::~WaitTaskWidget()
@@ -37,11 +43,12 @@ int WaitTaskWidget::OpenCoverAllTasks()
 void WaitTaskWidget::ShowWaiting(bool show)
 {
     if (show) {
-        m_pWait->SetRunning(true);
-        m_pWait->setGeometry(0, 0, width(), height());
-        m_pWait->show();
-        m_pWait->raise();
-    } else {
+        WaitWidget* wait = GetWaitWidget();
+        wait->SetRunning(true);
+        wait->setGeometry(0, 0, width(), height());
+        wait->show();
+        wait->raise();
+    } else if (m_pWait != nullptr) {
         m_pWait->SetRunning(false);
         m_pWait->hide();
     }

@@ -27,7 +27,8 @@ public:
 
     bool IsBusy() const { return m_pTask != nullptr; }
     bool IsCoverAll() const { return m_bCoverAll; }
-    WaitWidget* GetWaitWidget() const { return m_pWait; }
+    // The overlay, made on first need (most runners never wait).
+    WaitWidget* GetWaitWidget() const;
     // coverAll tasks running in the whole program.
     static int OpenCoverAllTasks();
 
@@ -50,7 +51,7 @@ private:
     static QList<WaitTaskWidget*> TopLevelRunners();
 
     std::unique_ptr<TaskThread> m_pTask;
-    WaitWidget* m_pWait = nullptr;
+    mutable WaitWidget* m_pWait = nullptr;
     const bool m_bCoverAll;
     Kind m_eKind = Kind::None;
     // Shown by a coverAll task of some runner, not by this runner's own task.

@@ -68,9 +68,6 @@ constexpr int kMsgAlarm = 0;
 constexpr int kMsgInfo = 1;
 constexpr int kMsgFolder = 2;
 
-const QString kGreyBorder = QStringLiteral("#VideoFrame{border:1px solid rgb(100, 100, 100);}");
-const QString kWhiteBorder = QStringLiteral("#VideoFrame{border:1px solid rgb(255, 255, 255);}");
-
 CServiceManager* Service()
 {
     return CServiceManager::GetInstance();
@@ -119,10 +116,6 @@ LiveForm::LiveForm(int screen, QWidget* parent) : PageForm(parent), m_ui(new Ui:
     m_ui->oRightPanel->setObjectName(QStringLiteral("PanelBackgroud"));
     m_ui->liveGroupPanel->setObjectName(QStringLiteral("PanelBackgroud2"));
 
-    m_pVideoPtz = new VideoPtz;
-    m_pVideoPtz->hide();
-    m_pVideoPtz->setParent(this,
-                           Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
     m_pCameraInfo = new VideoCameraInfo;
     m_pCameraInfo->hide();
     m_pCameraInfo->setParent(
@@ -131,18 +124,14 @@ LiveForm::LiveForm(int screen, QWidget* parent) : PageForm(parent), m_ui(new Ui:
     for (int i = 0; i < kPaneCount; ++i) {
         auto* pane = new VideoPlay(true, i, m_nScreen, m_ui->oRightPanel);
         pane->hide();
-        pane->setStyleSheet(kGreyBorder);
+        pane->SetBorder(VideoPlay::Border::Normal);
         m_oPanes[i] = pane;
         m_oGridPanes[i] = pane;
         m_oPaneWnds[i] = pane->GetPlayWnd();
         connect(pane, &VideoPlay::swap_wnd, this, &LiveForm::OnSwapWnd);
         connect(pane, &VideoPlay::size_changed, this, qOverload<int>(&LiveForm::resetPtzPos));
-        connect(m_pVideoPtz, &VideoPtz::ptzClosed, pane, &VideoPlay::ptzClosedSlot);
         connect(this, &LiveForm::ptzOpened, pane, &VideoPlay::ptzOpenedSlot);
-        connect(pane, &VideoPlay::set3DOffSig, m_pVideoPtz, &VideoPtz::set3DOffSlot);
     }
-    connect(m_pVideoPtz, &VideoPtz::setDigitalOffSig, this, &LiveForm::setDigitalOffSlot);
-    connect(m_pVideoPtz, &VideoPtz::sizeChanged, this, qOverload<>(&LiveForm::resetPtzPos));
     connect(m_ui->oView, &ViewPanel::add_view, this, &LiveForm::OnAddView);
 
     m_pSplitGrid = new SplitGrid(m_oGridPanes.data(), m_ui->gridLayout);
@@ -194,6 +183,46 @@ LiveForm::~LiveForm()
     delete m_pVideoPtz;
     delete m_pCameraInfo;
     delete m_ui;
+}
+
+VideoPtz* LiveForm::GetVideoPtz() const
+{
+    if (m_pVideoPtz == nullptr) {
+        // Made once, whoever asks first.
+        const_cast<LiveForm*>(this)->MakeVideoPtz();
+    }
+    return m_pVideoPtz;
+}
+
+void LiveForm::MakeVideoPtz()
+{
+    m_pVideoPtz = new VideoPtz;
+    m_pVideoPtz->hide();
+    m_pVideoPtz->setParent(this,
+                           Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
+    for (VideoPlay* pane : m_oPanes) {
+        connect(m_pVideoPtz, &VideoPtz::ptzClosed, pane, &VideoPlay::ptzClosedSlot);
+        connect(pane, &VideoPlay::set3DOffSig, m_pVideoPtz, &VideoPtz::set3DOffSlot);
+    }
+    connect(m_pVideoPtz, &VideoPtz::setDigitalOffSig, this, &LiveForm::setDigitalOffSlot);
+    connect(m_pVideoPtz, &VideoPtz::sizeChanged, this, qOverload<>(&LiveForm::resetPtzPos));
+}
+
+bool LiveForm::PtzShown() const
+{
+    return m_pVideoPtz != nullptr && m_pVideoPtz->isVisible();
+}
+
+bool LiveForm::PtzOpened() const
+{
+    return m_pVideoPtz != nullptr && m_pVideoPtz->IsOpened();
+}
+
+void LiveForm::HidePtzWindow()
+{
+    if (m_pVideoPtz != nullptr) {
+        m_pVideoPtz->hide();
+    }
 }
 
 int LiveForm::PageIdOfScreen(int screen)
@@ -313,10 +342,10 @@ int LiveForm::SetSelPane(int pane)
     }
     if (pane != m_nSelPane) {
         if (IsPane(m_nSelPane)) {
-            m_oPanes[m_nSelPane]->setStyleSheet(kGreyBorder);
+            m_oPanes[m_nSelPane]->SetBorder(VideoPlay::Border::Normal);
         }
         m_nSelPane = pane;
-        m_oPanes[pane]->setStyleSheet(kWhiteBorder);
+        m_oPanes[pane]->SetBorder(VideoPlay::Border::Selected);
     }
     VideoPlay* selected = m_oPanes[m_nSelPane];
     CPlayStatusBean status;
@@ -325,7 +354,7 @@ int LiveForm::SetSelPane(int pane)
         SetPtzCamera(m_nSelPane);
         ShowPtzAtPane(m_nSelPane);
     } else {
-        m_pVideoPtz->hide();
+        HidePtzWindow();
     }
     UpdatePlayCtrl();
     m_ui->oGroup->SelectCamera(status.m_ullCameraId);
@@ -338,7 +367,7 @@ bool LiveForm::PtzFollowsPane(int pane)
         return false;
     }
     VideoPlay* target = m_oPanes[pane];
-    return !target->IsIdle() && m_pVideoPtz->IsOpened() &&
+    return !target->IsIdle() && PtzOpened() &&
            Service()->SessionQueryUserPermission(kRightPtz, target->GetCameraId()) == 1 && target->GetPtzCap() != 0;
 }
 
@@ -348,7 +377,8 @@ void LiveForm::SetPtzCamera(int pane)
         return;
     }
     VideoPlay* target = m_oPanes[pane];
-    m_pVideoPtz->SetCamera(QStringLiteral("Window%1").arg(pane + 1), target->GetCameraId(), pane, target->GetPlayWnd());
+    GetVideoPtz()->SetCamera(QStringLiteral("Window%1").arg(pane + 1), target->GetCameraId(), pane,
+                             target->GetPlayWnd());
 }
 
 void LiveForm::ShowPtzAtPane(int pane)
@@ -356,8 +386,8 @@ void LiveForm::ShowPtzAtPane(int pane)
     if (!IsPane(pane)) {
         return;
     }
-    m_pVideoPtz->SetOpened(true);
-    m_pVideoPtz->show();
+    GetVideoPtz()->SetOpened(true);
+    GetVideoPtz()->show();
     MovePtzToPane(pane);
     Q_EMIT ptzOpened();
 }
@@ -370,7 +400,7 @@ void LiveForm::MovePtzToPane(int pane)
     VideoPlay* target = m_oPanes[pane];
     const QPoint p = target->mapToGlobal(QPoint(0, 0));
     const int h = target->height();
-    const int frameHeight = m_pVideoPtz->frameGeometry().height();
+    const int frameHeight = GetVideoPtz()->frameGeometry().height();
     const QPoint top = mapToGlobal(QPoint(0, 0));
     const int bottom = top.y() + height();
     int y = p.y() + h;
@@ -380,13 +410,15 @@ void LiveForm::MovePtzToPane(int pane)
             y = bottom - frameHeight;
         }
     }
-    m_pVideoPtz->move(p.x(), y);
+    GetVideoPtz()->move(p.x(), y);
 }
 
 void LiveForm::HidePtz()
 {
-    m_pVideoPtz->SetOpened(false);
-    m_pVideoPtz->hide();
+    if (m_pVideoPtz != nullptr) {
+        m_pVideoPtz->SetOpened(false);
+        m_pVideoPtz->hide();
+    }
 }
 
 void LiveForm::KeepSelectionShown()
@@ -406,7 +438,7 @@ int LiveForm::SetPaneLayout(VY_INT mode)
     SetCurLayout(mode);
     UpdateLayout(false, -1);
     KeepSelectionShown();
-    if (m_pVideoPtz->isVisible()) {
+    if (PtzShown()) {
         ShowPtzAtPane(m_nSelPane);
     }
     return kOk;
@@ -525,12 +557,12 @@ int LiveForm::OnSwapWnd(int a, int b)
     Service()->AvSetScreenWnd(m_nScreen, m_oPaneWnds.data());
     // The selection border belongs to the place, not to the pane that moved away from it.
     for (int i = 0; i < kPaneCount; ++i) {
-        m_oPanes[i]->setStyleSheet(i == m_nSelPane ? kWhiteBorder : kGreyBorder);
+        m_oPanes[i]->SetBorder(i == m_nSelPane ? VideoPlay::Border::Selected : VideoPlay::Border::Normal);
     }
     if (PtzFollowsPane(m_nSelPane)) {
         SetPtzCamera(m_nSelPane);
     } else {
-        m_pVideoPtz->hide();
+        HidePtzWindow();
     }
     return kOk;
 }
@@ -553,7 +585,7 @@ void LiveForm::RestoreScreenState(int mode, int viewId)
 
 void LiveForm::OnFullScreen()
 {
-    m_bPtzWasOpen = m_pVideoPtz->isVisible();
+    m_bPtzWasOpen = PtzShown();
     if (!m_bFullScreen) {
         m_bFullScreen = true;
         m_ui->oLeftPanel->hide();
@@ -636,7 +668,7 @@ void LiveForm::keyReleaseEvent(QKeyEvent* event)
 
 void LiveForm::hideEvent(QHideEvent* event)
 {
-    m_pVideoPtz->hide();
+    HidePtzWindow();
     m_pCameraInfo->close();
     PageForm::hideEvent(event);
 }
@@ -651,7 +683,7 @@ void LiveForm::OnShowPtz(int pane)
         return;
     }
     // An idle pane marks the pop-up open; the selection shows it once the pane plays.
-    m_pVideoPtz->SetOpened(true);
+    GetVideoPtz()->SetOpened(true);
     Q_EMIT ptzOpened();
     if (PtzFollowsPane(pane)) {
         SetPtzCamera(pane);
@@ -662,8 +694,8 @@ void LiveForm::OnShowPtz(int pane)
 
 void LiveForm::OnCloseWnd(int pane)
 {
-    if (IsPane(pane) && m_pVideoPtz->GetPaneIndex() == pane) {
-        m_pVideoPtz->hide();
+    if (IsPane(pane) && m_pVideoPtz != nullptr && m_pVideoPtz->GetPaneIndex() == pane) {
+        HidePtzWindow();
     }
 }
 
@@ -679,7 +711,7 @@ void LiveForm::resetPtzPos()
 
 void LiveForm::resetPtzPos(int pane)
 {
-    if (pane == m_nSelPane && m_pVideoPtz->isVisible()) {
+    if (pane == m_nSelPane && PtzShown()) {
         ShowPtzAtPane(m_nSelPane);
     }
 }
@@ -741,7 +773,7 @@ void LiveForm::OnCloseAll()
 {
     Service()->AvStopPlay(m_nScreen);
     RefreshAllPanes();
-    m_pVideoPtz->hide();
+    HidePtzWindow();
     if (m_nSeqDisplay != 0) {
         SetSeqDisplay(0);
     }
@@ -750,7 +782,7 @@ void LiveForm::OnCloseAll()
 void LiveForm::OnCloseAllInThread()
 {
     StartLiveTask(new CloseAllThread(m_nScreen));
-    m_pVideoPtz->hide();
+    HidePtzWindow();
     if (m_nSeqDisplay != 0) {
         SetSeqDisplay(0);
         m_ui->oPlayCtrl->SetSeqState(false, false, 0, false);
@@ -766,7 +798,7 @@ void LiveForm::OnSetMuteSilence(bool mute)
 
 void LiveForm::frameMoveSlot(int pageId)
 {
-    if (pageId == GetPageId() && m_pVideoPtz->IsOpened()) {
+    if (pageId == GetPageId() && PtzOpened()) {
         MovePtzToPane(m_nSelPane);
     }
 }
@@ -780,8 +812,8 @@ void LiveForm::frameShowSlot(int pageId)
 
 void LiveForm::frameMinimizeSlot(int pageId)
 {
-    if (pageId == GetPageId() && m_pVideoPtz->IsOpened() && !m_pVideoPtz->isHidden()) {
-        m_pVideoPtz->hide();
+    if (pageId == GetPageId() && PtzOpened() && !m_pVideoPtz->isHidden()) {
+        HidePtzWindow();
     }
 }
 

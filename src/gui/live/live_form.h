@@ -81,7 +81,8 @@ public:
     LivePlayCtrl* GetPlayCtrl() const;
     ViewPanel* GetViewPanel() const;
     GroupPanel* GetGroupPanel() const;
-    VideoPtz* GetVideoPtz() const { return m_pVideoPtz; }
+    // The PTZ pop-up, made on first need.
+    VideoPtz* GetVideoPtz() const;
     VideoCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
     QWidget* GetLeftPanel() const;
     // The pane a camera from the tree goes to.
@@ -152,6 +153,11 @@ protected:
     void OnTaskComplete(int result, TaskThread* thread) override;
 
 private:
+    void MakeVideoPtz();
+    // The PTZ pop-up's state; a pop-up not made yet is closed and hidden.
+    bool PtzShown() const;
+    bool PtzOpened() const;
+    void HidePtzWindow();
     QString Name() const;
     void InitConnections();
     void SetScreenId(int screen);

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,6 +58,24 @@ bool IsLiveLike(int state)
 int LowDevice(unsigned long long camera)
 {
     return static_cast<int>(static_cast<unsigned int>(camera & 0xFFFFFFFFULL));
+}
+
+// Shows a child of the pane. One that is not hidden shows with the pane already: showing it again while
+// the pane is still being built, hidden, would only polish it early.
+void ShowChild(QWidget* child)
+{
+    if (child->isHidden()) {
+        child->show();
+    }
+}
+
+void SetChildVisible(QWidget* child, bool visible)
+{
+    if (visible) {
+        ShowChild(child);
+    } else {
+        child->hide();
+    }
 }
 
 int ToInt(qint64 value)
@@ -90,25 +109,13 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     m_nLastPlayState = kStateIdle;
     setAcceptDrops(live);
 
-    m_pCtrl = new VideoPlayCtrl(m_ui->VideoFrame);
-    m_pStatus = new VideoPlayStatus(m_ui->VideoFrame);
-    m_pSlider = new CVySlider(Qt::Horizontal, m_ui->VideoFrame);
-    m_pSlider->setObjectName(QStringLiteral("playbackInVideoSlider"));
-    m_pSlider->setRange(0, kSliderRange);
-    m_pSlider->setPageStep(0);
+    m_oBarShown.fill(-1);
     m_pPreview = new VideoPlayPreview(this);
     m_pPreview->hide();
 
-    connect(m_pStatus, &VideoPlayStatus::size_changed, this, &VideoPlay::ResizeCtrlStatus);
     connect(m_pVideoWidget, &VideoPlayWidget::setMotionDetectMacro, this, &VideoPlay::setMotionDetectMacro);
     connect(m_pVideoWidget, &VideoPlayWidget::do3DZoomSignal, this, &VideoPlay::do3DZoom);
     connect(m_pVideoWidget, &VideoPlayWidget::mousePressSig, this, &VideoPlay::mousePressSlot);
-    connect(m_pSlider, &CVySlider::moveToPos, this, &VideoPlay::OnSetPlayPos);
-    connect(m_pSlider, &QSlider::sliderMoved, this, &VideoPlay::OnSetPlayPos);
-    connect(m_pCtrl, &VideoPlayCtrl::video_play, this, &VideoPlay::OnPlayClicked);
-    connect(m_pCtrl, &VideoPlayCtrl::video_pause, this, &VideoPlay::OnPauseClicked);
-    connect(m_pCtrl, &VideoPlayCtrl::video_stop, this, &VideoPlay::OnStopClicked);
-    connect(m_pCtrl, &VideoPlayCtrl::setPlaySpeed, this, &VideoPlay::OnSetFilePlaySpeed);
 
     m_pVideoWidget->SetCaption(QString());
     m_pNoVideoLabel = new QLabel(this);
@@ -117,20 +124,14 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
     noVideoLayout->setContentsMargins(0, 0, 0, 0);
     noVideoLayout->addWidget(m_pNoVideoLabel, 0, Qt::AlignHCenter | Qt::AlignVCenter);
 
-    CreateActions();
-    ConnectCtrl();
-
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
-    bar->btnZoom->show();
-    bar->btnStopZoom->hide();
+    ShowBarButton(kBarZoom, true);
+    ShowBarButton(kBarStopZoom, false);
     if (m_bLive) {
-        bar->btnCut->hide();
-        bar->btnStopCut->hide();
+        ShowBarButton(kBarCut, false);
+        ShowBarButton(kBarStopCut, false);
     }
-    bar->btnPtz->hide();
-    m_pCtrl->GetVolume()->SetMuteCaption(true);
+    ShowBarButton(kBarPtz, false);
     ResetVolumeQuietly();
-    m_pStatus->ShowClose(false);
 
     ResetToolTip();
     m_bPtzOpened = false;
@@ -185,6 +186,23 @@ VideoPlay::~VideoPlay()
     // A pane that goes while registered must not leave its camera marked as playing.
     if (m_bLive) {
         RemovePlayingWnd(kNoCamera, GetPlayWnd());
+    }
+}
+
+void VideoPlay::SetBorder(Border border)
+{
+    if (border == m_eBorder) {
+        return;
+    }
+    m_eBorder = border;
+    QFrame* frame = m_ui->VideoFrame;
+    static const char* const kNames[] = {"", "normal", "selected"};
+    frame->setProperty("paneBorder", QString::fromLatin1(kNames[static_cast<int>(border)]));
+    // The rules are matched when a widget is polished: one not yet polished matches when it is shown.
+    if (frame->testAttribute(Qt::WA_WState_Polished)) {
+        frame->style()->unpolish(frame);
+        frame->style()->polish(frame);
+        frame->update();
     }
 }
 
@@ -360,7 +378,10 @@ void VideoPlay::RefreshPlayStatus()
             unsigned int speed = static_cast<unsigned int>(m_nPlaySpeed);
             service->AvGetSpeedPlay(handle, &speed);
             m_nPlaySpeed = static_cast<int>(speed);
-            m_pCtrl->SetSpeed(m_nPlaySpeed);
+            m_nBarSpeed = m_nPlaySpeed;
+            if (m_pCtrl != nullptr) {
+                m_pCtrl->SetSpeed(m_nPlaySpeed);
+            }
             m_nPtzCap = 0;
             break;
         }
@@ -385,7 +406,7 @@ void VideoPlay::RefreshPlayStatus()
 
     m_bPaused = m_oStatus.m_nPause != 0;
     if (state != kStateSequence) {
-        m_pStatus->SetPauseMark(m_bPaused);
+        SetStatusMark(&VideoPlayStatus::SetPauseMark, m_bPaused);
     }
     if (state != kStateIdle) {
         int mode = 0;
@@ -414,7 +435,7 @@ void VideoPlay::RefreshPlayStatus()
     ApplyCapability(flags);
 
     UpdateProgressVisibility(state);
-    m_pCtrl->GetForm()->btnSpeed->setVisible(state == kStateFile);
+    ShowBarButton(kBarSpeed, state == kStateFile);
     UpdatePlayButtons(state);
     if (m_bLive && !m_bRestricted) {
         UpdateRegistry(state, previous.m_nPlayStatus, m_oStatus.m_nPlaying);
@@ -424,30 +445,31 @@ void VideoPlay::RefreshPlayStatus()
 void VideoPlay::UpdateProgressVisibility(int state)
 {
     if (m_bPlaybackMode && (state == kStateRecord || state == kStateInstant || state == kStateFile)) {
-        m_pSlider->show();
+        GetSlider()->show();
         if (!m_pProgressTimer->isActive()) {
             m_pProgressTimer->start(kProgressMs);
         }
     } else {
-        m_pSlider->hide();
+        if (m_pSlider != nullptr) {
+            m_pSlider->hide();
+            m_pSlider->setValue(0);
+        }
         m_pProgressTimer->stop();
-        m_pSlider->setValue(0);
     }
 }
 
 void VideoPlay::UpdatePlayButtons(int state)
 {
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
     if (m_bLive && (state == kStateInstant || state == kStateFile)) {
-        bar->btnPlay->setVisible(m_bPaused);
-        bar->btnPause->setVisible(!m_bPaused);
-        bar->btnStop->show();
-        m_pStatus->SetInstantMark(state == kStateInstant);
+        ShowBarButton(kBarPlay, m_bPaused);
+        ShowBarButton(kBarPause, !m_bPaused);
+        ShowBarButton(kBarStop, true);
+        SetStatusMark(&VideoPlayStatus::SetInstantMark, state == kStateInstant);
     } else {
-        bar->btnPlay->hide();
-        bar->btnPause->hide();
-        bar->btnStop->hide();
-        m_pStatus->SetInstantMark(false);
+        ShowBarButton(kBarPlay, false);
+        ShowBarButton(kBarPause, false);
+        ShowBarButton(kBarStop, false);
+        SetStatusMark(&VideoPlayStatus::SetInstantMark, false);
     }
 }
 
@@ -496,7 +518,7 @@ void VideoPlay::UpdatePauseState()
     const int state = GetPlayState();
     m_bPaused = m_oStatus.m_nPause != 0;
     if (state != kStateSequence) {
-        m_pStatus->SetPauseMark(m_bPaused);
+        SetStatusMark(&VideoPlayStatus::SetPauseMark, m_bPaused);
     }
 }
 
@@ -509,7 +531,7 @@ void VideoPlay::PausePlay(bool resume)
     CServiceManager::GetInstance()->AvPausePlay(GetPlayWnd());
     GetPlayState();
     m_bPaused = m_oStatus.m_nPause != 0;
-    m_pStatus->SetPauseMark(m_bPaused);
+    SetStatusMark(&VideoPlayStatus::SetPauseMark, m_bPaused);
 }
 
 void VideoPlay::SetPlaySpeed(int code, bool storeOnly)
@@ -525,7 +547,10 @@ void VideoPlay::SetPlaySpeed(int code, bool storeOnly)
         return;
     }
     m_nPlaySpeed = code;
-    m_pCtrl->SetSpeed(code);
+    m_nBarSpeed = code;
+    if (m_pCtrl != nullptr) {
+        m_pCtrl->SetSpeed(code);
+    }
     if (!m_bSilent) {
         if (code == kSpeedNormal) {
             service->AvSoundOpen(GetPlayWnd(), 1);
@@ -548,7 +573,7 @@ void VideoPlay::OnProcessQueryTimeout()
     }
     int time = -1;
     if (CServiceManager::GetInstance()->AvGetPlayTime(GetPlayWnd(), &time) != kOk) {
-        m_pSlider->setValue(0);
+        GetSlider()->setValue(0);
         return;
     }
     const qint64 begin = m_oRecord.m_nBeginTime;
@@ -562,7 +587,7 @@ void VideoPlay::OnProcessQueryTimeout()
     }
     // 64-bit: a span of weeks times 1000 does not fit an int.
     const qint64 done = (time - begin + 1) * kSliderRange;
-    m_pSlider->setValue(
+    GetSlider()->setValue(
         ToInt(static_cast<qint64>(std::ceil(static_cast<double>(done) / static_cast<double>(end - begin)))));
     if (m_bLive && state == kStateInstant && !m_bPaused && time >= end - kInstantStopBefore) {
         PausePlay(false);
@@ -611,7 +636,7 @@ void VideoPlay::SetIdle(bool idle)
 {
     m_bIdle = idle;
     if (!idle) {
-        m_pVideoWidget->show();
+        ShowChild(m_pVideoWidget);
         m_ui->oNoVideo->hide();
     } else {
         if (m_bTalking) {
@@ -623,16 +648,20 @@ void VideoPlay::SetIdle(bool idle)
         }
         SetRecording(false);
         SetDigitalZoomState(false);
-        m_pCtrl->hide();
-        m_pStatus->hide();
+        if (m_pCtrl != nullptr) {
+            m_pCtrl->hide();
+        }
+        if (m_pStatus != nullptr) {
+            m_pStatus->hide();
+        }
         if (m_bLive && !m_strErrorText.isEmpty()) {
-            m_pVideoWidget->show();
+            ShowChild(m_pVideoWidget);
             m_ui->oNoVideo->hide();
         } else if (m_bLive || m_strCaption.isEmpty()) {
             m_pVideoWidget->hide();
-            m_ui->oNoVideo->show();
+            ShowChild(m_ui->oNoVideo);
         } else {
-            m_pVideoWidget->show();
+            ShowChild(m_pVideoWidget);
             m_pVideoWidget->SetCaption(ElidedCaption(m_strCaption));
             m_ui->oNoVideo->hide();
         }
@@ -642,9 +671,135 @@ void VideoPlay::SetIdle(bool idle)
 
 void VideoPlay::ResetVolumeQuietly()
 {
+    m_nBarVolume = 100;
+    m_bBarMuteChecked = true;
+    if (m_pCtrl != nullptr) {
+        VideoVolume* volume = m_pCtrl->GetVolume();
+        const QSignalBlocker blocker(volume);
+        volume->ResetVolume();
+    }
+}
+
+VideoPlayStatus* VideoPlay::GetStatusOverlay() const
+{
+    if (m_pStatus == nullptr) {
+        auto* self = const_cast<VideoPlay*>(this);
+        self->m_pStatus = new VideoPlayStatus(m_ui->VideoFrame);
+        connect(m_pStatus, &VideoPlayStatus::size_changed, self, &VideoPlay::ResizeCtrlStatus);
+        connect(m_pStatus->GetCloseButton(), &QPushButton::clicked, self, &VideoPlay::OnClickClose);
+        // As its first close request would have left it: no mark, one pixel wide.
+        m_pStatus->AdjustSize();
+    }
+    return m_pStatus;
+}
+
+void VideoPlay::SetStatusMark(int (VideoPlayStatus::*mark)(bool), bool on)
+{
+    // Without marks the overlay stays hidden: it is made with the first mark.
+    if (on || m_pStatus != nullptr) {
+        (GetStatusOverlay()->*mark)(on);
+    }
+}
+
+CVySlider* VideoPlay::GetSlider() const
+{
+    if (m_pSlider == nullptr) {
+        auto* self = const_cast<VideoPlay*>(this);
+        self->m_pSlider = new CVySlider(Qt::Horizontal, m_ui->VideoFrame);
+        m_pSlider->setObjectName(QStringLiteral("playbackInVideoSlider"));
+        m_pSlider->setRange(0, kSliderRange);
+        m_pSlider->setPageStep(0);
+        m_pSlider->hide();
+        connect(m_pSlider, &CVySlider::moveToPos, self, &VideoPlay::OnSetPlayPos);
+        connect(m_pSlider, &QSlider::sliderMoved, self, &VideoPlay::OnSetPlayPos);
+        self->ResizeCtrlStatus();
+    }
+    return m_pSlider;
+}
+
+VideoPlayCtrl* VideoPlay::GetCtrl() const
+{
+    if (m_pCtrl == nullptr) {
+        // Made once, whoever asks first: the pane's look does not change by it.
+        const_cast<VideoPlay*>(this)->MakeCtrl();
+    }
+    return m_pCtrl;
+}
+
+void VideoPlay::MakeCtrl()
+{
+    m_pCtrl = new VideoPlayCtrl(m_ui->VideoFrame);
+    m_pCtrl->hide();
+    // Beneath the progress slider, as if made before it.
+    if (m_pSlider != nullptr) {
+        m_pCtrl->stackUnder(m_pSlider);
+    }
+    connect(m_pCtrl, &VideoPlayCtrl::video_play, this, &VideoPlay::OnPlayClicked);
+    connect(m_pCtrl, &VideoPlayCtrl::video_pause, this, &VideoPlay::OnPauseClicked);
+    connect(m_pCtrl, &VideoPlayCtrl::video_stop, this, &VideoPlay::OnStopClicked);
+    connect(m_pCtrl, &VideoPlayCtrl::setPlaySpeed, this, &VideoPlay::OnSetFilePlaySpeed);
+    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
+    connect(bar->btnCut, &QPushButton::clicked, this, &VideoPlay::onClickCut);
+    connect(bar->btnStopCut, &QPushButton::clicked, this, &VideoPlay::onClickStopCut);
+    connect(bar->btnPtz, &QPushButton::clicked, this, &VideoPlay::onClickPtz);
+    connect(bar->btnPlayBack, &QPushButton::clicked, this, &VideoPlay::OnClickPlayback);
+    connect(bar->btnRec, &QPushButton::clicked, this, &VideoPlay::onClickRec);
+    connect(bar->btnSnap, &QPushButton::clicked, this, &VideoPlay::onClickSnap);
+    connect(bar->btnStopRec, &QPushButton::clicked, this, &VideoPlay::onClickStopRec);
+    connect(bar->btnStopZoom, &QPushButton::clicked, this, &VideoPlay::onClickStopZoom);
+    connect(bar->btnZoom, &QPushButton::clicked, this, &VideoPlay::onClickZoom);
+    connect(m_pCtrl->GetVolume(), &VideoVolume::set_silence, this, &VideoPlay::OnSetSilence);
+    connect(m_pCtrl->GetVolume(), &VideoVolume::set_volume, this, &VideoPlay::OnSetVolume);
+
+    for (int button = 0; button < kBarButtonCount; ++button) {
+        if (m_oBarShown[button] >= 0) {
+            BarButtonWidget(static_cast<BarButton>(button))->setVisible(m_oBarShown[button] != 0);
+        }
+    }
+    m_pCtrl->GetVolume()->SetMuteCaption(true);
+    ApplyBarVolume();
+    if (m_nBarSpeed >= 0) {
+        m_pCtrl->SetSpeed(m_nBarSpeed);
+    }
+    if (m_bBarCamInfo) {
+        m_pCtrl->SetCamInfo(m_strBitRate, m_strResolution);
+    }
+    ResizeCtrlStatus();
+}
+
+QPushButton* VideoPlay::BarButtonWidget(BarButton button) const
+{
+    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
+    QPushButton* const buttons[kBarButtonCount] = {
+        bar->btnZoom,      bar->btnStopZoom, bar->btnCut,     bar->btnStopCut,  bar->btnPtz,
+        bar->btnSnap,      bar->btnRec,      bar->btnStopRec, bar->btnPlayBack, bar->btnAudio,
+        bar->btnStopAudio, bar->btnSpeed,    bar->btnPlay,    bar->btnPause,    bar->btnStop};
+    return buttons[button];
+}
+
+void VideoPlay::ShowBarButton(BarButton button, bool shown)
+{
+    m_oBarShown[button] = shown ? 1 : 0;
+    if (m_pCtrl != nullptr) {
+        BarButtonWidget(button)->setVisible(shown);
+    }
+}
+
+void VideoPlay::ApplyBarVolume()
+{
     VideoVolume* volume = m_pCtrl->GetVolume();
     const QSignalBlocker blocker(volume);
-    volume->ResetVolume();
+    // The pop-up's own calls only: the mute sets box and slider together, the reset ticks the box.
+    volume->SetMute(!m_bBarSliderEnabled);
+    if (m_bBarMuteChecked && m_bBarSliderEnabled) {
+        volume->ResetVolume();
+    }
+    volume->SetVolume(m_nBarVolume);
+}
+
+int VideoPlay::BarVolume() const
+{
+    return m_pCtrl != nullptr ? m_pCtrl->GetVolume()->GetVolume() : m_nBarVolume;
 }
 
 QString VideoPlay::ElidedCaption(const QString& text) const
@@ -685,8 +840,8 @@ void VideoPlay::resetErrorMsg()
 
 void VideoPlay::SetPaneText(const QString& text)
 {
-    m_pVideoWidget->setVisible(!text.isEmpty());
-    m_ui->oNoVideo->setVisible(text.isEmpty());
+    SetChildVisible(m_pVideoWidget, !text.isEmpty());
+    SetChildVisible(m_ui->oNoVideo, text.isEmpty());
     m_strCaption = text;
     if (m_nLastPlayState == kStateIdle) {
         m_pVideoWidget->SetCaption(ElidedCaption(text));
@@ -820,16 +975,22 @@ void VideoPlay::OnCloseAll()
 void VideoPlay::ResizeCtrlStatus()
 {
     const QRect frame = m_ui->VideoFrame->geometry();
-    const int barHeight = m_pCtrl->height();
-    m_pCtrl->resize(frame.width() - 2, barHeight);
-    m_pCtrl->move(1, frame.height() - barHeight - 1);
-    m_pSlider->resize(frame.width() - 2, 6);
-    if (m_pCtrl->isHidden()) {
-        m_pSlider->move(1, frame.height() - 6);
-    } else {
-        m_pSlider->move(1, frame.height() - barHeight - 3);
+    if (m_pCtrl != nullptr) {
+        const int barHeight = m_pCtrl->height();
+        m_pCtrl->resize(frame.width() - 2, barHeight);
+        m_pCtrl->move(1, frame.height() - barHeight - 1);
     }
-    m_pStatus->move(frame.width() - m_pStatus->width() + 2, 2);
+    if (m_pSlider != nullptr) {
+        m_pSlider->resize(frame.width() - 2, 6);
+        if (m_pCtrl == nullptr || m_pCtrl->isHidden()) {
+            m_pSlider->move(1, frame.height() - 6);
+        } else {
+            m_pSlider->move(1, frame.height() - m_pCtrl->height() - 3);
+        }
+    }
+    if (m_pStatus != nullptr) {
+        m_pStatus->move(frame.width() - m_pStatus->width() + 2, 2);
+    }
 }
 
 void VideoPlay::resizeEvent(QResizeEvent* event)
@@ -863,45 +1024,31 @@ void VideoPlay::mouseDoubleClickEvent(QMouseEvent* event)
 void VideoPlay::SetRecording(bool on)
 {
     m_bRecording = on;
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
-    if (m_bCapRecord) {
-        bar->btnStopRec->setVisible(on);
-        bar->btnRec->setVisible(!on);
-    } else {
-        bar->btnStopRec->hide();
-        bar->btnRec->hide();
-    }
-    m_pStatus->SetRecordMark(on);
+    ShowBarButton(kBarStopRec, m_bCapRecord && on);
+    ShowBarButton(kBarRec, m_bCapRecord && !on);
+    SetStatusMark(&VideoPlayStatus::SetRecordMark, on);
 }
 
 void VideoPlay::SetSilentState(bool silent)
 {
     m_bSilent = silent;
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
-    VideoVolume* volume = m_pCtrl->GetVolume();
-    const QSignalBlocker blocker(volume);
-    if (!m_bCapSound) {
-        bar->btnAudio->hide();
-        bar->btnStopAudio->hide();
-        volume->SetMute(true);
-        return;
+    const bool mute = !m_bCapSound || silent;
+    ShowBarButton(kBarAudio, m_bCapSound && !silent);
+    ShowBarButton(kBarStopAudio, m_bCapSound && silent);
+    m_bBarMuteChecked = mute;
+    m_bBarSliderEnabled = !mute;
+    if (m_pCtrl != nullptr) {
+        VideoVolume* volume = m_pCtrl->GetVolume();
+        const QSignalBlocker blocker(volume);
+        volume->SetMute(mute);
     }
-    bar->btnStopAudio->setVisible(silent);
-    bar->btnAudio->setVisible(!silent);
-    volume->SetMute(silent);
 }
 
 void VideoPlay::SetDigitalZoomState(bool on)
 {
     m_nDigitalZoom = on ? 1 : 0;
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
-    if (m_bCapDigitalZoom) {
-        bar->btnStopZoom->setVisible(on);
-        bar->btnZoom->setVisible(!on);
-    } else {
-        bar->btnStopZoom->hide();
-        bar->btnZoom->hide();
-    }
+    ShowBarButton(kBarStopZoom, m_bCapDigitalZoom && on);
+    ShowBarButton(kBarZoom, m_bCapDigitalZoom && !on);
     m_pVideoWidget->SetDigitalZoom(m_nDigitalZoom);
 }
 
@@ -943,11 +1090,10 @@ void VideoPlay::OnShowUpdateCamInfo(const QString& bitRate, const QString& resol
 {
     m_strBitRate = bitRate;
     m_strResolution = resolution;
-    if (m_pCtrl == nullptr) {
-        VYM_LOG(LOG_LEVEL_ERROR, "###pctrl is null");
-        return;
+    m_bBarCamInfo = true;
+    if (m_pCtrl != nullptr) {
+        m_pCtrl->SetCamInfo(bitRate, resolution);
     }
-    m_pCtrl->SetCamInfo(bitRate, resolution);
 }
 
 void VideoPlay::UpdateStreamInfo(void* handle, std::atomic<bool>& resolutionWanted, QString& resolution,

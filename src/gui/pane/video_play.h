@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <list>
@@ -21,6 +22,7 @@ class CVySlider;
 class QAction;
 class QActionGroup;
 class QDropEvent;
+class QPushButton;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -50,6 +52,8 @@ public:
     static constexpr int kErrParam = 2;
     static constexpr int kErrNotFound = 8;
     static constexpr int kErrOffline = 1;
+    // The edge a page's grid draws round the pane (the shipped style sheet's colours).
+    enum class Border { None, Normal, Selected };
     // ShowPlayError without a camera: the pane's own live camera.
     static constexpr unsigned long long kOwnCamera = static_cast<unsigned long long>(-1);
     // Play states (tagMurvPlayType); 8 is treated like live.
@@ -229,9 +233,16 @@ public:
     bool IsDragArmed() const { return m_bDragArmed; }
     VideoPlayWidget* GetFrameWidget() const { return m_pVideoWidget; }
     QWidget* GetNoVideoWidget() const;
-    VideoPlayCtrl* GetCtrl() const { return m_pCtrl; }
-    VideoPlayStatus* GetStatusOverlay() const { return m_pStatus; }
-    CVySlider* GetSlider() const { return m_pSlider; }
+    // The control bar, made on first need (the pointer entering a playing pane): what it is to show is
+    // kept until then and given to it when it is made.
+    VideoPlayCtrl* GetCtrl() const;
+    // Marks the pane's frame for the style sheet; a drawn frame takes the new edge at once.
+    void SetBorder(Border border);
+    Border GetBorder() const { return m_eBorder; }
+    // The marks over the picture, made with the first mark or the pointer's first entry.
+    VideoPlayStatus* GetStatusOverlay() const;
+    // The progress slider of recordings, made when first shown.
+    CVySlider* GetSlider() const;
     VideoPlayPreview* GetPreview() const { return m_pPreview; }
     QTimer* GetProgressTimer() const { return m_pProgressTimer; }
     QTimer* GetDelayedActionTimer() const { return m_pDelayTimer; }
@@ -346,9 +357,36 @@ private Q_SLOTS:
     void OnWorkerFinished();
 
 private:
-    // Construction steps.
+    // The context menu's actions, made with the first menu.
     void CreateActions();
-    void ConnectCtrl();
+    // Makes the control bar, connects it and gives it the pane's state.
+    void MakeCtrl();
+    // The bar's buttons the pane shows or hides.
+    enum BarButton {
+        kBarZoom,
+        kBarStopZoom,
+        kBarCut,
+        kBarStopCut,
+        kBarPtz,
+        kBarSnap,
+        kBarRec,
+        kBarStopRec,
+        kBarPlayBack,
+        kBarAudio,
+        kBarStopAudio,
+        kBarSpeed,
+        kBarPlay,
+        kBarPause,
+        kBarStop,
+        kBarButtonCount
+    };
+    QPushButton* BarButtonWidget(BarButton button) const;
+    void ShowBarButton(BarButton button, bool shown);
+    // Sets one mark of the status overlay.
+    void SetStatusMark(int (VideoPlayStatus::*mark)(bool), bool on);
+    // The volume pop-up's state: the pop-up's own while it exists.
+    void ApplyBarVolume();
+    int BarVolume() const;
     QMenu* BuildContextMenu(bool sysConfigRight, std::unique_ptr<QMenu>& streamMenu);
 
     void SetIdle(bool idle);
@@ -392,6 +430,15 @@ private:
     // Fields, in the order of the pane's description.
     int m_nMotionAreaStatus = 0;
     VideoPlayWidget* m_pVideoWidget = nullptr;
+    Border m_eBorder = Border::None;
+    // What the bar shows before it is made: per button -1 as the form has it, 0 hidden, 1 shown; the
+    // volume pop-up's slider, box and slider state; the speed code (-1 none yet); the stream text.
+    std::array<signed char, kBarButtonCount> m_oBarShown;
+    int m_nBarVolume = 100;
+    bool m_bBarMuteChecked = true;
+    bool m_bBarSliderEnabled = true;
+    int m_nBarSpeed = -1;
+    bool m_bBarCamInfo = false;
     int m_nPtzCap = 0;
     CPlayStatusBean m_oStatus;
     int m_nSequenceRunning = 0;

@@ -83,15 +83,15 @@ void VideoPlay::CreateActions()
     m_pRatioGroup->setExclusive(true);
     m_pRatioGroup->addAction(m_pActScale);
     m_pRatioGroup->addAction(m_pActStretch);
+    m_pRatioMenu = std::make_unique<QMenu>();
+    m_pRatioMenu->addAction(m_pActScale);
+    m_pRatioMenu->addAction(m_pActStretch);
+    m_pActDisplayRatio->setMenu(m_pRatioMenu.get());
     m_pStreamGroup = new QActionGroup(this);
     m_pStreamGroup->setExclusive(true);
     for (QAction* action : {m_pActAutoStream, m_pActMainStream, m_pActSubStream, m_pActThirdStream}) {
         m_pStreamGroup->addAction(action);
     }
-    m_pRatioMenu = std::make_unique<QMenu>();
-    m_pRatioMenu->addAction(m_pActScale);
-    m_pRatioMenu->addAction(m_pActStretch);
-    m_pActDisplayRatio->setMenu(m_pRatioMenu.get());
 
     connect(m_pActStretch, &QAction::triggered, this, &VideoPlay::OnStretch);
     connect(m_pActScale, &QAction::triggered, this, &VideoPlay::onScale);
@@ -118,42 +118,24 @@ void VideoPlay::CreateActions()
     connect(m_pActThirdStream, &QAction::triggered, this, &VideoPlay::OnClickThirdStream);
 }
 
-void VideoPlay::ConnectCtrl()
-{
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
-    connect(bar->btnCut, &QPushButton::clicked, this, &VideoPlay::onClickCut);
-    connect(bar->btnStopCut, &QPushButton::clicked, this, &VideoPlay::onClickStopCut);
-    connect(bar->btnPtz, &QPushButton::clicked, this, &VideoPlay::onClickPtz);
-    connect(bar->btnPlayBack, &QPushButton::clicked, this, &VideoPlay::OnClickPlayback);
-    connect(bar->btnRec, &QPushButton::clicked, this, &VideoPlay::onClickRec);
-    connect(bar->btnSnap, &QPushButton::clicked, this, &VideoPlay::onClickSnap);
-    connect(bar->btnStopRec, &QPushButton::clicked, this, &VideoPlay::onClickStopRec);
-    connect(bar->btnStopZoom, &QPushButton::clicked, this, &VideoPlay::onClickStopZoom);
-    connect(bar->btnZoom, &QPushButton::clicked, this, &VideoPlay::onClickZoom);
-    connect(m_pStatus->GetCloseButton(), &QPushButton::clicked, this, &VideoPlay::OnClickClose);
-    connect(m_pCtrl->GetVolume(), &VideoVolume::set_silence, this, &VideoPlay::OnSetSilence);
-    connect(m_pCtrl->GetVolume(), &VideoVolume::set_volume, this, &VideoPlay::OnSetVolume);
-}
-
 void VideoPlay::ApplyCapability(unsigned flags)
 {
     const bool instantLive = m_bLive && m_oStatus.m_nPlayStatus == kStateInstant;
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
 
     m_bCapDigitalZoom = (flags & kCapDigitalZoom) != 0;
-    bar->btnZoom->setVisible(m_bCapDigitalZoom && m_nDigitalZoom == 0);
-    bar->btnStopZoom->setVisible(m_bCapDigitalZoom && m_nDigitalZoom != 0);
+    ShowBarButton(kBarZoom, m_bCapDigitalZoom && m_nDigitalZoom == 0);
+    ShowBarButton(kBarStopZoom, m_bCapDigitalZoom && m_nDigitalZoom != 0);
 
     m_bCapSnapshot = (flags & kCapSnapshot) != 0;
-    bar->btnSnap->setVisible(m_bCapSnapshot);
+    ShowBarButton(kBarSnap, m_bCapSnapshot);
 
     m_bCapRecord = (flags & kCapRecord) != 0 && !instantLive;
-    bar->btnRec->setVisible(m_bCapRecord && !m_bRecording);
-    bar->btnStopRec->setVisible(m_bCapRecord && m_bRecording);
+    ShowBarButton(kBarRec, m_bCapRecord && !m_bRecording);
+    ShowBarButton(kBarStopRec, m_bCapRecord && m_bRecording);
 
     m_bCapClip = (flags & kCapClip) != 0 && !instantLive;
-    bar->btnCut->setVisible(m_bCapClip && !m_bClipping);
-    bar->btnStopCut->setVisible(m_bCapClip && m_bClipping);
+    ShowBarButton(kBarCut, m_bCapClip && !m_bClipping);
+    ShowBarButton(kBarStopCut, m_bCapClip && m_bClipping);
 
     m_bCapTalk = (flags & kCapTalk) != 0;
     m_bRestricted = (flags & kCapRestricted) != 0;
@@ -163,23 +145,27 @@ void VideoPlay::ApplyCapability(unsigned flags)
     m_bCapAlarm = (flags & kCapAlarm) != 0 && !instantLive;
     m_bCapSound = (flags & kCapSound) != 0;
     m_bCapInstant = (flags & kCapInstant) != 0;
-    bar->btnPlayBack->setVisible(m_bCapInstant);
+    ShowBarButton(kBarPlayBack, m_bCapInstant);
 
     SetSilentState(m_bSilent);
     if (m_bRestricted || m_nPtzCap == 0) {
-        bar->btnPtz->hide();
+        ShowBarButton(kBarPtz, false);
         if (m_bPtzOpened) {
             Q_EMIT show_ptz(-1);
             m_bPtzOpened = false;
         }
     } else {
-        bar->btnPtz->show();
+        ShowBarButton(kBarPtz, true);
     }
     UpdateSmartPtz();
 }
 
 QMenu* VideoPlay::BuildContextMenu(bool sysConfigRight, std::unique_ptr<QMenu>& streamMenu)
 {
+    // The menu's actions are made with the pane's first menu.
+    if (m_pActClose == nullptr) {
+        CreateActions();
+    }
     if (m_nMotionAreaStatus != 0) {
         return nullptr;
     }
@@ -480,12 +466,11 @@ void VideoPlay::onClickStopCut()
 
 void VideoPlay::UpdateClip(bool start, bool reset)
 {
-    Ui::VideoPlayCtrl* bar = m_pCtrl->GetForm();
     if (reset) {
         m_nClipBeginTime = -1;
         m_bClipping = false;
-        bar->btnCut->show();
-        bar->btnStopCut->hide();
+        ShowBarButton(kBarCut, true);
+        ShowBarButton(kBarStopCut, false);
         Q_EMIT resetDownloadStatus(m_nIndex);
         return;
     }
@@ -499,8 +484,8 @@ void VideoPlay::UpdateClip(bool start, bool reset)
     if (start) {
         m_nClipBeginTime = time;
         Q_EMIT setDownloadBeginTime(m_nIndex, time);
-        bar->btnCut->hide();
-        bar->btnStopCut->show();
+        ShowBarButton(kBarCut, false);
+        ShowBarButton(kBarStopCut, true);
         return;
     }
     Q_EMIT resetDownloadStatus(m_nIndex);
@@ -510,8 +495,8 @@ void VideoPlay::UpdateClip(bool start, bool reset)
     }
     StartDownload(m_ullPlaybackCamera, m_nClipBeginTime, time, false);
     m_nClipBeginTime = -1;
-    bar->btnCut->show();
-    bar->btnStopCut->hide();
+    ShowBarButton(kBarCut, true);
+    ShowBarButton(kBarStopCut, false);
 }
 
 void VideoPlay::StartDownload(unsigned long long camera, int begin, int end, bool flag)
@@ -552,7 +537,7 @@ void VideoPlay::OnIntercom()
         PostError(result);
         return;
     }
-    OnSetVolume(m_pCtrl->GetVolume()->GetVolume());
+    OnSetVolume(BarVolume());
     Q_EMIT SetMuteSilence(false);
 }
 

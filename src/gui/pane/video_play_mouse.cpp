@@ -135,10 +135,10 @@ void VideoPlay::RunEnterSteps()
     }
     m_pResolutionWanted->store(true);
     if (m_nMotionAreaStatus == 0) {
-        m_pCtrl->show();
+        GetCtrl()->show();
         ResizeCtrlStatus();
     }
-    m_pStatus->ShowClose(true);
+    GetStatusOverlay()->ShowClose(true);
 
     int optics = 0;
     if (service->AvGetOpticsStatus(handle, optics) != kOk) {
@@ -167,16 +167,20 @@ void VideoPlay::leaveEvent(QEvent* event)
     // The edges count as inside: the control bar stays while the pointer sits on them.
     if (cursor.x() > origin.x() + width() || cursor.x() < origin.x() || cursor.y() > origin.y() + height() ||
         cursor.y() < origin.y()) {
-        m_pCtrl->hide();
+        if (m_pCtrl != nullptr) {
+            m_pCtrl->hide();
+        }
         ResizeCtrlStatus();
     }
-    m_pStatus->ShowClose(false);
+    if (m_pStatus != nullptr) {
+        m_pStatus->ShowClose(false);
+    }
     StopInfoWorker();
 }
 
 void VideoPlay::SetZoneCursor(const QPoint& point, const QSize& size)
 {
-    const int zone = CursorZone(point, size, m_pStatus->size(), m_pCtrl->height());
+    const int zone = CursorZone(point, size, GetStatusOverlay()->size(), GetCtrl()->height());
     if (zone == kZoneNone) {
         setCursor(Qt::ArrowCursor);
         return;

@@ -139,7 +139,8 @@ VideoPlayWidget::VideoPlayWidget(QWidget* parent)
     setMouseTracking(true);
 
     m_pCaption = new QLabel(this);
-    m_pCaption->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255);"));
+    // White on the picture: the shipped style sheet's rule for this name.
+    m_pCaption->setObjectName(QStringLiteral("VideoCaption"));
     m_pCaption->setAlignment(Qt::AlignCenter);
     // Captions carry camera names: shown as typed, never read as markup.
     m_pCaption->setTextFormat(Qt::PlainText);

@@ -12,13 +12,14 @@ constexpr int kCaptionPadding = 50;
 constexpr int kResetVolume = 100;
 }  // namespace
 
-VideoVolume::VideoVolume(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::VideoVolume>())
+// Born a window: turning a child into one later walks the whole main window's focus chain.
+VideoVolume::VideoVolume(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::VideoVolume>())
 {
     // The slots are bound by the form's names, so the style names come after setupUi.
     m_ui->setupUi(this);
     m_ui->frame->setObjectName(QStringLiteral("PopWindBackgroud1"));
     m_ui->verticalSlider->setObjectName(QStringLiteral("vsliderPublic"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     installEventFilter(this);
 }
 

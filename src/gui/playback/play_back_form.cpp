@@ -37,8 +37,6 @@
 namespace {
 
 constexpr VY_ULONGLONG kNoCamera = ~0ULL;
-const char kPaneStyle[] = "#VideoFrame{border:1px solid rgb(100, 100, 100);}";
-const char kSelPaneStyle[] = "#VideoFrame{border:1px solid rgb(255, 255, 255);}";
 
 CServiceManager* Svc()
 {
@@ -82,7 +80,7 @@ PlayBackForm::PlayBackForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::Pla
         // Parented at once: a pane the grid does not show stays a hidden child, never a window.
         auto* pane = new VideoPlay(false, i, -1, m_ui->frame_2);
         pane->hide();
-        pane->setStyleSheet(QString::fromLatin1(kPaneStyle));
+        pane->SetBorder(VideoPlay::Border::Normal);
         m_pPanes[i] = pane;
         m_pPaneWidgets[i] = pane;
         m_hWnds[i] = pane->GetPlayWnd();
@@ -271,10 +269,10 @@ void PlayBackForm::SetSelPane(int pane)
     }
     if (pane != m_nSelPane) {
         if (m_nSelPane >= 0) {
-            m_pPanes[m_nSelPane]->setStyleSheet(QString::fromLatin1(kPaneStyle));
+            m_pPanes[m_nSelPane]->SetBorder(VideoPlay::Border::Normal);
         }
         m_nSelPane = pane;
-        m_pPanes[pane]->setStyleSheet(QString::fromLatin1(kSelPaneStyle));
+        m_pPanes[pane]->SetBorder(VideoPlay::Border::Selected);
     }
     PlayBackTimelineForm* timeline = m_ui->oSearchResult;
     timeline->SetCurrentRow(pane);

@@ -9,11 +9,12 @@ const int kSpeedCodes[VideoSpeed::kPositions] = {9, 10, 11, 12, 13};
 const char* const kSpeedTexts[VideoSpeed::kPositions] = {"1", "2", "4", "8", "16"};
 }  // namespace
 
-VideoSpeed::VideoSpeed(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::VideoSpeed>())
+// Born a window: turning a child into one later walks the whole main window's focus chain.
+VideoSpeed::VideoSpeed(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::VideoSpeed>())
 {
     // The slots are bound by the form's names, so the style names come after setupUi.
     m_ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     installEventFilter(this);
     m_ui->frame->setObjectName(QStringLiteral("PopWindBackgroud"));
     m_ui->verticalSlider->setObjectName(QStringLiteral("playBackVerSlider"));

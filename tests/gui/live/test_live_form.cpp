@@ -142,7 +142,7 @@ TEST_F(LiveFormTest, SelectionFollowsTheShownPanes)
     ASSERT_EQ(LoginAdmin(), 0);
     LiveForm* form = Page();
     // Pane 0 is selected from the start and shows it.
-    EXPECT_EQ(form->GetPane(0)->styleSheet(), QStringLiteral("#VideoFrame{border:1px solid rgb(255, 255, 255);}"));
+    EXPECT_EQ(form->GetPane(0)->GetBorder(), VideoPlay::Border::Selected);
 
     struct Case {
         int selected;

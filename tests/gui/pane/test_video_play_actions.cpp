@@ -13,6 +13,7 @@
 #include "vodrel_sim.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -392,4 +393,43 @@ TEST_F(VideoPlayActionsTest, PanesEnteredLeftAndDestroyedWhileWorkersRun)
         }
         pane.reset();  // stops and waits for every worker it started
     }
+}
+
+// The control bar is made when first needed: one made after a play, or after a play and its close,
+// shows what a bar made with the pane shows at that point (buttons, volume, mute box).
+TEST_F(VideoPlayActionsTest, ABarMadeLateShowsWhatABarMadeEarlyShows)
+{
+    const auto look = [](const VideoPlay& pane) {
+        VideoPlayCtrl* bar = pane.GetCtrl();
+        QStringList items;
+        for (const QPushButton* button : bar->findChildren<QPushButton*>()) {
+            items << button->objectName() + (button->isVisibleTo(bar) ? QStringLiteral("+") : QStringLiteral("-"));
+        }
+        const auto* slider = bar->GetVolume()->findChild<QSlider*>();
+        const auto* box = bar->GetVolume()->findChild<QCheckBox*>();
+        if (slider == nullptr || box == nullptr) {
+            return QStringList{QStringLiteral("no volume pop-up")};
+        }
+        items << QString::number(slider->value()) << (slider->isEnabled() ? "enabled" : "disabled")
+              << (box->isChecked() ? "checked" : "unchecked") << box->text();
+        return items;
+    };
+    auto early = MakePane(true, 0, 0);
+    auto playedLate = MakePane(true, 1, 0);
+    auto closedLate = MakePane(true, 2, 0);
+    early->GetCtrl();
+
+    for (VideoPlay* pane : {early.get(), playedLate.get(), closedLate.get()}) {
+        ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    }
+    const QStringList playing = look(*early);
+    EXPECT_TRUE(playing.contains(QStringLiteral("Snapshot+"))) << playing.join(' ').toStdString();
+    EXPECT_EQ(look(*playedLate), playing);
+
+    for (VideoPlay* pane : {early.get(), closedLate.get()}) {
+        pane->CloseVideo();
+        ASSERT_TRUE(WaitForState(*pane, VideoPlay::kStateIdle));
+        pane->RefreshPlayStatus();
+    }
+    EXPECT_EQ(look(*closedLate), look(*early));
 }

@@ -351,8 +351,8 @@ TEST_F(PlaybackPageTest, SelectionEdgesCaptionsAndPlayerReports)
     }
     m_pPage->SetSelPane(3);
     EXPECT_EQ(m_pPage->GetSelPane(), 3);
-    EXPECT_TRUE(m_pPage->GetPane(3)->styleSheet().contains(QStringLiteral("255, 255, 255")));
-    EXPECT_TRUE(m_pPage->GetPane(0)->styleSheet().contains(QStringLiteral("100, 100, 100")));
+    EXPECT_EQ(m_pPage->GetPane(3)->GetBorder(), VideoPlay::Border::Selected);
+    EXPECT_EQ(m_pPage->GetPane(0)->GetBorder(), VideoPlay::Border::Normal);
 
     Check({m_oCameras.at(0), m_oCameras.at(1), m_oCameras.at(2)});
     VideoPlay* pane = m_pPage->GetPane(2);
