@@ -68,10 +68,14 @@ CCustomTabButton::CCustomTabButton(const QString& caption, const QString& inacti
         m_pClose = new QPushButton(this);
         m_pClose->setObjectName(QStringLiteral("TabCloseBtn"));
         connect(m_pClose, &QPushButton::clicked, this, &CCustomTabButton::on_btnClose_clicked);
-        layout->addWidget(new QLabel(caption, this));
+        auto* label = new QLabel(caption, this);
+        layout->addWidget(label);
+        // The caption keeps clear of the close button at the right edge.
+        layout->setContentsMargins(0, 0, kCloseRightGap + 2, 0);
         setLayout(layout);
         PlaceCloseButton();
-        setMinimumWidth(kWidthPerChar * caption.size() + kWidthBase);
+        // At least the usual width for its length, and wide enough for the caption in the font in force.
+        setMinimumWidth(qMax(kWidthPerChar * caption.size() + kWidthBase, layout->minimumSize().width()));
         m_pClose->hide();
     } else {
         // The home tab shows its icon only.

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -481,4 +482,27 @@ TEST_F(TabBarTest, StripRefusesEveryDragButAPageTab)
     EXPECT_TRUE(drops.isEmpty());
     EXPECT_EQ(main->GetTabIds(), Ids({0}));
     EXPECT_FALSE(Page(5)->IsOpened());
+}
+
+TEST_F(TabBarTest, EveryCaptionShowsWholeInTheShippedLook)
+{
+    UseShippedLook();
+    CCustomTabWidget* main = MakeBar(true, 1900);
+    for (int id = 1; id < CCustomTabWidget::kPageCount; ++id) {
+        if (m_pages[id] != nullptr) {
+            Open(main, id);
+        }
+    }
+    for (int id = 1; id < CCustomTabWidget::kPageCount; ++id) {
+        CCustomTabButton* tab = m_pages[id] != nullptr ? Tab(main, id) : nullptr;
+        if (tab == nullptr || !tab->isVisible()) {
+            continue;
+        }
+        for (QLabel* label : tab->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+                EXPECT_LE(label->geometry().right(), tab->width() - 17) << label->text().toStdString();
+            }
+        }
+    }
 }
