@@ -4,6 +4,7 @@
 #include "gui/app/page_state_codec.h"
 #include "gui/common/gui_settings.h"
 #include "records/api_data_config.h"
+#include "support/vym_picture.h"
 #include "util/api_util.h"
 
 #include <QDeadlineTimer>
@@ -12,8 +13,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
@@ -172,6 +176,46 @@ void ProgramRun::End()
         m_oRun.kill();
         m_oRun.waitForFinished(kProcessBoundMs);
     }
+}
+
+int ProgramRun::WriteSimulation(const QString& name, const QByteArray& json) const
+{
+    const QString simulation = AppDir() + QLatin1Char('/') + name;
+    QFile file(simulation);
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.flush()) {
+        return Fail("the simulation file cannot be written");
+    }
+    qputenv("VYM_VODREL_SIM", simulation.toLocal8Bit());
+    return 0;
+}
+
+bool ProgramRun::WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs, QImage& shot) const
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    bool still = false;
+    QImage previous;
+    WaitFor(
+        [&] {
+            if (!Running() || screen == nullptr) {
+                return true;
+            }
+            previous = shot;
+            shot = screen->grabWindow(0).toImage();
+            const QImage looked = part(shot);
+            still = !OneColour(looked) && shot == previous;
+            return still;
+        },
+        boundMs);
+    return still;
+}
+
+int ProgramRun::SavePicture(const QImage& shot, const QString& picture) const
+{
+    QDir().mkpath(QFileInfo(picture).path());
+    if (!shot.save(picture) || !QFileInfo::exists(picture)) {
+        return Fail("the picture cannot be saved");
+    }
+    return 0;
 }
 
 int ProgramRun::Fail(const char* why) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ public:
     // The administrator's main window opens with this one page, current ("LastOpenPage" and
     // "CurrentPage" of "config.ini"). 0, or the first failing result.
     int WriteOpenPage(int pageId) const;
+    // Writes the device stand-in's simulation into the program folder under this name and points the
+    // stand-in at it; 0, or the failure line's exit code.
+    int WriteSimulation(const QString& name, const QByteArray& json) const;
     // 0, or the failure line's exit code.
     int CopyShipped(const QString& program);
     // Starts the program on this run's folders; 0, or the failure line's exit code.
@@ -43,6 +47,13 @@ public:
     bool Running() const { return m_oRun.state() != QProcess::NotRunning; }
     // Ends the program if it still runs.
     void End();
+
+    // Grabs the screen until the part of it the check looks at shows more than one colour and the
+    // same picture comes twice in a row; true then, false when the program ended or the bound passed.
+    // The last picture is in shot either way.
+    bool WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs, QImage& shot) const;
+    // Saves the picture, its folder made first; 0, or the failure line's exit code.
+    int SavePicture(const QImage& shot, const QString& picture) const;
 
     // Prints why with the program's log; 1.
     int Fail(const char* why) const;

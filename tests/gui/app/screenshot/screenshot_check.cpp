@@ -67,19 +67,8 @@ int main(int argc, char** argv)
     }
 
     // A drawn window: more than one colour, and the same picture twice in a row.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QImage previous;
     QImage shot;
-    const bool drawn = ProgramRun::WaitFor(
-        [&] {
-            if (!run.Running() || screen == nullptr) {
-                return true;
-            }
-            previous = shot;
-            shot = screen->grabWindow(0).toImage();
-            return !OneColour(shot) && shot == previous;
-        },
-        kPictureBoundMs);
+    const bool drawn = run.WaitForStillPicture([](const QImage& screen) { return screen; }, kPictureBoundMs, shot);
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
@@ -88,9 +77,8 @@ int main(int argc, char** argv)
     if (!drawn) {
         return run.Fail("the screen stayed one colour");
     }
-    QDir().mkpath(QFileInfo(picture).path());
-    if (!shot.save(picture)) {
-        return run.Fail("the picture cannot be saved");
+    if (const int saved = run.SavePicture(shot, picture); saved != 0) {
+        return saved;
     }
     std::cout << "screenshot saved: " << picture.toStdString() << std::endl;
     return 0;

@@ -108,13 +108,8 @@ int main(int argc, char** argv)
     }
     const QString program = QString::fromLocal8Bit(argv[1]);
     const QString picture = QString::fromLocal8Bit(argv[2]);
-    const QString simulation = run.AppDir() + QStringLiteral("/devices-sim.json");
-    qputenv("VYM_VODREL_SIM", simulation.toLocal8Bit());
-    {
-        QFile file(simulation);
-        if (!file.open(QIODevice::WriteOnly) || file.write(kSimulation) < 0) {
-            return run.Fail("the simulation file cannot be written");
-        }
+    if (const int written = run.WriteSimulation(QStringLiteral("devices-sim.json"), kSimulation); written != 0) {
+        return written;
     }
     if (const int copied = run.CopyShipped(program); copied != 0) {
         return copied;
@@ -128,35 +123,22 @@ int main(int argc, char** argv)
 
     // The main window drawn: the left of the screen shows more than one colour, and the same picture
     // comes twice in a row.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QImage previous;
     QImage shot;
-    const bool drawn = ProgramRun::WaitFor(
-        [&] {
-            if (!run.Running() || screen == nullptr) {
-                return true;
-            }
-            previous = shot;
-            shot = screen->grabWindow(0).toImage();
-            return !OneColour(LeftStrip(shot)) && shot == previous;
-        },
-        kPictureBoundMs);
+    const bool drawn = run.WaitForStillPicture(LeftStrip, kPictureBoundMs, shot);
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
         return run.Fail("the program ended before the page showed");
     }
     // Saved in any case, for a look at what went wrong.
-    QDir().mkpath(QFileInfo(picture).path());
-    shot.save(picture);
+    if (const int saved = run.SavePicture(shot, picture); saved != 0) {
+        return saved;
+    }
     if (!drawn) {
         return run.Fail("the main window was not drawn still within the bound");
     }
     if (OneColour(PageArea(shot))) {
         return run.Fail("the page area shows one colour");
-    }
-    if (!QFileInfo::exists(picture)) {
-        return run.Fail("the picture cannot be saved");
     }
     std::cout << "devices screenshot saved: " << picture.toStdString() << std::endl;
     return 0;

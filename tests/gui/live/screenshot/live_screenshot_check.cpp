@@ -174,14 +174,8 @@ int main(int argc, char** argv)
     }
     const QString program = QString::fromLocal8Bit(argv[1]);
     const QString picture = QString::fromLocal8Bit(argv[2]);
-    const QString simulation = run.AppDir() + QStringLiteral("/live-sim.json");
-    qputenv("VYM_VODREL_SIM", simulation.toLocal8Bit());
-
-    {
-        QFile file(simulation);
-        if (!file.open(QIODevice::WriteOnly) || file.write(Simulation()) < 0) {
-            return run.Fail("the simulation file cannot be written");
-        }
+    if (const int written = run.WriteSimulation(QStringLiteral("live-sim.json"), Simulation()); written != 0) {
+        return written;
     }
     if (const int copied = run.CopyShipped(program); copied != 0) {
         return copied;
@@ -245,9 +239,8 @@ int main(int argc, char** argv)
     if (!moving) {
         return run.Fail("the page area did not change between two pictures a second apart");
     }
-    QDir().mkpath(QFileInfo(picture).path());
-    if (!second.save(picture)) {
-        return run.Fail("the picture cannot be saved");
+    if (const int saved = run.SavePicture(second, picture); saved != 0) {
+        return saved;
     }
     std::cout << "live screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
