@@ -15,7 +15,8 @@ struct Slot {
     std::atomic<unsigned long long> changes{0};
 };
 
-Slot g_slots[kMaxTables];
+// Never destroyed: a thread still counting or stamping at process exit finds the names intact.
+Slot* const g_slots = new Slot[kMaxTables];
 std::atomic<std::size_t> g_nPublished{0};
 std::mutex g_oRegisterMutex;  // serialises publishing
 std::atomic<unsigned long long> g_nEpoch{0};

@@ -15,11 +15,12 @@ struct Cached {
     CAlarmLinkCache::Entry entry;
 };
 
+// Never destroyed, as the entries below.
 const std::vector<std::string>& LinkTables()
 {
-    static const std::vector<std::string> tables = {"tbl_alarmlink", "tbl_linkstore",  "tbl_linkpreset",
-                                                    "tbl_linklive",  "tbl_linkswitch", "tbl_linkmail"};
-    return tables;
+    static const std::vector<std::string>* const tables = new std::vector<std::string>{
+        "tbl_alarmlink", "tbl_linkstore", "tbl_linkpreset", "tbl_linklive", "tbl_linkswitch", "tbl_linkmail"};
+    return *tables;
 }
 
 // Never destroyed: an alarm task still running at process exit finds it intact.
