@@ -8,7 +8,6 @@
 //   bench_startup [program [bare program]]     (defaults: VyManager and bench_startup_bare beside it)
 
 #include "api/api_service.h"
-#include "mc/db/mc_manager.h"
 #include "support/vym_program_run.h"
 
 #include <QCoreApplication>
@@ -129,14 +128,7 @@ int PrepareAutoLogin(const ProgramRun& run)
 {
     qputenv("VYM_APP_DIR", run.AppDir().toUtf8());
     qputenv("VYM_ADMIN_PASSWORD", run.Password().toUtf8());
-    CServiceManager* service = CServiceManager::GetInstance();
-    int result = service->StartupService();
-    if (result == 0) {
-        result = run.WriteAutoLogin();
-    }
-    service->CleanupService();
-    CDbDriverManager::ReleaseConnection();
-    return result;
+    return run.Prepare();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "gui/app/page_state_codec.h"
+#include "mc/db/mc_manager.h"
 #include "gui/common/gui_settings.h"
 #include "records/api_data_config.h"
 #include "support/vym_picture.h"
@@ -176,6 +177,24 @@ void ProgramRun::End()
         m_oRun.kill();
         m_oRun.waitForFinished(kProcessBoundMs);
     }
+}
+
+int ProgramRun::Prepare(const std::function<int(CServiceManager*)>& work) const
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    int result = service->StartupService();
+    if (result == 0) {
+        result = service->SessionLogin("admin", m_strPassword.toStdString().c_str(), 1);
+    }
+    if (result == 0 && work) {
+        result = work(service);
+    }
+    if (result == 0) {
+        result = WriteAutoLogin();
+    }
+    service->CleanupService();
+    CDbDriverManager::ReleaseConnection();
+    return result;
 }
 
 int ProgramRun::WriteSimulation(const QString& name, const QByteArray& json) const

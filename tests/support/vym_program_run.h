@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class CServiceManager;
+
 // The real program run under a display for a screenshot check: a program folder and a temporary
 // folder of its own, the administrator's password for this run, the shipped res/ and lang/ copied
 // in, the program started on xcb and waited for until it has logged in.
@@ -29,6 +31,9 @@ public:
     // With the service started: the start-up record of an automatic login as admin with this run's
     // password. 0, or the first failing result.
     int WriteAutoLogin() const;
+    // Starts the service on this run's folder, logs admin in, runs the check's own work (may be empty),
+    // writes the automatic login and stops the service again. 0, or the first failing result.
+    int Prepare(const std::function<int(CServiceManager*)>& work = nullptr) const;
     // The administrator's main window opens with this one page, current ("LastOpenPage" and
     // "CurrentPage" of "config.ini"). 0, or the first failing result.
     int WriteOpenPage(int pageId) const;

@@ -33,8 +33,14 @@ QRecursiveMutex* CDbDriverManager::GetMutex()
 
 void CDbDriverManager::ReleaseConnection()
 {
-    QMutexLocker lock(&sm_oCreateMutex);
-    delete sm_pDbConn.exchange(nullptr);
+    CSqlite3Connection* released = nullptr;
+    {
+        QMutexLocker lock(&sm_oCreateMutex);
+        released = sm_pDbConn.exchange(nullptr);
+    }
+    // Closed outside the creation lock: a writer still inside a transaction of this connection holds its
+    // lock and may ask for the connection meanwhile; the close waits for that writer to finish.
+    delete released;
 }
 
 int CDbDriverManager::DatabaseValid()

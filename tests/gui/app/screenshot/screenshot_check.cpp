@@ -8,7 +8,6 @@
 // picture does not come within the bound, or the folder cannot be prepared.
 
 #include "api/api_service.h"
-#include "mc/db/mc_manager.h"
 #include "support/vym_picture.h"
 #include "support/vym_program_run.h"
 
@@ -26,19 +25,6 @@
 namespace {
 
 constexpr int kPictureBoundMs = 30000;
-
-// The administrator created with this run's password, and the start-up record of an automatic login.
-int Prepare(const ProgramRun& run)
-{
-    CServiceManager* service = CServiceManager::GetInstance();
-    int result = service->StartupService();
-    if (result == 0) {
-        result = run.WriteAutoLogin();
-    }
-    service->CleanupService();
-    CDbDriverManager::ReleaseConnection();
-    return result;
-}
 
 }  // namespace
 
@@ -59,7 +45,7 @@ int main(int argc, char** argv)
     if (const int copied = run.CopyShipped(program); copied != 0) {
         return copied;
     }
-    if (Prepare(run) != 0) {
+    if (run.Prepare() != 0) {
         return run.Fail("the program folder cannot be prepared");
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {

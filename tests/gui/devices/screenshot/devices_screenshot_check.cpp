@@ -9,7 +9,6 @@
 // 0 when the page area shows more than one colour while the program runs; 1 otherwise.
 
 #include "api/api_service.h"
-#include "mc/db/mc_manager.h"
 #include "records/api_data_device.h"
 #include "support/vym_picture.h"
 #include "support/vym_program_run.h"
@@ -58,25 +57,16 @@ int AddDevice(CServiceManager* service, const char* name, const char* address, i
 
 int Prepare(const ProgramRun& run)
 {
-    CServiceManager* service = CServiceManager::GetInstance();
-    int result = service->StartupService();
-    if (result == 0) {
-        result = service->SessionLogin("admin", run.Password().toStdString().c_str(), 1);
-    }
-    if (result == 0) {
-        result = AddDevice(service, "Gate camera", "127.0.50.2", kCameraType);
-    }
-    if (result == 0) {
-        result = AddDevice(service, "Hall recorder", "127.0.50.1", kRecorderType);
-    }
-    if (result == 0) {
-        result = AddDevice(service, "Store room", "127.0.50.3", kCameraType);
-    }
-    if (result == 0) {
-        result = run.WriteAutoLogin();
-    }
-    service->CleanupService();
-    CDbDriverManager::ReleaseConnection();
+    const int result = run.Prepare([](CServiceManager* service) {
+        int added = AddDevice(service, "Gate camera", "127.0.50.2", kCameraType);
+        if (added == 0) {
+            added = AddDevice(service, "Hall recorder", "127.0.50.1", kRecorderType);
+        }
+        if (added == 0) {
+            added = AddDevice(service, "Store room", "127.0.50.3", kCameraType);
+        }
+        return added;
+    });
     return result == 0 ? run.WriteOpenPage(kDevicePage) : result;
 }
 

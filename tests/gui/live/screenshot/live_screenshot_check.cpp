@@ -13,7 +13,6 @@
 
 #include "api/api_service.h"
 #include "gui/common/gui_settings.h"
-#include "mc/db/mc_manager.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
 #include "support/vym_picture.h"
@@ -132,21 +131,9 @@ int WriteScreen(int groupId, const std::list<int>& devices)
 
 int Prepare(const ProgramRun& run)
 {
-    CServiceManager* service = CServiceManager::GetInstance();
-    int result = service->StartupService();
     int groupId = -1;
     std::list<int> devices;
-    if (result == 0) {
-        result = service->SessionLogin("admin", run.Password().toStdString().c_str(), 1);
-    }
-    if (result == 0) {
-        result = AddRecorder(service, groupId, devices);
-    }
-    if (result == 0) {
-        result = run.WriteAutoLogin();
-    }
-    service->CleanupService();
-    CDbDriverManager::ReleaseConnection();
+    int result = run.Prepare([&](CServiceManager* service) { return AddRecorder(service, groupId, devices); });
     if (result == 0) {
         result = run.WriteOpenPage(kLivePage);
     }
