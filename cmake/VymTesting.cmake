@@ -42,3 +42,22 @@ function(vym_add_test_variant)
   set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${VYM_TEST_ENV};${T_ENV}"
                                             TIMEOUT ${VYM_TEST_TIMEOUT})
 endfunction()
+
+# A check of the real program under Xvfb: its executable on the program run, and the test that runs it
+# with the program and the picture it saves under the build folder's screenshots/.
+function(vym_add_screenshot_check)
+  cmake_parse_arguments(T "" "NAME;TARGET;PICTURE;LABEL;TIMEOUT" "SOURCES" ${ARGN})
+  find_program(VYM_XVFB_RUN NAMES xvfb-run)
+  if(NOT VYM_XVFB_RUN)
+    message(FATAL_ERROR "xvfb-run not found (Debian packages xvfb and xauth)")
+  endif()
+  add_executable(${T_TARGET} ${T_SOURCES})
+  vym_warnings(${T_TARGET})
+  target_link_libraries(${T_TARGET} PRIVATE vym_program_run)
+  add_dependencies(${T_TARGET} VyManager vym_shipped_files)
+  add_test(NAME ${T_NAME}
+           COMMAND ${VYM_XVFB_RUN} -a -s "-screen 0 1280x800x24"
+                   $<TARGET_FILE:${T_TARGET}> $<TARGET_FILE:VyManager> ${CMAKE_BINARY_DIR}/screenshots/${T_PICTURE})
+  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK xvfb TIMEOUT ${T_TIMEOUT}
+                       ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb")
+endfunction()
