@@ -296,6 +296,33 @@ private:
 
 constexpr int kAlarmInput = 0x40003;
 
+// The links every intake phase measures: preset 5 of the PTZ camera and the recorder's first output.
+int LinkPresetAndOutput(int devId, int alarmType, const std::string& inputName)
+{
+    CAlarmLinkManager links(devId);
+    CAlarmLinkCfg config;
+    int result = links.SetAlarmType(alarmType, inputName);
+    if (result == 0) {
+        result = links.GetAlarmLinkCfg(config);
+    }
+    if (result != 0) {
+        return result;
+    }
+    CLinkPresetBean preset;
+    preset.m_nState = CLinkActBean::STATE_ADD;
+    preset.m_nLinkDevId = kPtzCam;
+    preset.m_nPresetId = 5;
+    preset.m_strPresetName = "Five";
+    config.m_oPresetList.push_back(preset);
+    CLinkSwitchBean output;
+    output.m_nState = CLinkActBean::STATE_ADD;
+    output.m_nLinkDevId = kCamNvrId;
+    output.m_nSwitchId = 0;
+    output.m_strSwitchName = "D1_Siren";
+    config.m_oSwitchList.push_back(output);
+    return links.SetAlarmLinkCfg(config);
+}
+
 double AlarmBench::HandOver(int devId, int type, double* cpuMicros)
 {
     constexpr long long kHandOverStart = 1893456000;  // 2030-01-01 00:00:00 UTC, one alarm a second
@@ -328,25 +355,7 @@ double AlarmBench::UnnamedInputPhase()
 {
     constexpr const char* kInputName = "AlarmInput_D3_1";
     constexpr int kLookups = 2000;
-    {
-        CAlarmLinkManager links(kCamNvrId);
-        EXPECT_EQ(links.SetAlarmType(kAlarmInput, kInputName), 0);
-        CAlarmLinkCfg config;
-        EXPECT_EQ(links.GetAlarmLinkCfg(config), 0);
-        CLinkPresetBean preset;
-        preset.m_nState = CLinkActBean::STATE_ADD;
-        preset.m_nLinkDevId = kPtzCam;
-        preset.m_nPresetId = 5;
-        preset.m_strPresetName = "Five";
-        config.m_oPresetList.push_back(preset);
-        CLinkSwitchBean output;
-        output.m_nState = CLinkActBean::STATE_ADD;
-        output.m_nLinkDevId = kCamNvrId;
-        output.m_nSwitchId = 0;
-        output.m_strSwitchName = "D1_Siren";
-        config.m_oSwitchList.push_back(output);
-        EXPECT_EQ(links.SetAlarmLinkCfg(config), 0);
-    }
+    EXPECT_EQ(LinkPresetAndOutput(kCamNvrId, kAlarmInput, kInputName), 0);
 
     // The header look-ups alone: an unnamed input against its name given.
     CAlarmLinkManager lookup(kCamNvrId);
@@ -402,25 +411,7 @@ TEST_F(AlarmBench, Intake)
     std::printf("bench_alarm: intake starts, %s\n", LoadAverages().c_str());
     LoggedInCamera(1, kSourceCam);
     LoggedInCamera(2, kPtzCam);
-    {
-        CAlarmLinkManager links(kSourceCam);
-        ASSERT_EQ(links.SetAlarmType(kMotion, ""), 0);
-        CAlarmLinkCfg config;
-        ASSERT_EQ(links.GetAlarmLinkCfg(config), 0);
-        CLinkPresetBean preset;
-        preset.m_nState = CLinkActBean::STATE_ADD;
-        preset.m_nLinkDevId = kPtzCam;
-        preset.m_nPresetId = 5;
-        preset.m_strPresetName = "Five";
-        config.m_oPresetList.push_back(preset);
-        CLinkSwitchBean output;
-        output.m_nState = CLinkActBean::STATE_ADD;
-        output.m_nLinkDevId = kCamNvrId;
-        output.m_nSwitchId = 0;
-        output.m_strSwitchName = "D1_Siren";
-        config.m_oSwitchList.push_back(output);
-        ASSERT_EQ(links.SetAlarmLinkCfg(config), 0);
-    }
+    ASSERT_EQ(LinkPresetAndOutput(kSourceCam, kMotion, ""), 0);
     // The logins' own reports handled before the clock starts.
     ASSERT_EQ(VSIM_WaitIdle(5000), 1);
     QThreadPool::globalInstance()->waitForDone();
