@@ -285,6 +285,12 @@ void CServiceManager::CleanupService()
     if (!registry.expired()) {
         VYM_WARN("device registry still held after clean-up");
     }
+    // The devices' logouts may still have raised alarms while the registry went: those end here too,
+    // so that nothing writes to the database once the service is down.
+    const int late = CAlarmHandleThread::WaitForAllThreadDone();
+    if (late != 0) {
+        VYM_WARN("%d alarm tasks still running after the device registry", late);
+    }
     d->started = false;
 }
 

@@ -33,14 +33,8 @@ QRecursiveMutex* CDbDriverManager::GetMutex()
 
 void CDbDriverManager::ReleaseConnection()
 {
-    CSqlite3Connection* released = nullptr;
-    {
-        QMutexLocker lock(&sm_oCreateMutex);
-        released = sm_pDbConn.exchange(nullptr);
-    }
-    // Closed outside the creation lock: a writer still inside a transaction of this connection holds its
-    // lock and may ask for the connection meanwhile; the close waits for that writer to finish.
-    delete released;
+    QMutexLocker lock(&sm_oCreateMutex);
+    delete sm_pDbConn.exchange(nullptr);
 }
 
 int CDbDriverManager::DatabaseValid()
