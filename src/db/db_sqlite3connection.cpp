@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -186,7 +187,12 @@ void CSqlite3Connection::OnRowChange(void* self, int operation, const char* /*da
     // Every row change, a trigger's too, moves its table's change stamp (the standing authorizer makes
     // a whole-table DELETE report its rows).
     CDbChangeStamp::Touch(table);
-    RowCounts& counts = connection->m_oRowCounts[table];
+    // Runs for every row written: the name is copied only for a table's first change of the epoch.
+    auto found = connection->m_oRowCounts.find(std::string_view(table));
+    if (found == connection->m_oRowCounts.end()) {
+        found = connection->m_oRowCounts.emplace(table, RowCounts()).first;
+    }
+    RowCounts& counts = found->second;
     switch (operation) {
         case SQLITE_INSERT:
             ++counts.inserted;

@@ -98,7 +98,7 @@ private:
     bool m_bRecoveryFailureLogged = false;
     // Change counts per table of the current epoch, and the file's data version as last seen
     // (other connections' commits change it).
-    std::map<std::string, RowCounts> m_oRowCounts;
+    std::map<std::string, RowCounts, std::less<>> m_oRowCounts;  // looked up without a copy of the name
     unsigned long long m_nEpoch = 0;
     long long m_nDataVersion = -1;
     // Guarded by m_oMutex.
