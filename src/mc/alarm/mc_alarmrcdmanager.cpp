@@ -179,22 +179,10 @@ int CAlarmRcdManager::Query(const char* condition, unsigned* count)
 
 int CAlarmRcdManager::GetItems(int offset, unsigned count, std::list<CAlarmBean>& result)
 {
-    result.clear();
-    bool reversed = false;
-    const int code = m_oCondition.ReadPage(
-        offset, count,
-        [&](IRecordSet* rows) {
-            result.emplace_back();
-            ReadAlarmRow(rows, result.back());
-        },
-        [&] { result.clear(); }, reversed);
+    const int code = m_oCondition.ReadList(offset, count, result, ReadAlarmRow);
     if (code != DB_OK) {
-        result.clear();
         VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
         return code;
-    }
-    if (reversed) {
-        result.reverse();
     }
     // After the read has let the connection go.
     ToLocalTimes(result);

@@ -6,6 +6,7 @@
 #include <QMutex>
 
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,27 @@ public:
     // without a database, or 1003 when the page cannot be read.
     int ReadPage(int offset, unsigned count, const std::function<void(IRecordSet*)>& read,
                  const std::function<void()>& restart, bool& reversed);
+    // One page as a list of records, newest first, each filled from its row by readRow; the list is
+    // empty on a failure. Same results as ReadPage.
+    template <class Bean, class ReadRow>
+    int ReadList(int offset, unsigned count, std::list<Bean>& result, ReadRow readRow)
+    {
+        result.clear();
+        bool reversed = false;
+        const int code = ReadPage(
+            offset, count,
+            [&](IRecordSet* row) {
+                result.emplace_back();
+                readRow(row, result.back());
+            },
+            [&] { result.clear(); }, reversed);
+        if (code != DB_OK) {
+            result.clear();
+        } else if (reversed) {
+            result.reverse();
+        }
+        return code;
+    }
     // The query of the stored condition, from offset; count 0 (or paged false) reads every row.
     std::string SelectText(bool paged, int offset, unsigned count) const;
 

@@ -57,22 +57,10 @@ int CLogManager::Query(const char* condition, unsigned* count)
 
 int CLogManager::GetItems(int offset, unsigned count, std::list<CLogBean>& result)
 {
-    result.clear();
-    bool reversed = false;
-    const int code = m_oCondition.ReadPage(
-        offset, count,
-        [&](IRecordSet* rows) {
-            result.emplace_back();
-            ReadLogRow(rows, result.back());
-        },
-        [&] { result.clear(); }, reversed);
+    const int code = m_oCondition.ReadList(offset, count, result, ReadLogRow);
     if (code != 0) {
-        result.clear();
         VYM_ERROR("QueryElement fail! ret = %ld", static_cast<long>(code));
         return code;
-    }
-    if (reversed) {
-        result.reverse();
     }
     // After the read has let the connection go.
     ToLocalTimes(result);
