@@ -373,8 +373,11 @@ TEST_F(GroupPanelTest, GroupTimeSyncSyncsEachOnlineRecorderOnceAndStopsAtTheFirs
             shownAtDone = PopMessages().last().text;
         }
     });
+    const long long entered = VSIM_GetCallCount("SetSystemTimeCfg");
     groupSync(m_nBack);
     groupSync(m_nFront);
+    // Log out only once the first run is inside its slow call, however late its thread starts.
+    ASSERT_TRUE(WaitUntil([entered] { return VSIM_GetCallCount("SetSystemTimeCfg") > entered; }));
     ASSERT_EQ(Service()->SessionLogout(), 0);
     ASSERT_TRUE(WaitUntil([&done] { return done.count() == 6; }));
     EXPECT_EQ(done[4][0].toInt(), 0);
