@@ -8,6 +8,8 @@
 #include "gui/devices/dev_modify_ip_address_check.h"
 #include "gui/devices/dev_modify_ip_address_dlg.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
@@ -110,8 +112,7 @@ TEST_F(DevModifyIpAddressDlgTest, FormAndFieldsAsTheDiscoveryPageUsesThem)
     EXPECT_EQ(Edit(dialog, "UserNameEdit")->maxLength(), 32);
     EXPECT_EQ(Edit(dialog, "passwordEdit")->maxLength(), 32);
     EXPECT_EQ(Edit(dialog, "passwordEdit")->echoMode(), QLineEdit::Password);
-    for (const char* name : {"ipwidget", "maskWidget", "gatewaWidget"})
-        EXPECT_EQ(Address(dialog, name)->focusPolicy(), Qt::StrongFocus) << name;
+    EXPECT_EQ(dialog.focusPolicy(), Qt::NoFocus);
 
     dialog.SetAddress(QStringLiteral("192.168.1.20"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"));
     EXPECT_EQ(dialog.GetIpAddress(), QStringLiteral("192.168.1.20"));
@@ -129,6 +130,34 @@ TEST_F(DevModifyIpAddressDlgTest, FormAndFieldsAsTheDiscoveryPageUsesThem)
     Edit(dialog, "passwordEdit")->setText(QStringLiteral("s3cret"));
     EXPECT_EQ(dialog.GetUserName(), QStringLiteral("admin"));
     EXPECT_EQ(dialog.GetPassword(), QStringLiteral("s3cret"));
+}
+
+TEST_F(DevModifyIpAddressDlgTest, TabAndClickReachEachAddressField)
+{
+    DevModifyIpAddressDlg dialog(&m_oMain);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    // Backwards from the username: the gateway's last part, then on through the mask to the address.
+    Edit(dialog, "UserNameEdit")->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return Edit(dialog, "UserNameEdit")->hasFocus(); }, 2000));
+    QStringList visited;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QWidget* field = QApplication::focusWidget()->parentWidget();
+        while (field != nullptr && qobject_cast<VyIpAddress*>(field) == nullptr)
+            field = field->parentWidget();
+        ASSERT_NE(field, nullptr) << i;
+        if (visited.isEmpty() || visited.last() != field->objectName())
+            visited << field->objectName();
+    }
+    EXPECT_EQ(visited, (QStringList{"gatewaWidget", "maskWidget", "ipwidget"}));
+
+    // A click on a field puts the cursor into it.
+    QWidget* part = Address(dialog, "maskWidget")->findChildren<QLineEdit*>().value(0);
+    ASSERT_NE(part, nullptr);
+    QTest::mouseClick(part, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), part);
 }
 
 TEST_F(DevModifyIpAddressDlgTest, OkRefusesWithKindZeroAndStaysOpenUntilEverythingPasses)
