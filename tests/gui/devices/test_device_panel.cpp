@@ -390,6 +390,36 @@ TEST_F(DevicePanelTest, ChecksAndSearchSurviveADeviceEventAndLeftDevicesDropOut)
     EXPECT_TRUE(AllExpanded(panel));
 }
 
+TEST_F(DevicePanelTest, AChoiceSurvivesADeviceLoggingOutAndInAgain)
+{
+    // As the user dialog holds it: the devices a user may reach, checked before the save.
+    AddThree();
+    DevicePanel panel;
+    panel.InitPanel(true, {0, 48});
+    panel.SetCheckedIds({Id(m_nCam), Id(m_nNvr)});
+    const auto camIcon = [&] {
+        const TreeNode* node = panel.GetModel()->GetNode(Find(panel, QStringLiteral("Gate cam")));
+        return node == nullptr ? QString() : node->GetIcon();
+    };
+
+    VSIM_SetDeviceOnline("cam", 0);
+    ASSERT_TRUE(WaitUntil([&] {
+        VSIM_Advance(200);
+        return camIcon() == QStringLiteral(":/png/camera_offline.png");
+    }));
+    VSIM_SetDeviceOnline("cam", 1);
+    ASSERT_TRUE(WaitUntil([&] {
+        VSIM_Advance(200);
+        return camIcon() == QStringLiteral(":/png/camera_online.png");
+    }));
+    DrainEvents();
+    QList<unsigned long long> checked = Checked(panel);
+    std::sort(checked.begin(), checked.end());
+    QList<unsigned long long> expected = {Id(m_nCam), Id(m_nNvr)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(checked, expected);
+}
+
 TEST_F(DevicePanelTest, OnlineOnlyHoldsForEveryBuild)
 {
     AddThree();
