@@ -36,6 +36,7 @@ constexpr int kKindRefusal = 0;
 constexpr int kNameColumnWidth = 100;
 constexpr int kRowButtonSize = 16;
 constexpr int kMinWidth = 220;
+constexpr int kToolWidth = 90;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 
 CServiceManager* Service()
@@ -237,6 +238,19 @@ void DevManageGroup::HideRowButtons()
 void DevManageGroup::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    PlaceRowButtons();
+}
+
+void DevManageGroup::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The tool buttons keep their width of 90 unless the font in force needs more for the caption.
+    for (QPushButton* button : {m_ui->oAddGroupBtn, m_ui->oDelGroupBtn}) {
+        button->ensurePolished();
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        button->setFixedWidth(qMax(kToolWidth, button->sizeHint().width()));
+    }
     PlaceRowButtons();
 }
 

@@ -147,10 +147,19 @@ void GroupShowDev::showCamera(VY_INT groupId)
         m_pModel->RefreshList();
         return;
     }
-    for (const CCameraBean& camera : group.m_oCameraList) {
+    m_oRows = MakeRows(groupId, group.m_oCameraList,
+                       [](int deviceId, CDeviceBean& device) { return Service()->DevGetElement(deviceId, device); });
+    m_pModel->RefreshList();
+}
+
+QList<GroupCameraItem> GroupShowDev::MakeRows(int groupId, const std::list<CCameraBean>& cameras,
+                                              const std::function<int(int, CDeviceBean&)>& readDevice)
+{
+    QList<GroupCameraItem> rows;
+    for (const CCameraBean& camera : cameras) {
         CDeviceBean device;
-        // A member whose device cannot be read is left out; the members after it still show.
-        if (Service()->DevGetElement(DevIdOfCamera(camera.m_ullCameraId), device) != 0) {
+        // One unreadable member (its device just deleted) hides none of the others.
+        if (readDevice(DevIdOfCamera(camera.m_ullCameraId), device) != 0) {
             continue;
         }
         GroupCameraItem row;
@@ -160,9 +169,9 @@ void GroupShowDev::showCamera(VY_INT groupId)
         row.state = device.m_nState;
         row.deviceId = device.m_nDevId;
         row.groupId = groupId;
-        m_oRows.append(row);
+        rows.append(row);
     }
-    m_pModel->RefreshList();
+    return rows;
 }
 
 void GroupShowDev::OnEventReport(const RelayedEvent& event)

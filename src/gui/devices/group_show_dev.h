@@ -7,6 +7,11 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+#include <list>
+
+class CCameraBean;
+class CDeviceBean;
 class CEventBean;
 class GroupDevModelEx;
 class QAction;
@@ -37,6 +42,12 @@ public:
     bool IsManageAllowed() const { return m_bManageAllowed; }
     // Any thread: hands the event to the relay.
     void Update(const CEventBean& event) override;
+
+    // The rows of a group's members, in the members' order, each with its device's record as
+    // readDevice gives it (0 or a result code); a member whose device cannot be read is left out and
+    // the members after it still show.
+    static QList<GroupCameraItem> MakeRows(int groupId, const std::list<CCameraBean>& cameras,
+                                           const std::function<int(int deviceId, CDeviceBean& device)>& readDevice);
 
     // The group shown; 0, the default group, after construction.
     int GetGroupId() const { return m_nGroupId; }
