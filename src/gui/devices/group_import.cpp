@@ -8,6 +8,7 @@
 #include "gui/common/tree_item_bean.h"
 #include "gui/common/tree_model.h"
 #include "gui/common/tree_node.h"
+#include "gui/common/tree_row_geometry.h"
 #include "gui/common/tree_view_ex.h"
 #include "gui/common/txt_err_code.h"
 #include "records/api_data_device.h"
@@ -15,6 +16,8 @@
 #include "ui_group_import.h"
 
 #include <QCursor>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QHash>
 #include <QToolTip>
 
@@ -29,6 +32,9 @@ constexpr int kSortByName = 1;
 constexpr int kAskYesNo = 1;
 constexpr int kKindRefusal = 0;
 constexpr int kKindHint = 1;
+// A tree grows for long names up to this width; longer names are cut.
+constexpr int kMaxTreeWidth = 480;
+constexpr int kTextMargin = 8;
 
 const char* const kGroupIcon = ":/png/group.png";
 const char* const kDeviceIcon = ":/png/encode_device.png";
@@ -96,6 +102,11 @@ GroupImport::GroupImport(QWidget* parent) : DialogEx(parent), m_ui(new Ui::Group
     m_ui->btnImportSel->setObjectName(QStringLiteral("btnPublic"));
     m_ui->btnImportAll->setObjectName(QStringLiteral("btnPublic"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // The captions stay whole however narrow the trees leave the dialog.
+    for (QPushButton* button : {m_ui->btnImportSel, m_ui->btnImportAll}) {
+        button->ensurePolished();
+        button->setMinimumWidth(button->sizeHint().width());
+    }
 
     connect(m_ui->oGroupTree, &TreeViewEx::onClickButton, this, &GroupImport::on_pushTreeItemButton);
     connect(m_ui->oGroupTree, &TreeViewEx::mouse_over_button, this, &GroupImport::OnMouseOverTreeButton);
@@ -201,6 +212,30 @@ void GroupImport::LoadEncodeTree()
     }
     m_pEncModel->Refresh();
     m_ui->oEncTree->expandAll();
+    FitTreeToNames(m_ui->oEncTree, *m_pEncModel, 0);
+}
+
+void GroupImport::FitTreeToNames(TreeViewEx* tree, const TreeModel& model, int buttons)
+{
+    QList<TreeNode*> nodes;
+    model.GetAllNodes(nullptr, &nodes);
+    tree->ensurePolished();
+    const QFontMetrics metrics(tree->font());
+    const QRect cell(0, 0, 1000, TreeRowGeometry::kRowHeight);
+    const int textLeft = TreeRowGeometry::TextRect(cell, model.IsCheckable(), 0).left();
+    const int buttonsWidth = TreeRowGeometry::kButtonWidth * buttons;
+    int needed = 0;
+    for (const TreeNode* node : nodes) {
+        int depth = 1;
+        for (const TreeNode* up = node->GetParent(); up != nullptr && up != model.GetRoot(); up = up->GetParent()) {
+            ++depth;
+        }
+        const int row = tree->indentation() * depth + textLeft + metrics.horizontalAdvance(node->GetBean().m_strText) +
+                        kTextMargin + (node->m_oButtons.isEmpty() ? 0 : buttonsWidth);
+        needed = qMax(needed, row);
+    }
+    needed += 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width();
+    tree->setMinimumWidth(qMin(needed, kMaxTreeWidth));
 }
 
 void GroupImport::LoadGroupTree()
@@ -249,6 +284,7 @@ void GroupImport::LoadGroupTree()
         m_pGroupModel->ExpandByValue(value);
     }
     m_pGroupModel->SelectByValue(current);
+    FitTreeToNames(m_ui->oGroupTree, *m_pGroupModel, 2);
     m_ui->oGroupTree->viewport()->update();
 }
 

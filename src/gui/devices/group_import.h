@@ -66,6 +66,8 @@ private:
     // Unchecks every row of the device tree, hidden ones too, without a reset (the tree stays open).
     void ClearEncChecks();
     bool IsDefaultName(const QString& name) const;
+    // Widens the tree (up to a bound) so that its longest name shows whole; the dialog grows with it.
+    static void FitTreeToNames(TreeViewEx* tree, const TreeModel& model, int buttons);
 
     std::unique_ptr<Ui::GroupImport> m_ui;
     std::unique_ptr<TreeModel> m_pEncModel;
