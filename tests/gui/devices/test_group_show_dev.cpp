@@ -438,4 +438,10 @@ TEST_F(GroupShowDevTest, TheGroupTabWithTheShippedLook)
     ASSERT_TRUE(groups->GetDeleteButton()->isVisible());
     const QImage picture = GrabShipped(&page, QStringLiteral("device-groups"));
     EXPECT_FALSE(OneColour(picture));
+
+    // Without the group right the tools look disabled.
+    ASSERT_EQ(AddOperator("viewer", "Viewer-pass1", {100}), 0);
+    ASSERT_EQ(LoginAs("viewer", "Viewer-pass1"), 0);
+    page.ResetForUser();
+    EXPECT_NE(GrabShipped(&page, QStringLiteral("device-groups-no-rights")), picture);
 }
