@@ -88,7 +88,8 @@ TEST_F(DevManageFormTest, WithoutTheDeviceAndGroupRightsEveryToolIsDisabled)
         ASSERT_EQ(c.admin ? LoginAdmin() : LoginAs("watcher", "Watcher-pass1"), 0);
         page.ResetForUser();
         const QList<QPushButton*> tools = page.findChildren<QPushButton*>(QStringLiteral("IconToolBtn"));
-        ASSERT_EQ(tools.size(), 6);
+        // The encoding devices' five, the discovery panel's Add and the group members' four.
+        ASSERT_EQ(tools.size(), 10);
         for (QPushButton* tool : tools) {
             EXPECT_EQ(tool->isEnabled(), c.allowed) << tool->text().toStdString();
             EXPECT_EQ(tool->toolTip(), c.allowed ? QString() : QStringLiteral("No Rights"));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "gui/common/id_check_list.h"
+#include "gui/common/model_ex.h"
+#include "gui/devices/group_camera_item.h"
+
+#include <QList>
+
+class TableViewEx;
+
+// The group member table: check, name, shown address and state of the page's rows (read in place;
+// the page owns them). Checks are kept by device id, so they follow a camera through sorting and
+// reloads; the text colour tells on-line from off-line rows.
+class GroupDevModelEx : public ModelEx
+{
+    Q_OBJECT
+
+public:
+    enum Column { kCheckColumn = 0, kNameColumn, kAddressColumn, kStateColumn, kColumnCount };
+
+    GroupDevModelEx(TableViewEx* view, QList<GroupCameraItem>* rows, QObject* parent = nullptr);
+    ~GroupDevModelEx() override;
+
+    static bool IsOnline(int state);
+    // "Online", or "Offline(<the code's inline text>)".
+    static QString StateText(int state);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The header of the check column: unchecks everything when every row the view shows is checked,
+    // otherwise checks exactly the shown rows; then refreshes.
+    void ToggleAllChecked();
+    // After the page reloaded its rows: devices no longer listed lose their checks, then the model is
+    // reset with its filter and sort applied again.
+    int RefreshList();
+
+    IdCheckList<int>& Checked() { return m_oChecked; }
+    const IdCheckList<int>& Checked() const { return m_oChecked; }
+
+public Q_SLOTS:
+    void OnChangePos(int first, int second);
+
+private:
+    QList<int> VisibleIds() const;
+
+    QList<GroupCameraItem>* m_pRows;
+    IdCheckList<int> m_oChecked;
+};
