@@ -76,7 +76,14 @@ void CloudTabCommon::ShowMenu(bool online, QAction* configure, QAction* restart)
 void CloudTabCommon::SetColumnWidths(QTableView* view, const QList<QPair<int, int>>& widths)
 {
     QHeaderView* header = view->horizontalHeader();
-    for (const auto& width : widths) {
-        view->setColumnWidth(width.first, qMax(width.second, header->sectionSizeHint(width.first)));
+    const int columns = view->model() != nullptr ? view->model()->columnCount() : 0;
+    for (int column = 0; column < columns; ++column) {
+        int width = view->columnWidth(column);
+        for (const auto& listed : widths) {
+            if (listed.first == column) {
+                width = listed.second;
+            }
+        }
+        view->setColumnWidth(column, qMax(width, header->sectionSizeHint(column)));
     }
 }

@@ -42,7 +42,7 @@ DevCloudShare::DevCloudShare(QWidget* parent) : QWidget(parent), m_ui(new Ui::De
     m_ui->oTableView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_ui->oTableView, &QWidget::customContextMenuRequested, this, &DevCloudShare::show_ViewContextMenu);
     CloudTabCommon::SetColumnWidths(m_ui->oTableView,
-                                    {{0, 25}, {1, 120}, {2, 120}, {4, 120}, {5, 120}, {6, 100}, {7, 120}});
+                                    {{0, 25}, {1, 120}, {2, 120}, {4, 120}, {5, 190}, {6, 100}, {7, 160}});
     connect(m_ui->oTableView, &QAbstractItemView::entered, this, &DevCloudShare::mouseEnterView);
     connect(m_ui->oTableView->horizontalHeader(), &QHeaderView::sectionPressed, this,
             &DevCloudShare::onTableViewHeaderClicked);
@@ -73,6 +73,7 @@ void DevCloudShare::Fill(const std::list<CDeviceBean>& devices)
 
 void DevCloudShare::RefreshList()
 {
+    ++m_nReloads;
     m_pModel->Checked().Clear();
     std::list<CDeviceBean> own;
     std::list<CDeviceBean> shared;

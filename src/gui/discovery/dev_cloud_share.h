@@ -35,6 +35,8 @@ public:
 
     const QList<CloudShareDevItem>& GetRows() const { return m_oRows; }
     CloudShareDevModelEx* GetModel() const { return m_pModel; }
+    // Reloads from the service so far.
+    int GetReloads() const { return m_nReloads; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -61,4 +63,5 @@ private:
     QList<CloudShareDevItem> m_oRows;
     QAction* m_pConfigAction = nullptr;
     QAction* m_pRestartAction = nullptr;
+    int m_nReloads = 0;
 };

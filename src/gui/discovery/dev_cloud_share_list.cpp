@@ -9,6 +9,8 @@
 #include "ui_dev_cloud_share_list.h"
 
 #include <QColor>
+#include <QHeaderView>
+#include <QLayout>
 #include <QTableWidgetItem>
 
 #include <list>
@@ -41,6 +43,13 @@ DevCloudShareList::DevCloudShareList(QWidget* parent) : DialogEx(parent), m_ui(n
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ui->btnClose->setObjectName(QStringLiteral("btnPublic"));
     RefreshList();
+    // Wide enough for the columns as filled, so "Cancel Sharing" shows without scrolling.
+    int columns = table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth();
+    for (int column = 0; column < kColumnCount; ++column) {
+        columns += table->columnWidth(column);
+    }
+    const QMargins margins = layout()->contentsMargins();
+    resize(qMax(width(), columns + margins.left() + margins.right()), height());
 }
 
 DevCloudShareList::~DevCloudShareList()
@@ -73,6 +82,11 @@ void DevCloudShareList::RefreshList()
         table->setItem(row, kOperationColumn, cancel);
         m_oRecords.push_back(share);
         ++row;
+    }
+    // Headers and cells are read whole; a wide table scrolls sideways.
+    for (int column = 0; column < kColumnCount; ++column) {
+        table->resizeColumnToContents(column);
+        table->setColumnWidth(column, qMax(kColumnWidths[column], table->columnWidth(column)));
     }
 }
 
