@@ -14,9 +14,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 class CDeviceBean;
+
+// Failure messages show texts, not their code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 constexpr const char* kCloudUser = "demo";
 constexpr const char* kCloudPassword = "pw-cloud";

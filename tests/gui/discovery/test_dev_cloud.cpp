@@ -96,6 +96,12 @@ TEST_F(DevCloudTest, LogsInByItselfOnlyWithRememberPassword)
             EXPECT_EQ(Shown(*page), (QStringList{"Porch", "Shed", "|", "Barn", "Mill", "Silo"}));
         }
         EXPECT_TRUE(Texts().isEmpty()) << Texts().join('\n').toStdString();
+        // Another user of the program takes over: the cloud login stays as it is.
+        ASSERT_EQ(LoginAdmin(), 0);
+        page->ResetForUser();
+        Settle();
+        EXPECT_EQ(page->IsLoggedIn(), c.loggedIn);
+        EXPECT_EQ(page->GetAccountText(), c.loggedIn ? QString(kCloudUser) : QString());
         page.reset();
         Service()->NimbraLogout();
         Settle();
