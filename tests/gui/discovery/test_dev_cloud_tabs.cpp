@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QMenu>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -505,4 +507,40 @@ TEST_F(CloudTabsTest, TheDialogsWithTheShippedLook)
     DevCloudShareList records;
     records.show();
     EXPECT_FALSE(OneColour(Grab(&records, QStringLiteral("cloud-share-records"))));
+}
+
+TEST_F(CloudTabsTest, OnlyAnOnlineRowHasTheMenuAndAClickedRowIsCheckedAlone)
+{
+    DevCloudMine tab;
+    tab.resize(900, 300);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    std::list<CDeviceBean> devices = Synthetic(3);
+    devices.back().m_nState = 2004;
+    tab.SetDeviceList(devices, false);
+    auto* view = tab.findChild<QTableView*>(QStringLiteral("PanelFrameless"));
+    ASSERT_NE(view, nullptr);
+    tab.GetModel()->Checked().Check(devices.front().m_nDevId);
+    const struct {
+        int row;
+        bool menu;
+    } cases[] = {{2, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        // A right click on a row outside the check column selects and checks that row alone.
+        const QRect cell = view->visualRect(tab.GetModel()->index(c.row, CloudDevModelEx::kCloudNameColumn));
+        QStringList entries;
+        MenuWatch watch([&entries](QMenu* menu, const QStringList& shown) {
+            entries = shown;
+            menu->close();
+        });
+        QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+        tab.show_ViewContextMenu(cell.center());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tab.GetModel()->Checked().Ids(), QList<int>{tab.GetDevices().at(c.row).m_nDevId});
+        EXPECT_EQ(watch.Seen(), c.menu);
+        if (c.menu) {
+            EXPECT_EQ(entries, (QStringList{QStringLiteral("Configuration"), QStringLiteral("Restart")}));
+        }
+    }
 }
