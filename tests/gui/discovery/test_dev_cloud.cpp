@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -345,4 +347,30 @@ TEST_F(DevCloudTest, TheLoggedInPageWithTheShippedLook)
     DevCloudLogin dialog;
     dialog.show();
     EXPECT_FALSE(OneColour(Grab(&dialog, QStringLiteral("cloud-login"))));
+}
+
+TEST_F(DevCloudTest, APageGoneDuringItsAutomaticLoginLeavesTheLoginToEndAlone)
+{
+    ASSERT_TRUE(m_oCloud.Script("POST", "/v2/s", 200, R"({"result": 0, "data": {"u": "demo"}})", 1, 500));
+    Remember(kCloudUser, kCloudPassword, true);
+    auto page = MakePage();
+    ASSERT_TRUE(page->IsBusy());
+    page.reset();
+    std::string user;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Service()->NimbraGetLoginUser(user);
+            std::list<CDeviceBean> own;
+            std::list<CDeviceBean> shared;
+            Service()->DevGetCloudDeviceList(own, shared);
+            return user == kCloudUser && own.size() == 2 && shared.size() == 3;
+        },
+        ScaledBound(10000)));
+    Settle();
+    // A new page hears the service as it is now.
+    Remember(kCloudUser, QString(), false);
+    auto next = MakePage();
+    next->Update(CEventBean(17, 0, -1, -1, -1));
+    Settle();
+    EXPECT_EQ(Shown(*next), (QStringList{"Porch", "Shed", "|", "Barn", "Mill", "Silo"}));
 }
