@@ -170,6 +170,8 @@ int CServiceManager::NimbraLogin(const char* user, const char* password)
     const int login = client->Login(user, password);
     if (login != 0) {
         VYM_ERROR("DDNS client login failed");
+        // The client kept the attempted name: logged out means no login user either.
+        client->Logout();
         return login;
     }
     d->cloudLoginState = 1;

@@ -189,6 +189,9 @@ TEST_F(CloudFacadeTest, LoginAddsTheAccountDevicesAndASecondLoginStartsAfresh)
     EXPECT_EQ(Service()->NimbraLogin(nullptr, kAccountPassword), 2);
     EXPECT_EQ(Service()->NimbraLogin(kAccount, nullptr), 2);
     EXPECT_NE(Service()->NimbraLogin(kAccount, "wrong"), 0);
+    // Refused, the account is logged out: no login user is left behind.
+    EXPECT_EQ(Service()->NimbraGetLoginUser(user), 0);
+    EXPECT_EQ(user, "");
     EXPECT_TRUE(CloudIds().empty());
     EXPECT_EQ(Service()->NimbraRefresh(), 0);  // logged out: nothing to do
     EXPECT_TRUE(CloudIds().empty());

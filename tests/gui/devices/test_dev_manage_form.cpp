@@ -8,6 +8,7 @@
 #include "gui/devices/dev_manage_group.h"
 #include "gui/devices/group_show_dev.h"
 #include "gui/discovery/dev_cloud.h"
+#include "gui/discovery/dev_cloud_mine.h"
 #include "gui/discovery/dev_search_form.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
@@ -87,7 +88,13 @@ TEST_F(DevManageFormTest, WithoutTheDeviceAndGroupRightsEveryToolIsDisabled)
     for (const auto& c : cases) {
         ASSERT_EQ(c.admin ? LoginAdmin() : LoginAs("watcher", "Watcher-pass1"), 0);
         page.ResetForUser();
-        const QList<QPushButton*> tools = page.findChildren<QPushButton*>(QStringLiteral("IconToolBtn"));
+        // The cloud page's tools are not gated: the service refuses what a user may not do there.
+        QList<QPushButton*> tools;
+        for (QPushButton* tool : page.findChildren<QPushButton*>(QStringLiteral("IconToolBtn"))) {
+            if (!page.GetCloudPage()->isAncestorOf(tool)) {
+                tools << tool;
+            }
+        }
         // The encoding devices' five, the discovery panel's Add and the group members' four.
         ASSERT_EQ(tools.size(), 10);
         for (QPushButton* tool : tools) {
@@ -115,7 +122,8 @@ TEST_F(DevManageFormTest, TheDiscoveryPanelTakesOnlyTheEncodingModeAndStartsEmpt
     EXPECT_TRUE(panel.GetFoundDevices().isEmpty());
     DevCloud cloud;
     cloud.ResetForUser();
-    EXPECT_EQ(cloud.GetTable()->rowCount(), 0);
+    EXPECT_FALSE(cloud.IsLoggedIn());
+    EXPECT_TRUE(cloud.GetMine()->GetDevices().isEmpty());
 }
 
 TEST_F(DevManageFormTest, ThePageWithTheShippedLook)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "gui/common/id_check_list.h"
+#include "gui/common/model_ex.h"
+#include "gui/discovery/cloud_share_dev_item.h"
+
+#include <QList>
+
+class TableViewEx;
+
+// The table of devices other cloud accounts share with this one: name, model, configuration,
+// address, status, owner and the share's end. Checks are kept by device id as in the own-devices
+// table.
+class CloudShareDevModelEx : public ModelEx
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        kCheckColumn = 0,
+        kNameColumn,
+        kModelColumn,
+        kConfigColumn,
+        kAddressColumn,
+        kStatusColumn,
+        kOwnerColumn,
+        kValidUntilColumn,
+        kColumnCount
+    };
+
+    CloudShareDevModelEx(TableViewEx* view, QList<CloudShareDevItem>* rows, QObject* parent = nullptr);
+    ~CloudShareDevModelEx() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    void ToggleCheckAll();
+    int RefreshList();
+
+    IdCheckList<int>& Checked() { return m_oChecked; }
+    const IdCheckList<int>& Checked() const { return m_oChecked; }
+
+public Q_SLOTS:
+    void OnChangePos(int first, int second);
+
+private:
+    QList<int> VisibleIds() const;
+
+    QList<CloudShareDevItem>* m_pRows;
+    IdCheckList<int> m_oChecked;
+};
