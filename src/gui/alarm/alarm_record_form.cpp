@@ -23,6 +23,7 @@
 #include "ui_alarm_record_form.h"
 
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -43,7 +44,23 @@ constexpr int kPageEditMinWidth = 40;
 constexpr int kDefaultPerPageIndex = 1;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 constexpr int kLatestWidths[] = {20, 150, 200, 200, 150, 150};
-constexpr int kHistoryCheckWidth = 25;
+constexpr int kHistoryWidths[] = {25, 150, 150, 190, 100, 150, 190, 130, 150};
+constexpr int kPageEditMaxWidth = 60;
+constexpr int kCellPadding = 16;
+
+// No narrower than its header, nor than an alarm time in the font in force.
+void SizeColumns(QTableView* view, const int* widths, int count)
+{
+    QHeaderView* header = view->horizontalHeader();
+    const int timeWidth = view->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + kCellPadding;
+    for (int column = 0; column < count; ++column) {
+        int width = qMax(widths[column], header->sectionSizeHint(column));
+        if (column == 1 || column == 8) {
+            width = qMax(width, timeWidth);
+        }
+        view->setColumnWidth(column, width);
+    }
+}
 
 CServiceManager* Service()
 {
@@ -81,9 +98,7 @@ AlarmRecordForm::AlarmRecordForm(QWidget* parent) : PageForm(parent), m_ui(new U
     latestDelegate->setParent(m_ui->latestTableView);
     m_ui->latestTableView->setItemDelegate(latestDelegate);
     m_ui->latestTableView->SetCheckable(true);
-    for (int column = 0; column < static_cast<int>(std::size(kLatestWidths)); ++column) {
-        m_ui->latestTableView->setColumnWidth(column, kLatestWidths[column]);
-    }
+    SizeColumns(m_ui->latestTableView, kLatestWidths, static_cast<int>(std::size(kLatestWidths)));
     // Newest first until the operator sorts otherwise.
     m_ui->latestTableView->horizontalHeader()->setSortIndicator(m_nLatestSortColumn, Qt::DescendingOrder);
 
@@ -93,7 +108,7 @@ AlarmRecordForm::AlarmRecordForm(QWidget* parent) : PageForm(parent), m_ui(new U
     historyDelegate->setParent(m_ui->hitoryTableView);
     m_ui->hitoryTableView->setItemDelegate(historyDelegate);
     m_ui->hitoryTableView->SetCheckable(true);
-    m_ui->hitoryTableView->setColumnWidth(0, kHistoryCheckWidth);
+    SizeColumns(m_ui->hitoryTableView, kHistoryWidths, static_cast<int>(std::size(kHistoryWidths)));
 
     m_pRefreshTimer = new QTimer();
     m_pRefreshTimer->setSingleShot(true);
@@ -119,6 +134,17 @@ AlarmRecordForm::AlarmRecordForm(QWidget* parent) : PageForm(parent), m_ui(new U
     m_ui->startDateTimeEdit->setDateTime(QDateTime(today, QTime(0, 0)));
     m_ui->endDateTimeEdit->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
     m_ui->pageEdit->setMinimumWidth(kPageEditMinWidth);
+    m_ui->pageEdit->setMaximumWidth(kPageEditMaxWidth);
+    // Whole captions and a whole date and time in the font in force.
+    for (QCheckBox* box :
+         {m_ui->devNameCheckBox, m_ui->alarmTypeCheckBox, m_ui->configUserCheckBox, m_ui->alarmLevelCheckBox,
+          m_ui->alarmStatusCheckBox, m_ui->triggeredCheckBox, m_ui->timeCheckBox}) {
+        box->ensurePolished();
+        box->setMinimumWidth(qMax(box->minimumWidth(), box->sizeHint().width()));
+    }
+    for (QDateTimeEdit* edit : {m_ui->startDateTimeEdit, m_ui->endDateTimeEdit}) {
+        edit->setFixedWidth(qMax(edit->width(), edit->sizeHint().width()));
+    }
     // 20 rows per page; its change signal reads page 1 once the first query has run.
     m_ui->perPageNumberCombo->setCurrentIndex(kDefaultPerPageIndex);
 

@@ -6,15 +6,19 @@
 #include "gui/alarm/alarm_history_model_ex.h"
 #include "gui/alarm/alarm_record_form.h"
 #include "gui/alarm/alarm_test_env.h"
+#include "gui/common/sub_tab_button.h"
+#include "gui/common/sub_tab_widget.h"
 #include "support/vym_picture.h"
 #include "ui_alarm_record_form.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +90,10 @@ protected:
         AnswerNextModal([path](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr);
-            files->selectFile(path);
+            // Typed as an operator would: a folder that does not exist cannot be selected.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
             static_cast<QDialog*>(files)->accept();
         });
         if (overwrite) {
@@ -322,21 +329,22 @@ TEST_F(AlarmHistoryTest, TheHistoryTabAsOperatorsSeeIt)
            {"Store room", 0x10005, 3, "2026-03-01 08:02:00", ""}});
     auto page = MakePage();
     // A click on the tab opens it.
-    QList<QPushButton*> tabs;
-    for (QPushButton* button : page->findChildren<QPushButton*>()) {
-        if (button->text() == QStringLiteral("History")) {
-            tabs.append(button);
-        }
-    }
-    ASSERT_EQ(tabs.size(), 1);
-    tabs.first()->click();
+    auto* tabs = page->findChild<CSubTabWidget*>(QStringLiteral("CustomTabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->GetButton(AlarmRecordForm::kHistoryTab), Qt::LeftButton);
     ASSERT_EQ(page->GetCurrentTab(), AlarmRecordForm::kHistoryTab);
     ASSERT_EQ(page->GetHistoryModel()->rowCount(), 3);
     EXPECT_EQ(page->GetHistoryModel()->index(0, 2).data().toString(), QStringLiteral("Store room"));
     EXPECT_EQ(page->GetHistoryModel()->index(1, 5).data().toString(), QStringLiteral("Switch:Door"));
     const QImage shot = GrabShipped(page.get(), QStringLiteral("alarm-history"));
     EXPECT_FALSE(OneColour(shot));
-    GrabShipped(page->GetUi()->latestTableView->window(), QStringLiteral("alarm-latest"));
+    page->ResetTab(AlarmRecordForm::kLatestTab);
+    for (int id = 1; id <= 3; ++id) {
+        page->Update(Live(id, "2026-03-01 08:0" + std::to_string(id) + ":00", id - 1));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return page->GetLatestList().size() == 3; }));
+    page->OnRefreshAllDelay();
+    EXPECT_FALSE(OneColour(GrabShipped(page.get(), QStringLiteral("alarm-latest"))));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "gui/common/txt_err_code.h"
 #include "gui/pane/widget_form.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPointer>
 #include <QSignalSpy>
@@ -135,10 +136,21 @@ TEST_F(AlarmModelsTest, OnePreviewPerCameraOfflineUnknownAndHidingClosesAll)
     view->resize(900, 600);
     ALarmRecordModelEx model(view);
     view->setModel(&model);
+    QObject::connect(view, &AlarmRecordViewEx::hideViewSig, &model, &ALarmRecordModelEx::hideViewSlot);
     holder.show();
     QList<CAlarmBean> rows;
+    // The recorder itself is online but lies in no group: its play fails.
+    int recorder = -1;
+    for (int id = 1; id < 64 && recorder < 0; ++id) {
+        CDeviceBean device;
+        if (Service()->DevGetElement(id, device) == 0 && device.m_strIp == "127.0.30.1" && device.m_nDevType == 48) {
+            recorder = id;
+        }
+    }
+    ASSERT_GE(recorder, 0);
     rows << Live(1, "2026-03-01 08:00:01", 2, channel) << Live(2, "2026-03-01 08:00:02", 2, channel)
-         << Live(3, "2026-03-01 08:00:03", 2, offline.m_nDevId) << Live(4, "2026-03-01 08:00:04", 2, 99999);
+         << Live(3, "2026-03-01 08:00:03", 2, offline.m_nDevId) << Live(4, "2026-03-01 08:00:04", 2, 99999)
+         << Live(5, "2026-03-01 08:00:05", 2, recorder);
     model.SetRows(rows);
     model.RefreshAll();
 
@@ -147,42 +159,28 @@ TEST_F(AlarmModelsTest, OnePreviewPerCameraOfflineUnknownAndHidingClosesAll)
     QPointer<WidgetForm> window = model.GetPreviews().value(camera);
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->GetTitle(), QStringLiteral("North"));
+    CDeviceBean channelDevice;
+    ASSERT_EQ(Service()->DevGetElement(channel, channelDevice), 0);
+    EXPECT_EQ(window->GetTitle(), QString::fromStdString(channelDevice.m_strName));
     model.openPreviewSlot(1);  // the same camera: the same window, raised
     EXPECT_EQ(model.GetPreviews().size(), 1);
     EXPECT_EQ(model.GetPreviews().value(camera), window.data());
 
     TakeMessages();
+    const int windowsBefore = QApplication::topLevelWidgets().size();
     model.openPreviewSlot(2);
     model.openPreviewSlot(3);
+    model.openPreviewSlot(4);
     EXPECT_EQ(TakeMessages(),
-              (QStringList{QStringLiteral("The device is offline."), QStringLiteral("The device does not exist.")}));
+              (QStringList{QStringLiteral("The device is offline."), QStringLiteral("The device does not exist."),
+                           TxtErrCode::GetInstance()->GetText(8)}));
     EXPECT_EQ(model.GetPreviews().size(), 1);
+    DrainEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
 
     holder.hide();  // the view hides with it
     EXPECT_TRUE(model.GetPreviews().isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return window.isNull(); }));
-}
-
-TEST_F(AlarmModelsTest, AFailedPlayShowsWhyAndKeepsNoWindow)
-{
-    ASSERT_EQ(LoginAdmin(), 0);
-    unsigned long long camera = 0;
-    int group = -1;
-    AddRecorderChannel("127.0.30.1", "North", camera, group);
-    ASSERT_EQ(AddOperator("noview", "noview-pass-1", {801}), 0);
-    ASSERT_EQ(LoginAs("noview", "noview-pass-1"), 0);
-    AlarmRecordViewEx view;
-    ALarmRecordModelEx model(&view);
-    view.setModel(&model);
-    model.SetRows(QList<CAlarmBean>{Live(1, "2026-03-01 08:00:01", 2, static_cast<int>(camera & 0xffffffffULL))});
-    TakeMessages();
-    const int windowsBefore = QApplication::topLevelWidgets().size();
-    model.openPreviewSlot(0);
-    EXPECT_TRUE(model.GetPreviews().isEmpty());
-    EXPECT_EQ(TakeMessages(), QStringList{TxtErrCode::GetInstance()->GetText(2026)});
-    DrainEvents();
-    EXPECT_LE(QApplication::topLevelWidgets().size(), windowsBefore);
 }
 
 TEST_F(AlarmModelsTest, TheUserChoiceListsLowerRanksAndTheUserHimself)
