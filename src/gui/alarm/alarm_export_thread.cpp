@@ -6,7 +6,9 @@
 #include "records/api_data_alarm.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSaveFile>
+#include <QTextCodec>
 
 namespace {
 
@@ -16,6 +18,66 @@ bool WriteLine(QSaveFile& file, const QStringList& fields)
 {
     const QByteArray line = CsvLine::Join(fields).toLocal8Bit();
     return file.write(line) == line.size();
+}
+
+// The fixed texts of one export in the file's encoding, looked up once instead of per row.
+class EncodedTexts
+{
+public:
+    const QByteArray& Type(int code)
+    {
+        auto found = m_oTypes.constFind(code);
+        if (found == m_oTypes.constEnd()) {
+            found = m_oTypes.insert(code, AlarmTypeToText(code).toLocal8Bit());
+        }
+        return found.value();
+    }
+    const QByteArray& Level(int level)
+    {
+        auto found = m_oLevels.constFind(level);
+        if (found == m_oLevels.constEnd()) {
+            found = m_oLevels.insert(level, AlarmLevelToText(level).toLocal8Bit());
+        }
+        return found.value();
+    }
+    const QByteArray& Status(int acknowledged) { return acknowledged == 0 ? m_oOpen : m_oDone; }
+    const QByteArray& Prefix() const { return m_oPrefix; }
+
+private:
+    QHash<int, QByteArray> m_oTypes;
+    QHash<int, QByteArray> m_oLevels;
+    QByteArray m_oOpen = AlarmStatusToText(0).toLocal8Bit();
+    QByteArray m_oDone = AlarmStatusToText(1).toLocal8Bit();
+    QByteArray m_oPrefix = QCoreApplication::translate(kContext, "Switch:").toLocal8Bit();
+};
+
+void Append(QByteArray& line, const QByteArray& text, bool first = false)
+{
+    CsvLine::AppendField(line, text.constData(), text.size(), first);
+}
+
+void Append(QByteArray& line, const std::string& text)
+{
+    CsvLine::AppendField(line, text.data(), static_cast<int>(text.size()), false);
+}
+
+// One record's line; the record's texts are UTF-8, which is the file's encoding here.
+void AppendRecord(QByteArray& line, const CAlarmBean& alarm, EncodedTexts& texts)
+{
+    Append(line, texts.Type(alarm.m_nAlarmType), true);
+    Append(line, alarm.m_strSource);
+    Append(line, texts.Level(alarm.m_nAlarmLevel));
+    Append(line, alarm.m_strTime);
+    Append(line, texts.Status(alarm.m_nChecked));
+    Append(line, alarm.m_strCheckUser);
+    Append(line, alarm.m_strCheckTime);
+    if (alarm.m_strDesc.empty() || !AlarmHasDescription(alarm.m_strDesc)) {
+        line.append(',');
+    } else {
+        Append(line, texts.Prefix() + QByteArray::fromStdString(alarm.m_strDesc));
+    }
+    Append(line, alarm.m_strCheckDesc);
+    CsvLine::EndLine(line);
 }
 
 // Newest first: a row comes after the last one written when its time is earlier, or equal with a
@@ -78,10 +140,15 @@ int AlarmExportThread::DoTask()
         file.cancelWriting();
         return kErrFile;
     }
+    // With a UTF-8 locale the records' own bytes go out as they are.
+    const QTextCodec* locale = QTextCodec::codecForLocale();
+    const bool utf8 = locale != nullptr && locale->mibEnum() == 106;
+    EncodedTexts texts;
     std::string lastTime;
     int lastId = 0;
     bool any = false;
     long long offset = 0;
+    QByteArray slice;
     for (;;) {
         std::list<CAlarmBean> rows;
         const int read = m_fnRead(static_cast<int>(offset), kSliceRows, rows);
@@ -89,18 +156,24 @@ int AlarmExportThread::DoTask()
             file.cancelWriting();
             return read;
         }
+        slice.clear();
         for (const CAlarmBean& row : rows) {
             if (any && !IsAfter(row, lastTime, lastId)) {
                 continue;
             }
-            if (!WriteLine(file, RecordFields(row))) {
-                file.cancelWriting();
-                return kErrFile;
+            if (utf8) {
+                AppendRecord(slice, row, texts);
+            } else {
+                slice.append(CsvLine::Join(RecordFields(row)).toLocal8Bit());
             }
             lastTime = row.m_strTime;
             lastId = row.m_nAlarmId;
             any = true;
             ++m_nWritten;
+        }
+        if (file.write(slice) != slice.size()) {
+            file.cancelWriting();
+            return kErrFile;
         }
         if (rows.size() < kSliceRows) {
             break;

@@ -776,6 +776,11 @@ void AlarmRecordForm::exportFileBtn_slot()
     if (path.isEmpty()) {
         return;
     }
+    ExportTo(path);
+}
+
+void AlarmRecordForm::ExportTo(const QString& path)
+{
     // Under the overlay no other query replaces the service's condition while the slices are read.
     StartTask(new AlarmExportThread(path));
 }

@@ -75,6 +75,10 @@ public:
     int GetLatestSortColumn() const { return m_nLatestSortColumn; }
     Ui::AlarmRecordForm* GetUi() const { return m_ui; }
 
+    // Writes every record of the last query to the file under the page's overlay; the outcome is
+    // posted when the task ends. What the Export button runs once a file is chosen.
+    void ExportTo(const QString& path);
+
     // The condition the filters give now ("" for all); false when a filter cannot be turned into one.
     bool BuildCondition(QString& condition) const;
 

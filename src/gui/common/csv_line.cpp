@@ -46,3 +46,35 @@ QString CsvLine::Join(const QStringList& fields)
     line += QLatin1Char('\n');
     return line;
 }
+
+void CsvLine::AppendField(QByteArray& line, const char* data, int size, bool first)
+{
+    if (!first) {
+        line.append(',');
+    }
+    bool quote = false;
+    for (int i = 0; i < size && !quote; ++i) {
+        const char c = data[i];
+        quote = c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
+    const bool formula = size > 0 && (data[0] == '=' || data[0] == '+' || data[0] == '-' || data[0] == '@' ||
+                                      data[0] == '\t' || data[0] == '\r');
+    if (!quote) {
+        if (formula) {
+            line.append('\'');
+        }
+        line.append(data, size);
+        return;
+    }
+    line.append('"');
+    if (formula) {
+        line.append('\'');
+    }
+    for (int i = 0; i < size; ++i) {
+        if (data[i] == '"') {
+            line.append('"');
+        }
+        line.append(data[i]);
+    }
+    line.append('"');
+}

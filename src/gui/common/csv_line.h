@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,9 @@ public:
     static QString Field(const QString& text);
     // The fields joined by "," and ended by "\n".
     static QString Join(const QStringList& fields);
+
+    // The same rules on encoded bytes, for writers that already hold their fields in the file's
+    // encoding: appends one field (after a "," unless first) to line.
+    static void AppendField(QByteArray& line, const char* data, int size, bool first);
+    static void EndLine(QByteArray& line) { line.append('\n'); }
 };
