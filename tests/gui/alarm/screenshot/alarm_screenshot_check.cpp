@@ -78,11 +78,10 @@ QImage PageArea(const QImage& screen)
     return screen.copy(screen.width() / 10, screen.height() / 5, screen.width() * 4 / 5, screen.height() * 3 / 5);
 }
 
-// The left of the screen, where the page's kind list and table start: black around the centred
-// splash screen, drawn once the main window is up.
-QImage LeftStrip(const QImage& screen)
+// The latest table's first row, below its header: white until an alarm is listed there.
+QImage FirstRow(const QImage& screen)
 {
-    return screen.copy(10, screen.height() / 4, screen.width() / 5, screen.height() / 2);
+    return screen.copy(screen.width() / 60, screen.height() * 23 / 100, screen.width() / 2, screen.height() * 3 / 100);
 }
 
 }  // namespace
@@ -121,10 +120,10 @@ int main(int argc, char** argv)
         return run.Fail("no alarm was handled");
     }
 
-    // The main window drawn: the left of the screen shows more than one colour, and the same picture
+    // An alarm listed: the latest table's first row shows more than one colour, and the same picture
     // comes twice in a row.
     QImage shot;
-    const bool drawn = run.WaitForStillPicture(LeftStrip, kPictureBoundMs, shot);
+    const bool drawn = run.WaitForStillPicture(FirstRow, kPictureBoundMs, shot);
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
@@ -135,7 +134,7 @@ int main(int argc, char** argv)
         return saved;
     }
     if (!drawn) {
-        return run.Fail("the main window was not drawn still within the bound");
+        return run.Fail("no alarm was listed still within the bound");
     }
     if (OneColour(PageArea(shot))) {
         return run.Fail("the page area shows one colour");
