@@ -14,6 +14,7 @@
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/db/mc_groupcommit.h"
 #include "records/api_data_alarm.h"
+#include "records/api_data_config.h"
 #include "support/vym_service_env.h"
 #include "ui_alarm_record_form.h"
 
@@ -125,6 +126,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_alarm_history: no login\n");
         return 1;
     }
+    // The rows span weeks: the retention task must not take them while the bench runs.
+    CLogParam keep;
+    facade->GetSysConfig(102, &keep);
+    keep.m_nAlarmKeepTime = 3;
+    if (facade->SetSysConfig(102, &keep) != 0) {
+        std::fprintf(stderr, "bench_alarm_history: the records' keeping time was not set\n");
+        return 1;
+    }
     QElapsedTimer fillTimer;
     fillTimer.start();
     if (Fill(rows) != 0) {
@@ -174,7 +183,8 @@ int main(int argc, char** argv)
         const double m = bare((mid - 1) * 20);
         const double lPage = MedianMs([&] { page.lastBtnClicked(); });
         const double l = bare((pages - 1) * 20);
-
+        out.clear();
+        const int lastRead = facade->AlarmGetElement((pages - 1) * 20, 20, out);
         // The export through the page, against the slices read alone.
         const QString path = QDir(folder.path()).filePath(QStringLiteral("alarms.csv"));
         const long long before = StatusKb("VmRSS:");

@@ -4,6 +4,7 @@
 #include "gui/alarm/alarm_record_form.h"
 #include "gui/common/pop_info.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
+#include "records/api_data_config.h"
 #include "mc/db/mc_groupcommit.h"
 
 #include <QDateTime>
@@ -14,6 +15,12 @@ void AlarmTest::SetUp()
 {
     GuiTest::SetUp();
     RegisterPopInfo(&m_frame);
+    // The stored alarms are older than the default ten days: the retention task must not take them.
+    ASSERT_EQ(LoginAdmin(), 0);
+    CLogParam keep;
+    ASSERT_EQ(Service()->GetSysConfig(102, &keep), 0);
+    keep.m_nAlarmKeepTime = 3;
+    ASSERT_EQ(Service()->SetSysConfig(102, &keep), 0);
 }
 
 std::vector<int> AlarmTest::Store(const std::vector<StoredAlarm>& alarms)
