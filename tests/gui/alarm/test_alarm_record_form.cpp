@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -172,7 +173,11 @@ TEST_F(AlarmRecordFormTest, RaisedAlarmsReachTheLatestList)
     ASSERT_EQ(Service()->DevAddElement(camera, -1), 0);
     ASSERT_TRUE(DeviceOnline(camera.m_nDevId));
     auto page = MakePage();
+    // Raised again every half second until one comes through: the device takes its alarm channel a
+    // little after it reads online.
+    QElapsedTimer sinceRaise;
     ASSERT_EQ(VSIM_RaiseAlarm("cam", 1, 1, ""), 1);
+    sinceRaise.start();
     const auto motion = [&page]() -> const CAlarmBean* {
         for (const CAlarmBean& alarm : page->GetLatestList()) {
             if (alarm.m_nAlarmType == 0x40001) {
@@ -181,7 +186,15 @@ TEST_F(AlarmRecordFormTest, RaisedAlarmsReachTheLatestList)
         }
         return nullptr;
     };
-    ASSERT_TRUE(WaitUntil([&] { return motion() != nullptr; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (motion() == nullptr && sinceRaise.elapsed() > 500) {
+                VSIM_RaiseAlarm("cam", 1, 1, "");
+                sinceRaise.restart();
+            }
+            return motion() != nullptr;
+        },
+        ScaledBound(10000)));
     EXPECT_GE(motion()->m_nDevId, 0);
     EXPECT_GT(motion()->m_nAlarmId, 0);
 }
