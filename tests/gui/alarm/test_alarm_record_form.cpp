@@ -11,6 +11,9 @@
 #include "gui/common/vy_mulit_line_edit.h"
 #include "gui/alarm/alarm_test_env.h"
 #include "records/api_data_config.h"
+#include "mc/alarm/mc_alarmlinkrecmanager.h"
+#include "mc/alarm/mc_alarmrcdmanager.h"
+#include "mc/db/mc_groupcommit.h"
 #include "ui_alarm_record_form.h"
 
 #include <QApplication>
@@ -404,6 +407,78 @@ TEST_F(AlarmRecordFormTest, DetailsShowTheLowestCheckedRowOfThePage)
         ClickButton(dialog, QStringLiteral("Close"));
     });
     page->historyDetailBtn_slot();
+}
+
+TEST_F(AlarmRecordFormTest, TheHandOverCarriesTheLinkedRecordingsTimesAndGroupedCameras)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long camera = 0;
+    int group = -1;
+    AddRecorderChannel("127.0.30.1", "North", camera, group);
+    const int channel = static_cast<int>(camera & 0xffffffffULL);
+    const std::vector<int> ids = StoreMany(2);
+    // The newer alarm recorded on the grouped channel and on a device in no group.
+    CDbGroupCommit::Unit unit;
+    unit.write = [&] {
+        const struct {
+            int device;
+            int begin;
+            int end;
+        } records[] = {{channel, 1000, 2000}, {987654, 500, 3000}};
+        for (const auto& record : records) {
+            CLinkRecBean link;
+            link.m_nAlarmId = ids[1];
+            link.m_nDevId = record.device;
+            link.m_nBeginTime = record.begin;
+            link.m_nEndTime = record.end;
+            if (const int result = CAlarmLinkRecManager::InsertRecord(link); result != 0) {
+                return result;
+            }
+        }
+        return CAlarmRcdManager::MarkRecorded(ids[1]);
+    };
+    ASSERT_EQ(CDbGroupCommit::Run(unit), 0);
+
+    auto page = MakePage();
+    page->ResetTab(AlarmRecordForm::kHistoryTab);
+    ALarmHistoryModelEx* history = page->GetHistoryModel();
+    QSignalSpy handed(page.get(), &AlarmRecordForm::record_link_play_back);
+    EXPECT_TRUE(page->GetUi()->historyPlayRecordBtn->isHidden());
+    // Devices may have stored alarms of their own meanwhile: the rows are found by id.
+    auto rowOf = [&page](int id) {
+        for (int row = 0; row < page->GetHistoryList().size(); ++row) {
+            if (page->GetHistoryList().at(row).m_nAlarmId == id) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    const int newer = rowOf(ids[1]);
+    const int older = rowOf(ids[0]);
+    ASSERT_GE(newer, 0);
+    ASSERT_GE(older, 0);
+    history->setData(history->index(newer, 0), Qt::Checked, Qt::CheckStateRole);
+    page->playRecordBtn_slot();
+    ASSERT_EQ(handed.count(), 1);
+    // The first group holding the channel (the recorder's own import may hold it before "Hall").
+    int first = -1;
+    Service()->GroupFindDeviceGroup(channel, first);
+    ASSERT_GE(first, 0);
+    const VY_ULONGLONG expected = (static_cast<VY_ULONGLONG>(first) << 32) | static_cast<unsigned int>(channel);
+    EXPECT_EQ(handed.at(0).at(0).value<QList<VY_ULONGLONG>>(), QList<VY_ULONGLONG>{expected});
+    EXPECT_EQ(handed.at(0).at(1).value<VY_TIME_T>(), 500);
+    EXPECT_EQ(handed.at(0).at(2).value<VY_TIME_T>(), 3000);
+
+    // The older one has no recording; two checked is not one record.
+    history->setData(history->index(newer, 0), Qt::Unchecked, Qt::CheckStateRole);
+    history->setData(history->index(older, 0), Qt::Checked, Qt::CheckStateRole);
+    TakeMessages();
+    page->playRecordBtn_slot();
+    history->setData(history->index(newer, 0), Qt::Checked, Qt::CheckStateRole);
+    page->playRecordBtn_slot();
+    EXPECT_EQ(handed.count(), 1);
+    EXPECT_EQ(TakeMessages(),
+              (QStringList{QStringLiteral("This alarm record has no alarm-triggered recording."), kSelect}));
 }
 
 }  // namespace
