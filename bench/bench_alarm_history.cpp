@@ -183,8 +183,6 @@ int main(int argc, char** argv)
         const double m = bare((mid - 1) * 20);
         const double lPage = MedianMs([&] { page.lastBtnClicked(); });
         const double l = bare((pages - 1) * 20);
-        out.clear();
-        const int lastRead = facade->AlarmGetElement((pages - 1) * 20, 20, out);
         // The export through the page, against the slices read alone.
         const QString path = QDir(folder.path()).filePath(QStringLiteral("alarms.csv"));
         const long long before = StatusKb("VmRSS:");
