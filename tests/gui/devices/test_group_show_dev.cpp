@@ -56,6 +56,12 @@ protected:
             }
         }
         ASSERT_GE(m_cam, 0);
+        // The recorder's other channel joins the default group once its login has listed the channels:
+        // waited for here, so that its member events never reach a pane made afterwards.
+        ASSERT_TRUE(WaitUntil([this] {
+            CGroupBean fallback;
+            return Service()->GroupGetElement(0, fallback) == 0 && !fallback.m_oCameraList.empty();
+        }));
     }
     std::unique_ptr<GroupShowDev> MakePane(int groupId)
     {
