@@ -332,6 +332,16 @@ long long Engine::EarliestDueLocked() const
     return earliest;
 }
 
+void Engine::WakeDueLocked()
+{
+    const long long now = NowMs();
+    for (auto& w : workers) {
+        if (!w->tasks.empty() && w->tasks.begin()->first.first <= now) {
+            w->cv.notify_all();
+        }
+    }
+}
+
 bool Engine::WaitIdle(std::unique_lock<std::mutex>& lock, int boundMs)
 {
     if (OnWorkerThread()) {

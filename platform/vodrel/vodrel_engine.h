@@ -199,6 +199,8 @@ public:
     int MediaWorkerFor(long long handleId) const;
     bool IdleLocked() const;
     long long EarliestDueLocked() const;
+    // Wakes the workers that have a task due by now; the others have nothing to do.
+    void WakeDueLocked();
     bool WaitIdle(std::unique_lock<std::mutex>& lock, int boundMs);
 
     // ---- handles

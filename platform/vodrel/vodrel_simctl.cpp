@@ -170,14 +170,10 @@ VSIM_API int VSIM_Advance(int ms)
             break;
         }
         e.manualNow = std::max(e.manualNow, next);
-        for (auto& w : e.workers) {
-            w->cv.notify_all();
-        }
+        e.WakeDueLocked();
     }
     e.manualNow = target;
-    for (auto& w : e.workers) {
-        w->cv.notify_all();
-    }
+    e.WakeDueLocked();
     return e.WaitIdle(lock, kAdvanceBoundMs) ? 1 : 0;
 }
 

@@ -77,8 +77,8 @@ void WriteSysLog(unsigned long pid, unsigned long tid, unsigned int level, const
                  const char* format, va_list args)
 {
     char text[1024];
-    FormatLogText(text, format, args);
-    CLogThread::SysLog(pid, tid, static_cast<tagLogLevel>(level), file, line, "%s", text);
+    const std::size_t length = FormatLogText(text, format, args);
+    CLogThread::PostLine(pid, tid, static_cast<tagLogLevel>(level), file, line, text, length);
 }
 
 }  // namespace

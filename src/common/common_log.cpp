@@ -80,9 +80,12 @@ void CLogThread::SetLogParam(tagLogLevel level, const char* directory)
 
 int CLogThread::InitInstance()
 {
+    constexpr int kStartCheckMs = 1000;
     m_oGate.Reset();
     start(QThread::InheritPriority);
-    if (wait(1000)) {
+    // A thread that ends within the first second failed to start. Once it waits at its gate it runs
+    // until stopped, so the caller need not sit out the whole second to know.
+    if (!m_oGate.WaitForWaiter(kStartCheckMs) && wait(kStartCheckMs)) {
         VYM_INFO("start log thread failed");
         return 1;
     }
@@ -110,7 +113,25 @@ int CLogThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, lo
 int CLogThread::SysLog(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file, unsigned int line,
                        const char* format, ...)
 {
-    std::unique_ptr<tagLogRecord> record(new (std::nothrow) tagLogRecord{});
+    char message[1024] = {};
+    std::size_t length = 0;
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        length = FormatLogText(message, format, args);
+        va_end(args);
+    }
+    return PostLine(pid, tid, level, file, line, message, length);
+}
+
+int CLogThread::PostLine(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file, unsigned int line,
+                         const char* message, std::size_t length)
+{
+    CLogThread* instance = GetInstance();
+    if (instance == nullptr) {
+        return 3;
+    }
+    std::unique_ptr<tagLogRecord> record(new (std::nothrow) tagLogRecord);
     if (!record) {
         return 3;
     }
@@ -118,21 +139,11 @@ int CLogThread::SysLog(unsigned long pid, unsigned long tid, tagLogLevel level, 
     record->tid = tid;
     record->level = level;
     record->line = line;
+    constexpr std::size_t kFileMax = 259;
     const char* name = CCommonUtil::GetFileName(file != nullptr ? file : "");
-    std::size_t nameLength = std::strlen(name);
-    nameLength = Utf8CutLength(name, nameLength, sizeof(record->file) - 1);
-    std::memcpy(record->file, name, nameLength);
-
-    if (format != nullptr) {
-        va_list args;
-        va_start(args, format);
-        FormatLogText(record->message, format, args);
-        va_end(args);
-    }
-
-    CLogThread* instance = GetInstance();
-    if (instance == nullptr) {
-        return 3;
+    record->file.assign(name, Utf8CutLength(name, std::strlen(name), kFileMax));
+    if (message != nullptr) {
+        record->message.assign(message, Utf8CutLength(message, length, LOG_LINE_MAX));
     }
     QCoreApplication::postEvent(
         instance, new CPayloadEvent<tagLogRecord>(static_cast<QEvent::Type>(WUX_EVENT_RECORD), std::move(record)),
@@ -154,8 +165,8 @@ bool CLogThread::event(QEvent* event)
     // The record belongs to the event and goes with it.
     const tagLogRecord* record = EventPayload<tagLogRecord>(event);
     if (record != nullptr) {
-        m_oSysLog.Log(record->pid, record->tid, static_cast<tagLogLevel>(record->level), record->file, record->line,
-                      record->message);
+        m_oSysLog.Log(record->pid, record->tid, static_cast<tagLogLevel>(record->level), record->file.c_str(),
+                      record->line, record->message.c_str());
     }
     return true;
 }

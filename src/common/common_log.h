@@ -11,14 +11,15 @@
 #include <atomic>
 #include <string>
 
-// One queued log line: owned by the poster until posted, then by the log thread's handler.
+// One queued log line: owned by the poster until posted, then by the log thread's handler. The
+// texts take only their own length.
 struct tagLogRecord {
-    unsigned long pid;
-    unsigned long tid;
-    int level;
-    unsigned int line;
-    char file[260];
-    char message[1024];
+    unsigned long pid = 0;
+    unsigned long tid = 0;
+    int level = 0;
+    unsigned int line = 0;
+    std::string file;
+    std::string message;
 };
 
 // The log thread object. Records are posted to it from any thread and written by its event
@@ -30,7 +31,8 @@ public:
     // Writes what is queued, stops the thread and deletes the singleton.
     static void ExitInstance();
 
-    // Opens "log/VYM00.log" in the program folder and starts the thread; takes about a second.
+    // Opens "log/VYM00.log" in the program folder and starts the thread; returns once the thread waits
+    // at its gate (a thread that ends within a second is reported as a failed start).
     int StartLogThread() const;
     std::string GetDefaultLog();
     void SetLogParam(tagLogLevel level, const char* directory);
@@ -41,6 +43,9 @@ public:
     // 0 queued, 3 the record could not be made or posted.
     static int SysLog(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file, unsigned int line,
                       const char* format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(6, 7);
+    // The same for a message formatted already (cut to 1023 bytes at a character boundary).
+    static int PostLine(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file, unsigned int line,
+                        const char* message, std::size_t length);
     // Writes at once on the calling thread (only safe on the creating thread).
     int WriteSysLog(unsigned long pid, unsigned long tid, tagLogLevel level, const char* file, unsigned int line,
                     const char* message);

@@ -17,9 +17,14 @@ public:
     void Wait();
     void Open();
     void Reset();
+    // Waits at most timeoutMs until a thread waits at the closed gate: true once one does (it then
+    // stays until Open), false when the time runs out or the gate is open.
+    bool WaitForWaiter(int timeoutMs);
 
 private:
     QMutex m_oMutex;
     QWaitCondition m_oCondition;
+    QWaitCondition m_oArrived;
+    int m_nWaiting = 0;
     bool m_bOpen = false;
 };

@@ -3,6 +3,7 @@
 #include "common/api_log.h"
 #include "common/common_appdir.h"
 #include "common/common_utf8.h"
+#include "util/api_util_zone.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -41,12 +43,20 @@ void CCommonUtil::AppendTimeString(const char* format, std::string& out)
         VYM_ERROR("invalid param");
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
+    // Every log line is stamped here: the zone is not looked up again for each one.
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    std::tm local{};
     char buffer[64] = {};
-    std::snprintf(buffer, 63, format, date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
-                  time.msec());
+    if (CLocalZone::ToLocal(static_cast<std::time_t>(ms / 1000), local)) {
+        std::snprintf(buffer, 63, format, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                      local.tm_min, local.tm_sec, static_cast<int>(ms % 1000));
+    } else {
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(ms);
+        const QDate date = now.date();
+        const QTime time = now.time();
+        std::snprintf(buffer, 63, format, date.year(), date.month(), date.day(), time.hour(), time.minute(),
+                      time.second(), time.msec());
+    }
     out.append(buffer);
 }
 

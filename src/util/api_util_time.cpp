@@ -1,6 +1,7 @@
 #include "util/api_util.h"
 
 #include "common/api_log.h"
+#include "util/api_util_zone.h"
 
 #include <QDateTime>
 
@@ -143,6 +144,28 @@ bool ReadStoredUtc(const std::string& text, qint64& seconds)
     return true;
 }
 
+// A stored UTC text "yyyy-MM-dd HH:mm:ss" as local time, the zone read as CLocalZone reads it. False
+// for texts of another shape and for moments outside the range the C library converts the same way
+// as the Qt conversion (1970 to 2037): those take the Qt conversion.
+bool StoredUtcToLocal(const std::string& text, std::string& out)
+{
+    constexpr qint64 kLastLocalRule = 2145916799;  // 2037-12-31 23:59:59 UTC
+    qint64 seconds = 0;
+    if (!ReadStoredUtc(text, seconds) || seconds < 0 || seconds > kLastLocalRule) {
+        return false;
+    }
+    std::tm local{};
+    if (!CLocalZone::ToLocal(static_cast<std::time_t>(seconds), local) || local.tm_year + 1900 < 1000 ||
+        local.tm_year + 1900 > 9999) {
+        return false;
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    out = buffer;
+    return true;
+}
+
 }  // namespace
 
 std::string CCommonUtil::GetLocalTimeString(int t)
@@ -184,6 +207,10 @@ std::string CCommonUtil::AscLocalTime2SysTime(const char* local)
 
 std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
 {
+    std::string local;
+    if (utc != nullptr && StoredUtcToLocal(utc, local)) {
+        return local;
+    }
     QDate date;
     QTime time;
     if (!ParseFields(utc, QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"), date, time)) {
@@ -194,38 +221,13 @@ std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
 
 void CCommonUtil::AscSysTimes2LocalTimes(const std::vector<std::string*>& texts)
 {
-    // The zone is read once for the whole batch (the single conversion reads it again for every
-    // text); each moment then takes its own offset from the C library's rules, as it would alone.
-    // Texts of another shape, and moments outside the range the C library converts for the single
-    // conversion (1970 to 2037), go the single way.
-    constexpr qint64 kLastLocalRule = 2145916799;  // 2037-12-31 23:59:59 UTC
-    bool zoneRead = false;
     for (std::string* text : texts) {
-        if (text == nullptr) {
+        // No time (an alarm not acknowledged) stays empty.
+        if (text == nullptr || text->empty()) {
             continue;
         }
-        qint64 seconds = 0;
-        if (text->empty()) {
-            continue;  // no time (an alarm not acknowledged): stays empty
-        }
-        if (!ReadStoredUtc(*text, seconds) || seconds < 0 || seconds > kLastLocalRule) {
-            *text = AscSysTime2LocalTime(text->c_str());
-            continue;
-        }
-        if (!zoneRead) {
-            tzset();
-            zoneRead = true;
-        }
-        const std::time_t moment = static_cast<std::time_t>(seconds);
-        std::tm local{};
-        if (localtime_r(&moment, &local) == nullptr || local.tm_year + 1900 < 1000 || local.tm_year + 1900 > 9999) {
-            *text = AscSysTime2LocalTime(text->c_str());
-            continue;
-        }
-        char out[32];
-        std::snprintf(out, sizeof(out), "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-        *text = out;
+        std::string local;
+        *text = StoredUtcToLocal(*text, local) ? local : AscSysTime2LocalTime(text->c_str());
     }
 }
 

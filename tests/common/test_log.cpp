@@ -114,7 +114,7 @@ TEST_F(SysLogTest, SetPathReopensOnlyForAnotherDirectory)
     EXPECT_TRUE(ReadFileBytes(QString::fromStdString(other) + "VYM00.log").endsWith("moved\r\n"));
 }
 
-// The log thread starts once per process (its start holds the caller for about a second).
+// The log thread starts once per process.
 TEST(LogThread, QueuedRecordsAreWrittenByTheMainLoopUnchanged)
 {
     CLogThread* logThread = CLogThread::GetInstance();

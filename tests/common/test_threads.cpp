@@ -2,6 +2,7 @@
 #include "common/common_event.h"
 #include "common/common_runnablethread.h"
 #include "common/common_thread.h"
+#include "common/common_threadgate.h"
 #include "support/vym_test_env.h"
 
 #include <QSemaphore>
@@ -136,4 +137,29 @@ TEST(Threads, AutoDeleteBodyDeletesItself)
     body->StartThread();
     QThreadPool::globalInstance()->waitForDone(5000);
     EXPECT_EQ(deleted.load(), 1);
+}
+
+// A starter learns that its thread is parked at the gate as soon as it is, and never from a gate that
+// is open or that nobody reached within the bound.
+TEST(Threads, AGateTellsWhenAThreadWaitsAtIt)
+{
+    CThreadGate nobody;
+    EXPECT_FALSE(nobody.WaitForWaiter(20));
+
+    CThreadGate open;
+    open.Open();
+    EXPECT_FALSE(open.WaitForWaiter(5000));
+
+    CThreadGate gate;
+    std::atomic<bool> passed{false};
+    QFuture<void> waiter = QtConcurrent::run([&] {
+        gate.Wait();
+        passed = true;
+    });
+    EXPECT_TRUE(gate.WaitForWaiter(5000));
+    EXPECT_FALSE(passed.load());
+    gate.Open();
+    waiter.waitForFinished();
+    EXPECT_TRUE(passed.load());
+    EXPECT_FALSE(gate.WaitForWaiter(0));
 }

@@ -458,3 +458,49 @@ TEST(UtilCalendar, WeekdaysAndMonthLengths)
         }
     }
 }
+
+// The zone is read once and kept: a change of TZ between two conversions must still be followed at
+// once, both by stored times (daylight-saving changes included) and by the current time's stamp.
+// Every zone of the table in turn, then the zone the run was started with again.
+TEST(UtilTime, ConversionsFollowAChangeOfZone)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    const auto check = [](const Zone& zone) {
+        std::vector<std::string> texts;
+        for (const Conversion& c : zone.conversions) {
+            if (c.way != kToUtcOnly) {
+                EXPECT_EQ(CCommonUtil::AscSysTime2LocalTime(c.utc), c.local) << zone.tz << " " << c.utc;
+                texts.push_back(c.utc);
+            }
+        }
+        std::vector<std::string*> batch;
+        for (std::string& text : texts) {
+            batch.push_back(&text);
+        }
+        CCommonUtil::AscSysTimes2LocalTimes(batch);
+        size_t n = 0;
+        for (const Conversion& c : zone.conversions) {
+            if (c.way != kToUtcOnly) {
+                EXPECT_EQ(texts[n++], c.local) << zone.tz << " " << c.utc;
+            }
+        }
+        // The stamp of now against Qt's own reading of the zone, a second apart at most.
+        std::string stamp;
+        CCommonUtil::AppendTimeString("%04d-%02d-%02d %02d:%02d:%02d", stamp);
+        const QDateTime local = QDateTime::fromString(QString::fromStdString(stamp), "yyyy-MM-dd HH:mm:ss");
+        EXPECT_LE(std::abs(local.secsTo(QDateTime::currentDateTime())), 1) << zone.tz << " " << stamp;
+    };
+    for (const Zone& zone : Zones()) {
+        qputenv("TZ", zone.tz);
+        check(zone);
+    }
+    if (hadTz) {
+        qputenv("TZ", saved);
+    } else {
+        qunsetenv("TZ");
+    }
+    if (const Zone* zone = CurrentZone()) {
+        check(*zone);
+    }
+}

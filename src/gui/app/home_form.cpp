@@ -51,6 +51,17 @@ constexpr int kOperatorLevel = 2;
 HomeForm::HomeForm(QWidget* parent) : PageForm(parent), m_ui(std::make_unique<Ui::HomeForm>())
 {
     m_ui->setupUi(this);
+    for (int i = 0; i < kGridCells; ++i) {
+        m_ui->gridLayout->setColumnMinimumWidth(i, kMinColumnWidth);
+        m_ui->gridLayout->setRowMinimumHeight(i, kMinRowHeight);
+    }
+    // The group exists from the start (the frame connects it); its buttons come with the tiles.
+    m_pBtnGroup = new QButtonGroup(this);
+}
+
+void HomeForm::BuildOnFirstShow()
+{
+    // Each tile styles itself with its pictures: made when the page is first shown or asked for a tile.
     for (const TilePlace& place : kTiles) {
         const QString normal = QString::fromLatin1(place.normalPic);
         const QString disabled = QString::fromLatin1(place.disabledPic);
@@ -71,16 +82,13 @@ HomeForm::HomeForm(QWidget* parent) : PageForm(parent), m_ui(std::make_unique<Ui
         m_pTiles[place.pageId] = tile;
         m_ui->gridLayout->addWidget(tile, place.row, place.column, place.rowSpan, place.columnSpan);
     }
-    for (int i = 0; i < kGridCells; ++i) {
-        m_ui->gridLayout->setColumnMinimumWidth(i, kMinColumnWidth);
-        m_ui->gridLayout->setRowMinimumHeight(i, kMinRowHeight);
-    }
-
-    m_pBtnGroup = new QButtonGroup(this);
     for (int id = 0; id <= kLastModulePage; ++id) {
         if (m_pTiles[id] != nullptr) {
             m_pBtnGroup->addButton(m_pTiles[id]->GetHotBtn(), id);
         }
+    }
+    if (m_bRightsSet) {
+        ApplyRights();
     }
 }
 
@@ -90,9 +98,13 @@ HomeForm::~HomeForm()
     delete m_pBtnGroup;
 }
 
-HomeBtn* HomeForm::GetTile(int pageId) const
+HomeBtn* HomeForm::GetTile(int pageId)
 {
-    return pageId >= 0 && pageId <= kMaxPageId ? m_pTiles[pageId] : nullptr;
+    if (pageId < 0 || pageId > kMaxPageId) {
+        return nullptr;
+    }
+    EnsureBuilt();
+    return m_pTiles[pageId];
 }
 
 int HomeForm::QueryModuleRights(bool& sysConfigAllowed, bool& deviceAllowed)
@@ -106,6 +118,15 @@ int HomeForm::QueryModuleRights(bool& sysConfigAllowed, bool& deviceAllowed)
 }
 
 void HomeForm::ResetForUser()
+{
+    // Tiles not made yet take the rights when they are made.
+    m_bRightsSet = true;
+    if (IsBuilt()) {
+        ApplyRights();
+    }
+}
+
+void HomeForm::ApplyRights()
 {
     for (HomeBtn* tile : m_pTiles) {
         if (tile != nullptr) {

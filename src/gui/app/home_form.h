@@ -32,8 +32,8 @@ public:
     static constexpr int kSysConfigPage = 9;
     static constexpr int kDevicePage = 4;
 
-    // The tile of a page id; null for an id without one.
-    HomeBtn* GetTile(int pageId) const;
+    // The tile of a page id (the tiles are made now if they were not yet); null for an id without one.
+    HomeBtn* GetTile(int pageId);
 
     // buttonClicked(int) carries the page id of the clicked copy; the main frame connects it.
     QButtonGroup* m_pBtnGroup = nullptr;
@@ -42,7 +42,13 @@ public Q_SLOTS:
     // Hides the copies of all tiles but this one, so that at most one copy shows.
     void OnHotBtnShow(HomeBtn* btn);
 
+protected:
+    void BuildOnFirstShow() override;
+
 private:
+    void ApplyRights();
+
     std::unique_ptr<Ui::HomeForm> m_ui;
+    bool m_bRightsSet = false;
     std::array<HomeBtn*, kMaxPageId + 1> m_pTiles{};
 };

@@ -29,7 +29,19 @@ public:
     // The page's tab was closed, or its auxiliary window handed it back.
     virtual void OnPageClosed();
 
+protected:
+    // What a page needs only once it is seen (its tiles, panels, pop-ups) is made here, once, when the
+    // page is first polished for showing or measuring, rather than in its constructor: the frame
+    // builds every page, hidden, before the login window shows.
+    virtual void BuildOnFirstShow();
+    // Makes those parts now if they were not made yet, for a call that needs them before the show.
+    void EnsureBuilt();
+    bool IsBuilt() const { return m_bBuilt; }
+
+    bool event(QEvent* event) override;
+
 private:
+    bool m_bBuilt = false;
     int m_nPageId = -1;
     bool m_bOpened = false;
 };

@@ -116,10 +116,14 @@ LiveForm::LiveForm(int screen, QWidget* parent) : PageForm(parent), m_ui(new Ui:
     m_ui->oRightPanel->setObjectName(QStringLiteral("PanelBackgroud"));
     m_ui->liveGroupPanel->setObjectName(QStringLiteral("PanelBackgroud2"));
 
-    m_pCameraInfo = new VideoCameraInfo;
-    m_pCameraInfo->hide();
-    m_pCameraInfo->setParent(
-        this, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
+    // The stream information window, made when first opened.
+    m_oCameraInfo.SetMake([this] {
+        auto* info = new VideoCameraInfo;
+        info->hide();
+        info->setParent(this,
+                        Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
+        return info;
+    });
 
     for (int i = 0; i < kPaneCount; ++i) {
         auto* pane = new VideoPlay(true, i, m_nScreen, m_ui->oRightPanel);
@@ -181,7 +185,7 @@ LiveForm::~LiveForm()
     delete m_pSplitGrid;
     m_pSplitGrid = nullptr;
     delete m_pVideoPtz;
-    delete m_pCameraInfo;
+    delete m_oCameraInfo.IfMade();
     delete m_ui;
 }
 
@@ -669,7 +673,9 @@ void LiveForm::keyReleaseEvent(QKeyEvent* event)
 void LiveForm::hideEvent(QHideEvent* event)
 {
     HidePtzWindow();
-    m_pCameraInfo->close();
+    if (VideoCameraInfo* info = m_oCameraInfo.IfMade()) {
+        info->close();
+    }
     PageForm::hideEvent(event);
 }
 
@@ -723,26 +729,33 @@ void LiveForm::setDigitalOffSlot(VY_INT pane)
     }
 }
 
+VideoCameraInfo* LiveForm::GetCameraInfo()
+{
+    return m_oCameraInfo.Get();
+}
+
 void LiveForm::OnViewCameraInfo(int pane)
 {
     if (!IsPane(pane)) {
         return;
     }
-    m_pCameraInfo->show();
+    VideoCameraInfo* info = m_oCameraInfo.Get();
+    info->show();
     const QRect area = m_ui->oRightPanel->geometry();
     const QPoint centre = mapToGlobal(area.center());
-    const QRect frame = m_pCameraInfo->frameGeometry();
-    m_pCameraInfo->move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
+    const QRect frame = info->frameGeometry();
+    info->move(centre.x() - frame.width() / 2, centre.y() - frame.height() / 2);
     UpdateCameraInfo(pane);
 }
 
 void LiveForm::UpdateCameraInfo(int pane)
 {
-    if (!IsPane(pane) || m_pCameraInfo->isHidden()) {
+    VideoCameraInfo* info = m_oCameraInfo.IfMade();
+    if (!IsPane(pane) || info == nullptr || info->isHidden()) {
         return;
     }
     VideoPlay* target = m_oPanes[pane];
-    m_pCameraInfo->SetPaneInfo(target->GetCameraId(), target->GetPlayWnd(), pane, target->GetPlayState());
+    info->SetPaneInfo(target->GetCameraId(), target->GetPlayWnd(), pane, target->GetPlayState());
 }
 
 void LiveForm::on_btnView_clicked()

@@ -2,6 +2,7 @@
 
 #include "common/common_observer.h"
 #include "common/common_types.h"
+#include "gui/common/first_need.h"
 #include "gui/common/page_form.h"
 
 #include <QList>
@@ -83,7 +84,8 @@ public:
     GroupPanel* GetGroupPanel() const;
     // The PTZ pop-up, made on first need.
     VideoPtz* GetVideoPtz() const;
-    VideoCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
+    // The stream information window, made on first need.
+    VideoCameraInfo* GetCameraInfo();
     QWidget* GetLeftPanel() const;
     // The pane a camera from the tree goes to.
     int GetPlayPane();
@@ -195,7 +197,7 @@ private:
     int m_nSelPane = 0;
     int m_nCurViewId = 2;
     const int m_nScreen;
-    VideoCameraInfo* m_pCameraInfo = nullptr;
+    FirstNeed<VideoCameraInfo> m_oCameraInfo;
     bool m_bPtzWasOpen = false;
     int m_nSeqDisplay = 0;
     RelayChannel* m_pRelay = nullptr;

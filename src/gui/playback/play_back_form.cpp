@@ -61,10 +61,14 @@ PlayBackForm::PlayBackForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::Pla
     m_ui->setupUi(this);
     ApplyStyleNames();
 
-    m_pCameraInfo = new VideoCameraInfo(nullptr);
-    m_pCameraInfo->setParent(
-        this, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
-    m_pCameraInfo->hide();
+    // The stream information window, made when first opened.
+    m_oCameraInfo.SetMake([this] {
+        auto* info = new VideoCameraInfo(nullptr);
+        info->setParent(this,
+                        Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
+        info->hide();
+        return info;
+    });
 
     m_pSmartSearch = new CSmartSearchWidget(nullptr);
     m_pSmartSearch->hide();

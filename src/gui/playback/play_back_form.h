@@ -3,6 +3,7 @@
 #include "common/common_observer.h"
 #include "common/common_types.h"
 #include "gui/common/module_table.h"
+#include "gui/common/first_need.h"
 #include "gui/common/page_form.h"
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
@@ -124,7 +125,8 @@ public:
     int RunningSyncTimeTasks() const { return static_cast<int>(m_oSyncTasks.size()); }
     bool IsClosingAll() const { return IsBusy(); }
     int HeldPlays() const { return static_cast<int>(m_oHeldPlays.size()); }
-    VideoCameraInfo* GetCameraInfo() const { return m_pCameraInfo; }
+    // The stream information window, made on first need.
+    VideoCameraInfo* GetCameraInfo();
     CSmartSearchWidget* GetSmartSearchWidget() const { return m_pSmartSearch; }
     CShowPictureWidget* GetPictureWidget() const { return m_pPicture; }
 
@@ -260,7 +262,7 @@ private:
     int m_nTimelineView = 1;
     int m_nSavedSplitMode = 2;
     int m_nRecordSource = kSourceDevice;
-    VideoCameraInfo* m_pCameraInfo = nullptr;
+    FirstNeed<VideoCameraInfo> m_oCameraInfo;
     bool m_bSmartMode = false;
     bool m_bSmartAreaShown = false;
     CSmartSearchWidget* m_pSmartSearch = nullptr;

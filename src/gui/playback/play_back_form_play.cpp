@@ -581,27 +581,36 @@ void PlayBackForm::ExitSmartIfActive()
 
 // ---- Camera information
 
+VideoCameraInfo* PlayBackForm::GetCameraInfo()
+{
+    return m_oCameraInfo.Get();
+}
+
 void PlayBackForm::OnViewCameraInfo(int pane)
 {
-    m_pCameraInfo->show();
+    VideoCameraInfo* info = m_oCameraInfo.Get();
+    info->show();
     const QRect area = m_ui->oRightPanel->geometry();
-    const QRect frame = m_pCameraInfo->frameGeometry();
-    m_pCameraInfo->move(area.center().x() - frame.width() / 2, area.center().y() - frame.height() / 2);
+    const QRect frame = info->frameGeometry();
+    info->move(area.center().x() - frame.width() / 2, area.center().y() - frame.height() / 2);
     RefreshCameraInfo(pane);
 }
 
 void PlayBackForm::RefreshCameraInfo(int pane)
 {
     VideoPlay* target = GetPane(pane);
-    if (target == nullptr || !m_pCameraInfo->isVisible()) {
+    VideoCameraInfo* info = m_oCameraInfo.IfMade();
+    if (target == nullptr || info == nullptr || !info->isVisible()) {
         return;
     }
-    m_pCameraInfo->SetPaneInfo(target->GetCameraId(), m_hWnds[pane], pane, target->GetLastPlayState());
+    info->SetPaneInfo(target->GetCameraId(), m_hWnds[pane], pane, target->GetLastPlayState());
 }
 
 void PlayBackForm::hideEvent(QHideEvent* event)
 {
-    m_pCameraInfo->close();
+    if (VideoCameraInfo* info = m_oCameraInfo.IfMade()) {
+        info->close();
+    }
     PageForm::hideEvent(event);
 }
 

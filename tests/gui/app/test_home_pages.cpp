@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     }
 
-    static std::vector<HomeBtn*> VisibleCopies(const HomeForm& page)
+    static std::vector<HomeBtn*> VisibleCopies(HomeForm& page)
     {
         std::vector<HomeBtn*> visible;
         for (int id : kModulePages) {
@@ -314,4 +314,30 @@ TEST_F(HomePagesTest, ModulePageTilesOpenTheirPagesUnderBlueBars)
     // The first block above the second, 30 px apart.
     const int bar = custom.findChild<QFrame*>(QStringLiteral("BlueBar"))->height();
     EXPECT_EQ(custom.GetTile(4)->y() - custom.GetTile(1)->geometry().bottom() - 1, 30 + bar + 4);
+}
+
+// The tiles are made when the page is first shown: rights set before that hold once they are, the
+// button group gets every copy once, and later shows make nothing again.
+TEST_F(HomePagesTest, TilesMadeAtTheFirstShowTakeTheRightsSetBefore)
+{
+    ASSERT_EQ(AddUser("op", 2, {}), 0);
+    ASSERT_EQ(LoginAs("op", kPassword), 0);
+    UseShippedLook();
+    HomeForm home;
+    home.ResetForUser();
+    EXPECT_TRUE(home.findChildren<HomeBtn*>().isEmpty());
+    ShowPage(home);
+    GrabShipped(&home, QStringLiteral("home-first-show"));
+    const QList<HomeBtn*> made = home.findChildren<HomeBtn*>();
+    EXPECT_EQ(made.size(), 2 * static_cast<int>(kModulePages.size()));
+    EXPECT_EQ(home.m_pBtnGroup->buttons().size(), static_cast<int>(kModulePages.size()));
+    for (int id : kModulePages) {
+        const bool enabled = id != HomeForm::kDevicePage && id != HomeForm::kSysConfigPage;
+        ASSERT_NE(home.GetTile(id), nullptr) << id;
+        EXPECT_EQ(home.GetTile(id)->isEnabled(), enabled) << id;
+        EXPECT_EQ(home.m_pBtnGroup->id(home.GetTile(id)->GetHotBtn()), id) << id;
+    }
+    home.hide();
+    ShowPage(home);
+    EXPECT_EQ(home.findChildren<HomeBtn*>(), made);
 }

@@ -12,8 +12,10 @@
 #include "gui/common/txt_err_code.h"
 #include "gui/live/live_play_ctrl.h"
 #include "gui/live/split_grid.h"
+#include "gui/pane/video_camera_info.h"
 #include "gui/pane/video_play.h"
 #include "gui/pane/video_play_widget.h"
+#include "gui/pane/widget_title.h"
 #include "gui/ptz/video_ptz.h"
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
@@ -556,3 +558,28 @@ TEST_F(LiveFormTest, ADestroyedPageLeavesNoPanelBehind)
 }
 
 }  // namespace
+
+// The stream information window is made when a pane first asks for it, then kept: the same window
+// opens again for any pane and closes with the page.
+TEST_F(LiveFormTest, TheCameraInfoWindowIsMadeOnFirstNeedAndKept)
+{
+    LiveForm* form = Page();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(form->findChildren<VideoCameraInfo*>().isEmpty());
+
+    Q_EMIT form->GetPane(3)->view_CameraInfo(3);
+    const QList<VideoCameraInfo*> made = form->findChildren<VideoCameraInfo*>();
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(made.front()->isVisible());
+    EXPECT_EQ(made.front()->findChild<WidgetTitle*>()->GetTitle(), QStringLiteral("Window 4"));
+
+    form->hide();
+    EXPECT_FALSE(made.front()->isVisible());
+    form->show();
+    Q_EMIT form->GetPane(5)->view_CameraInfo(5);
+    EXPECT_EQ(form->findChildren<VideoCameraInfo*>(), made);
+    EXPECT_TRUE(made.front()->isVisible());
+    EXPECT_EQ(made.front()->findChild<WidgetTitle*>()->GetTitle(), QStringLiteral("Window 6"));
+    EXPECT_EQ(form->GetCameraInfo(), made.front());
+}
