@@ -88,7 +88,7 @@ TEST_F(DevManageFormTest, WithoutTheDeviceAndGroupRightsEveryToolIsDisabled)
         ASSERT_EQ(c.admin ? LoginAdmin() : LoginAs("watcher", "Watcher-pass1"), 0);
         page.ResetForUser();
         const QList<QPushButton*> tools = page.findChildren<QPushButton*>(QStringLiteral("IconToolBtn"));
-        ASSERT_EQ(tools.size(), 6);
+        ASSERT_EQ(tools.size(), 8);
         for (QPushButton* tool : tools) {
             EXPECT_EQ(tool->isEnabled(), c.allowed) << tool->text().toStdString();
             EXPECT_EQ(tool->toolTip(), c.allowed ? QString() : QStringLiteral("No Rights"));
@@ -102,7 +102,7 @@ TEST_F(DevManageFormTest, TheDiscoveryPanelTakesOnlyTheEncodingModeAndStartsEmpt
 {
     DevSearchForm panel;
     EXPECT_EQ(panel.SetDevMode(1), DevSearchForm::kErrBadMode);
-    EXPECT_EQ(panel.GetDevMode(), -1);
+    EXPECT_EQ(panel.GetDevMode(), DevSearchForm::kEncodeMode);
     EXPECT_EQ(panel.GetAddButton()->menu(), nullptr);
     EXPECT_EQ(panel.SetDevMode(0), DevSearchForm::kOk);
     ASSERT_NE(panel.GetAddButton()->menu(), nullptr);
