@@ -9,7 +9,9 @@
 #include "gui/common/search_edit.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_rc.h"
+#include "gui/common/txt_err_code.h"
 #include "gui/devices/dev_login_store.h"
+#include "gui/devices/dev_modify_ip_address_dlg.h"
 #include "gui/devices/dev_select_group_dlg.h"
 #include "gui/discovery/dev_add_encode_info.h"
 #include "gui/discovery/dev_search_config.h"
@@ -321,6 +323,40 @@ void DevSearchForm::doBrowseWebPage()
         return;
     }
     QDesktopServices::openUrl(url);
+}
+
+void DevSearchForm::doEditNetworkAddress()
+{
+    const int row = m_ui->oOnlineEnctableView->currentIndex().row();
+    if (row < 0 || row >= m_oLists.Shown().size()) {
+        return;
+    }
+    const CDiscoveryBean& found = m_oLists.Shown().at(row).m_oDevice;
+    CDeviceMarker marker;
+    marker.m_strSerialNo = found.m_strSerialNo;
+    marker.m_strExtra = found.m_strMac;
+    marker.m_strIp = found.m_strIp;
+    marker.m_nPort = found.m_nPort;
+    const QString address = QString::fromStdString(found.m_strIp);
+
+    DevModifyIpAddressDlg dialog(this);
+    dialog.SetAddress(address, FoundDevAddress::DefaultMask(address), QStringLiteral("0.0.0.0"));
+    if (dialog.exec() != 1) {
+        return;
+    }
+    CDeviceAddrBean change;
+    change.m_strIp = dialog.GetIpAddress().toStdString();
+    change.m_strMask = dialog.GetSubnetMask().toStdString();
+    change.m_strGateway = dialog.GetGateway().toStdString();
+    const std::string user = dialog.GetUserName().toUtf8().toStdString();
+    const std::string password = dialog.GetPassword().toUtf8().toStdString();
+    const int result = Service()->DevOnvifModifyIpAddr(marker, user.c_str(), password.c_str(), change);
+    if (result == 0) {
+        on_btnRefresh_clicked();
+        PopInfo::GetInstance()->AddMsg(PopMsg(kKindHint, tr("Configuration succeeded"), std::string(), -1));
+    } else {
+        PopInfo::GetInstance()->AddMsg(PopMsg(0, TxtErrCode::GetInstance()->GetText(result), std::string(), -1));
+    }
 }
 
 void DevSearchForm::GetCheckedDevices(QList<CDeviceBean>& out)

@@ -88,6 +88,8 @@ public Q_SLOTS:
     void onOnlineTableViewHeaderClicked(int column);
     void show_OnlineViewContextMenu(const QPoint& pos);
     void onLineDevFilter(const QString& text);
+    // Not offered by any control: changes a found device's network address through the service.
+    void doEditNetworkAddress();
     void doBrowseWebPage();
     void addToDefaultGroup_slot();
     void addToGroup_slot();

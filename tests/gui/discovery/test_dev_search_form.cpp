@@ -5,9 +5,11 @@
 
 #include "api/api_service.h"
 #include "gui/common/table_view_ex.h"
+#include "gui/common/txt_err_code.h"
 #include "gui/common/vy_ip_address.h"
 #include "gui/common/vy_edit.h"
 #include "gui/devices/dev_login_store.h"
+#include "gui/devices/dev_modify_ip_address_dlg.h"
 #include "gui/discovery/dev_add_encode_info.h"
 #include "gui/discovery/dev_search_form.h"
 #include "gui/discovery/dev_search_settings.h"
@@ -667,6 +669,115 @@ TEST_F(DevSearchFormTest, ThePanelWithTheShippedLook)
     for (int column = 0; column < OnLineDevModelEx::kColumnCount - 1; ++column) {
         EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The login the built-in set gives a device.
+QString SimPassword(const QString& key)
+{
+    std::vector<char> text(1 << 20);
+    const int length = VSIM_GetConfigText(text.data(), static_cast<int>(text.size()));
+    const QJsonArray devices =
+        QJsonDocument::fromJson(QByteArray(text.data(), length)).object().value(QStringLiteral("devices")).toArray();
+    for (const QJsonValue& device : devices) {
+        if (device.toObject().value(QStringLiteral("key")).toString() == key) {
+            return device.toObject()
+                .value(QStringLiteral("users"))
+                .toArray()
+                .at(0)
+                .toObject()
+                .value(QStringLiteral("password"))
+                .toString();
+        }
+    }
+    return QString();
+}
+
+void FillAddressChange(QWidget* dialog, const QString& address, const QString& password)
+{
+    ASSERT_NE(qobject_cast<DevModifyIpAddressDlg*>(dialog), nullptr);
+    dialog->findChild<VyIpAddress*>(QStringLiteral("ipwidget"))->SetText(address);
+    dialog->findChild<VyIpAddress*>(QStringLiteral("gatewaWidget"))->SetText(QStringLiteral("10.0.0.1"));
+    auto* user = dialog->findChild<VyEdit*>(QStringLiteral("UserNameEdit"));
+    user->clear();
+    QTest::keyClicks(user, QStringLiteral("admin"));
+    QTest::keyClicks(dialog->findChild<VyEdit*>(QStringLiteral("passwordEdit")), password);
+}
+
+TEST_F(DevSearchFormTest, TheDormantAddressChangeOffersTheMaskOfTheFirstNumber)
+{
+    MakePanel();
+    ShowAndAnswer();
+    const struct {
+        const char* address;
+        const char* mask;
+    } cases[] = {
+        {"127.0.10.20", "255.255.255.0"},  {"10.1.2.3", "255.0.0.0"},    {"125.0.0.1", "255.0.0.0"},
+        {"172.16.0.5", "255.255.0.0"},     {"190.2.0.1", "255.255.0.0"}, {"191.2.0.1", "255.255.255.0"},
+        {"192.168.0.64", "255.255.255.0"}, {"1.2.3.4", "255.255.255.0"},
+    };
+    for (const auto& c : cases) {
+        const QString address = QString::fromLatin1(c.address);
+        if (RowOf(address) < 0) {
+            CDiscoveryBean answer;
+            answer.m_strIp = c.address;
+            answer.m_strDevKind = "IPC";
+            answer.m_nPort = 80;
+            m_pPanel->Update(answer);
+            DrainEvents();
+        }
+        ASSERT_GE(RowOf(address), 0) << c.address;
+        m_pPanel->GetTableView()->setCurrentIndex(m_pPanel->GetModel()->index(RowOf(address), 1));
+        AnswerNextModal([&c](QWidget* dialog) {
+            auto* change = qobject_cast<DevModifyIpAddressDlg*>(dialog);
+            ASSERT_NE(change, nullptr);
+            EXPECT_EQ(change->GetIpAddress(), QString::fromLatin1(c.address));
+            EXPECT_EQ(change->GetSubnetMask(), QString::fromLatin1(c.mask)) << c.address;
+            EXPECT_EQ(change->GetGateway(), QStringLiteral("0.0.0.0"));
+            Click(dialog, QStringLiteral("Cancel"));
+        });
+        m_pPanel->doEditNetworkAddress();
+    }
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(DevSearchFormTest, TheAddressChangeReportsTheServicesAnswer)
+{
+    MakePanel();
+    ShowAndAnswer();
+    TickAndAnswer();
+    m_pPanel->GetTableView()->setCurrentIndex(m_pPanel->GetModel()->index(RowOf(kIpc), 1));
+    // The change logs in to the device on the calling thread: the stand-in's clock runs by itself.
+    ASSERT_EQ(VSIM_SetManualClock(0), 1);
+
+    // A login the device refuses: the code's text, and the table is not started over.
+    AnswerNextModal([](QWidget* dialog) {
+        FillAddressChange(dialog, QStringLiteral("10.0.0.5"), QStringLiteral("wrong-pass"));
+        Click(dialog, QStringLiteral("OK"));
+    });
+    m_pPanel->doEditNetworkAddress();
+    ASSERT_EQ(PopMessages().size(), 1);
+    EXPECT_EQ(PopMessages().at(0).kind, 0);
+    EXPECT_NE(PopMessages().at(0).text, QStringLiteral("Configuration succeeded"));
+    EXPECT_FALSE(PopMessages().at(0).text.contains(QStringLiteral("wrong-pass")));
+    EXPECT_FALSE(m_pPanel->IsLiveAdd());
+    EXPECT_EQ(m_pPanel->GetShownList().size(), 3);
+    EXPECT_FALSE(LogBytes().contains("wrong-pass"));
+
+    // The right login, but the device keeps to loopback addresses: the service's refusal (1).
+    const QString password = SimPassword(QStringLiteral("ipc1"));
+    ASSERT_FALSE(password.isEmpty());
+    AnswerNextModal([&password](QWidget* dialog) {
+        FillAddressChange(dialog, QStringLiteral("10.0.0.5"), password);
+        Click(dialog, QStringLiteral("OK"));
+    });
+    m_pPanel->doEditNetworkAddress();
+    ASSERT_EQ(PopMessages().size(), 2);
+    EXPECT_EQ(Messages().at(1), QStringLiteral("0:") + TxtErrCode::GetInstance()->GetText(1));
+    EXPECT_FALSE(m_pPanel->IsLiveAdd());
 }
 
 }  // namespace
