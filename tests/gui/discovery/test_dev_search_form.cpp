@@ -781,3 +781,53 @@ TEST_F(DevSearchFormTest, TheAddressChangeReportsTheServicesAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DevSearchFormTest, DecodersAreAddedWithTheDecoderLogin)
+{
+    StoreLogin(DevLoginStore::kEncoder, QStringLiteral("encoder-user"), QStringLiteral("Encoder-pass-1"));
+    MakePanel(DevSearchForm::kDecodeMode);
+    RecordAdds();
+    ShowAndAnswer();
+    ASSERT_EQ(Addresses(), QStringList{kDecoder});
+    Check({kDecoder});
+    // The encoding devices' login is not offered: the decoders' is asked for.
+    AnswerNextModal([](QWidget* dialog) {
+        AnswerLogin(dialog, QStringLiteral("decoder-user"), QString::fromLatin1(kFoundPassword));
+    });
+    m_pPanel->addToDefaultGroup_slot();
+    ASSERT_EQ(m_oAdded.size(), 1);
+    EXPECT_EQ(m_oAddGroups, QList<int>{-1});
+    EXPECT_EQ(m_oAdded.at(0).m_strUser, "decoder-user");
+    EXPECT_EQ(m_oAdded.at(0).m_strModel, "VD-4000");
+    DevLoginStore::Login decoder;
+    ASSERT_EQ(DevLoginStore::Load(DevLoginStore::kDecoder, decoder), DevLoginStore::kOk);
+    EXPECT_EQ(decoder.user, QStringLiteral("decoder-user"));
+    EXPECT_EQ(decoder.password, QString::fromLatin1(kFoundPassword));
+    DevLoginStore::Login encoder;
+    ASSERT_EQ(DevLoginStore::Load(DevLoginStore::kEncoder, encoder), DevLoginStore::kOk);
+    EXPECT_EQ(encoder.user, QStringLiteral("encoder-user"));
+    EXPECT_EQ(encoder.password, QStringLiteral("Encoder-pass-1"));
+    EXPECT_FALSE(ConfigBytes().contains(kFoundPassword));
+    EXPECT_TRUE(ConfigBytes().contains("DevDcSearch"));
+}
+
+TEST_F(DevSearchFormTest, AnswersToAPanelThatWentAreDropped)
+{
+    MakePanel();
+    m_pPanel->show();
+    ASSERT_TRUE(WaitUntil([this] { return !m_pPanel->IsBusy(); }));
+    // One answer on its way to the GUI thread, the others not yet sent.
+    ASSERT_EQ(VSIM_Advance(5), 1);
+    m_pPanel.reset();
+    ASSERT_EQ(VSIM_Advance(kAnswerWindowMs), 1);
+    DrainEvents();
+    // A new panel starts empty and gets its own answers only.
+    MakePanel();
+    EXPECT_TRUE(m_pPanel->GetShownList().isEmpty());
+    ShowAndAnswer();
+    EXPECT_EQ(Addresses(), (QStringList{kNvr, kIpc, kPtz}));
+}
+
+}  // namespace
