@@ -68,8 +68,15 @@ int DevSearchSettings::WriteDefaults(int mode)
     const DevSearchSettings defaults;
     DevSearchSettings current;
     file->beginGroup(group);
-    Read(*file, &defaults, current);
-    Write(*file, current);
+    // Every start-up builds the panel: a file that holds every key already is not written again.
+    bool complete = true;
+    for (const char* key : {kAutoKey, kSectionKey, kStartKey, kEndKey}) {
+        complete = complete && file->contains(QLatin1String(key));
+    }
+    if (!complete) {
+        Read(*file, &defaults, current);
+        Write(*file, current);
+    }
     file->endGroup();
     return GuiSettings::Close(file);
 }

@@ -25,7 +25,8 @@ public:
     // "DevSearch", "DevDcSearch"; empty for another mode.
     static QString GroupName(int mode);
 
-    // Reads the four keys with the defaults and writes them back, so that every key exists.
+    // Reads the four keys with the defaults and writes them back, so that every key exists (a group
+    // holding all four is left as it is).
     static int WriteDefaults(int mode);
     // Without defaults: a missing flag reads false, a missing address empty.
     static int Load(int mode, DevSearchSettings& settings);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -234,6 +236,24 @@ TEST_F(DevSearchSettingsTest, DefaultsAreWrittenOncePerModeGroupAndKeepWhatIsSto
     EXPECT_EQ(file.value(QStringLiteral("DevDcSearch/StartAddress")).toString(), QStringLiteral("10.0.0.5"));
     EXPECT_EQ(file.value(QStringLiteral("DevDcSearch/EndAddress")).toString(), QStringLiteral("192.168.0.255"));
     EXPECT_EQ(FileMode(AppPath(QStringLiteral("config.ini"))), 0600);
+
+    // A complete group is not written again: the file is not replaced.
+    const auto inode = [this] {
+        struct stat info {};
+        return ::stat(AppPath(QStringLiteral("config.ini")).toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inode();
+    ASSERT_NE(before, 0U);
+    ASSERT_EQ(DevSearchSettings::WriteDefaults(0), DevSearchSettings::kOk);
+    EXPECT_EQ(inode(), before);
+    // A missing key is: the file is written anew.
+    {
+        QSettings edit(AppPath(QStringLiteral("config.ini")), QSettings::IniFormat);
+        edit.remove(QStringLiteral("DevSearch/EndAddress"));
+    }
+    const auto edited = inode();
+    ASSERT_EQ(DevSearchSettings::WriteDefaults(0), DevSearchSettings::kOk);
+    EXPECT_NE(inode(), edited);
 }
 
 TEST_F(DevSearchSettingsTest, LoadingWithoutKeysReadsFalseAndEmpty)
