@@ -270,8 +270,8 @@ TEST_F(DevEncodeTest, WithoutTheRightTheToolsReadNoRightsAndDoubleClickAndMenuDo
     auto page = MakePage();
     for (const char* name : {"IconToolBtn"}) {
         const QList<QPushButton*> buttons = page->findChildren<QPushButton*>(QString::fromLatin1(name));
-        // The five tools and the discovery panel's add button.
-        ASSERT_EQ(buttons.size(), 6);
+        // The five tools and the discovery panel's add, refresh and configuration buttons.
+        ASSERT_EQ(buttons.size(), 8);
         for (QPushButton* button : buttons) {
             EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
             EXPECT_EQ(button->toolTip(), QStringLiteral("No Rights")) << button->text().toStdString();

@@ -95,8 +95,8 @@ TEST_F(DevManageFormTest, WithoutTheDeviceAndGroupRightsEveryToolIsDisabled)
                 tools << tool;
             }
         }
-        // The encoding devices' five, the discovery panel's Add and the group members' four.
-        ASSERT_EQ(tools.size(), 10);
+        // The encoding devices' five, the discovery panel's three and the group members' four.
+        ASSERT_EQ(tools.size(), 12);
         for (QPushButton* tool : tools) {
             EXPECT_EQ(tool->isEnabled(), c.allowed) << tool->text().toStdString();
             EXPECT_EQ(tool->toolTip(), c.allowed ? QString() : QStringLiteral("No Rights"));
@@ -110,7 +110,7 @@ TEST_F(DevManageFormTest, TheDiscoveryPanelTakesOnlyTheEncodingModeAndStartsEmpt
 {
     DevSearchForm panel;
     EXPECT_EQ(panel.SetDevMode(1), DevSearchForm::kErrBadMode);
-    EXPECT_EQ(panel.GetDevMode(), -1);
+    EXPECT_EQ(panel.GetDevMode(), DevSearchForm::kEncodeMode);
     EXPECT_EQ(panel.GetAddButton()->menu(), nullptr);
     EXPECT_EQ(panel.SetDevMode(0), DevSearchForm::kOk);
     ASSERT_NE(panel.GetAddButton()->menu(), nullptr);

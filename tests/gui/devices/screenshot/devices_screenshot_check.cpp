@@ -1,8 +1,8 @@
 // The device management screenshot check: run under Xvfb, it prepares a program folder with the
-// stand-in's camera, recorder and an off-line camera added through the facade, an automatic login and
-// the device management page open and current; starts the real program on the same display, waits
-// (bounded) until the main window is drawn and still, and saves the screen; the page's area must show
-// more than one colour.
+// stand-in's camera, recorder and an off-line camera added through the facade (a fourth camera is only
+// found by the discovery panel), an automatic login and the device management page open and current;
+// starts the real program on the same display, waits (bounded) until the main window is drawn and
+// still, and saves the screen; the page's area must show more than one colour.
 //
 //   devices_screenshot_check <program> <picture.png>
 //
@@ -39,6 +39,8 @@ const char kSimulation[] = R"({
      "users": [{"name": "admin", "password": "sim-pass", "admin": true}],
      "channels": [{"number": 1, "streams": [{"w": 176, "h": 144, "fps": 5}]}]},
     {"key": "off", "address": "127.0.50.3", "port": 8000, "kind": 1, "online": false,
+     "users": [{"name": "admin", "password": "sim-pass", "admin": true}]},
+    {"key": "lobby", "address": "127.0.50.4", "port": 8000, "kind": 1, "class": "IPC", "model": "VC-330@IPC",
      "users": [{"name": "admin", "password": "sim-pass", "admin": true}]}
   ]
 })";
