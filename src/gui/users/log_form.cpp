@@ -93,6 +93,10 @@ LogForm::LogForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::LogForm)
 
 LogForm::~LogForm()
 {
+    // The rows go before the base hides the table, which would read them through the model.
+    m_ui->logTableView->setModel(nullptr);
+    delete m_pModel;
+    m_pModel = nullptr;
     delete m_ui;
 }
 

@@ -62,6 +62,10 @@ UserForm::UserForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::UserForm)
 
 UserForm::~UserForm()
 {
+    // The users go before the base hides the table, which would read them through the model.
+    m_ui->tableView->setModel(nullptr);
+    delete m_pModel;
+    m_pModel = nullptr;
     delete m_ui;
 }
 

@@ -122,6 +122,10 @@ UserInfo::UserInfo(CUserBean* user, QWidget* parent) : DialogEx(parent), m_ui(ne
 
 UserInfo::~UserInfo()
 {
+    // The rows go before the base hides the view, which would read them through the model.
+    m_ui->oPrivilege->setModel(nullptr);
+    delete m_pModel;
+    m_pModel = nullptr;
     delete m_ui;
 }
 
