@@ -2,6 +2,14 @@
 
 #include "ui_log_detail_info_dlg.h"
 
+#include <QLabel>
+
+namespace {
+
+constexpr int kLabelWidth = 70;
+
+}  // namespace
+
 LogDetailInfoDlg::LogDetailInfoDlg(QWidget* parent) : DialogEx(parent), m_ui(new Ui::LogDetailInfoDlg)
 {
     m_ui->setupUi(this);
@@ -10,6 +18,12 @@ LogDetailInfoDlg::LogDetailInfoDlg(QWidget* parent) : DialogEx(parent), m_ui(new
     m_ui->userNameEdit->setObjectName(QStringLiteral("editPublic"));
     setWindowTitle(tr("Log Details"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // 70 pixels, or what the label's text needs in the font in force; the dialog grows to fit.
+    ensurePolished();
+    for (QLabel* label : {m_ui->label, m_ui->label_2, m_ui->label_3}) {
+        label->setMinimumWidth(qMax(kLabelWidth, label->sizeHint().width()));
+    }
+    resize(size().expandedTo(sizeHint()));
 }
 
 LogDetailInfoDlg::~LogDetailInfoDlg()

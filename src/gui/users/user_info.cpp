@@ -15,7 +15,9 @@
 #include "records/api_data_device.h"
 #include "ui_user_info.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QListView>
 
 #include <list>
@@ -56,6 +58,7 @@ UserInfo::UserInfo(CUserBean* user, QWidget* parent) : DialogEx(parent), m_ui(ne
     delegate->setParent(this);
     m_ui->oPrivilege->setItemDelegate(delegate);
     m_ui->oPrivilege->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_ui->oPrivilege->horizontalHeader()->setMinimumSectionSize(0);
     m_ui->oPrivilege->setColumnWidth(0, 25);
     m_ui->oPrivilege->setColumnWidth(1, 0);
     m_ui->oPrivilege->setColumnWidth(2, 100);
@@ -118,6 +121,25 @@ UserInfo::UserInfo(CUserBean* user, QWidget* parent) : DialogEx(parent), m_ui(ne
     m_nCurrentRight = -1;
     m_ui->oCamera->hide();
     m_ui->oDevice->hide();
+    FitRightNames();
+}
+
+void UserInfo::FitRightNames()
+{
+    // The longest right's name stays whole in the font in force, beside the check column and the
+    // scroll bar; the dialog grows when the form's size is too small for it.
+    ensurePolished();
+    const QFontMetrics metrics(m_ui->oPrivilege->font());
+    int widest = metrics.horizontalAdvance(m_pModel->headerData(2, Qt::Horizontal).toString());
+    for (int code : PrivilegeRights::RowCodes(true)) {
+        widest = qMax(widest, metrics.horizontalAdvance(PermissionText(code)));
+    }
+    const int scrollBar = m_ui->oPrivilege->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_ui->oPrivilege->setMinimumWidth(25 + widest + 2 * metrics.averageCharWidth() + scrollBar +
+                                      2 * m_ui->oPrivilege->frameWidth());
+    m_ui->gridLayout->setColumnStretch(0, 1);
+    m_ui->gridLayout->setColumnStretch(2, 1);
+    resize(size().expandedTo(sizeHint()));
 }
 
 UserInfo::~UserInfo()

@@ -59,6 +59,7 @@ public Q_SLOTS:
 
 private:
     void Post(int kind, const QString& text) const;
+    void FitRightNames();
 
     Ui::UserInfo* m_ui;
     PrivilegeModel* m_pModel = nullptr;
