@@ -470,3 +470,35 @@ TEST_F(UserInfoTest, PerCameraRightsAreStoredAsExclusionsOrGrantsAndTheServiceAn
             << a.user << " " << a.right << " " << a.resource;
     }
 }
+
+TEST_F(UserInfoTest, PerDeviceRightsFollowTheDeviceTree)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long gate = 0;
+    int group = -1;
+    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, group));
+    const auto dialog = Open(nullptr);
+    ClickRow(*dialog, 700);
+    ASSERT_TRUE(Devices(*dialog)->isVisible());
+    std::list<unsigned long long> all;
+    Devices(*dialog)->GetAllCameras(all);
+    ASSERT_FALSE(all.empty());
+    // Held everywhere at level 1: every device checked; unchecking them all excludes them all.
+    QList<unsigned long long> checked;
+    Devices(*dialog)->GetCheckedIds(checked);
+    EXPECT_EQ(QSet<unsigned long long>(checked.begin(), checked.end()),
+              QSet<unsigned long long>(all.begin(), all.end()));
+    Devices(*dialog)->SetCheckedIds({});
+    Q_EMIT Devices(*dialog)->tree_clicked();
+    EXPECT_EQ(dialog->User().m_oPermissionMap.at(700).m_oResourceList, all);
+    // At level 2 checking a device grants it alone.
+    Levels(*dialog)->setCurrentIndex(Levels(*dialog)->findData(UserRules::kOperator));
+    ClickRow(*dialog, 701);
+    checked.clear();
+    Devices(*dialog)->GetCheckedIds(checked);
+    EXPECT_TRUE(checked.isEmpty());
+    Devices(*dialog)->SetCheckedIds({all.front()});
+    Q_EMIT Devices(*dialog)->tree_clicked();
+    EXPECT_TRUE(RowChecked(*dialog, 701));
+    EXPECT_EQ(dialog->User().m_oPermissionMap.at(701).m_oResourceList, std::list<unsigned long long>{all.front()});
+}
