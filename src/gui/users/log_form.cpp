@@ -184,6 +184,7 @@ void LogForm::QueryLog(const QString& condition)
     const QByteArray text = where.toUtf8();
     const int result = service->LogQueryElement(text.constData(), &total);
     if (result != 0) {
+        m_oPaging.ClearTotal();
         Post(kKindWarning, TxtErrCode::GetInstance()->GetText(result));
         return;
     }

@@ -10,6 +10,8 @@ class LogPaging
 public:
     // A new count: the page count follows, back to the first page.
     void SetTotal(unsigned total);
+    // A count that failed: no rows known, while the pages and the current page stay as they were.
+    void ClearTotal() { m_nTotal = 0; }
     // A new page size (0 makes no pages): the page count follows, back to the first page.
     void SetPageSize(unsigned size);
 

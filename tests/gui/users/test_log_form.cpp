@@ -432,3 +432,25 @@ TEST_F(LogFormTest, DetailsShowTheTableTextOfTheCurrentRowAndCloseEitherWay)
         EXPECT_TRUE(seen);
     }
 }
+
+TEST_F(LogFormTest, AFailedCountIsShownAndLeavesTheTableAndPagesAsTheyWere)
+{
+    for (int i = 0; i < 25; ++i) {
+        WriteLog(kTypeOperation, kModuleDevice, "admin", 0, 9, "kept", std::to_string(i));
+    }
+    ASSERT_EQ(LoginAdmin(), 0);
+    const auto page = MakePage();
+    Query(*page, QString(), QStringLiteral("kept"));
+    ASSERT_EQ(page->Paging().PageCount(), 2U);
+    ASSERT_EQ(page->Rows().size(), 20);
+    TakeMessages();
+    // A condition the service cannot run (no such column).
+    page->QueryLog(QStringLiteral("fl_no_such_column= 1 "));
+    const QStringList messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages.first().isEmpty());
+    EXPECT_EQ(page->Rows().size(), 20);
+    EXPECT_EQ(page->Paging().PageCount(), 2U);
+    EXPECT_EQ(page->Paging().Total(), 0U);
+    EXPECT_EQ(PageLabel(*page), QStringLiteral("/2"));
+}
