@@ -58,6 +58,11 @@ TEST_F(UsersScreensTest, BothPagesAreDrawnInTheShippedLook)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
     EXPECT_FALSE(OneColour(GrabShipped(&users, QStringLiteral("users-page"))));
 
+    // Without right 1000: Add and Delete look off.
+    ASSERT_EQ(LoginAs("guard", "pw-guard"), 0);
+    users.ResetForUser();
+    EXPECT_FALSE(OneColour(GrabShipped(&users, QStringLiteral("users-page-no-rights"))));
+
     LogForm log;
     log.resize(1000, 560);
     log.show();
