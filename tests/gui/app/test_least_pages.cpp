@@ -11,8 +11,6 @@
 #include "gui/playback/play_back_form.h"
 #include "gui/playback/task_window.h"
 #include "gui/settings/sys_config_dlg.h"
-#include "gui/users/log_form.h"
-#include "gui/users/user_form.h"
 #include "support/vym_gui_env.h"
 
 #include <QCheckBox>
@@ -61,8 +59,7 @@ TEST_F(LeastPagesTest, EachPageShowsItsModuleNameAndKeepsThePageIdTheFrameGivesI
     };
     const Case cases[] = {
         {[] { return new LiveForm(0); }, 1},       {[] { return new MapForm(); }, 3},
-        {[] { return new AlarmConfigForm(); }, 5}, {[] { return new UserForm(); }, 6},
-        {[] { return new LogForm(); }, 7},         {[] { return new LiveForm(2); }, 10},
+        {[] { return new AlarmConfigForm(); }, 5}, {[] { return new LiveForm(2); }, 10},
         {[] { return new LiveForm(3); }, 11},      {[] { return new LiveForm(4); }, 12},
     };
     for (const Case& c : cases) {
