@@ -1,5 +1,6 @@
 #include "gui/common/sub_tab_button.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace {
@@ -20,6 +21,19 @@ void CSubTabButton::SetText(const QString& text)
 {
     setText(text);
     setToolTip(text);
+}
+
+QSize CSubTabButton::sizeHint() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int extra = QFontMetrics(bold).horizontalAdvance(text()) - fontMetrics().horizontalAdvance(text());
+    return QPushButton::sizeHint() + QSize(qMax(0, extra), 0);
+}
+
+QSize CSubTabButton::minimumSizeHint() const
+{
+    return sizeHint().expandedTo(QSize(kMinWidth, kMinHeight));
 }
 
 void CSubTabButton::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,9 @@ class CSubTabButton : public QPushButton
     Q_OBJECT
 
 public:
+    // Room for the caption in bold too, as the checked tab shows it, so it is never cut.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     explicit CSubTabButton(QWidget* parent = nullptr);
     ~CSubTabButton() override;
 

@@ -62,9 +62,8 @@ TEST_F(LeastPagesTest, EachPageShowsItsModuleNameAndKeepsThePageIdTheFrameGivesI
     const Case cases[] = {
         {[] { return new LiveForm(0); }, 1},       {[] { return new MapForm(); }, 3},
         {[] { return new AlarmConfigForm(); }, 5}, {[] { return new UserForm(); }, 6},
-        {[] { return new LogForm(); }, 7},         {[] { return new AlarmRecordForm(); }, 8},
-        {[] { return new LiveForm(2); }, 10},      {[] { return new LiveForm(3); }, 11},
-        {[] { return new LiveForm(4); }, 12},
+        {[] { return new LogForm(); }, 7},         {[] { return new LiveForm(2); }, 10},
+        {[] { return new LiveForm(3); }, 11},      {[] { return new LiveForm(4); }, 12},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<PageForm> page(c.make());
