@@ -23,6 +23,7 @@ CServiceManager* Service()
 }
 
 constexpr int kColumnWidths[] = {180, 200, 200, 150, 150};
+constexpr int kCellPadding = 24;
 
 }  // namespace
 
@@ -38,6 +39,10 @@ PopAlarmList::PopAlarmList(QWidget* parent) : QWidget(parent), m_ui(new Ui::PopA
     for (int i = 0; i < static_cast<int>(std::size(kColumnWidths)); ++i) {
         m_ui->alarmList->setColumnWidth(ALarmRecordModelEx::kTimeColumn + i, kColumnWidths[i]);
     }
+    // The whole time text, also with a larger program font.
+    const int timeWidth =
+        m_ui->alarmList->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + kCellPadding;
+    m_ui->alarmList->setColumnWidth(ALarmRecordModelEx::kTimeColumn, qMax(kColumnWidths[0], timeWidth));
 
     connect(m_ui->alarmList, &AlarmRecordViewEx::hiddenAlarmList, this, &PopAlarmList::showAlarmRecSig);
     connect(m_ui->alarmList, &AlarmRecordViewEx::openPreviewSig, m_pModel, &ALarmRecordModelEx::openPreviewSlot);

@@ -7,8 +7,11 @@
 #include "gui/alarm/pop_info_list.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
+#include "gui/alarm/alarm_record_model_ex.h"
+#include "records/api_data_alarm.h"
 #include "records/api_data_config.h"
 #include "support/vym_gui_env.h"
+#include "support/vym_picture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -196,4 +199,40 @@ TEST_F(FramePopTest, TheHistoryListsShownMessagesNewestFirstAlsoAfterAHeaderClic
         EXPECT_EQ(Column(*model, 2), newestFirst) << column;
         EXPECT_FALSE(header->isSortIndicatorShown());
     }
+}
+
+TEST_F(FramePopTest, ThePopUpIsDrawnWholeUnderTheShippedStyle)
+{
+    UseShippedLook();
+    FramePop pop;
+    PopAlarmList* list = pop.GetAlarmList();
+    for (int i = 0; i < 4; ++i) {
+        CAlarmBean alarm;
+        alarm.m_nAlarmId = i + 1;
+        alarm.m_strSource = "Entrance " + std::to_string(i + 1);
+        alarm.m_nAlarmType = 0x40001;
+        alarm.m_nAlarmLevel = i;
+        alarm.m_strTime = "2026-03-01 08:00:0" + std::to_string(i);
+        alarm.m_strDesc = i == 2 ? "Door" : "";
+        list->OnAlarmReport(alarm);
+    }
+    // A click on the strip's button opens it; the list shows the alarms at once.
+    pop.showAlarmWin_slot();
+    ASSERT_TRUE(pop.isVisible());
+    ASSERT_EQ(list->GetModel()->rowCount(), 4);
+    EXPECT_EQ(list->GetModel()->index(0, 2).data().toString(), QStringLiteral("Entrance 4"));
+    QCoreApplication::processEvents();
+    const QImage alarms = GrabShipped(&pop, QStringLiteral("alarm-popup"));
+    EXPECT_FALSE(OneColour(alarms));
+
+    PopInfo* toast = PopInfo::GetInstance();
+    toast->AddMsg(PopMsg(2, QStringLiteral("Snapshot succeeded (cam 1.jpg)."), "/data/Snapshot", -1));
+    toast->AddMsg(PopMsg(0, QStringLiteral("The device does not exist."), "", -1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(OneColour(GrabShipped(toast, QStringLiteral("system-message"))));
+    toast->hide();
+
+    pop.ShowPage(FramePop::kInfoPage);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(OneColour(GrabShipped(&pop, QStringLiteral("alarm-popup-info"))));
 }
