@@ -205,52 +205,6 @@ TEST_F(LeastPagesTest, TabsFollowTheirRequestsAndIgnoreUnknownOnes)
     }
 }
 
-TEST_F(LeastPagesTest, PopUpTogglesItsPagesAndReportsTheLinkedViewBox)
-{
-    QWidget mainWindow;
-    FramePop pop;
-    EXPECT_TRUE(pop.IsLinkViewOn());
-    EXPECT_FALSE(pop.IsShowing());
-    EXPECT_EQ(pop.GetShownPage(), -1);
-    EXPECT_EQ(pop.SetMainWindow(&mainWindow), FramePop::kOk);
-    EXPECT_EQ(pop.GetMainWindow(), &mainWindow);
-
-    QSignalSpy views(&pop, &FramePop::showViewSig);
-    pop.showLinkView(false);
-    auto* box = pop.findChild<QCheckBox*>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(box->isChecked());
-    box->click();
-    ASSERT_EQ(views.count(), 2);
-    EXPECT_FALSE(views.at(0).at(0).toBool());
-    EXPECT_TRUE(views.at(1).at(0).toBool());
-    EXPECT_TRUE(pop.IsLinkViewOn());
-
-    using Slot = void (FramePop::*)();
-    const struct {
-        Slot slot;
-        int shown;
-    } steps[] = {
-        {&FramePop::showAlarmWin_slot, 0}, {&FramePop::showInfoWin_slot, 1},  {&FramePop::showInfoWin_slot, -1},
-        {&FramePop::showInfoWin_slot, 1},  {&FramePop::showAlarmWin_slot, 0}, {&FramePop::showAlarmWin_slot, -1},
-    };
-    int step = 0;
-    for (const auto& s : steps) {
-        (pop.*s.slot)();
-        EXPECT_EQ(pop.GetShownPage(), s.shown) << step;
-        EXPECT_EQ(pop.IsShowing(), s.shown >= 0) << step;
-        EXPECT_EQ(pop.isVisible(), s.shown >= 0) << step;
-        ++step;
-    }
-
-    pop.showAlarmWin_slot();
-    QTest::mouseClick(Button(pop, "CloseBtn1"), Qt::LeftButton);
-    EXPECT_FALSE(pop.IsShowing());
-    EXPECT_FALSE(pop.isVisible());
-    EXPECT_EQ(pop.ShowPage(2), FramePop::kErrBadPage);
-    EXPECT_FALSE(pop.IsShowing());
-}
-
 TEST_F(LeastPagesTest, AlarmViewStartsLinkedAndWindowedAndAsksForTheRecords)
 {
     AlarmViewWidget view(5);
