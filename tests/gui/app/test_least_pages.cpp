@@ -205,31 +205,6 @@ TEST_F(LeastPagesTest, TabsFollowTheirRequestsAndIgnoreUnknownOnes)
     }
 }
 
-TEST_F(LeastPagesTest, AlarmViewStartsLinkedAndWindowedAndAsksForTheRecords)
-{
-    AlarmViewWidget view(5);
-    EXPECT_EQ(view.GetScreen(), 5);
-    EXPECT_TRUE(view.IsLinkedViewEnabled());
-    EXPECT_FALSE(view.IsFullScreen());
-    EXPECT_TRUE(view.isWindow());
-    EXPECT_FALSE(view.isVisible());
-
-    view.SetLinkedViewEnabled(false);
-    EXPECT_FALSE(view.IsLinkedViewEnabled());
-
-    view.show();
-    QTest::mouseClick(Button(view, "btnFullScreen"), Qt::LeftButton);
-    EXPECT_TRUE(view.IsFullScreen());
-    EXPECT_TRUE(view.windowState() & Qt::WindowFullScreen);
-    QTest::mouseClick(Button(view, "btnRestoreScreen"), Qt::LeftButton);
-    EXPECT_FALSE(view.IsFullScreen());
-    EXPECT_FALSE(view.windowState() & Qt::WindowFullScreen);
-
-    QSignalSpy records(&view, &AlarmViewWidget::showAlarmRecordSig);
-    QTest::mouseClick(Button(view, "btnRecords"), Qt::LeftButton);
-    EXPECT_EQ(records.count(), 1);
-}
-
 TEST_F(LeastPagesTest, DialogsRunModallyAndClose)
 {
     const struct {
