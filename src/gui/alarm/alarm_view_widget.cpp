@@ -1,6 +1,7 @@
 #include "gui/alarm/alarm_view_widget.h"
 
 #include "api/api_service.h"
+#include "common/api_log.h"
 #include "gui/alarm/alarm_link_dev_model_ex.h"
 #include "gui/alarm/alarm_pop_values.h"
 #include "gui/alarm/alarm_src_dev_model_ex.h"
@@ -19,9 +20,11 @@
 #include "records/api_data_record.h"
 #include "ui_alarm_view_widget.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -144,6 +147,11 @@ AlarmViewWidget::AlarmViewWidget(int screen, QWidget* parent)
     connect(m_ui->titleWidget, &WidgetTitle::closeWdtSig, this, &AlarmViewWidget::closeWdtSlot);
     m_ui->splitter->setStretchFactor(0, 1);
     m_ui->splitter->setStretchFactor(1, 0);
+    // A screen narrower than the window's size gets the window within its bounds.
+    if (const QScreen* primary = QGuiApplication::primaryScreen(); primary != nullptr) {
+        const QRect area = primary->availableGeometry();
+        resize(qMax(minimumWidth(), qMin(width(), area.width())), qMax(minimumHeight(), qMin(height(), area.height())));
+    }
     // The whole time text in the source table, and room for its four columns.
     const int timeWidth =
         m_ui->srcDevTable->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + kCellPadding;
@@ -381,6 +389,7 @@ void AlarmViewWidget::PlayLinkedCameras(const QList<CLinkLiveViewBean>& list)
         Service()->AvStopPlay(m_oPaneHandles[i]);
         m_oPanes[i]->RefreshPlayStatus();
     }
+    VYM_INFO("alarm view plays %d linked cameras", static_cast<int>(keys.size()));
     StartPlay(std::list<unsigned long long>(keys.cbegin(), keys.cend()), layout);
     m_nPlayedCount = keys.size();
     m_nClosedCount = 0;
