@@ -34,7 +34,9 @@ PopAlarmList::PopAlarmList(QWidget* parent) : QWidget(parent), m_ui(new Ui::PopA
 
     m_pModel = new ALarmRecordModelEx(m_ui->alarmList);
     m_ui->alarmList->setModel(m_pModel);
-    m_ui->alarmList->setItemDelegate(new AlarmDelegate(m_ui->alarmList));
+    auto* delegate = new AlarmDelegate(m_ui->alarmList);
+    delegate->setParent(m_ui->alarmList);
+    m_ui->alarmList->setItemDelegate(delegate);
     m_ui->alarmList->setColumnHidden(ALarmRecordModelEx::kCheckColumn, true);
     for (int i = 0; i < static_cast<int>(std::size(kColumnWidths)); ++i) {
         m_ui->alarmList->setColumnWidth(ALarmRecordModelEx::kTimeColumn + i, kColumnWidths[i]);

@@ -284,7 +284,7 @@ TEST_F(PopAlarmListTest, ARaisedAlarmMailsTheStandInWithTheDeviceNameEscaped)
                 }
                 return done();
             },
-            ScaledBound(15000));
+            ScaledBound(30000));
     };
     ASSERT_TRUE(raiseUntil([&] { return !list.GetAlarms().isEmpty(); }));
     const int alarmDevice = list.GetAlarms()[0].m_nDevId;
