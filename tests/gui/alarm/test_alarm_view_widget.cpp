@@ -12,6 +12,7 @@
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
 #include "records/api_data_event.h"
+#include "records/api_data_record.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
 #include "util/api_util.h"
@@ -28,6 +29,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -383,4 +385,31 @@ TEST_F(AlarmViewTest, FullScreenEscapeAndTheRecordsButton)
     QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("btnRecords")), Qt::LeftButton);
     EXPECT_EQ(records.count(), 1);
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(AlarmViewTest, AStartFailureReachesItsPaneOnly)
+{
+    AlarmViewWidget view(5);
+    VideoPlay* target = view.GetPane(2);
+    CMultiPlayStatusBean status(target->GetPlayWnd(), m_oCameras[0], 2004);
+    // From a play-task thread, as the service reports it.
+    std::thread reporter([&] {
+        CEventBean event(RelayedEvent::kMultiPlayStatus, -1, reinterpret_cast<long long>(&status), -1, -1);
+        view.Update(event);
+        status.m_uStatus = 0;  // gone after the notification
+    });
+    reporter.join();
+    ASSERT_TRUE(WaitUntil([&] { return !target->GetErrorText().isEmpty(); }));
+    CCameraBean camera;
+    ASSERT_EQ(Service()->GroupGetCamera(m_oCameras[0], camera), 0);
+    EXPECT_TRUE(target->GetErrorText().startsWith(QString::fromStdString(camera.m_strName) + QLatin1Char(':')))
+        << target->GetErrorText().toStdString();
+    EXPECT_TRUE(view.GetPane(1)->GetErrorText().isEmpty());
+    // Player reports of other panes change nothing here.
+    for (const int type : {6, 26}) {
+        CEventBean event(type, reinterpret_cast<long long>(view.GetPane(3)->GetPlayWnd()), 1, -1, -1);
+        view.Update(event);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(target->GetErrorText().isEmpty());
 }
