@@ -286,8 +286,17 @@ TEST_F(PopAlarmListTest, ARaisedAlarmMailsTheStandInWithTheDeviceNameEscaped)
             },
             ScaledBound(30000));
     };
-    ASSERT_TRUE(raiseUntil([&] { return !list.GetAlarms().isEmpty(); }));
-    const int alarmDevice = list.GetAlarms()[0].m_nDevId;
+    // Other alarms (the device's own state) may come first: the motion alarm names the channel.
+    const auto motionDevice = [&list] {
+        for (const CAlarmBean& alarm : list.GetAlarms()) {
+            if (alarm.m_nAlarmType == 0x40001) {
+                return alarm.m_nDevId;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(raiseUntil([&] { return motionDevice() >= 0; }));
+    const int alarmDevice = motionDevice();
     CDeviceBean channel;
     ASSERT_EQ(Service()->DevGetElement(alarmDevice, channel), 0);
     ASSERT_NE(channel.m_strName.find("<b>&x"), std::string::npos) << channel.m_strName;
