@@ -1,6 +1,6 @@
 // The SMTP client and the mail sender against real SMTP peers on loopback.
 
-#include "test_mail_env.h"
+#include "support/vym_smtp_peer.h"
 
 #include "api/api_service.h"
 #include "common/common_passwordhash.h"

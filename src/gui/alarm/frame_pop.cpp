@@ -1,76 +1,84 @@
 #include "gui/alarm/frame_pop.h"
 
-#include <QCheckBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include "api/api_service.h"
+#include "gui/alarm/alarm_record_model_ex.h"
+#include "gui/alarm/pop_alarm_list.h"
+#include "gui/alarm/pop_info_list.h"
+#include "gui/common/pop_info.h"
+#include "gui/common/relay_channel.h"
+#include "records/api_data_config.h"
+#include "ui_frame_pop.h"
+
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
-constexpr int kHeight = 200;
 
-QWidget* EmptyPage(const QString& text, QWidget* parent)
+constexpr int kAlarmConfig = 200;
+
+CServiceManager* Service()
 {
-    auto* page = new QLabel(text, parent);
-    page->setAlignment(Qt::AlignCenter);
-    return page;
+    return CServiceManager::GetInstance();
 }
+
+QString SoundStyle(bool on)
+{
+    const QString normal =
+        on ? QStringLiteral(":/png/alarm_sound_on.png") : QStringLiteral(":/png/alarm_sound_off.png");
+    const QString hot =
+        on ? QStringLiteral(":/png/alarm_sound_on_hot.png") : QStringLiteral(":/png/alarm_sound_off_hot.png");
+    return QStringLiteral(
+               "QPushButton{background-image: url(%1);border:0px;}"
+               "QPushButton:hover{background-image: url(%2);}")
+        .arg(normal, hot);
+}
+
 }  // namespace
 
-FramePop::FramePop(QWidget* parent) : QDialog(parent)
+FramePop::FramePop(QWidget* parent) : QDialog(parent), m_ui(new Ui::FramePop)
 {
-    resize(782, kHeight);
-    setFixedHeight(kHeight);
+    m_ui->setupUi(this);
+    m_ui->pushButton->setObjectName(QStringLiteral("CloseBtn1"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("frame"));
-    frame->setFrameShape(QFrame::Box);
-    outer->addWidget(frame);
-    auto* layout = new QVBoxLayout(frame);
+    m_pAlarmList = new PopAlarmList(this);
+    m_ui->stackedWidget->insertWidget(kAlarmPage, m_pAlarmList);
+    m_pInfoList = new PopInfoList(this);
+    m_ui->stackedWidget->insertWidget(kInfoPage, m_pInfoList);
 
-    auto* title = new QFrame(frame);
-    title->setObjectName(QStringLiteral("FramePopTitle"));
-    auto* titleLayout = new QHBoxLayout(title);
-    titleLayout->setSpacing(12);
-    m_pTitle = new QLabel(title);
-    titleLayout->addWidget(m_pTitle);
-    m_pLinkView = new QCheckBox(tr("Display Triggered Live View"), title);
-    m_pLinkView->setMinimumWidth(131);
-    titleLayout->addWidget(m_pLinkView);
-    titleLayout->addStretch();
-    auto* close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("CloseBtn1"));
-    titleLayout->addWidget(close);
-    layout->addWidget(title);
-
-    m_pStack = new QStackedWidget(frame);
-    m_pStack->addWidget(EmptyPage(tr("No new alarms."), m_pStack));
-    m_pStack->addWidget(EmptyPage(tr("No messages."), m_pStack));
-    layout->addWidget(m_pStack, 1);
-
-    connect(close, &QPushButton::clicked, this, &FramePop::OnClose);
-    connect(m_pLinkView, &QCheckBox::toggled, this, &FramePop::showLinkView);
+    connect(PopInfo::GetInstance(), &PopInfo::show_history, this, &FramePop::OnShowHistoryMsg);
+    connect(m_pAlarmList, &PopAlarmList::showAlarmRecSig, this, &FramePop::showAlarmRecord);
+    connect(this, &FramePop::alarmSound_changed, this, &FramePop::UpdateAlarmSound);
+    connect(m_ui->checkLinkView, &QCheckBox::toggled, this, &FramePop::showLinkView);
     // Linked view is on at every start; the signal goes out before anyone listens.
-    m_pLinkView->setChecked(true);
+    m_ui->checkLinkView->setChecked(true);
+
+    m_pRelay = new RelayChannel(this);
+    connect(m_pRelay, &RelayChannel::value_report, this, &FramePop::OnAlarmSoundReport);
+    Service()->AlarmSoundAttachEvent(this);
+
+    CAlarmParam config;
+    Service()->GetSysConfig(kAlarmConfig, &config);
+    m_bAlarmSound = config.m_nOpenAlarm != 0;
+    UpdateAlarmSound();
 }
 
-FramePop::~FramePop() = default;
+FramePop::~FramePop()
+{
+    Service()->AlarmSoundDetachEvent(this);
+    m_pRelay->Close();
+    delete m_ui;
+}
 
 int FramePop::SetMainWindow(QWidget* mainWindow)
 {
     m_pMainWindow = mainWindow;
+    m_pAlarmList->GetModel()->SetPreviewParent(mainWindow);
     return kOk;
 }
 
 int FramePop::GetShownPage() const
 {
-    return m_bShowing ? m_pStack->currentIndex() : -1;
+    return m_bShowing ? m_ui->stackedWidget->currentIndex() : -1;
 }
 
 int FramePop::ShowPage(int page)
@@ -80,18 +88,19 @@ int FramePop::ShowPage(int page)
         m_bShowing = false;
         return kErrBadPage;
     }
-    m_pTitle->setText(page == kAlarmPage ? tr("Latest Alarm") : tr("Info"));
-    m_pLinkView->setVisible(page == kAlarmPage);
-    m_pStack->setCurrentIndex(page);
     show();
+    m_ui->label->setText(page == kAlarmPage ? tr("Latest Alarm") : tr("Info"));
+    m_ui->stackedWidget->setCurrentIndex(page);
+    m_ui->btnAlarmSound->setVisible(page == kAlarmPage);
+    m_ui->checkLinkView->setVisible(page == kAlarmPage);
     m_bShowing = true;
     return kOk;
 }
 
 void FramePop::TogglePage(int page)
 {
-    if (isVisible() && m_pStack->currentIndex() == page) {
-        OnClose();
+    if (isVisible() && m_ui->stackedWidget->currentIndex() == page) {
+        on_pushButton_clicked();
         return;
     }
     ShowPage(page);
@@ -107,17 +116,63 @@ void FramePop::showInfoWin_slot()
     TogglePage(kInfoPage);
 }
 
+void FramePop::OnShowHistoryMsg()
+{
+    if (isVisible() && m_ui->stackedWidget->currentIndex() == kInfoPage) {
+        return;
+    }
+    ShowPage(kInfoPage);
+}
+
+void FramePop::HiddenAlarmForm()
+{
+    hide();
+}
+
+void FramePop::showAlarmRecord()
+{
+    // The flag stays: the frame comes back with the main window's next restore.
+    hide();
+    Q_EMIT showAlarmRecordSig();
+}
+
+void FramePop::on_pushButton_clicked()
+{
+    hide();
+    m_bShowing = false;
+}
+
 void FramePop::showLinkView(bool on)
 {
     // Called by the box or directly: the box follows without calling again.
-    const QSignalBlocker quiet(m_pLinkView);
-    m_pLinkView->setChecked(on);
+    const QSignalBlocker quiet(m_ui->checkLinkView);
+    m_ui->checkLinkView->setChecked(on);
     m_bLinkViewOn = on;
     Q_EMIT showViewSig(on);
 }
 
-void FramePop::OnClose()
+void FramePop::on_btnAlarmSound_clicked()
 {
-    hide();
-    m_bShowing = false;
+    // Asks for the other state; the flag and the picture change only when the service tells the
+    // saved value, so a failed save leaves the next click asking for the same change again.
+    CAlarmParam config;
+    Service()->GetSysConfig(kAlarmConfig, &config);
+    config.m_nOpenAlarm = m_bAlarmSound ? 0 : 1;
+    Service()->SetSysConfig(kAlarmConfig, &config);
+}
+
+void FramePop::Update(const int& openAlarm)
+{
+    m_pRelay->Post(openAlarm);
+}
+
+void FramePop::OnAlarmSoundReport(int openAlarm)
+{
+    m_bAlarmSound = openAlarm != 0;
+    Q_EMIT alarmSound_changed();
+}
+
+void FramePop::UpdateAlarmSound()
+{
+    m_ui->btnAlarmSound->setStyleSheet(SoundStyle(m_bAlarmSound));
 }

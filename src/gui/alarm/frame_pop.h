@@ -1,17 +1,25 @@
 #pragma once
 
+#include "common/common_observer.h"
+
 #include <QDialog>
 #include <QPointer>
 
-class QCheckBox;
-class QLabel;
-class QStackedWidget;
+class PopAlarmList;
+class PopInfoList;
+class RelayChannel;
 
-// The alarm and information pop-up above the status strip, in its least form: a title, the
-// "Display Triggered Live View" box, a close button and the two pages "Latest Alarm" (0) and
-// "Info" (1), which list nothing. The strip's buttons toggle the pages; the box holds the
-// linked-view flag the frame reads before it shows the alarm view (on at every start).
-class FramePop : public QDialog
+namespace Ui {
+class FramePop;
+}
+
+// The alarm and message pop-up above the status strip: page 0 "Latest Alarm" (the latest-alarm list,
+// with the alarm-sound button and the "Display Triggered Live View" box in its title) and page 1
+// "Info" (the message history). The strip's buttons toggle the pages. The sound button asks the
+// service to switch the alarm sound; its picture follows only the service's notification of the
+// saved value. The box holds the linked-view flag the frame reads before it shows the alarm view
+// (on at every start, not stored).
+class FramePop : public QDialog, public IObserver<int>
 {
     Q_OBJECT
 
@@ -31,14 +39,23 @@ public:
     // True while the pop-up is meant to be visible, also while the minimised frame hides it.
     bool IsShowing() const { return m_bShowing; }
     bool IsLinkViewOn() const { return m_bLinkViewOn; }
+    bool IsAlarmSoundOn() const { return m_bAlarmSound; }
     // The page shown, -1 while nothing is meant to be visible.
     int GetShownPage() const;
     // Shows page 0 or 1; any other value hides the pop-up.
     int ShowPage(int page);
 
+    PopAlarmList* GetAlarmList() const { return m_pAlarmList; }
+    PopInfoList* GetInfoList() const { return m_pInfoList; }
+
+    // The alarm-sound switch as the service saved it (the thread that saved it).
+    void Update(const int& openAlarm) override;
+
 Q_SIGNALS:
     // The operator asked for the alarm records.
     void showAlarmRecordSig();
+    // The alarm-sound flag changed.
+    void alarmSound_changed();
     // The linked-view box changed.
     void showViewSig(bool on);
 
@@ -46,18 +63,27 @@ public Q_SLOTS:
     // Open the page, or close it when it is the page shown.
     void showAlarmWin_slot();
     void showInfoWin_slot();
+    // The toast's History button: page 1, left open when it is shown.
+    void OnShowHistoryMsg();
+    void HiddenAlarmForm();
+    void showAlarmRecord();
+    void UpdateAlarmSound();
     void showLinkView(bool on);
 
 private Q_SLOTS:
-    void OnClose();
+    void on_pushButton_clicked();
+    void on_btnAlarmSound_clicked();
+    void OnAlarmSoundReport(int openAlarm);
 
 private:
     void TogglePage(int page);
 
-    QLabel* m_pTitle = nullptr;
-    QCheckBox* m_pLinkView = nullptr;
-    QStackedWidget* m_pStack = nullptr;
+    Ui::FramePop* m_ui;
+    PopAlarmList* m_pAlarmList = nullptr;
+    PopInfoList* m_pInfoList = nullptr;
+    RelayChannel* m_pRelay = nullptr;
     QPointer<QWidget> m_pMainWindow;
     bool m_bLinkViewOn = false;
+    bool m_bAlarmSound = false;
     bool m_bShowing = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QHideEvent>
 #include <QScreen>
 #include <QThread>
@@ -49,6 +50,11 @@ PopInfo::PopInfo(QWidget* parent) : QDialog(parent), m_ui(new Ui::PopInfo)
     m_ui->frameTitle->setObjectName(QStringLiteral("PopDialogTitle"));
     m_ui->body->setObjectName(QStringLiteral("PopDialogBody"));
     m_ui->btnClose->setObjectName(QStringLiteral("CloseBtn"));
+    m_ui->btnOpen->setObjectName(QStringLiteral("CommandLinkBtn"));
+    m_ui->btnHistory->setObjectName(QStringLiteral("btnPublic"));
+    m_ui->btnNext->setObjectName(QStringLiteral("btnPublic"));
+    m_ui->btnOpen->hide();
+    m_ui->btnNext->setEnabled(false);
 
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(kDisplayMs);
@@ -81,6 +87,9 @@ int PopInfo::AddMsg(const PopMsg& msg)
         show();
         m_pTimer->start();
         OnTimeout();
+    } else {
+        // The message on display keeps the rest of its period.
+        m_ui->btnNext->setEnabled(true);
     }
     return kOk;
 }
@@ -116,12 +125,44 @@ void PopInfo::on_btnClose_clicked()
     hide();
 }
 
+void PopInfo::on_btnHistory_clicked()
+{
+    Q_EMIT show_history();
+}
+
+void PopInfo::on_btnNext_clicked()
+{
+    // The next message gets a full period.
+    m_pTimer->start();
+    OnTimeout();
+}
+
+void PopInfo::on_btnOpen_clicked()
+{
+    if (m_strOpenPath.empty()) {
+        Q_EMIT show_task(m_nTaskType);
+        return;
+    }
+    // A folder that is gone or has no handler: nothing to report.
+    QDesktopServices::openUrl(FolderUrl(m_strOpenPath));
+}
+
+QUrl PopInfo::FolderUrl(const std::string& localPath)
+{
+    return QUrl::fromLocalFile(QString::fromLocal8Bit(localPath.data(), static_cast<int>(localPath.size())));
+}
+
 void PopInfo::hideEvent(QHideEvent* event)
 {
-    // Hidden means nothing waits: a hide by the window system (minimising) keeps the queue.
+    // Hidden means nothing waits: what is left goes to the history, oldest first. A hide by the
+    // window system (minimising) keeps the queue.
     if (!event->spontaneous()) {
         m_pTimer->stop();
+        const QList<PopMsg> rest = m_oQueue;
         m_oQueue.clear();
+        for (const PopMsg& msg : rest) {
+            Q_EMIT already_show_msg(msg);
+        }
     }
     QDialog::hideEvent(event);
 }
@@ -140,6 +181,16 @@ void PopInfo::Display(const PopMsg& msg)
     m_ui->icon->setStyleSheet(
         msg.kind == 0 ? QStringLiteral("QPushButton{background-image: url(:/png/msg_alarm.png);border: 0px;}")
                       : QStringLiteral("QPushButton{background-image: url(:/png/msg_info.png);border: 0px;}"));
+    m_ui->btnNext->setEnabled(!m_oQueue.isEmpty());
+    if (msg.kind == 2 || msg.kind == 3) {
+        m_ui->btnOpen->setText(msg.kind == 2 ? tr("Open Folder") : tr("View Task"));
+        m_ui->btnOpen->show();
+        m_strOpenPath = msg.path;
+        m_nTaskType = msg.id;
+    } else {
+        m_ui->btnOpen->hide();
+    }
+    Q_EMIT already_show_msg(m_oShown);
 }
 
 QPoint PopInfo::PlaceIn(const QRect& area, int screenWidth, int cursorX, const QSize& size)

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QUrl>
+
+#include <string>
 
 class QTimer;
 
@@ -17,7 +20,8 @@ class PopInfo;
 // it; it takes them only once the main window has registered itself. Widget of the GUI thread.
 // It shows one message at a time for kDisplayMs at the bottom-right corner of the main window's
 // screen, queues later ones and hides once none is left; the close button (or Escape) hides it at
-// once and drops what waits.
+// once; what still waits goes to the message history unshown. Every message reaches the history
+// (already_show_msg) exactly once: when it is displayed, or when the toast is closed over it.
 class PopInfo : public QDialog
 {
     Q_OBJECT
@@ -54,9 +58,21 @@ public:
     // x 0, the same corner of an equally wide screen to its right.
     static QPoint PlaceIn(const QRect& area, int screenWidth, int cursorX, const QSize& size);
 
+    // The folder or task type the link button acts on: those of the last message of kind 2 or 3.
+    std::string GetOpenPath() const { return m_strOpenPath; }
+    int GetTaskType() const { return m_nTaskType; }
+
+    // What the link button opens for a kind-2 message's folder: the folder as a local-file URL, so
+    // that "#", "?", "%" and blanks stay part of the path.
+    static QUrl FolderUrl(const std::string& localPath);
+
 Q_SIGNALS:
     // The task window's tab to show, for a message about a started background task.
     void show_task(VY_INT kind);
+    // A message was displayed, or flushed unshown by Close: the message history takes it.
+    void already_show_msg(const PopMsg& msg);
+    // The History button: the pop-up frame opens its "Info" page.
+    void show_history();
 
 public Q_SLOTS:
     // The display period ended: the next message, or hidden when none waits.
@@ -68,6 +84,9 @@ protected:
 
 private Q_SLOTS:
     void on_btnClose_clicked();
+    void on_btnHistory_clicked();
+    void on_btnNext_clicked();
+    void on_btnOpen_clicked();
 
 private:
     explicit PopInfo(QWidget* parent = nullptr);
@@ -81,4 +100,6 @@ private:
     PopMsg m_oShown;
     QPointer<QWidget> m_pMainWindow;
     int m_nScreenWidth = 0;
+    std::string m_strOpenPath;
+    int m_nTaskType = -1;
 };

@@ -1,4 +1,4 @@
-#include "test_mail_env.h"
+#include "support/vym_smtp_peer.h"
 
 #include "support/vym_test_env.h"
 
