@@ -51,36 +51,41 @@ void* FakeKey(quintptr n)
 class QueueHold
 {
 public:
-    explicit QueueHold(void* key)
+    // The job shares its state with the hold, so a job still waking from its wait after the hold went
+    // touches nothing that has gone.
+    explicit QueueHold(void* key) : m_pState(std::make_shared<State>())
     {
-        Dispatcher().Post(key, [this] {
-            std::unique_lock<std::mutex> lock(m_oMutex);
-            m_bStarted = true;
-            m_oCv.notify_all();
-            m_oCv.wait_for(lock, kBound, [this] { return m_bReleased; });
+        Dispatcher().Post(key, [state = m_pState] {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            state->started = true;
+            state->cv.notify_all();
+            state->cv.wait_for(lock, kBound, [&state] { return state->released; });
         });
-        std::unique_lock<std::mutex> lock(m_oMutex);
-        m_oCv.wait_for(lock, kBound, [this] { return m_bStarted; });
+        std::unique_lock<std::mutex> lock(m_pState->mutex);
+        m_pState->cv.wait_for(lock, kBound, [this] { return m_pState->started; });
     }
     ~QueueHold() { Release(); }
 
     void Release()
     {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        m_bReleased = true;
-        m_oCv.notify_all();
+        std::lock_guard<std::mutex> lock(m_pState->mutex);
+        m_pState->released = true;
+        m_pState->cv.notify_all();
     }
     bool Started()
     {
-        std::lock_guard<std::mutex> lock(m_oMutex);
-        return m_bStarted;
+        std::lock_guard<std::mutex> lock(m_pState->mutex);
+        return m_pState->started;
     }
 
 private:
-    std::mutex m_oMutex;
-    std::condition_variable m_oCv;
-    bool m_bStarted = false;
-    bool m_bReleased = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool started = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> m_pState;
 };
 
 tagVODRELAlarmInfo Alarm(int type, const char* switchName = nullptr, unsigned int time = kDayOne)
