@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 
 #include <QList>
@@ -33,8 +33,8 @@ public:
     ALarmHistoryModelEx(TableViewEx* view, QList<CAlarmBean>* rows, QObject* parent = nullptr);
     ~ALarmHistoryModelEx() override;
 
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
+    IdCheckList<int>& Checked() { return m_oRows.Checked(); }
+    const IdCheckList<int>& Checked() const { return m_oRows.Checked(); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -47,6 +47,5 @@ public Q_SLOTS:
     void OnChangePos(int first, int second);
 
 private:
-    IdCheckList<int> m_oChecked;
-    QList<CAlarmBean>* m_pRows;
+    IdCheckRows<CAlarmBean> m_oRows;
 };

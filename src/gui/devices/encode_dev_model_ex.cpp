@@ -20,7 +20,7 @@ QString Utf8(const std::string& text)
 }  // namespace
 
 EncodeDevModelEx::EncodeDevModelEx(TableViewEx* view, QList<CDeviceBean>* devices, QObject* parent)
-    : ModelEx(view, parent), m_pDevices(devices)
+    : ModelEx(view, parent), m_oRows(devices, [](const CDeviceBean& row) { return row.m_nDevId; })
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Name"), tr("IP Address"), tr("Status"), tr("Model"),
                                tr("Device Configuration"), tr("Version Info")});
@@ -54,7 +54,7 @@ QString EncodeDevModelEx::ShownAddress(const CDeviceBean& device)
 
 int EncodeDevModelEx::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || m_pDevices == nullptr ? 0 : m_pDevices->size();
+    return parent.isValid() ? 0 : m_oRows.Count();
 }
 
 int EncodeDevModelEx::columnCount(const QModelIndex& parent) const
@@ -67,16 +67,15 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    const CDeviceBean& device = m_pDevices->at(index.row());
+    const CDeviceBean& device = m_oRows.At(index.row());
     if (role == Qt::CheckStateRole && index.column() == kCheckColumn) {
-        return m_oChecked.IsChecked(device.m_nDevId) ? Qt::Checked : Qt::Unchecked;
+        return m_oRows.CheckStateAt(index.row());
     }
     if (role == Qt::ForegroundRole) {
         if (IsOnline(device.m_nState)) {
             return VyPalette::kDeviceOnlineText;
         }
-        return m_oChecked.IsChecked(device.m_nDevId) ? VyPalette::kDeviceOfflineCheckedText
-                                                     : VyPalette::kDeviceOfflineText;
+        return m_oRows.IsCheckedAt(index.row()) ? VyPalette::kDeviceOfflineCheckedText : VyPalette::kDeviceOfflineText;
     }
     // A text cut short by its column is read whole in the tool tip.
     if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
@@ -107,50 +106,20 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
 
 bool EncodeDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid()) {
-        return false;
-    }
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn && index.row() < rowCount()) {
-        m_oChecked.SetChecked(m_pDevices->at(index.row()).m_nDevId, value.toInt() != Qt::Unchecked);
-        Q_EMIT dataChanged(index, index);
-    }
-    return true;
-}
-
-QList<int> EncodeDevModelEx::VisibleIds() const
-{
-    // Rows are hidden only in a view that shows this model.
-    const TableViewEx* view = GetView();
-    const bool filtered = view != nullptr && view->model() == this;
-    QList<int> ids;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!filtered || !view->isRowHidden(row)) {
-            ids.append(m_pDevices->at(row).m_nDevId);
-        }
-    }
-    return ids;
+    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kAnyCheck);
 }
 
 void EncodeDevModelEx::ToggleAllChecked()
 {
-    m_oChecked.ToggleAll(VisibleIds());
-    RefreshAll();
+    m_oRows.ToggleAll(*this);
 }
 
 int EncodeDevModelEx::RefreshList()
 {
-    QList<int> listed;
-    for (int row = 0; row < rowCount(); ++row) {
-        listed.append(m_pDevices->at(row).m_nDevId);
-    }
-    m_oChecked.KeepListed(listed);
-    return RefreshAll();
+    return m_oRows.RefreshList(*this);
 }
 
 void EncodeDevModelEx::OnChangePos(int first, int second)
 {
-    const int rows = rowCount();
-    if (first >= 0 && second >= 0 && first < rows && second < rows) {
-        m_pDevices->swapItemsAt(first, second);
-    }
+    m_oRows.Swap(first, second);
 }

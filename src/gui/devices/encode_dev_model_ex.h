@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 
 #include <QList>
@@ -49,15 +49,12 @@ public:
     // model is reset with its filter and sort applied again.
     int RefreshList();
 
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
+    IdCheckList<int>& Checked() { return m_oRows.Checked(); }
+    const IdCheckList<int>& Checked() const { return m_oRows.Checked(); }
 
 public Q_SLOTS:
     void OnChangePos(int first, int second);
 
 private:
-    QList<int> VisibleIds() const;
-
-    QList<CDeviceBean>* m_pDevices;
-    IdCheckList<int> m_oChecked;
+    IdCheckRows<CDeviceBean> m_oRows;
 };

@@ -12,7 +12,7 @@ constexpr int kStateServerMode = 2014;
 }  // namespace
 
 GroupDevModelEx::GroupDevModelEx(TableViewEx* view, QList<GroupCameraItem>* rows, QObject* parent)
-    : ModelEx(view, parent), m_pRows(rows)
+    : ModelEx(view, parent), m_oRows(rows, [](const GroupCameraItem& row) { return row.deviceId; })
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Name"), tr("IP Address"), tr("Status")});
     SetIpColumn(kAddressColumn);
@@ -37,7 +37,7 @@ QString GroupDevModelEx::StateText(int state)
 
 int GroupDevModelEx::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || m_pRows == nullptr ? 0 : m_pRows->size();
+    return parent.isValid() ? 0 : m_oRows.Count();
 }
 
 int GroupDevModelEx::columnCount(const QModelIndex& parent) const
@@ -50,16 +50,15 @@ QVariant GroupDevModelEx::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    const GroupCameraItem& row = m_pRows->at(index.row());
+    const GroupCameraItem& row = m_oRows.At(index.row());
     if (role == Qt::CheckStateRole && index.column() == kCheckColumn) {
-        return m_oChecked.IsChecked(row.deviceId) ? Qt::Checked : Qt::Unchecked;
+        return m_oRows.CheckStateAt(index.row());
     }
     if (role == Qt::ForegroundRole) {
         if (IsOnline(row.state)) {
             return VyPalette::kDeviceOnlineText;
         }
-        return m_oChecked.IsChecked(row.deviceId) ? VyPalette::kDeviceOfflineCheckedText
-                                                  : VyPalette::kDeviceOfflineText;
+        return m_oRows.IsCheckedAt(index.row()) ? VyPalette::kDeviceOfflineCheckedText : VyPalette::kDeviceOfflineText;
     }
     // A text cut short by its column is read whole in the tool tip.
     if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
@@ -84,50 +83,20 @@ QVariant GroupDevModelEx::data(const QModelIndex& index, int role) const
 
 bool GroupDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid()) {
-        return false;
-    }
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn && index.row() < rowCount()) {
-        m_oChecked.SetChecked(m_pRows->at(index.row()).deviceId, value.toInt() != Qt::Unchecked);
-        Q_EMIT dataChanged(index, index);
-    }
-    return true;
-}
-
-QList<int> GroupDevModelEx::VisibleIds() const
-{
-    // Rows are hidden only in a view that shows this model.
-    const TableViewEx* view = GetView();
-    const bool filtered = view != nullptr && view->model() == this;
-    QList<int> ids;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!filtered || !view->isRowHidden(row)) {
-            ids.append(m_pRows->at(row).deviceId);
-        }
-    }
-    return ids;
+    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kAnyCheck);
 }
 
 void GroupDevModelEx::ToggleAllChecked()
 {
-    m_oChecked.ToggleAll(VisibleIds());
-    RefreshAll();
+    m_oRows.ToggleAll(*this);
 }
 
 int GroupDevModelEx::RefreshList()
 {
-    QList<int> listed;
-    for (int row = 0; row < rowCount(); ++row) {
-        listed.append(m_pRows->at(row).deviceId);
-    }
-    m_oChecked.KeepListed(listed);
-    return RefreshAll();
+    return m_oRows.RefreshList(*this);
 }
 
 void GroupDevModelEx::OnChangePos(int first, int second)
 {
-    const int rows = rowCount();
-    if (first >= 0 && second >= 0 && first < rows && second < rows) {
-        m_pRows->swapItemsAt(first, second);
-    }
+    m_oRows.Swap(first, second);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 #include "gui/devices/group_camera_item.h"
 
@@ -37,15 +37,12 @@ public:
     // reset with its filter and sort applied again.
     int RefreshList();
 
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
+    IdCheckList<int>& Checked() { return m_oRows.Checked(); }
+    const IdCheckList<int>& Checked() const { return m_oRows.Checked(); }
 
 public Q_SLOTS:
     void OnChangePos(int first, int second);
 
 private:
-    QList<int> VisibleIds() const;
-
-    QList<GroupCameraItem>* m_pRows;
-    IdCheckList<int> m_oChecked;
+    IdCheckRows<GroupCameraItem> m_oRows;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 #include "gui/discovery/cloud_share_dev_item.h"
 
@@ -39,15 +39,12 @@ public:
     void ToggleCheckAll();
     int RefreshList();
 
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
+    IdCheckList<int>& Checked() { return m_oRows.Checked(); }
+    const IdCheckList<int>& Checked() const { return m_oRows.Checked(); }
 
 public Q_SLOTS:
     void OnChangePos(int first, int second);
 
 private:
-    QList<int> VisibleIds() const;
-
-    QList<CloudShareDevItem>* m_pRows;
-    IdCheckList<int> m_oChecked;
+    IdCheckRows<CloudShareDevItem> m_oRows;
 };
