@@ -30,8 +30,9 @@ constexpr int kPictureBoundMs = 30000;
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: screenshot_check <program> <picture.png>" << std::endl;
+    QString program;
+    QString picture;
+    if (!ProgramRun::ReadArguments(argc, argv, "screenshot_check <program> <picture.png>", program, picture)) {
         return 1;
     }
     QGuiApplication app(argc, argv);
@@ -39,14 +40,8 @@ int main(int argc, char** argv)
     if (!run.Valid()) {
         return 1;
     }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const QString picture = QString::fromLocal8Bit(argv[2]);
-
-    if (const int copied = run.CopyShipped(program); copied != 0) {
-        return copied;
-    }
-    if (run.Prepare() != 0) {
-        return run.Fail("the program folder cannot be prepared");
+    if (const int ready = run.SetUp(program, QString(), QByteArray(), [&] { return run.Prepare(); }); ready != 0) {
+        return ready;
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {
         return started;

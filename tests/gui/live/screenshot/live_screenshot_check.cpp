@@ -150,8 +150,9 @@ QImage PageArea(const QImage& screen)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: live_screenshot_check <program> <picture.png>" << std::endl;
+    QString program;
+    QString picture;
+    if (!ProgramRun::ReadArguments(argc, argv, "live_screenshot_check <program> <picture.png>", program, picture)) {
         return 1;
     }
     QGuiApplication app(argc, argv);
@@ -159,16 +160,10 @@ int main(int argc, char** argv)
     if (!run.Valid()) {
         return 1;
     }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const QString picture = QString::fromLocal8Bit(argv[2]);
-    if (const int written = run.WriteSimulation(QStringLiteral("live-sim.json"), Simulation()); written != 0) {
-        return written;
-    }
-    if (const int copied = run.CopyShipped(program); copied != 0) {
-        return copied;
-    }
-    if (Prepare(run) != 0) {
-        return run.Fail("the program folder cannot be prepared");
+    if (const int ready =
+            run.SetUp(program, QStringLiteral("live-sim.json"), Simulation(), [&] { return Prepare(run); });
+        ready != 0) {
+        return ready;
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {
         return started;
