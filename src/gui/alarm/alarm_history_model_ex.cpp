@@ -6,20 +6,15 @@
 #include "records/api_data_alarm.h"
 
 ALarmHistoryModelEx::ALarmHistoryModelEx(TableViewEx* view, QList<CAlarmBean>* rows, QObject* parent)
-    : ModelEx(view, parent), m_oRows(rows, [](const CAlarmBean& row) { return row.m_nAlarmId; })
+    : IdCheckModelEx(
+          view, rows, [](const CAlarmBean& row) { return row.m_nAlarmId; }, CheckInput::kExactStates, parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Alarm Time"), tr("Device Name"), tr("Alarm Type"),
                                tr("Alarm Level"), tr("Alarm Description"), tr("Alarm Status"), tr("Acknowledged By"),
                                tr("Acknowledged At"), tr("Remarks")});
-    connect(this, &ModelEx::changePos, this, &ALarmHistoryModelEx::OnChangePos);
 }
 
 ALarmHistoryModelEx::~ALarmHistoryModelEx() = default;
-
-int ALarmHistoryModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_oRows.Count();
-}
 
 int ALarmHistoryModelEx::columnCount(const QModelIndex& parent) const
 {
@@ -56,19 +51,4 @@ QVariant ALarmHistoryModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool ALarmHistoryModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kExactStates);
-}
-
-void ALarmHistoryModelEx::ToggleCheckAll()
-{
-    m_oRows.ToggleAll(*this);
-}
-
-void ALarmHistoryModelEx::OnChangePos(int first, int second)
-{
-    m_oRows.Swap(first, second);
 }

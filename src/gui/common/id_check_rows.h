@@ -99,3 +99,46 @@ private:
     IdOf m_fnIdOf;
     IdCheckList<Id> m_oChecked;
 };
+
+// The base of a table model over the owner's row list (read in place; the owner keeps it alive), with
+// its check column 0 kept by row id through IdCheckRows: the row count, the check column's setData,
+// the checked ids, the header's toggle, the reload and the sort's row swap. The subclass serves the
+// cells and the header texts.
+template <typename Row, typename Id = int>
+class IdCheckModelEx : public ModelEx
+{
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_oRows.Count();
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override
+    {
+        return m_oRows.SetData(*this, index, value, role, 0, m_eInput);
+    }
+
+    IdCheckList<Id>& Checked() { return m_oRows.Checked(); }
+    const IdCheckList<Id>& Checked() const { return m_oRows.Checked(); }
+
+    // The check column's header: unchecks all when every row the view shows is checked, otherwise
+    // checks exactly the shown rows; then refreshes.
+    void ToggleCheckAll() { m_oRows.ToggleAll(*this); }
+    // After the owner replaced its rows: ids no longer listed lose their checks, then the model is
+    // reset with its filter and sort applied again.
+    int RefreshList() { return m_oRows.RefreshList(*this); }
+    // The sort's changePos.
+    void OnChangePos(int first, int second) { m_oRows.Swap(first, second); }
+
+protected:
+    IdCheckModelEx(TableViewEx* view, QList<Row>* rows, typename IdCheckRows<Row, Id>::IdOf idOf, CheckInput input,
+                   QObject* parent)
+        : ModelEx(view, parent), m_oRows(rows, idOf), m_eInput(input)
+    {
+        connect(this, &ModelEx::changePos, this, &IdCheckModelEx::OnChangePos);
+    }
+
+    IdCheckRows<Row, Id> m_oRows;
+
+private:
+    CheckInput m_eInput;
+};

@@ -20,12 +20,12 @@ QString Utf8(const std::string& text)
 }  // namespace
 
 EncodeDevModelEx::EncodeDevModelEx(TableViewEx* view, QList<CDeviceBean>* devices, QObject* parent)
-    : ModelEx(view, parent), m_oRows(devices, [](const CDeviceBean& row) { return row.m_nDevId; })
+    : IdCheckModelEx(
+          view, devices, [](const CDeviceBean& row) { return row.m_nDevId; }, CheckInput::kAnyCheck, parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Name"), tr("IP Address"), tr("Status"), tr("Model"),
                                tr("Device Configuration"), tr("Version Info")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &EncodeDevModelEx::OnChangePos);
 }
 
 EncodeDevModelEx::~EncodeDevModelEx() = default;
@@ -50,11 +50,6 @@ QString EncodeDevModelEx::StateText(int state)
 QString EncodeDevModelEx::ShownAddress(const CDeviceBean& device)
 {
     return Utf8(device.m_strRealIp.empty() ? device.m_strIp : device.m_strRealIp);
-}
-
-int EncodeDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_oRows.Count();
 }
 
 int EncodeDevModelEx::columnCount(const QModelIndex& parent) const
@@ -102,24 +97,4 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool EncodeDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kAnyCheck);
-}
-
-void EncodeDevModelEx::ToggleAllChecked()
-{
-    m_oRows.ToggleAll(*this);
-}
-
-int EncodeDevModelEx::RefreshList()
-{
-    return m_oRows.RefreshList(*this);
-}
-
-void EncodeDevModelEx::OnChangePos(int first, int second)
-{
-    m_oRows.Swap(first, second);
 }

@@ -12,11 +12,11 @@ constexpr int kStateServerMode = 2014;
 }  // namespace
 
 GroupDevModelEx::GroupDevModelEx(TableViewEx* view, QList<GroupCameraItem>* rows, QObject* parent)
-    : ModelEx(view, parent), m_oRows(rows, [](const GroupCameraItem& row) { return row.deviceId; })
+    : IdCheckModelEx(
+          view, rows, [](const GroupCameraItem& row) { return row.deviceId; }, CheckInput::kAnyCheck, parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Name"), tr("IP Address"), tr("Status")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &GroupDevModelEx::OnChangePos);
 }
 
 GroupDevModelEx::~GroupDevModelEx() = default;
@@ -33,11 +33,6 @@ QString GroupDevModelEx::StateText(int state)
     }
     return QCoreApplication::translate("GroupDevModelEx", "Offline(%1)")
         .arg(TxtErrCode::GetInstance()->GetInlineText(state));
-}
-
-int GroupDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_oRows.Count();
 }
 
 int GroupDevModelEx::columnCount(const QModelIndex& parent) const
@@ -79,24 +74,4 @@ QVariant GroupDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool GroupDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kAnyCheck);
-}
-
-void GroupDevModelEx::ToggleAllChecked()
-{
-    m_oRows.ToggleAll(*this);
-}
-
-int GroupDevModelEx::RefreshList()
-{
-    return m_oRows.RefreshList(*this);
-}
-
-void GroupDevModelEx::OnChangePos(int first, int second)
-{
-    m_oRows.Swap(first, second);
 }

@@ -6,20 +6,16 @@
 
 CloudDevModelEx::CloudDevModelEx(TableViewEx* view, QList<CDeviceBean>* devices, const QHash<int, QString>* aliases,
                                  QObject* parent)
-    : ModelEx(view, parent), m_oRows(devices, [](const CDeviceBean& row) { return row.m_nDevId; }), m_pAliases(aliases)
+    : IdCheckModelEx(
+          view, devices, [](const CDeviceBean& row) { return row.m_nDevId; }, CheckInput::kExactStates, parent),
+      m_pAliases(aliases)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Cloud Name"), tr("Local Name"), tr("Model"),
                                tr("Device Configuration"), tr("IP Address"), tr("Status")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &CloudDevModelEx::OnChangePos);
 }
 
 CloudDevModelEx::~CloudDevModelEx() = default;
-
-int CloudDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_oRows.Count();
-}
 
 int CloudDevModelEx::columnCount(const QModelIndex& parent) const
 {
@@ -59,24 +55,4 @@ QVariant CloudDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool CloudDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kExactStates);
-}
-
-void CloudDevModelEx::ToggleCheckAll()
-{
-    m_oRows.ToggleAll(*this);
-}
-
-int CloudDevModelEx::RefreshList()
-{
-    return m_oRows.RefreshList(*this);
-}
-
-void CloudDevModelEx::OnChangePos(int first, int second)
-{
-    m_oRows.Swap(first, second);
 }

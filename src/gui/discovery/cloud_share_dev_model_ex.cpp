@@ -4,20 +4,16 @@
 #include "gui/discovery/cloud_dev_status.h"
 
 CloudShareDevModelEx::CloudShareDevModelEx(TableViewEx* view, QList<CloudShareDevItem>* rows, QObject* parent)
-    : ModelEx(view, parent), m_oRows(rows, [](const CloudShareDevItem& row) { return row.device.m_nDevId; })
+    : IdCheckModelEx(
+          view, rows, [](const CloudShareDevItem& row) { return row.device.m_nDevId; }, CheckInput::kExactStates,
+          parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Device Name"), tr("Model"), tr("Device Configuration"),
                                tr("IP Address"), tr("Status"), tr("Owner"), tr("Valid Until")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &CloudShareDevModelEx::OnChangePos);
 }
 
 CloudShareDevModelEx::~CloudShareDevModelEx() = default;
-
-int CloudShareDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_oRows.Count();
-}
 
 int CloudShareDevModelEx::columnCount(const QModelIndex& parent) const
 {
@@ -60,24 +56,4 @@ QVariant CloudShareDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool CloudShareDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    return m_oRows.SetData(*this, index, value, role, kCheckColumn, CheckInput::kExactStates);
-}
-
-void CloudShareDevModelEx::ToggleCheckAll()
-{
-    m_oRows.ToggleAll(*this);
-}
-
-int CloudShareDevModelEx::RefreshList()
-{
-    return m_oRows.RefreshList(*this);
-}
-
-void CloudShareDevModelEx::OnChangePos(int first, int second)
-{
-    m_oRows.Swap(first, second);
 }

@@ -11,7 +11,7 @@ class TableViewEx;
 // The table of devices other cloud accounts share with this one: name, model, configuration,
 // address, status, owner and the share's end. Checks are kept by device id as in the own-devices
 // table.
-class CloudShareDevModelEx : public ModelEx
+class CloudShareDevModelEx : public IdCheckModelEx<CloudShareDevItem>
 {
     Q_OBJECT
 
@@ -31,20 +31,6 @@ public:
     CloudShareDevModelEx(TableViewEx* view, QList<CloudShareDevItem>* rows, QObject* parent = nullptr);
     ~CloudShareDevModelEx() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-    void ToggleCheckAll();
-    int RefreshList();
-
-    IdCheckList<int>& Checked() { return m_oRows.Checked(); }
-    const IdCheckList<int>& Checked() const { return m_oRows.Checked(); }
-
-public Q_SLOTS:
-    void OnChangePos(int first, int second);
-
-private:
-    IdCheckRows<CloudShareDevItem> m_oRows;
 };
