@@ -271,6 +271,24 @@ bool ProgramRun::ReadArguments(int argc, char** argv, const char* usage, QString
     return true;
 }
 
+int ProgramRun::RunCheck(
+    int argc, char** argv, const char* tool, const char* usage,
+    const std::function<int(ProgramRun& run, const QString& program, const QString& picture)>& body)
+{
+    QString program;
+    QString picture;
+    if (!ReadArguments(argc, argv, usage, program, picture)) {
+        return 1;
+    }
+    // The application first: the run and its process object go before it.
+    QGuiApplication app(argc, argv);
+    ProgramRun run(tool);
+    if (!run.Valid()) {
+        return 1;
+    }
+    return body(run, program, picture);
+}
+
 int ProgramRun::AddDevice(CServiceManager* service, const char* name, const char* address, int type)
 {
     CDeviceBean device;

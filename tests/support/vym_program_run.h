@@ -24,6 +24,12 @@ public:
     // A check's command line, "<check> <program> <picture.png>": true with both read, false with the
     // usage printed.
     static bool ReadArguments(int argc, char** argv, const char* usage, QString& program, QString& picture);
+    // A check's whole main: reads the command line, makes the application and the run named tool, and
+    // runs the check's body with them. 1 on a wrong command line or when the run's folders cannot be
+    // made, else what the body returns.
+    static int RunCheck(
+        int argc, char** argv, const char* tool, const char* usage,
+        const std::function<int(ProgramRun& run, const QString& program, const QString& picture)>& body);
     // The stand-in's login on every device a check adds ("admin", "sim-pass").
     static int AddDevice(CServiceManager* service, const char* name, const char* address, int type);
     // A camera, a recorder and an off-line camera at 127.0.50.2, .1 and .3; 0, or the first failing result.

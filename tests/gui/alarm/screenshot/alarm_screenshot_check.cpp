@@ -11,7 +11,6 @@
 #include "api/api_service.h"
 #include "support/vym_program_run.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <iostream>
@@ -48,20 +47,9 @@ QImage FirstRow(const QImage& screen)
     return screen.copy(screen.width() / 60, screen.height() * 23 / 100, screen.width() / 2, screen.height() * 3 / 100);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    QString program;
-    QString picture;
-    if (!ProgramRun::ReadArguments(argc, argv, "alarm_screenshot_check <program> <picture.png>", program, picture)) {
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("alarm screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
     if (const int ready =
             run.SetUp(program, QStringLiteral("alarm-sim.json"), kSimulation, [&] { return Prepare(run); });
         ready != 0) {
@@ -88,4 +76,12 @@ int main(int argc, char** argv)
     }
     std::cout << "alarm screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "alarm screenshot check", "alarm_screenshot_check <program> <picture.png>",
+                                Check);
 }

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -26,20 +25,9 @@ namespace {
 
 constexpr int kPictureBoundMs = 30000;
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    QString program;
-    QString picture;
-    if (!ProgramRun::ReadArguments(argc, argv, "screenshot_check <program> <picture.png>", program, picture)) {
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
     if (const int ready = run.SetUp(program, QString(), QByteArray(), [&] { return run.Prepare(); }); ready != 0) {
         return ready;
     }
@@ -63,4 +51,11 @@ int main(int argc, char** argv)
     }
     std::cout << "screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "screenshot check", "screenshot_check <program> <picture.png>", Check);
 }

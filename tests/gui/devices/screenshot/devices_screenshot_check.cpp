@@ -11,7 +11,6 @@
 #include "api/api_service.h"
 #include "support/vym_program_run.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <iostream>
@@ -42,20 +41,9 @@ int Prepare(const ProgramRun& run)
     return result == 0 ? run.WriteOpenPage(kDevicePage) : result;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    QString program;
-    QString picture;
-    if (!ProgramRun::ReadArguments(argc, argv, "devices_screenshot_check <program> <picture.png>", program, picture)) {
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("devices screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
     if (const int ready =
             run.SetUp(program, QStringLiteral("devices-sim.json"), kSimulation, [&] { return Prepare(run); });
         ready != 0) {
@@ -74,4 +62,12 @@ int main(int argc, char** argv)
     }
     std::cout << "devices screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "devices screenshot check",
+                                "devices_screenshot_check <program> <picture.png>", Check);
 }

@@ -146,20 +146,9 @@ QImage PageArea(const QImage& screen)
     return screen.copy(screen.width() * 2 / 5, screen.height() / 5, screen.width() / 2, screen.height() * 3 / 5);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    QString program;
-    QString picture;
-    if (!ProgramRun::ReadArguments(argc, argv, "live_screenshot_check <program> <picture.png>", program, picture)) {
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("live screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
     if (const int ready =
             run.SetUp(program, QStringLiteral("live-sim.json"), Simulation(), [&] { return Prepare(run); });
         ready != 0) {
@@ -226,4 +215,12 @@ int main(int argc, char** argv)
     }
     std::cout << "live screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "live screenshot check", "live_screenshot_check <program> <picture.png>",
+                                Check);
 }

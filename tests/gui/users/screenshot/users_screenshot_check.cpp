@@ -14,7 +14,6 @@
 #include "util/api_util.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <iostream>
@@ -62,20 +61,9 @@ int Shoot(ProgramRun& run, const QString& program, int page, const QString& pict
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& usersPicture)
 {
-    QString program;
-    QString usersPicture;
-    if (!ProgramRun::ReadArguments(argc, argv, "users_screenshot_check <program> <users.png>", program, usersPicture)) {
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("users screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
     const QString logPicture = QFileInfo(usersPicture).absoluteDir().filePath(QStringLiteral("log.png"));
     const auto addUsers = [](CServiceManager* service) {
         int added = AddUser(service, "manager", "manager-pass", 1);
@@ -96,4 +84,12 @@ int main(int argc, char** argv)
         return users;
     }
     return Shoot(run, program, kLogPage, logPicture);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "users screenshot check", "users_screenshot_check <program> <users.png>",
+                                Check);
 }
