@@ -1,11 +1,13 @@
 #include "gui/discovery/cloud_tab.h"
 
+#include "gui/common/message_box.h"
 #include "gui/common/model_ex.h"
 #include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/search_edit.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/discovery/cloud_dev_status.h"
 #include "gui/discovery/cloud_tab_common.h"
+#include "gui/discovery/dev_cloud_info.h"
 #include "records/api_data_device.h"
 
 #include <QAction>
@@ -75,6 +77,30 @@ const CDeviceBean* CloudTab::SingleChecked() const
         }
     }
     return nullptr;
+}
+
+void CloudTab::RenameChecked()
+{
+    const CDeviceBean* checked = SingleChecked();
+    if (checked == nullptr) {
+        return;
+    }
+    DevCloudInfo dialog(this);
+    dialog.SetDevice(checked);
+    if (dialog.exec() == QDialog::Accepted) {
+        RefreshList();
+    }
+}
+
+bool CloudTab::ConfirmForChecked(const QString& question) const
+{
+    if (CheckedIds().IsEmpty()) {
+        CloudTabCommon::Post(
+            CloudTabCommon::kKindRefusal,
+            QCoreApplication::translate(metaObject()->className(), "Please select one or more devices."));
+        return false;
+    }
+    return MyMessagBox::ShowMessage(1, question) == 1;
 }
 
 void CloudTab::show_ViewContextMenu(const QPoint& /*pos*/)

@@ -28,6 +28,9 @@ public:
     QAction* GetConfigureAction() const { return m_pConfigAction; }
     QAction* GetRestartAction() const { return m_pRestartAction; }
 
+    // Reloads the tab's devices from the service.
+    virtual void RefreshList() = 0;
+
 public Q_SLOTS:
     void show_ViewContextMenu(const QPoint& pos);
     void doRemoteConfig();
@@ -54,6 +57,11 @@ protected:
 
     // The listed device of the one checked id, or null (the hint posted when not exactly one).
     const CDeviceBean* SingleChecked() const;
+    // The name dialog for the one checked device; the tab reloads once it is accepted.
+    void RenameChecked();
+    // With one or more devices checked, asks question: true when the operator agrees. The refusal is
+    // posted when nothing is checked.
+    bool ConfirmForChecked(const QString& question) const;
 
 private:
     TableViewEx* m_pView = nullptr;

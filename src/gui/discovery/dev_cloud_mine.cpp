@@ -1,7 +1,6 @@
 #include "gui/discovery/dev_cloud_mine.h"
 
 #include "api/api_service.h"
-#include "gui/common/message_box.h"
 #include "gui/common/search_edit.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
@@ -110,24 +109,12 @@ void DevCloudMine::on_oAddBtn_clicked()
 
 void DevCloudMine::on_oModifyBtn_clicked()
 {
-    const CDeviceBean* checked = SingleChecked();
-    if (checked == nullptr) {
-        return;
-    }
-    DevCloudInfo dialog(this);
-    dialog.SetDevice(checked);
-    if (dialog.exec() == QDialog::Accepted) {
-        RefreshList();
-    }
+    RenameChecked();
 }
 
 void DevCloudMine::on_oDelBtn_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
-        CloudTabCommon::Post(CloudTabCommon::kKindRefusal, tr("Please select one or more devices."));
-        return;
-    }
-    if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
+    if (!ConfirmForChecked(tr("Deleting the device may affect existing services. Continue?"))) {
         return;
     }
     const QList<int>& checked = m_pModel->Checked().Ids();

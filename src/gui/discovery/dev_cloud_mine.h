@@ -28,7 +28,7 @@ public:
     ~DevCloudMine() override;
 
     // Reloads the account's own devices from the service; no device stays checked.
-    void RefreshList();
+    void RefreshList() override;
     // Shows these devices; checks survive for the devices still listed unless clearChecks.
     void SetDeviceList(const std::list<CDeviceBean>& devices, bool clearChecks);
 

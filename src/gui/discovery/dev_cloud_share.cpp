@@ -1,13 +1,11 @@
 #include "gui/discovery/dev_cloud_share.h"
 
 #include "api/api_service.h"
-#include "gui/common/message_box.h"
 #include "gui/common/search_edit.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/discovery/cloud_dev_status.h"
 #include "gui/discovery/cloud_share_dev_model_ex.h"
 #include "gui/discovery/cloud_tab_common.h"
-#include "gui/discovery/dev_cloud_info.h"
 #include "ui_dev_cloud_share.h"
 
 #include <QEvent>
@@ -98,24 +96,12 @@ void DevCloudShare::ToggleAllChecks()
 
 void DevCloudShare::on_oRenameBtn_clicked()
 {
-    const CDeviceBean* checked = SingleChecked();
-    if (checked == nullptr) {
-        return;
-    }
-    DevCloudInfo dialog(this);
-    dialog.SetDevice(checked);
-    if (dialog.exec() == QDialog::Accepted) {
-        RefreshList();
-    }
+    RenameChecked();
 }
 
 void DevCloudShare::on_oCancelShareBtn_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
-        CloudTabCommon::Post(CloudTabCommon::kKindRefusal, tr("Please select one or more devices."));
-        return;
-    }
-    if (MyMessagBox::ShowMessage(1, tr("Do you want to cancel sharing the device?")) != 1) {
+    if (!ConfirmForChecked(tr("Do you want to cancel sharing the device?"))) {
         return;
     }
     // A share the service keeps shows again in the reload; no message of its own.

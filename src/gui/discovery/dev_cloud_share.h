@@ -25,7 +25,7 @@ public:
     explicit DevCloudShare(QWidget* parent = nullptr);
     ~DevCloudShare() override;
 
-    void RefreshList();
+    void RefreshList() override;
     void SetDeviceList(const std::list<CDeviceBean>& devices, bool clearChecks);
     // Shows or hides the table; the tool panel stays.
     void SetListVisible(bool visible);
