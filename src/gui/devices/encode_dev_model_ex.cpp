@@ -2,7 +2,7 @@
 
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
-#include "gui/common/vy_palette.h"
+#include "gui/devices/device_table_roles.h"
 #include "records/api_data_device.h"
 
 #include <QCoreApplication>
@@ -63,18 +63,10 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
         return QVariant();
     }
     const CDeviceBean& device = m_oRows.At(index.row());
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn) {
-        return m_oRows.CheckStateAt(index.row());
-    }
-    if (role == Qt::ForegroundRole) {
-        if (IsOnline(device.m_nState)) {
-            return VyPalette::kDeviceOnlineText;
-        }
-        return m_oRows.IsCheckedAt(index.row()) ? VyPalette::kDeviceOfflineCheckedText : VyPalette::kDeviceOfflineText;
-    }
-    // A text cut short by its column is read whole in the tool tip.
-    if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
-        return data(index, Qt::DisplayRole);
+    const QVariant common =
+        DeviceTableRole(*this, index, role, IsOnline(device.m_nState), m_oRows.IsCheckedAt(index.row()));
+    if (common.isValid()) {
+        return common;
     }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
