@@ -5,6 +5,7 @@
 #include "mc/db/mc_manager.h"
 #include "gui/common/gui_settings.h"
 #include "records/api_data_config.h"
+#include "records/api_data_device.h"
 #include "support/vym_picture.h"
 #include "util/api_util.h"
 
@@ -228,11 +229,115 @@ bool ProgramRun::WaitForStillPicture(const std::function<QImage(const QImage&)>&
     return still;
 }
 
+int ProgramRun::ShootStill(const std::function<QImage(const QImage&)>& part, int boundMs, const QString& picture,
+                           const char* notDrawn)
+{
+    QImage shot;
+    const bool drawn = WaitForStillPicture(part, boundMs, shot);
+    const bool stillRunning = Running();
+    End();
+    if (!stillRunning) {
+        return Fail("the program ended before the page showed");
+    }
+    if (const int saved = SavePicture(shot, picture); saved != 0) {
+        return saved;
+    }
+    if (!drawn) {
+        return Fail(notDrawn);
+    }
+    if (OneColour(PageArea(shot))) {
+        return Fail("the page area shows one colour");
+    }
+    return 0;
+}
+
 int ProgramRun::SavePicture(const QImage& shot, const QString& picture) const
 {
     QDir().mkpath(QFileInfo(picture).path());
     if (!shot.save(picture) || !QFileInfo::exists(picture)) {
         return Fail("the picture cannot be saved");
+    }
+    return 0;
+}
+
+bool ProgramRun::ReadArguments(int argc, char** argv, const char* usage, QString& program, QString& picture)
+{
+    if (argc != 3) {
+        std::cerr << "usage: " << usage << std::endl;
+        return false;
+    }
+    program = QString::fromLocal8Bit(argv[1]);
+    picture = QString::fromLocal8Bit(argv[2]);
+    return true;
+}
+
+int ProgramRun::RunCheck(
+    int argc, char** argv, const char* tool, const char* usage,
+    const std::function<int(ProgramRun& run, const QString& program, const QString& picture)>& body)
+{
+    QString program;
+    QString picture;
+    if (!ReadArguments(argc, argv, usage, program, picture)) {
+        return 1;
+    }
+    // The application first: the run and its process object go before it.
+    QGuiApplication app(argc, argv);
+    ProgramRun run(tool);
+    if (!run.Valid()) {
+        return 1;
+    }
+    return body(run, program, picture);
+}
+
+int ProgramRun::AddDevice(CServiceManager* service, const char* name, const char* address, int type)
+{
+    CDeviceBean device;
+    device.m_nDevType = type;
+    device.m_strName = name;
+    device.m_strIp = address;
+    device.m_nPort = 8000;
+    device.m_strUser = "admin";
+    device.m_strPswd = "sim-pass";
+    return service->DevAddElement(device, -1);
+}
+
+int ProgramRun::AddSampleDevices(CServiceManager* service)
+{
+    constexpr int kCameraType = 0;
+    constexpr int kRecorderType = 48;
+    int added = AddDevice(service, "Gate camera", "127.0.50.2", kCameraType);
+    if (added == 0) {
+        added = AddDevice(service, "Hall recorder", "127.0.50.1", kRecorderType);
+    }
+    if (added == 0) {
+        added = AddDevice(service, "Store room", "127.0.50.3", kCameraType);
+    }
+    return added;
+}
+
+QImage ProgramRun::PageArea(const QImage& screen)
+{
+    return screen.copy(screen.width() / 10, screen.height() / 5, screen.width() * 4 / 5, screen.height() * 3 / 5);
+}
+
+QImage ProgramRun::LeftStrip(const QImage& screen)
+{
+    return screen.copy(10, screen.height() / 4, screen.width() / 5, screen.height() / 2);
+}
+
+int ProgramRun::SetUp(const QString& program, const QString& simulationName, const QByteArray& simulation,
+                      const std::function<int()>& prepare)
+{
+    if (!simulationName.isEmpty()) {
+        if (const int written = WriteSimulation(simulationName, simulation); written != 0) {
+            return written;
+        }
+    }
+    if (const int copied = CopyShipped(program); copied != 0) {
+        return copied;
+    }
+    if (prepare() != 0) {
+        return Fail("the program folder cannot be prepared");
     }
     return 0;
 }

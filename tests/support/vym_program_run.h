@@ -20,6 +20,26 @@ class ProgramRun
 {
 public:
     explicit ProgramRun(const char* tool);
+
+    // A check's command line, "<check> <program> <picture.png>": true with both read, false with the
+    // usage printed.
+    static bool ReadArguments(int argc, char** argv, const char* usage, QString& program, QString& picture);
+    // A check's whole main: reads the command line, makes the application and the run named tool, and
+    // runs the check's body with them. 1 on a wrong command line or when the run's folders cannot be
+    // made, else what the body returns.
+    static int RunCheck(
+        int argc, char** argv, const char* tool, const char* usage,
+        const std::function<int(ProgramRun& run, const QString& program, const QString& picture)>& body);
+    // The stand-in's login on every device a check adds ("admin", "sim-pass").
+    static int AddDevice(CServiceManager* service, const char* name, const char* address, int type);
+    // A camera, a recorder and an off-line camera at 127.0.50.2, .1 and .3; 0, or the first failing result.
+    static int AddSampleDevices(CServiceManager* service);
+
+    // The page's part of a screen grab: below the title and tab rows, above the status strip.
+    static QImage PageArea(const QImage& screen);
+    // The left of a screen grab, where a page's lists and tables start: black around the centred splash
+    // screen, drawn once the main window is up.
+    static QImage LeftStrip(const QImage& screen);
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
@@ -42,6 +62,11 @@ public:
     int WriteSimulation(const QString& name, const QByteArray& json) const;
     // 0, or the failure line's exit code.
     int CopyShipped(const QString& program);
+    // The common start of a check: writes the simulation under simulationName (none when that is
+    // empty), copies the shipped files in and runs prepare (the check's own preparation of the
+    // program folder). 0, or the failure line's exit code.
+    int SetUp(const QString& program, const QString& simulationName, const QByteArray& simulation,
+              const std::function<int()>& prepare);
     // Starts the program on this run's folders; 0, or the failure line's exit code.
     int Start(const QString& program);
     // Starts the program and waits for its automatic login; 0, or the failure line's exit code.
@@ -57,6 +82,11 @@ public:
     // same picture comes twice in a row; true then, false when the program ended or the bound passed.
     // The last picture is in shot either way.
     bool WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs, QImage& shot) const;
+    // Waits for a still picture of part, ends the program, saves the picture (in any case, for a look
+    // at what went wrong) and checks that its page area shows more than one colour. notDrawn is the
+    // failure when no still picture came within the bound. 0, or the failure line's exit code.
+    int ShootStill(const std::function<QImage(const QImage&)>& part, int boundMs, const QString& picture,
+                   const char* notDrawn);
     // Saves the picture, its folder made first; 0, or the failure line's exit code.
     int SavePicture(const QImage& shot, const QString& picture) const;
 

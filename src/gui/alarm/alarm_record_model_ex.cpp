@@ -28,7 +28,10 @@ void Post(int kind, const QString& text)
 }  // namespace
 
 ALarmRecordModelEx::ALarmRecordModelEx(AlarmRecordViewEx* view, QObject* parent)
-    : ModelEx(view, parent), m_pAlarmView(view), m_pPreviewParent(view)
+    : ModelEx(view, parent),
+      m_pAlarmView(view),
+      m_oChecks(&m_oRows, [](const CAlarmBean& row) { return row.m_nAlarmId; }),
+      m_pPreviewParent(view)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Alarm Time"), tr("Device Name"), tr("Alarm Type"),
                                tr("Alarm Level"), tr("Alarm Description"), tr("Preview")});
@@ -54,9 +57,7 @@ QVariant ALarmRecordModelEx::data(const QModelIndex& index, int role) const
     }
     const CAlarmBean& alarm = m_oRows.at(index.row());
     if (role == Qt::CheckStateRole) {
-        return index.column() == kCheckColumn
-                   ? QVariant(m_oChecked.IsChecked(alarm.m_nAlarmId) ? Qt::Checked : Qt::Unchecked)
-                   : QVariant();
+        return index.column() == kCheckColumn ? QVariant(m_oChecks.CheckStateAt(index.row())) : QVariant();
     }
     if (role == Qt::DisplayRole) {
         return AlarmRowText::Display(alarm, index.column(), "ALarmRecordModelEx");
@@ -72,40 +73,17 @@ QVariant ALarmRecordModelEx::data(const QModelIndex& index, int role) const
 
 bool ALarmRecordModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid()) {
-        return false;
-    }
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn && index.row() < rowCount()) {
-        const int id = m_oRows.at(index.row()).m_nAlarmId;
-        if (value.toInt() == Qt::Unchecked) {
-            m_oChecked.Uncheck(id);
-            Q_EMIT dataChanged(index, index);
-        } else if (value.toInt() == Qt::Checked) {
-            m_oChecked.Check(id);
-            Q_EMIT dataChanged(index, index);
-        }
-    }
-    return true;
+    return m_oChecks.SetData(*this, index, value, role, kCheckColumn, CheckInput::kExactStates);
 }
 
 void ALarmRecordModelEx::ToggleCheckAll()
 {
-    QList<int> visible;
-    const bool filtered = m_pAlarmView != nullptr && m_pAlarmView->model() == this;
-    for (int row = 0; row < m_oRows.size(); ++row) {
-        if (!filtered || !m_pAlarmView->isRowHidden(row)) {
-            visible.append(m_oRows.at(row).m_nAlarmId);
-        }
-    }
-    m_oChecked.ToggleAll(visible);
-    RefreshAll();
+    m_oChecks.ToggleAll(*this);
 }
 
 void ALarmRecordModelEx::OnChangePos(int first, int second)
 {
-    if (first >= 0 && second >= 0 && first < m_oRows.size() && second < m_oRows.size()) {
-        m_oRows.swapItemsAt(first, second);
-    }
+    m_oChecks.Swap(first, second);
 }
 
 void ALarmRecordModelEx::PlaceAtCursor(QWidget* window) const

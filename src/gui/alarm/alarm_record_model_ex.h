@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 #include "records/api_data_alarm.h"
 
@@ -41,8 +41,8 @@ public:
     void SetRows(const QList<CAlarmBean>& rows) { m_oRows = rows; }
     const QList<CAlarmBean>& GetRows() const { return m_oRows; }
 
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
+    IdCheckList<int>& Checked() { return m_oChecks.Checked(); }
+    const IdCheckList<int>& Checked() const { return m_oChecks.Checked(); }
 
     // The players open now, by camera id.
     const QMap<unsigned long long, WidgetForm*>& GetPreviews() const { return m_oPreviews; }
@@ -66,9 +66,10 @@ private:
     void FitPreviewWindow(QWidget* window) const;
     void PlaceAtCursor(QWidget* window) const;
 
-    IdCheckList<int> m_oChecked;
     QPointer<AlarmRecordViewEx> m_pAlarmView;
     QList<CAlarmBean> m_oRows;
+    // Checks by alarm id over m_oRows.
+    IdCheckRows<CAlarmBean> m_oChecks;
     QMap<unsigned long long, WidgetForm*> m_oPreviews;
     QPointer<QWidget> m_pPreviewParent;
 };

@@ -76,6 +76,21 @@ int ModelEx::Filter(const QString& text)
     return kOk;
 }
 
+QList<int> ModelEx::ShownRows() const
+{
+    // Rows are hidden only in a view that shows this model.
+    const TableViewEx* view = m_pView.data();
+    const bool filtered = view != nullptr && view->model() == this;
+    QList<int> rows;
+    const int count = rowCount();
+    for (int row = 0; row < count; ++row) {
+        if (!filtered || !view->isRowHidden(row)) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
 int ModelEx::RefreshAll()
 {
     beginResetModel();

@@ -40,6 +40,8 @@ public:
     int GetSortColumn() const { return m_nSortColumn; }
     Qt::SortOrder GetSortOrder() const { return m_eSortOrder; }
     TableViewEx* GetView() const;
+    // The rows the view shows, in order: every row when no view shows this model.
+    QList<int> ShownRows() const;
 
     // One text per column, served as the horizontal header.
     void SetHeaderTexts(const QStringList& texts) { m_oHeaders = texts; }

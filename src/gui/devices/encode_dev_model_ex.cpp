@@ -2,7 +2,7 @@
 
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
-#include "gui/common/vy_palette.h"
+#include "gui/devices/device_table_roles.h"
 #include "records/api_data_device.h"
 
 #include <QCoreApplication>
@@ -20,12 +20,12 @@ QString Utf8(const std::string& text)
 }  // namespace
 
 EncodeDevModelEx::EncodeDevModelEx(TableViewEx* view, QList<CDeviceBean>* devices, QObject* parent)
-    : ModelEx(view, parent), m_pDevices(devices)
+    : IdCheckModelEx(
+          view, devices, [](const CDeviceBean& row) { return row.m_nDevId; }, CheckInput::kAnyCheck, parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Name"), tr("IP Address"), tr("Status"), tr("Model"),
                                tr("Device Configuration"), tr("Version Info")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &EncodeDevModelEx::OnChangePos);
 }
 
 EncodeDevModelEx::~EncodeDevModelEx() = default;
@@ -52,11 +52,6 @@ QString EncodeDevModelEx::ShownAddress(const CDeviceBean& device)
     return Utf8(device.m_strRealIp.empty() ? device.m_strIp : device.m_strRealIp);
 }
 
-int EncodeDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || m_pDevices == nullptr ? 0 : m_pDevices->size();
-}
-
 int EncodeDevModelEx::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : kColumnCount;
@@ -67,20 +62,11 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    const CDeviceBean& device = m_pDevices->at(index.row());
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn) {
-        return m_oChecked.IsChecked(device.m_nDevId) ? Qt::Checked : Qt::Unchecked;
-    }
-    if (role == Qt::ForegroundRole) {
-        if (IsOnline(device.m_nState)) {
-            return VyPalette::kDeviceOnlineText;
-        }
-        return m_oChecked.IsChecked(device.m_nDevId) ? VyPalette::kDeviceOfflineCheckedText
-                                                     : VyPalette::kDeviceOfflineText;
-    }
-    // A text cut short by its column is read whole in the tool tip.
-    if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
-        return data(index, Qt::DisplayRole);
+    const CDeviceBean& device = m_oRows.At(index.row());
+    const QVariant common =
+        DeviceTableRole(*this, index, role, IsOnline(device.m_nState), m_oRows.IsCheckedAt(index.row()));
+    if (common.isValid()) {
+        return common;
     }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
@@ -103,54 +89,4 @@ QVariant EncodeDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool EncodeDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid()) {
-        return false;
-    }
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn && index.row() < rowCount()) {
-        m_oChecked.SetChecked(m_pDevices->at(index.row()).m_nDevId, value.toInt() != Qt::Unchecked);
-        Q_EMIT dataChanged(index, index);
-    }
-    return true;
-}
-
-QList<int> EncodeDevModelEx::VisibleIds() const
-{
-    // Rows are hidden only in a view that shows this model.
-    const TableViewEx* view = GetView();
-    const bool filtered = view != nullptr && view->model() == this;
-    QList<int> ids;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!filtered || !view->isRowHidden(row)) {
-            ids.append(m_pDevices->at(row).m_nDevId);
-        }
-    }
-    return ids;
-}
-
-void EncodeDevModelEx::ToggleAllChecked()
-{
-    m_oChecked.ToggleAll(VisibleIds());
-    RefreshAll();
-}
-
-int EncodeDevModelEx::RefreshList()
-{
-    QList<int> listed;
-    for (int row = 0; row < rowCount(); ++row) {
-        listed.append(m_pDevices->at(row).m_nDevId);
-    }
-    m_oChecked.KeepListed(listed);
-    return RefreshAll();
-}
-
-void EncodeDevModelEx::OnChangePos(int first, int second)
-{
-    const int rows = rowCount();
-    if (first >= 0 && second >= 0 && first < rows && second < rows) {
-        m_pDevices->swapItemsAt(first, second);
-    }
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
+#include "records/api_data_device.h"
 
 #include <QList>
 
-class CDeviceBean;
 class TableViewEx;
 
 // The encoding-device table: name, shown address, state, model, configuration and version of the
 // page's device records (read in place; the page owns them). Checks are kept by device id, so they
 // follow a device through sorting and reloads; the rows' text colour tells on-line from off-line.
-class EncodeDevModelEx : public ModelEx
+class EncodeDevModelEx : public IdCheckModelEx<CDeviceBean>
 {
     Q_OBJECT
 
@@ -37,27 +37,9 @@ public:
     // The address the service resolved at login when there is one, else the configured one.
     static QString ShownAddress(const CDeviceBean& device);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // The header of the check column: unchecks everything when every row the view shows is checked,
-    // otherwise checks exactly the shown rows; then refreshes.
-    void ToggleAllChecked();
-    // After the page reloaded its records: devices no longer listed lose their checks, then the
-    // model is reset with its filter and sort applied again.
-    int RefreshList();
-
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
-
-public Q_SLOTS:
-    void OnChangePos(int first, int second);
-
-private:
-    QList<int> VisibleIds() const;
-
-    QList<CDeviceBean>* m_pDevices;
-    IdCheckList<int> m_oChecked;
+    // The header of the check column (ToggleCheckAll under the name the page calls).
+    void ToggleAllChecked() { ToggleCheckAll(); }
 };

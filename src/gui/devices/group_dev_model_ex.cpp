@@ -2,7 +2,7 @@
 
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
-#include "gui/common/vy_palette.h"
+#include "gui/devices/device_table_roles.h"
 
 #include <QCoreApplication>
 
@@ -12,11 +12,11 @@ constexpr int kStateServerMode = 2014;
 }  // namespace
 
 GroupDevModelEx::GroupDevModelEx(TableViewEx* view, QList<GroupCameraItem>* rows, QObject* parent)
-    : ModelEx(view, parent), m_pRows(rows)
+    : IdCheckModelEx(
+          view, rows, [](const GroupCameraItem& row) { return row.deviceId; }, CheckInput::kAnyCheck, parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Name"), tr("IP Address"), tr("Status")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &GroupDevModelEx::OnChangePos);
 }
 
 GroupDevModelEx::~GroupDevModelEx() = default;
@@ -35,11 +35,6 @@ QString GroupDevModelEx::StateText(int state)
         .arg(TxtErrCode::GetInstance()->GetInlineText(state));
 }
 
-int GroupDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || m_pRows == nullptr ? 0 : m_pRows->size();
-}
-
 int GroupDevModelEx::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : kColumnCount;
@@ -50,20 +45,10 @@ QVariant GroupDevModelEx::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    const GroupCameraItem& row = m_pRows->at(index.row());
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn) {
-        return m_oChecked.IsChecked(row.deviceId) ? Qt::Checked : Qt::Unchecked;
-    }
-    if (role == Qt::ForegroundRole) {
-        if (IsOnline(row.state)) {
-            return VyPalette::kDeviceOnlineText;
-        }
-        return m_oChecked.IsChecked(row.deviceId) ? VyPalette::kDeviceOfflineCheckedText
-                                                  : VyPalette::kDeviceOfflineText;
-    }
-    // A text cut short by its column is read whole in the tool tip.
-    if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
-        return data(index, Qt::DisplayRole);
+    const GroupCameraItem& row = m_oRows.At(index.row());
+    const QVariant common = DeviceTableRole(*this, index, role, IsOnline(row.state), m_oRows.IsCheckedAt(index.row()));
+    if (common.isValid()) {
+        return common;
     }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
@@ -80,54 +65,4 @@ QVariant GroupDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool GroupDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid()) {
-        return false;
-    }
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn && index.row() < rowCount()) {
-        m_oChecked.SetChecked(m_pRows->at(index.row()).deviceId, value.toInt() != Qt::Unchecked);
-        Q_EMIT dataChanged(index, index);
-    }
-    return true;
-}
-
-QList<int> GroupDevModelEx::VisibleIds() const
-{
-    // Rows are hidden only in a view that shows this model.
-    const TableViewEx* view = GetView();
-    const bool filtered = view != nullptr && view->model() == this;
-    QList<int> ids;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!filtered || !view->isRowHidden(row)) {
-            ids.append(m_pRows->at(row).deviceId);
-        }
-    }
-    return ids;
-}
-
-void GroupDevModelEx::ToggleAllChecked()
-{
-    m_oChecked.ToggleAll(VisibleIds());
-    RefreshAll();
-}
-
-int GroupDevModelEx::RefreshList()
-{
-    QList<int> listed;
-    for (int row = 0; row < rowCount(); ++row) {
-        listed.append(m_pRows->at(row).deviceId);
-    }
-    m_oChecked.KeepListed(listed);
-    return RefreshAll();
-}
-
-void GroupDevModelEx::OnChangePos(int first, int second)
-{
-    const int rows = rowCount();
-    if (first >= 0 && second >= 0 && first < rows && second < rows) {
-        m_pRows->swapItemsAt(first, second);
-    }
 }

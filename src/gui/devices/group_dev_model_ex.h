@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 #include "gui/devices/group_camera_item.h"
 
@@ -11,7 +11,7 @@ class TableViewEx;
 // The group member table: check, name, shown address and state of the page's rows (read in place;
 // the page owns them). Checks are kept by device id, so they follow a camera through sorting and
 // reloads; the text colour tells on-line from off-line rows.
-class GroupDevModelEx : public ModelEx
+class GroupDevModelEx : public IdCheckModelEx<GroupCameraItem>
 {
     Q_OBJECT
 
@@ -25,27 +25,9 @@ public:
     // "Online", or "Offline(<the code's inline text>)".
     static QString StateText(int state);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // The header of the check column: unchecks everything when every row the view shows is checked,
-    // otherwise checks exactly the shown rows; then refreshes.
-    void ToggleAllChecked();
-    // After the page reloaded its rows: devices no longer listed lose their checks, then the model is
-    // reset with its filter and sort applied again.
-    int RefreshList();
-
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
-
-public Q_SLOTS:
-    void OnChangePos(int first, int second);
-
-private:
-    QList<int> VisibleIds() const;
-
-    QList<GroupCameraItem>* m_pRows;
-    IdCheckList<int> m_oChecked;
+    // The header of the check column (ToggleCheckAll under the name the page calls).
+    void ToggleAllChecked() { ToggleCheckAll(); }
 };

@@ -6,20 +6,16 @@
 
 CloudDevModelEx::CloudDevModelEx(TableViewEx* view, QList<CDeviceBean>* devices, const QHash<int, QString>* aliases,
                                  QObject* parent)
-    : ModelEx(view, parent), m_pDevices(devices), m_pAliases(aliases)
+    : IdCheckModelEx(
+          view, devices, [](const CDeviceBean& row) { return row.m_nDevId; }, CheckInput::kExactStates, parent),
+      m_pAliases(aliases)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Cloud Name"), tr("Local Name"), tr("Model"),
                                tr("Device Configuration"), tr("IP Address"), tr("Status")});
     SetIpColumn(kAddressColumn);
-    connect(this, &ModelEx::changePos, this, &CloudDevModelEx::OnChangePos);
 }
 
 CloudDevModelEx::~CloudDevModelEx() = default;
-
-int CloudDevModelEx::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || m_pDevices == nullptr ? 0 : m_pDevices->size();
-}
 
 int CloudDevModelEx::columnCount(const QModelIndex& parent) const
 {
@@ -31,12 +27,12 @@ QVariant CloudDevModelEx::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount()) {
         return QVariant();
     }
-    const CDeviceBean& device = m_pDevices->at(index.row());
+    const CDeviceBean& device = m_oRows.At(index.row());
     if (role == Qt::CheckStateRole && index.column() == kCheckColumn) {
-        return m_oChecked.IsChecked(device.m_nDevId) ? Qt::Checked : Qt::Unchecked;
+        return m_oRows.CheckStateAt(index.row());
     }
     if (role == Qt::ForegroundRole && index.row() != GetHoverRow()) {
-        return CloudDevStatus::Colour(device.m_nState, m_oChecked.IsChecked(device.m_nDevId));
+        return CloudDevStatus::Colour(device.m_nState, m_oRows.IsCheckedAt(index.row()));
     }
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
@@ -59,57 +55,4 @@ QVariant CloudDevModelEx::data(const QModelIndex& index, int role) const
         }
     }
     return ModelEx::data(index, role);
-}
-
-bool CloudDevModelEx::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid()) {
-        return false;
-    }
-    if (role == Qt::CheckStateRole && index.column() == kCheckColumn && index.row() < rowCount()) {
-        const int state = value.toInt();
-        if (state == Qt::Unchecked || state == Qt::Checked) {
-            m_oChecked.SetChecked(m_pDevices->at(index.row()).m_nDevId, state == Qt::Checked);
-            Q_EMIT dataChanged(index, index);
-        }
-    }
-    return true;
-}
-
-QList<int> CloudDevModelEx::VisibleIds() const
-{
-    const TableViewEx* view = GetView();
-    const bool filtered = view != nullptr && view->model() == this;
-    QList<int> ids;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (!filtered || !view->isRowHidden(row)) {
-            ids.append(m_pDevices->at(row).m_nDevId);
-        }
-    }
-    return ids;
-}
-
-void CloudDevModelEx::ToggleCheckAll()
-{
-    m_oChecked.ToggleAll(VisibleIds());
-    RefreshAll();
-}
-
-int CloudDevModelEx::RefreshList()
-{
-    QList<int> listed;
-    listed.reserve(rowCount());
-    for (int row = 0; row < rowCount(); ++row) {
-        listed.append(m_pDevices->at(row).m_nDevId);
-    }
-    m_oChecked.KeepListed(listed);
-    return RefreshAll();
-}
-
-void CloudDevModelEx::OnChangePos(int first, int second)
-{
-    const int rows = rowCount();
-    if (first >= 0 && second >= 0 && first < rows && second < rows) {
-        m_pDevices->swapItemsAt(first, second);
-    }
 }

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
+#include "records/api_data_device.h"
 
 #include <QHash>
 #include <QList>
 
-class CDeviceBean;
 class TableViewEx;
 
 // The own-devices table of the cloud account: cloud name, local name, model, configuration, address
 // and status of the tab's device records (read in place; the tab owns them and their local names).
 // Checks are kept by device id: each id once, and a reload drops the ids it no longer lists.
-class CloudDevModelEx : public ModelEx
+class CloudDevModelEx : public IdCheckModelEx<CDeviceBean>
 {
     Q_OBJECT
 
@@ -33,28 +33,9 @@ public:
                     QObject* parent = nullptr);
     ~CloudDevModelEx() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-    // The check column's header: unchecks all when every row the view shows is checked, otherwise
-    // checks exactly the shown rows; then refreshes.
-    void ToggleCheckAll();
-    // After the tab replaced its records: ids no longer listed lose their checks, then the model
-    // is reset with its filter and sort applied again.
-    int RefreshList();
-
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
-
-public Q_SLOTS:
-    void OnChangePos(int first, int second);
 
 private:
-    QList<int> VisibleIds() const;
-
-    QList<CDeviceBean>* m_pDevices;
     const QHash<int, QString>* m_pAliases;
-    IdCheckList<int> m_oChecked;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_list.h"
+#include "gui/common/id_check_rows.h"
 #include "gui/common/model_ex.h"
 #include "gui/discovery/cloud_share_dev_item.h"
 
@@ -11,7 +11,7 @@ class TableViewEx;
 // The table of devices other cloud accounts share with this one: name, model, configuration,
 // address, status, owner and the share's end. Checks are kept by device id as in the own-devices
 // table.
-class CloudShareDevModelEx : public ModelEx
+class CloudShareDevModelEx : public IdCheckModelEx<CloudShareDevItem>
 {
     Q_OBJECT
 
@@ -31,23 +31,6 @@ public:
     CloudShareDevModelEx(TableViewEx* view, QList<CloudShareDevItem>* rows, QObject* parent = nullptr);
     ~CloudShareDevModelEx() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-    void ToggleCheckAll();
-    int RefreshList();
-
-    IdCheckList<int>& Checked() { return m_oChecked; }
-    const IdCheckList<int>& Checked() const { return m_oChecked; }
-
-public Q_SLOTS:
-    void OnChangePos(int first, int second);
-
-private:
-    QList<int> VisibleIds() const;
-
-    QList<CloudShareDevItem>* m_pRows;
-    IdCheckList<int> m_oChecked;
 };

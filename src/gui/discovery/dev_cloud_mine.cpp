@@ -1,8 +1,6 @@
 #include "gui/discovery/dev_cloud_mine.h"
 
 #include "api/api_service.h"
-#include "gui/common/message_box.h"
-#include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/search_edit.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
@@ -15,10 +13,7 @@
 #include "records/api_data_device.h"
 #include "ui_dev_cloud_mine.h"
 
-#include <QAction>
-#include <QHeaderView>
-
-DevCloudMine::DevCloudMine(QWidget* parent) : QWidget(parent), m_ui(new Ui::DevCloudMine)
+DevCloudMine::DevCloudMine(QWidget* parent) : CloudTab(parent), m_ui(new Ui::DevCloudMine)
 {
     m_ui->setupUi(this);
     // The style sheet's names; the slots are bound by name already.
@@ -31,38 +26,14 @@ DevCloudMine::DevCloudMine(QWidget* parent) : QWidget(parent), m_ui(new Ui::DevC
                           m_ui->divisionLine_5, m_ui->divisionLine_6}) {
         line->setObjectName(QStringLiteral("divisionLine"));
     }
-    m_ui->ToolPanel->setObjectName(QStringLiteral("ToolPanelFrame"));
-    m_ui->oTableView->setObjectName(QStringLiteral("PanelFrameless"));
 
     m_pModel = new CloudDevModelEx(m_ui->oTableView, &m_oDevices, &m_oAliases, nullptr);
-    m_pModel->setParent(this);
-    m_ui->oTableView->setModel(m_pModel);
-    auto* delegate = new QNoFocusDelegate();
-    delegate->setParent(m_ui->oTableView);
-    m_ui->oTableView->setItemDelegate(delegate);
-
-    m_pConfigAction = new QAction(tr("Configuration"), this);
-    m_pRestartAction = new QAction(tr("Restart"), this);
-    connect(m_pConfigAction, &QAction::triggered, this, &DevCloudMine::doRemoteConfig);
-    connect(m_pRestartAction, &QAction::triggered, this, &DevCloudMine::doRestart);
-
-    m_ui->oTableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ui->oTableView, &QWidget::customContextMenuRequested, this, &DevCloudMine::show_ViewContextMenu);
-    CloudTabCommon::SetColumnWidths(m_ui->oTableView, {{0, 25}, {1, 150}, {2, 150}, {3, 150}, {5, 120}});
-    connect(m_ui->oTableView, &QAbstractItemView::entered, this, &DevCloudMine::mouseEnterView);
-    connect(m_ui->oTableView->horizontalHeader(), &QHeaderView::sectionPressed, this,
-            &DevCloudMine::onTableViewHeaderClicked);
-    connect(m_ui->oSearchWidget, &SearchEdit::input_changed, this, &DevCloudMine::onFilter);
+    SetUpTable(m_ui->ToolPanel, m_ui->oTableView, m_ui->oSearchWidget, m_pModel,
+               {{0, 25}, {1, 150}, {2, 150}, {3, 150}, {5, 120}});
 }
 
 DevCloudMine::~DevCloudMine()
 {
-    // Children going away may still signal (the search box hands back its hint on losing focus).
-    for (QObject* child : {static_cast<QObject*>(m_ui->oSearchWidget), static_cast<QObject*>(m_ui->oTableView),
-                           static_cast<QObject*>(m_ui->oTableView->horizontalHeader())}) {
-        child->disconnect(this);
-    }
-    m_ui->oTableView->setModel(nullptr);
     delete m_ui;
 }
 
@@ -108,18 +79,19 @@ void DevCloudMine::Show()
     m_ui->lblNum->setText(tr("Nimbra Device(%1)").arg(m_oDevices.size()));
 }
 
-const CDeviceBean* DevCloudMine::SingleChecked()
+const CDeviceBean& DevCloudMine::DeviceAt(int row) const
 {
-    const QList<int>& checked = m_pModel->Checked().Ids();
-    if (!CloudTabCommon::RequireOne(checked)) {
-        return nullptr;
-    }
-    for (const CDeviceBean& device : m_oDevices) {
-        if (device.m_nDevId == checked.first()) {
-            return &device;
-        }
-    }
-    return nullptr;
+    return m_oDevices.at(row);
+}
+
+const IdCheckList<int>& DevCloudMine::CheckedIds() const
+{
+    return m_pModel->Checked();
+}
+
+void DevCloudMine::ToggleAllChecks()
+{
+    m_pModel->ToggleCheckAll();
 }
 
 void DevCloudMine::on_oAddBtn_clicked()
@@ -137,24 +109,12 @@ void DevCloudMine::on_oAddBtn_clicked()
 
 void DevCloudMine::on_oModifyBtn_clicked()
 {
-    const CDeviceBean* checked = SingleChecked();
-    if (checked == nullptr) {
-        return;
-    }
-    DevCloudInfo dialog(this);
-    dialog.SetDevice(checked);
-    if (dialog.exec() == QDialog::Accepted) {
-        RefreshList();
-    }
+    RenameChecked();
 }
 
 void DevCloudMine::on_oDelBtn_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
-        CloudTabCommon::Post(CloudTabCommon::kKindRefusal, tr("Please select one or more devices."));
-        return;
-    }
-    if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
+    if (!ConfirmForChecked(tr("Deleting the device may affect existing services. Continue?"))) {
         return;
     }
     const QList<int>& checked = m_pModel->Checked().Ids();
@@ -190,43 +150,4 @@ void DevCloudMine::on_oRecordBtn_clicked()
 void DevCloudMine::on_oTableView_doubleClicked(const QModelIndex& /*index*/)
 {
     on_oModifyBtn_clicked();
-}
-
-void DevCloudMine::show_ViewContextMenu(const QPoint& /*pos*/)
-{
-    const int row = m_ui->oTableView->currentIndex().row();
-    if (row < 0 || row >= m_oDevices.size()) {
-        return;
-    }
-    CloudTabCommon::ShowMenu(CloudDevStatus::IsOnline(m_oDevices.at(row).m_nState), m_pConfigAction, m_pRestartAction);
-}
-
-void DevCloudMine::doRemoteConfig()
-{
-    const CDeviceBean* checked = SingleChecked();
-    if (checked != nullptr) {
-        CloudTabCommon::RemoteConfig(checked->m_nDevId);
-    }
-}
-
-void DevCloudMine::doRestart()
-{
-    CloudTabCommon::Restart(m_pModel->Checked().Ids());
-}
-
-void DevCloudMine::onTableViewHeaderClicked(int section)
-{
-    if (section == CloudDevModelEx::kCheckColumn) {
-        m_pModel->ToggleCheckAll();
-    }
-}
-
-void DevCloudMine::onFilter(const QString& text)
-{
-    m_pModel->Filter(text);
-}
-
-void DevCloudMine::mouseEnterView(const QModelIndex& index)
-{
-    m_pModel->SetHoverRow(index.row());
 }

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "gui/discovery/cloud_tab.h"
+
 #include <QHash>
 #include <QList>
-#include <QWidget>
 
 #include <list>
 
 class CDeviceBean;
 class CloudDevModelEx;
-class QAction;
 class QModelIndex;
-class QPoint;
 
 namespace Ui {
 class DevCloudMine;
@@ -20,7 +19,7 @@ class DevCloudMine;
 // Delete, Share and Sharing Records, a filter, and a menu on on-line rows (web configuration,
 // restart). Every service call is made here on the GUI thread; the rights are the service's to check.
 // Each device's local name is read once per reload, not on every paint or sort.
-class DevCloudMine : public QWidget
+class DevCloudMine : public CloudTab
 {
     Q_OBJECT
 
@@ -29,14 +28,12 @@ public:
     ~DevCloudMine() override;
 
     // Reloads the account's own devices from the service; no device stays checked.
-    void RefreshList();
+    void RefreshList() override;
     // Shows these devices; checks survive for the devices still listed unless clearChecks.
     void SetDeviceList(const std::list<CDeviceBean>& devices, bool clearChecks);
 
     const QList<CDeviceBean>& GetDevices() const { return m_oDevices; }
     CloudDevModelEx* GetModel() const { return m_pModel; }
-    QAction* GetConfigureAction() const { return m_pConfigAction; }
-    QAction* GetRestartAction() const { return m_pRestartAction; }
     // How many local names were asked of the service so far.
     int GetAliasReads() const { return m_nAliasReads; }
 
@@ -47,16 +44,13 @@ public Q_SLOTS:
     void on_oShareBtn_clicked();
     void on_oRecordBtn_clicked();
     void on_oTableView_doubleClicked(const QModelIndex& index);
-    void show_ViewContextMenu(const QPoint& pos);
-    void doRemoteConfig();
-    void doRestart();
-    void onTableViewHeaderClicked(int section);
-    void onFilter(const QString& text);
-    void mouseEnterView(const QModelIndex& index);
+
+protected:
+    const CDeviceBean& DeviceAt(int row) const override;
+    const IdCheckList<int>& CheckedIds() const override;
+    void ToggleAllChecks() override;
 
 private:
-    // The listed device of the one checked id, or null (the hint posted when not exactly one).
-    const CDeviceBean* SingleChecked();
     void ReadAliases();
     void Show();
 
@@ -64,7 +58,5 @@ private:
     CloudDevModelEx* m_pModel = nullptr;
     QList<CDeviceBean> m_oDevices;
     QHash<int, QString> m_oAliases;
-    QAction* m_pConfigAction = nullptr;
-    QAction* m_pRestartAction = nullptr;
     int m_nAliasReads = 0;
 };

@@ -1,16 +1,14 @@
 #pragma once
 
 #include "gui/discovery/cloud_share_dev_item.h"
+#include "gui/discovery/cloud_tab.h"
 
 #include <QList>
-#include <QWidget>
 
 #include <list>
 
 class CloudShareDevModelEx;
-class QAction;
 class QModelIndex;
-class QPoint;
 
 namespace Ui {
 class DevCloudShare;
@@ -19,7 +17,7 @@ class DevCloudShare;
 // The devices other cloud accounts share with this one, below the own devices on the cloud page:
 // rename (Edit), Cancel Sharing, a filter and the on-line rows' menu, as the own-devices tab does.
 // A press on the tool panel's free space asks the page to fold or unfold the table.
-class DevCloudShare : public QWidget
+class DevCloudShare : public CloudTab
 {
     Q_OBJECT
 
@@ -27,7 +25,7 @@ public:
     explicit DevCloudShare(QWidget* parent = nullptr);
     ~DevCloudShare() override;
 
-    void RefreshList();
+    void RefreshList() override;
     void SetDeviceList(const std::list<CDeviceBean>& devices, bool clearChecks);
     // Shows or hides the table; the tool panel stays.
     void SetListVisible(bool visible);
@@ -47,21 +45,17 @@ public Q_SLOTS:
     void on_oRenameBtn_clicked();
     void on_oCancelShareBtn_clicked();
     void on_oTableView_doubleClicked(const QModelIndex& index);
-    void show_ViewContextMenu(const QPoint& pos);
-    void doRemoteConfig();
-    void doRestart();
-    void onTableViewHeaderClicked(int section);
-    void onFilter(const QString& text);
-    void mouseEnterView(const QModelIndex& index);
+
+protected:
+    const CDeviceBean& DeviceAt(int row) const override;
+    const IdCheckList<int>& CheckedIds() const override;
+    void ToggleAllChecks() override;
 
 private:
-    const CDeviceBean* SingleChecked();
     void Fill(const std::list<CDeviceBean>& devices);
 
     Ui::DevCloudShare* m_ui;
     CloudShareDevModelEx* m_pModel = nullptr;
     QList<CloudShareDevItem> m_oRows;
-    QAction* m_pConfigAction = nullptr;
-    QAction* m_pRestartAction = nullptr;
     int m_nReloads = 0;
 };

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -26,27 +25,11 @@ namespace {
 
 constexpr int kPictureBoundMs = 30000;
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    if (argc != 3) {
-        std::cerr << "usage: screenshot_check <program> <picture.png>" << std::endl;
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const QString picture = QString::fromLocal8Bit(argv[2]);
-
-    if (const int copied = run.CopyShipped(program); copied != 0) {
-        return copied;
-    }
-    if (run.Prepare() != 0) {
-        return run.Fail("the program folder cannot be prepared");
+    if (const int ready = run.SetUp(program, QString(), QByteArray(), [&] { return run.Prepare(); }); ready != 0) {
+        return ready;
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {
         return started;
@@ -68,4 +51,11 @@ int main(int argc, char** argv)
     }
     std::cout << "screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "screenshot check", "screenshot_check <program> <picture.png>", Check);
 }

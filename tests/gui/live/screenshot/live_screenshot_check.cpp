@@ -146,29 +146,13 @@ QImage PageArea(const QImage& screen)
     return screen.copy(screen.width() * 2 / 5, screen.height() / 5, screen.width() / 2, screen.height() * 3 / 5);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    if (argc != 3) {
-        std::cerr << "usage: live_screenshot_check <program> <picture.png>" << std::endl;
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("live screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const QString picture = QString::fromLocal8Bit(argv[2]);
-    if (const int written = run.WriteSimulation(QStringLiteral("live-sim.json"), Simulation()); written != 0) {
-        return written;
-    }
-    if (const int copied = run.CopyShipped(program); copied != 0) {
-        return copied;
-    }
-    if (Prepare(run) != 0) {
-        return run.Fail("the program folder cannot be prepared");
+    if (const int ready =
+            run.SetUp(program, QStringLiteral("live-sim.json"), Simulation(), [&] { return Prepare(run); });
+        ready != 0) {
+        return ready;
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {
         return started;
@@ -231,4 +215,12 @@ int main(int argc, char** argv)
     }
     std::cout << "live screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "live screenshot check", "live_screenshot_check <program> <picture.png>",
+                                Check);
 }
