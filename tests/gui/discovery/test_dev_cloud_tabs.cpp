@@ -468,7 +468,7 @@ TEST_F(CloudTabsTest, AnUnreadableShareListIsToldAnEmptyOneIsNot)
         QStringList texts;
         if (c.body != nullptr) {
             // The service's own answer to the same reply, then the dialog's.
-            ASSERT_TRUE(m_oCloud.Script("GET", "*", c.status, c.body, 2));
+            ASSERT_TRUE(m_oCloud.Script("GET", "/v2/p", c.status, c.body, 2));
             std::list<CShareDevInfo> shares;
             const int code = Service()->NimbraGetShareList(shares);
             EXPECT_NE(code, 0);
