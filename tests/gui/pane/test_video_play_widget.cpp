@@ -639,7 +639,11 @@ protected:
         void* handle = widget.Handle();
         ASSERT_EQ(Service()->AvRealPlay(m_ullCamera, handle, 0), 0);
         ASSERT_EQ(VSIM_Advance(200), 1);
-        widget.updateVideo();
+        // The stand-in is idle once it has handed the frames over; the service's decoding may still run.
+        ASSERT_TRUE(WaitUntil([&widget] {
+            widget.updateVideo();
+            return !widget.FrameSize().isEmpty();
+        }));
     }
 
     // Stops what plays on the widget's handle and checks the service no longer plays there.
