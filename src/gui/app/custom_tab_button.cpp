@@ -20,6 +20,8 @@ const QString& IconSheet()
     return sheet;
 }
 
+constexpr int kIconSize = 24;
+constexpr int kIconMargins = 10 + 5;  // the sheet's left and right margins
 constexpr int kCloseSize = 16;
 constexpr int kCloseRightGap = 17;  // the close button's left edge, counted from the right
 constexpr int kCloseTop = 4;
@@ -61,6 +63,8 @@ CCustomTabButton::CCustomTabButton(const QString& caption, const QString& inacti
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     m_pIcon = new QLabel(this);
+    // An empty label asks for no room: without a floor the caption beside it squeezes the icon away.
+    m_pIcon->setMinimumSize(kIconSize + kIconMargins, kIconSize);
     ShowIcon(m_strInactiveIcon);
     layout->addWidget(m_pIcon);
 
