@@ -34,6 +34,10 @@ public:
     CUserBean& operator=(const CUserBean& other);
     ~CUserBean();
 
+    // What the service hands out in m_strPassword instead of the stored password, and what a modify
+    // carries to keep it. Odd length, so no scrambled text can equal it.
+    static constexpr const char* PASSWORD_PLACEHOLDER = "***************";
+
     int m_nUserId;
     std::string m_strName;
     std::string m_strPassword;  // scrambled, as the table holds it

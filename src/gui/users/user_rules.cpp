@@ -1,6 +1,5 @@
 #include "gui/users/user_rules.h"
 
-#include "mc/users/mc_usermanager.h"
 #include "records/api_data_user.h"
 #include "util/api_util.h"
 
@@ -100,5 +99,5 @@ int UserRules::PasswordForSave(bool addMode, const QString& typed, const QString
 
 QString UserRules::StoredPasswordPlaceholder()
 {
-    return QString::fromLatin1(CUserManager::PASSWORD_PLACEHOLDER);
+    return QString::fromLatin1(CUserBean::PASSWORD_PLACEHOLDER);
 }

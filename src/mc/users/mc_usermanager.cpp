@@ -10,8 +10,6 @@
 
 #include <string>
 
-const char* const CUserManager::PASSWORD_PLACEHOLDER = "***************";
-
 namespace {
 
 constexpr unsigned long long kAllOnes = ~0ull;

@@ -18,9 +18,8 @@
 class VYM_SVC_EXPORT CUserManager : public IManager<CUserBean>, public CDbManager
 {
 public:
-    // Stands for "the stored password": odd length, so no scrambled text can equal it. A modify
-    // that carries it keeps the stored password.
-    static const char* const PASSWORD_PLACEHOLDER;
+    // Stands for "the stored password" in the records handed out; a modify that carries it keeps it.
+    static constexpr const char* PASSWORD_PLACEHOLDER = CUserBean::PASSWORD_PLACEHOLDER;
     static constexpr int NO_PERMISSION = 2026;
     static constexpr int RIGHT_USER_MANAGEMENT = 1000;
 
