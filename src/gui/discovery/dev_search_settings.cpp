@@ -5,6 +5,7 @@
 
 #include <QSettings>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -37,6 +38,24 @@ void Write(QSettings& file, const DevSearchSettings& in)
     file.setValue(QLatin1String(kEndKey), in.endAddress);
 }
 
+// Runs work on the mode's group of "config.ini" and closes the file, answering the first failure.
+int InModeGroup(int mode, const std::function<void(QSettings&)>& work)
+{
+    const QString group = DevSearchSettings::GroupName(mode);
+    if (group.isEmpty()) {
+        return DevSearchSettings::kErrMode;
+    }
+    std::unique_ptr<QSettings> file;
+    const int opened = GuiSettings::OpenConfig(file);
+    if (opened != GuiSettings::kOk) {
+        return opened;
+    }
+    file->beginGroup(group);
+    work(*file);
+    file->endGroup();
+    return GuiSettings::Close(file);
+}
+
 }  // namespace
 
 const char* const DevSearchSettings::kDefaultStart = "192.168.0.1";
@@ -56,63 +75,29 @@ QString DevSearchSettings::GroupName(int mode)
 
 int DevSearchSettings::WriteDefaults(int mode)
 {
-    const QString group = GroupName(mode);
-    if (group.isEmpty()) {
-        return kErrMode;
-    }
-    std::unique_ptr<QSettings> file;
-    const int opened = GuiSettings::OpenConfig(file);
-    if (opened != GuiSettings::kOk) {
-        return opened;
-    }
-    const DevSearchSettings defaults;
-    DevSearchSettings current;
-    file->beginGroup(group);
-    // Every start-up builds the panel: a file that holds every key already is not written again.
-    bool complete = true;
-    for (const char* key : {kAutoKey, kSectionKey, kStartKey, kEndKey}) {
-        complete = complete && file->contains(QLatin1String(key));
-    }
-    if (!complete) {
-        Read(*file, &defaults, current);
-        Write(*file, current);
-    }
-    file->endGroup();
-    return GuiSettings::Close(file);
+    return InModeGroup(mode, [](QSettings& file) {
+        // Every start-up builds the panel: a file that holds every key already is not written again.
+        bool complete = true;
+        for (const char* key : {kAutoKey, kSectionKey, kStartKey, kEndKey}) {
+            complete = complete && file.contains(QLatin1String(key));
+        }
+        if (!complete) {
+            const DevSearchSettings defaults;
+            DevSearchSettings current;
+            Read(file, &defaults, current);
+            Write(file, current);
+        }
+    });
 }
 
 int DevSearchSettings::Load(int mode, DevSearchSettings& settings)
 {
-    const QString group = GroupName(mode);
-    if (group.isEmpty()) {
-        return kErrMode;
-    }
-    std::unique_ptr<QSettings> file;
-    const int opened = GuiSettings::OpenConfig(file);
-    if (opened != GuiSettings::kOk) {
-        return opened;
-    }
-    file->beginGroup(group);
-    Read(*file, nullptr, settings);
-    file->endGroup();
-    return GuiSettings::Close(file);
+    return InModeGroup(mode, [&settings](QSettings& file) { Read(file, nullptr, settings); });
 }
 
 int DevSearchSettings::Save(int mode, const DevSearchSettings& settings)
 {
-    const QString group = GroupName(mode);
-    if (group.isEmpty()) {
-        return kErrMode;
-    }
-    std::unique_ptr<QSettings> file;
-    const int opened = GuiSettings::OpenConfig(file);
-    if (opened != GuiSettings::kOk) {
-        return opened;
-    }
-    file->beginGroup(group);
-    Write(*file, settings);
-    file->endGroup();
-    return GuiSettings::Close(file);
+    return InModeGroup(mode, [&settings](QSettings& file) { Write(file, settings); });
 }
 
 int DevSearchSettings::CheckRange(unsigned int start, unsigned int end)

@@ -311,28 +311,27 @@ void UserInfo::OnSwitchRow(const QModelIndex& index)
 
 void UserInfo::OnSelCamera()
 {
-    if (m_nCurrentRight < 0) {
-        return;
-    }
     QList<unsigned long long> checked;
     m_ui->oCamera->GetCheckedCameras(checked);
     std::list<unsigned long long> all;
     m_ui->oCamera->GetAllCameras(all);
-    if (PrivilegeRights::ApplyTreeChecks(m_nCurrentRight, m_oUser.m_oPermissionMap, m_bPrivileged, checked, all)) {
-        m_pModel->CheckedCodes().append(m_nCurrentRight);
-        m_pModel->Refresh();
-    }
+    ApplyTreeChecks(checked, all);
 }
 
 void UserInfo::OnSelDevice()
 {
-    if (m_nCurrentRight < 0) {
-        return;
-    }
     QList<unsigned long long> checked;
     m_ui->oDevice->GetCheckedIds(checked);
     std::list<unsigned long long> all;
     m_ui->oDevice->GetAllCameras(all);
+    ApplyTreeChecks(checked, all);
+}
+
+void UserInfo::ApplyTreeChecks(const QList<unsigned long long>& checked, const std::list<unsigned long long>& all)
+{
+    if (m_nCurrentRight < 0) {
+        return;
+    }
     if (PrivilegeRights::ApplyTreeChecks(m_nCurrentRight, m_oUser.m_oPermissionMap, m_bPrivileged, checked, all)) {
         m_pModel->CheckedCodes().append(m_nCurrentRight);
         m_pModel->Refresh();

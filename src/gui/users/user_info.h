@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 
+#include <list>
+
 class CDeviceBean;
 class PrivilegeModel;
 
@@ -58,6 +60,8 @@ public Q_SLOTS:
     void OnSelDevice();
 
 private:
+    // The tree's checks become the current right's resources; without a current right nothing changes.
+    void ApplyTreeChecks(const QList<unsigned long long>& checked, const std::list<unsigned long long>& all);
     void Post(int kind, const QString& text) const;
     void FitRightNames();
 
