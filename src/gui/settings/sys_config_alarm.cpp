@@ -1,5 +1,6 @@
 #include "gui/settings/sys_config_alarm.h"
 
+#include "api/api_service.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/settings/sys_config_files.h"
 #include "gui/settings/sys_config_page.h"
@@ -80,7 +81,14 @@ int SysConfigAlarm::Save()
     if (shown.soundOn) {
         m_ui->oSoundDur->setText(QString::number(built.m_nAlarmDuration));
     }
-    return SysConfigPage::Write(kConfigId, m_oStored, built);
+    if (!AlarmValues::Changed(m_oStored, built)) {
+        return 0;
+    }
+    const int written = CServiceManager::GetInstance()->SetSysConfig(kConfigId, &built);
+    if (written == 0) {
+        m_oStored = built;
+    }
+    return written;
 }
 
 QString SysConfigAlarm::ChooseWavFile(const QString& folder)

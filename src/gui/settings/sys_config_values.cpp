@@ -111,6 +111,13 @@ int AlarmValues::Build(const CAlarmParam& stored, const Shown& shown, CAlarmPara
     return 0;
 }
 
+bool AlarmValues::Changed(const CAlarmParam& stored, const CAlarmParam& built)
+{
+    CAlarmParam own = built;
+    own.m_strAlarmSoundFile = stored.m_strAlarmSoundFile;
+    return own != stored;
+}
+
 CServiceParam ServiceValues::Build(const CServiceParam& stored, bool autoSync, ShownCode interval)
 {
     CServiceParam built = stored;

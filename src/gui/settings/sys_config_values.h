@@ -62,9 +62,13 @@ struct Shown {
     QString otherAlarm;  // also the general alarm sound
 };
 
-// 0 and the record to compare, or kErrEmptyDuration when the sound is on and no duration is given.
-// The duration is clamped into 2 to 20 seconds whatever the edit holds.
+// 0 and the record to write, or kErrEmptyDuration when the sound is on and no duration is given.
+// The duration is clamped into 2 to 20 seconds whatever the edit holds. The general alarm sound takes
+// the other-alarm row's path.
 int Build(const CAlarmParam& stored, const Shown& shown, CAlarmParam& built);
+// Whether built needs writing: a general alarm sound that differs only because it follows the
+// other-alarm row is no change of its own, so a save without any change writes nothing.
+bool Changed(const CAlarmParam& stored, const CAlarmParam& built);
 }  // namespace AlarmValues
 
 namespace ServiceValues {

@@ -200,7 +200,7 @@ std::vector<PageCase> SettingsPagesTest::Cases()
                          EXPECT_EQ(Edit(p, 6)->text().toStdString(), folder + "other.wav");
                          EXPECT_FALSE(Edit(p, 1)->isVisibleTo(p));
                      },
-                     [](QWidget* p) { Edit(p, 0)->setText(QStringLiteral("7")); }, nullptr, nullptr, -1, true});
+                     [](QWidget* p) { Edit(p, 0)->setText(QStringLiteral("7")); }, nullptr, nullptr, -1, false});
     cases.push_back({"service", 201, 110, MakeOf<SysConfigService>(), SaveOf<SysConfigService>(),
                      [](CServiceManager* s) {
                          CServiceParam r;

@@ -300,3 +300,21 @@ TEST(SettingsValues, FolderCopiesMergeAndRefuseToRecurseIntoThemselves)
     EXPECT_EQ(ReadFile(dst + QStringLiteral("/c.txt")), QByteArray("new a"));
     EXPECT_FALSE(MaterialFiles::CopyFile(src + QStringLiteral("/none.txt"), dst + QStringLiteral("/d.txt")));
 }
+
+TEST(SettingsValues, TheGeneralAlarmSoundAloneIsNoChange)
+{
+    CAlarmParam stored;  // as the factory values have it: two different files
+    stored.m_strAlarmSoundFile = "/s/alarm_sound.wav";
+    stored.m_strOtherAlarmFile = "/s/other_alarm.wav";
+    AlarmValues::Shown shown;
+    shown.otherAlarm = QStringLiteral("/s/other_alarm.wav");
+    CAlarmParam built;
+    ASSERT_EQ(AlarmValues::Build(stored, shown, built), 0);
+    EXPECT_EQ(built.m_strAlarmSoundFile, "/s/other_alarm.wav");
+    EXPECT_FALSE(AlarmValues::Changed(stored, built));
+    // With any change of its own the record is written, the general sound following the other row.
+    shown.motion = QStringLiteral("/s/motion.wav");
+    ASSERT_EQ(AlarmValues::Build(stored, shown, built), 0);
+    EXPECT_TRUE(AlarmValues::Changed(stored, built));
+    EXPECT_EQ(built.m_strAlarmSoundFile, "/s/other_alarm.wav");
+}
