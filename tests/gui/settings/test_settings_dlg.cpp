@@ -186,15 +186,23 @@ TEST_F(SettingsDlgTest, AFailedPageStopsTheSavingAndKeepsTheDialogOpen)
     EXPECT_EQ(CountLogRows(108), logRows + 1);
 }
 
+TEST_F(SettingsDlgTest, AWriteWithoutTheRightFailsAsTheDialogsFailure)
+{
+    ASSERT_EQ(AddOperator("viewer", "pw-viewer", {100}), 0);
+    ASSERT_EQ(LoginAs("viewer", "pw-viewer"), 0);
+    const std::string before = Snapshot(102);
+    SysConfigDlg dlg(0, &m_frame);
+    dlg.show();
+    Pick(Combo(Stack(dlg)->widget(SysConfigDlg::kPageLog), 1), 3);
+    DialogButton(dlg, QStringLiteral("OK"))->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Failed to save system configurations.")});
+    EXPECT_EQ(Snapshot(102), before);
+}
+
 TEST_F(SettingsDlgTest, OkWithoutAChangeWritesNothingAndCloses)
 {
-    {
-        // The first save takes what the pages show for values they do not all show.
-        SysConfigDlg first(0, &m_frame);
-        first.show();
-        DialogButton(first, QStringLiteral("OK"))->click();
-        TakeMessages();
-    }
+    // A fresh program folder: the factory values, the general and the other alarm sound two files.
     const QByteArray config = ConfigHash();
     ASSERT_FALSE(config.isEmpty());
     const unsigned rows = AllLogRows();

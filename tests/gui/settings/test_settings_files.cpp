@@ -3,6 +3,7 @@
 #include "api/api_service.h"
 #include "gui/common/pop_msg.h"
 #include "gui/settings/file_tree.h"
+#include "gui/settings/my_file_select.h"
 #include "mc/db/mc_manager.h"
 #include "gui/settings/settings_test_env.h"
 #include "gui/settings/sys_config_maintenance.h"
@@ -192,6 +193,13 @@ TEST_F(SettingsFilesTest, ADoubleClickOpensExactlyTheFilesLocalUrl)
     const QUrl opened = UrlRecorder::Opened().first();
     EXPECT_EQ(opened, QUrl::fromLocalFile(QFileInfo(m_strFolder + QLatin1Char('/') + name).absoluteFilePath()));
     EXPECT_EQ(QFileInfo(opened.toLocalFile()).fileName(), name);
+}
+
+TEST_F(SettingsFilesTest, TheImportDialogIsTitledWithoutHelpButton)
+{
+    myFileSelect select(&m_frame);
+    EXPECT_EQ(select.windowTitle(), QStringLiteral("Import Files"));
+    EXPECT_FALSE(select.windowFlags() & Qt::WindowContextHelpButtonHint);
 }
 
 TEST_F(SettingsFilesTest, BrowseIsStoredOnlyBySaveAndCancelChangesNothing)
