@@ -148,6 +148,18 @@ void LinkageDevicesTest::SetUp()
         ScaledBound(15000)));
     ASSERT_TRUE(DeviceOnline(m_nRecorder2));
     ASSERT_TRUE(DeviceOnline(m_nCam));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            VSIM_Advance(40);
+            CGroupBean own;
+            if (Service()->GroupGetElementByDevId(m_nRecorder2, own) != 0) {
+                return false;
+            }
+            m_nBackGroup = own.m_nGroupId;
+            m_nBack = GroupChannelId(m_nBackGroup, m_nRecorder2, 1, true);
+            return m_nBack != -1;
+        },
+        ScaledBound(15000)));
 }
 
 unsigned long long LinkageDevicesTest::CameraId(int group, int device)

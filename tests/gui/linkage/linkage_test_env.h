@@ -69,7 +69,9 @@ protected:
     int m_nRecorder = -1;
     int m_nRecorder2 = -1;
     int m_nCam = -1;
-    int m_nGate = -1;   // recorder channel 1 (type 49)
-    int m_nYard = -1;   // recorder channel 2 (type 49, PTZ)
-    int m_nLobby = -1;  // the camera's channel (type 112, PTZ)
+    int m_nGate = -1;       // recorder channel 1 (type 49)
+    int m_nYard = -1;       // recorder channel 2 (type 49, PTZ)
+    int m_nLobby = -1;      // the camera's channel (type 112, PTZ)
+    int m_nBackGroup = -1;  // the group NVR2's channel went to
+    int m_nBack = -1;       // NVR2's channel (type 49)
 };
