@@ -1,5 +1,6 @@
 #include "gui/linkage/add_alarm_source_dlg.h"
 
+#include "gui/common/dialog_title.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
@@ -8,6 +9,8 @@
 #include "gui/linkage/linkage_values.h"
 #include "records/api_data_device.h"
 #include "ui_add_alarm_source_dlg.h"
+
+#include <QLabel>
 
 namespace {
 
@@ -19,6 +22,7 @@ QList<int>& LinkedIds()
 }
 
 constexpr int kRecorderKind = 48;
+constexpr int kTitleChrome = 140;  // icon, buttons, margins and shadow around the title text
 
 }  // namespace
 
@@ -44,6 +48,12 @@ AddAlarmSourceDlg::AddAlarmSourceDlg(QList<int> linked, QWidget* parent)
     m_ui->btnOk->setObjectName(QStringLiteral("btnPublic"));
     m_ui->btnCancel->setObjectName(QStringLiteral("btnPublic"));
     m_pTabs->setObjectName(QStringLiteral("CustomTabWidget"));
+    // The title bar shows the whole title with the shipped font.
+    if (auto* title = GetTitle() != nullptr ? GetTitle()->findChild<QLabel*>() : nullptr) {
+        title->ensurePolished();
+        const int needed = title->fontMetrics().horizontalAdvance(windowTitle()) + kTitleChrome;
+        resize(qMax(width(), needed), height());
+    }
 }
 
 AddAlarmSourceDlg::~AddAlarmSourceDlg() = default;

@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kRightAlarmConfig = 800;
+constexpr int kTreeWidth = 280;  // long camera names stay readable
 
 const QList<int>& DeviceKinds()
 {
@@ -53,6 +54,7 @@ AlarmConfigForm::AlarmConfigForm(QWidget* parent) : PageForm(parent), m_ui(new U
     for (QSplitter* splitter : {m_ui->deviceSplitter, m_ui->cameraSplitter}) {
         splitter->setStretchFactor(0, 0);
         splitter->setStretchFactor(1, 1);
+        splitter->setSizes({kTreeWidth, width() - kTreeWidth});
     }
     m_ui->oDeviceAlarmBtn->setText(tr("Device"));
     m_ui->oCameraAlarmBtn->setText(tr("Camera"));

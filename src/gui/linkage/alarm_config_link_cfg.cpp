@@ -40,6 +40,7 @@ constexpr int kAlarmInput = 0x40003;
 constexpr int kAlarmInputCleared = 0x40004;
 constexpr int kRowHeight = 25;
 constexpr int kAllBits32 = -1;
+constexpr int kComboFrame = 40;  // a combo box's frame, padding and arrow
 
 CServiceManager* Service()
 {
@@ -79,6 +80,8 @@ AlarmConfigLinkCfg::AlarmConfigLinkCfg(QWidget* parent) : QWidget(parent), m_ui(
                             static_cast<QWidget*>(m_ui->oAddBtn), static_cast<QWidget*>(m_ui->oDeleteBtn)}) {
         widget->setObjectName(QStringLiteral("btnPublic"));
     }
+    // The type button alone among the common buttons holds a menu and a long text.
+    m_ui->oAlarmTypeBtn->setProperty("alarmTypeButton", true);
     m_ui->btnCopy->setObjectName(QStringLiteral("IconToolBtn"));
     m_ui->frame_2->setObjectName(QStringLiteral("ToolPanel3"));
     m_ui->oAlarmParaBtn->setObjectName(QStringLiteral("CommandLinkBtn"));
@@ -116,8 +119,15 @@ AlarmConfigLinkCfg::AlarmConfigLinkCfg(QWidget* parent) : QWidget(parent), m_ui(
                                       tr("Recording"), tr("Live View"), tr("Goto Preset"), tr("Alarm Output")});
     const int widths[kColumnCount] = {30, 200, 140, 150, 120, 120, 100};
     for (int column = 0; column < kColumnCount; ++column) {
-        table->setColumnWidth(column, widths[column]);
+        // A larger font keeps each header whole.
+        table->setColumnWidth(column, qMax(widths[column], table->horizontalHeader()->sectionSizeHint(column)));
     }
+    // The live-view box shows its longest choice whole.
+    int longest = 0;
+    for (const auto& choice : LinkageValues::DurationChoices()) {
+        longest = qMax(longest, table->fontMetrics().horizontalAdvance(choice.first));
+    }
+    table->setColumnWidth(kColLiveView, qMax(table->columnWidth(kColLiveView), longest + kComboFrame));
     table->setMouseTracking(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -586,6 +596,7 @@ void AlarmConfigLinkCfg::AddLinkRow(int row, int cameraId)
     Service()->DevGetElement(cameraId, device);
     auto* name = new QTableWidgetItem(FromUtf8(device.m_strName));
     name->setData(Qt::UserRole, cameraId);
+    name->setToolTip(name->text());
     table->setItem(row, kColCamera, name);
 
     ShowStorageCell(row, cameraId);
@@ -653,6 +664,7 @@ void AlarmConfigLinkCfg::ShowStorageCell(int row, int cameraId)
     }
     auto* item = new QTableWidgetItem(text);
     item->setForeground(QColor(0, 0, 0));
+    item->setToolTip(text);
     m_ui->tableWidget->setItem(row, kColStorage, item);
 }
 

@@ -4,6 +4,7 @@
 #include "gui/common/vy_edit.h"
 #include "ui_alarm_input.h"
 
+#include <QLabel>
 #include <QListView>
 
 namespace {
@@ -32,6 +33,16 @@ AlarmInput::AlarmInput(QWidget* parent) : QWidget(parent), m_ui(new Ui::AlarmInp
         combo->setView(new QListView(combo));
     }
     InitStatusCombo();
+    // The labels keep one fixed width, wider only when the shipped font needs it.
+    int labelWidth = 0;
+    const QList<QLabel*> labels = findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        label->ensurePolished();
+        labelWidth = qMax(labelWidth, qMax(label->maximumWidth(), label->sizeHint().width()));
+    }
+    for (QLabel* label : labels) {
+        label->setFixedWidth(labelWidth);
+    }
     connect(m_ui->oSwitchInIdCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &AlarmInput::changeBySwitchId);
 }

@@ -43,6 +43,9 @@ SysConfigMail::SysConfigMail(QWidget* parent) : QWidget(parent), m_ui(new Ui::Sy
     // The style sheet's name for common buttons; the slots are bound by name already.
     m_ui->btnDefault->setObjectName(QStringLiteral("btnPublic"));
     m_ui->btnSend->setObjectName(QStringLiteral("btnPublic"));
+    // The form's least width for the TLS box is below its text's with the shipped font.
+    m_ui->EnableSSL->ensurePolished();
+    m_ui->EnableSSL->setMinimumWidth(qMax(m_ui->EnableSSL->minimumWidth(), m_ui->EnableSSL->sizeHint().width()));
     LoadConfig();
     on_UseAuth_clicked();
 }
