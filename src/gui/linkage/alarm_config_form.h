@@ -3,10 +3,21 @@
 #include "gui/common/module_table.h"
 #include "gui/common/page_form.h"
 
-class QLabel;
+#include <memory>
 
-// The alarm configuration page (page id 5) in its least form: it shows its module name, which is all it holds, for
-// every user alike.
+class AlarmConfigLinkCfg;
+class CDeviceBean;
+class CSubTabWidget;
+class DevicePanel;
+class GroupPanel;
+
+namespace Ui {
+class AlarmConfigForm;
+}
+
+// The alarm configuration page (page id 5): the tab "Camera Alarm" pairs the camera tree with one
+// linkage editor, the tab "Device Alarm" the tree of devices of kinds 0 and 48 with another. A press
+// on a tree node hands its id to that tab's editor, which loads, shows and saves the configuration.
 class AlarmConfigForm : public PageForm
 {
     Q_OBJECT
@@ -17,9 +28,20 @@ public:
     explicit AlarmConfigForm(QWidget* parent = nullptr);
     ~AlarmConfigForm() override;
 
-    // Shows the module name again.
+    // Clears both editors and rebuilds both trees with the rights of the user now logged in.
     void ResetForUser() override;
 
+    CSubTabWidget* GetTabs() const { return m_pTabs; }
+    AlarmConfigLinkCfg* GetCameraEditor() const;
+    AlarmConfigLinkCfg* GetDeviceEditor() const;
+    GroupPanel* GetGroupPanel() const;
+    DevicePanel* GetDevicePanel() const;
+
 private:
-    QLabel* m_pName = nullptr;
+    std::unique_ptr<Ui::AlarmConfigForm> m_ui;
+    CSubTabWidget* m_pTabs = nullptr;
 };
+
+// The camera tree's filter: cameras of devices not of type 99 or 113 for which the user holds right
+// 800 (the camera id of that camera in that group).
+bool AlarmConfigFormDevFilter(int groupId, const CDeviceBean* device);

@@ -5,7 +5,6 @@
 #include "gui/alarm/frame_pop.h"
 #include "gui/app/home_btn.h"
 #include "gui/emap/map_form.h"
-#include "gui/linkage/alarm_config_form.h"
 #include "gui/live/live_form.h"
 #include "gui/pane/broadcast_dlg.h"
 #include "gui/playback/play_back_form.h"
@@ -44,11 +43,6 @@ QString ShownName(const QWidget& page)
     return label != nullptr ? label->text() : QString();
 }
 
-QPushButton* Button(const QWidget& parent, const char* objectName)
-{
-    return parent.findChild<QPushButton*>(QString::fromLatin1(objectName));
-}
-
 }  // namespace
 
 TEST_F(LeastPagesTest, EachPageShowsItsModuleNameAndKeepsThePageIdTheFrameGivesIt)
@@ -58,9 +52,9 @@ TEST_F(LeastPagesTest, EachPageShowsItsModuleNameAndKeepsThePageIdTheFrameGivesI
         int pageId;
     };
     const Case cases[] = {
-        {[] { return new LiveForm(0); }, 1},       {[] { return new MapForm(); }, 3},
-        {[] { return new AlarmConfigForm(); }, 5}, {[] { return new LiveForm(2); }, 10},
-        {[] { return new LiveForm(3); }, 11},      {[] { return new LiveForm(4); }, 12},
+        {[] { return new LiveForm(0); }, 1},  {[] { return new MapForm(); }, 3},
+        {[] { return new LiveForm(2); }, 10}, {[] { return new LiveForm(3); }, 11},
+        {[] { return new LiveForm(4); }, 12},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<PageForm> page(c.make());
@@ -214,14 +208,16 @@ TEST_F(LeastPagesTest, DialogsRunModallyAndClose)
 
     QWidget owner;
     {
+        // The settings dialog closes with Cancel, saving nothing.
         SysConfigDlg settings(0, &owner);
-        QString shown;
         AnswerNextModal([&](QWidget* dialog) {
-            shown = ShownName(*dialog);
-            QTest::mouseClick(Button(*dialog, "btnPublic"), Qt::LeftButton);
+            for (QPushButton* button : dialog->findChildren<QPushButton*>(QStringLiteral("btnPublic"))) {
+                if (button->text() == QStringLiteral("Cancel")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
         });
         EXPECT_EQ(settings.exec(), QDialog::Rejected);
-        EXPECT_EQ(shown, HomeBtn::GetModuleName(9));
     }
     {
         BroadcastDlg broadcast(&owner);

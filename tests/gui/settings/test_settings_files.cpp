@@ -1,0 +1,348 @@
+// The file management page over its folder and the maintenance page's export and import, on the real
+// service.
+#include "api/api_service.h"
+#include "gui/common/pop_msg.h"
+#include "gui/settings/file_tree.h"
+#include "gui/settings/my_file_select.h"
+#include "mc/db/mc_manager.h"
+#include "gui/settings/settings_test_env.h"
+#include "gui/settings/sys_config_maintenance.h"
+#include "gui/settings/sys_config_material.h"
+#include "gui/settings/sys_config_page.h"
+#include "gui/settings/vy_sort_filter.h"
+#include "records/api_data_config.h"
+#include "records/api_data_user.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <list>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsFilesTest : public SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        UrlRecorder::Clear();
+        m_strFolder = AppPath(QStringLiteral("File"));
+    }
+
+    static bool WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    static QByteArray ReadFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // The page's list once the model has read the folder.
+    FileTree* LoadedTree(SysConfigMaterial& page)
+    {
+        auto* tree = page.findChild<FileTree*>(QStringLiteral("treeView"));
+        VySortFilter* model = page.GetModel();
+        const QModelIndex root = tree->rootIndex();
+        if (model->rowCount(root) == 0 || model->canFetchMore(root)) {
+            QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+            model->fetchMore(root);
+            loaded.wait(5000);
+        }
+        return tree;
+    }
+
+    // Selects the entries of these names (whole rows) in the list's root folder.
+    void Select(SysConfigMaterial& page, const QStringList& names)
+    {
+        FileTree* tree = LoadedTree(page);
+        VySortFilter* model = page.GetModel();
+        for (const QString& name : names) {
+            const QModelIndex index = model->index(QDir(m_strFolder).absoluteFilePath(name));
+            ASSERT_TRUE(index.isValid()) << qPrintable(name);
+            tree->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+
+    QString m_strFolder;
+};
+
+}  // namespace
+
+TEST_F(SettingsFilesTest, TheFolderIsMadeAndListedByNameAndSize)
+{
+    ASSERT_FALSE(QFileInfo::exists(m_strFolder));
+    SysConfigMaterial page;
+    EXPECT_TRUE(QFileInfo(m_strFolder).isDir());
+    EXPECT_EQ(QDir::cleanPath(Edit(&page, 0)->text()), QDir::cleanPath(m_strFolder));
+    VySortFilter* model = page.GetModel();
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Size"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 132);
+    auto* tree = page.findChild<FileTree*>(QStringLiteral("treeView"));
+    EXPECT_TRUE(tree->isColumnHidden(2));
+    EXPECT_TRUE(tree->isColumnHidden(3));
+}
+
+TEST_F(SettingsFilesTest, ImportKeepsTopLevelFilesAndMergesFolders)
+{
+    SysConfigMaterial page;
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/same.txt"), "kept"));
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/box/inner.txt"), "old inner"));
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/box/only-here.txt"), "here"));
+    const QString outside = AppPath(QStringLiteral("Outside"));
+    ASSERT_TRUE(WriteFile(outside + QStringLiteral("/same.txt"), "incoming"));
+    ASSERT_TRUE(WriteFile(outside + QStringLiteral("/new.txt"), "new"));
+    ASSERT_TRUE(WriteFile(outside + QStringLiteral("/box/inner.txt"), "new inner"));
+    // A link to its own folder inside the imported one.
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/box"), outside + QStringLiteral("/box/again")));
+
+    SysConfigSeams::SetOpenFilesChooser([&](QWidget*, const QString& caption, const QString&, const QString&) {
+        EXPECT_EQ(caption, QStringLiteral("Import Files"));
+        return QStringList{outside + QStringLiteral("/same.txt"), outside + QStringLiteral("/new.txt"),
+                           outside + QStringLiteral("/box")};
+    });
+    ButtonText(&page, QStringLiteral("Import"))->click();
+    EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/same.txt")), QByteArray("kept"));
+    EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/new.txt")), QByteArray("new"));
+    EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/inner.txt")), QByteArray("new inner"));
+    EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/only-here.txt")), QByteArray("here"));
+    EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/box/again")));
+}
+
+TEST_F(SettingsFilesTest, ExportCopiesTheSelectionAndNeverIntoItself)
+{
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/a.txt"), "a"));
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/box/inner.txt"), "inner"));
+    const QString target = AppPath(QStringLiteral("Target"));
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/a.txt"), "there"));
+    ASSERT_TRUE(WriteFile(target + QStringLiteral("/box/inner.txt"), "old"));
+    SysConfigMaterial page;
+
+    ButtonText(&page, QStringLiteral("Export"))->click();
+    EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Please select files to export.")});
+
+    Select(page, {QStringLiteral("a.txt"), QStringLiteral("box")});
+    QString chosen;
+    SysConfigSeams::SetFolderChooser([&](QWidget*, const QString& caption, const QString&) {
+        EXPECT_EQ(caption, QStringLiteral("Select Folder"));
+        return chosen;
+    });
+    chosen = target;
+    ButtonText(&page, QStringLiteral("Export"))->click();
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/a.txt")), QByteArray("there"));
+    EXPECT_EQ(ReadFile(target + QStringLiteral("/box/inner.txt")), QByteArray("inner"));
+
+    // Into the selected folder itself: refused at once, nothing made inside it.
+    chosen = m_strFolder + QStringLiteral("/box");
+    ButtonText(&page, QStringLiteral("Export"))->click();
+    EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/box/box")));
+    EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/a.txt")), QByteArray("a"));
+}
+
+TEST_F(SettingsFilesTest, DeleteAsksAndLeavesAFolderThatHoldsFiles)
+{
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/a.txt"), "a"));
+    ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/full/inner.txt"), "inner"));
+    ASSERT_TRUE(QDir().mkpath(m_strFolder + QStringLiteral("/empty")));
+    SysConfigMaterial page;
+    ButtonText(&page, QStringLiteral("Delete"))->click();
+    EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Please select files to delete.")});
+
+    Select(page, {QStringLiteral("a.txt"), QStringLiteral("full"), QStringLiteral("empty")});
+    AnswerQuestion(false);
+    ButtonText(&page, QStringLiteral("Delete"))->click();
+    EXPECT_TRUE(QFileInfo::exists(m_strFolder + QStringLiteral("/a.txt")));
+
+    AnswerQuestion(true);
+    ButtonText(&page, QStringLiteral("Delete"))->click();
+    EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/a.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/empty")));
+    EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/full/inner.txt")), QByteArray("inner"));
+}
+
+TEST_F(SettingsFilesTest, ADoubleClickOpensExactlyTheFilesLocalUrl)
+{
+    const QString name = QStringLiteral("a #1 %.txt");
+    ASSERT_TRUE(WriteFile(m_strFolder + QLatin1Char('/') + name, "x"));
+    ASSERT_TRUE(QDir().mkpath(m_strFolder + QStringLiteral("/folder")));
+    SysConfigMaterial page;
+    FileTree* tree = LoadedTree(page);
+    VySortFilter* model = page.GetModel();
+    Q_EMIT tree->mouse_double_click(model->index(m_strFolder + QStringLiteral("/folder")));
+    EXPECT_TRUE(UrlRecorder::Opened().isEmpty());
+    Q_EMIT tree->mouse_double_click(model->index(m_strFolder + QLatin1Char('/') + name));
+    ASSERT_EQ(UrlRecorder::Opened().size(), 1);
+    const QUrl opened = UrlRecorder::Opened().first();
+    EXPECT_EQ(opened, QUrl::fromLocalFile(QFileInfo(m_strFolder + QLatin1Char('/') + name).absoluteFilePath()));
+    EXPECT_EQ(QFileInfo(opened.toLocalFile()).fileName(), name);
+}
+
+TEST_F(SettingsFilesTest, TheImportDialogIsTitledWithoutHelpButton)
+{
+    myFileSelect select(&m_frame);
+    EXPECT_EQ(select.windowTitle(), QStringLiteral("Import Files"));
+    EXPECT_FALSE(select.windowFlags() & Qt::WindowContextHelpButtonHint);
+}
+
+TEST_F(SettingsFilesTest, BrowseIsStoredOnlyBySaveAndCancelChangesNothing)
+{
+    SysConfigMaterial page;
+    const std::string stored = Snapshot(300);
+    QString chosen;
+    SysConfigSeams::SetFolderChooser([&](QWidget*, const QString&, const QString&) { return chosen; });
+    ButtonText(&page, QStringLiteral("Browse..."))->click();
+    EXPECT_EQ(Edit(&page, 0)->text().toStdString(), stored);
+    chosen = AppPath(QStringLiteral("Other"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    ButtonText(&page, QStringLiteral("Browse..."))->click();
+    EXPECT_EQ(Edit(&page, 0)->text(), chosen + QLatin1Char('/'));
+    EXPECT_EQ(Snapshot(300), stored);
+    EXPECT_EQ(page.Save(), 0);
+    EXPECT_EQ(Snapshot(300), (chosen + QLatin1Char('/')).toStdString());
+}
+
+namespace {
+
+class SettingsArchiveTest : public SettingsTest
+{
+protected:
+    // A message as the pop-up holds it (cut to its width).
+    static QString Shown(const QString& text) { return PopMsg(1, text, std::string(), -1).text; }
+
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        SysConfigSeams::SetSaveFileChooser(
+            [this](QWidget*, const QString& caption, const QString& proposed, const QString& filter) {
+                EXPECT_EQ(caption, QStringLiteral("Save File"));
+                EXPECT_EQ(proposed, QStringLiteral("config_data"));
+                EXPECT_EQ(filter, QStringLiteral("*.zip"));
+                return m_strSaveAs;
+            });
+        SysConfigSeams::SetOpenFileChooser(
+            [this](QWidget*, const QString& caption, const QString&, const QString& filter) {
+                EXPECT_EQ(caption, QStringLiteral("Select File"));
+                EXPECT_EQ(filter, QStringLiteral("*.zip"));
+                return m_strOpen;
+            });
+    }
+
+    int LogKeep()
+    {
+        CLogParam log;
+        Service()->GetSysConfig(102, &log);
+        return log.m_nOpLogKeepTime;
+    }
+
+    bool HasUser(const std::string& name)
+    {
+        std::list<CUserBean> users;
+        Service()->UserQueryElement(users);
+        for (const CUserBean& user : users) {
+            if (user.m_strName == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    QString m_strSaveAs;
+    QString m_strOpen;
+};
+
+}  // namespace
+
+TEST_F(SettingsArchiveTest, AnExportImportedAgainIsTheStateAfterTheNextStart)
+{
+    sysConfig_Maintenance page;
+    CLogParam log;
+    log.m_nOpLogKeepTime = 2;
+    ASSERT_EQ(Service()->SetSysConfig(102, &log), 0);
+
+    m_strSaveAs = AppPath(QStringLiteral("backup"));
+    ButtonText(&page, QStringLiteral("Export Configuration"))->click();
+    EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Configuration files exported successfully.")});
+    ASSERT_TRUE(QFileInfo::exists(AppPath(QStringLiteral("backup.zip"))));
+
+    log.m_nOpLogKeepTime = 3;
+    ASSERT_EQ(Service()->SetSysConfig(102, &log), 0);
+    ASSERT_EQ(AddOperator("later", "pw-later", {}), 0);
+    ASSERT_EQ(LoginAdmin(), 0);
+
+    m_strOpen = AppPath(QStringLiteral("backup.zip"));
+    ButtonText(&page, QStringLiteral("Import Configuration"))->click();
+    EXPECT_EQ(TakeMessages(),
+              QStringList{Shown(QStringLiteral("Configuration files imported successfully. The new configuration "
+                                               "will take effect after the program restarts."))});
+    // The running service keeps its state until the next start.
+    EXPECT_EQ(LogKeep(), 3);
+    EXPECT_TRUE(HasUser("later"));
+
+    // As the program's next start does: the database let go, the staged files swapped in first.
+    m_oService.Stop();
+    CDbDriverManager::ReleaseConnection();
+    Service()->TakeImportCfgEffect();
+    ASSERT_EQ(m_oService.Start(), 0);
+    ASSERT_EQ(LoginAdmin(), 0);
+    EXPECT_EQ(LogKeep(), 2);
+    EXPECT_FALSE(HasUser("later"));
+}
+
+TEST_F(SettingsArchiveTest, UnsafeZipsStageNothingAndUpperCaseNamesWork)
+{
+    sysConfig_Maintenance page;
+    const QString bad = AppPath(QStringLiteral("bad.zip"));
+    {
+        QuaZip zip(bad);
+        ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+        QuaZipFile entry(&zip);
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("../x.cfg"))));
+        entry.write("x");
+        entry.close();
+        zip.close();
+    }
+    m_strOpen = bad;
+    ButtonText(&page, QStringLiteral("Import Configuration"))->click();
+    EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Failed to import configuration files.")});
+    EXPECT_FALSE(QFileInfo::exists(AppPath(QStringLiteral("../x.cfg"))));
+    EXPECT_FALSE(QFileInfo::exists(AppPath(QStringLiteral("x.cfg"))));
+
+    // An export named in capitals keeps its name, and such a file imports.
+    m_strSaveAs = AppPath(QStringLiteral("B.ZIP"));
+    ButtonText(&page, QStringLiteral("Export Configuration"))->click();
+    EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Configuration files exported successfully.")});
+    EXPECT_TRUE(QFileInfo::exists(AppPath(QStringLiteral("B.ZIP"))));
+    EXPECT_FALSE(QFileInfo::exists(AppPath(QStringLiteral("B.ZIP.zip"))));
+    ASSERT_TRUE(QFile::rename(AppPath(QStringLiteral("B.ZIP")), AppPath(QStringLiteral("BACKUP.ZIP"))));
+    m_strOpen = AppPath(QStringLiteral("BACKUP.ZIP"));
+    ButtonText(&page, QStringLiteral("Import Configuration"))->click();
+    EXPECT_EQ(TakeMessages(),
+              QStringList{Shown(QStringLiteral("Configuration files imported successfully. The new configuration "
+                                               "will take effect after the program restarts."))});
+    EXPECT_TRUE(QFileInfo::exists(AppPath(QStringLiteral("Config.xml.cfg"))));
+
+    // Cancelled choosers do nothing.
+    m_strSaveAs.clear();
+    m_strOpen.clear();
+    ButtonText(&page, QStringLiteral("Export Configuration"))->click();
+    ButtonText(&page, QStringLiteral("Import Configuration"))->click();
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
