@@ -82,6 +82,23 @@ TEST_F(AlarmConfigFormTest, TreesListSourcesAndHandTheirIdsToTheirEditors)
     EXPECT_EQ(page.GetDeviceEditor()->GetSourceId(), m_nRecorder) << "the tabs keep their editors apart";
 }
 
+TEST_F(AlarmConfigFormTest, TheCameraFilterDropsKinds99And113WhateverTheRights)
+{
+    const struct {
+        int type;
+        int state;
+        bool listed;
+    } cases[] = {{112, 0, true}, {49, 2004, true}, {99, 0, false}, {113, 0, false}};
+    for (const auto& c : cases) {
+        CDeviceBean device;
+        device.m_nDevId = m_nLobby;
+        device.m_nDevType = c.type;
+        device.m_nState = c.state;
+        EXPECT_EQ(AlarmConfigFormDevFilter(m_nGroup, &device), c.listed) << c.type;
+    }
+    EXPECT_FALSE(AlarmConfigFormDevFilter(m_nGroup, nullptr));
+}
+
 TEST_F(AlarmConfigFormTest, TheCameraTreeFollowsRightEightHundredAndAUserSwitchClearsTheEditors)
 {
     const unsigned long long lobby = CameraId(m_nGroup, m_nLobby);

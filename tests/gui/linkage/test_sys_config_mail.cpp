@@ -209,6 +209,15 @@ TEST_F(SysConfigMailTest, AFreshConfigurationShowsItsDefaultsAndOkWithoutChangeW
     EXPECT_FALSE(Box(page, "Username")->isEnabled());
     EXPECT_EQ(Box(page, "Username")->text(), QStringLiteral("kept"));
     Type(page, "Username", QString());
+    // The port box keeps a number inside 0 to 65535 once an edit ends.
+    const struct {
+        const char* typed;
+        const char* kept;
+    } ports[] = {{"70000", "65535"}, {"2x", "0"}, {"25", "25"}};
+    for (const auto& p : ports) {
+        Type(page, "Port", QString::fromLatin1(p.typed));
+        EXPECT_EQ(Box(page, "Port")->text(), QString::fromLatin1(p.kept)) << p.typed;
+    }
 
     dialog.show();
     Click(&dialog, QStringLiteral("OK"));
