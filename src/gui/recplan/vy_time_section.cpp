@@ -3,7 +3,7 @@
 #include "records/api_data_record.h"
 #include "ui_vy_time_section.h"
 
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 #include <QTime>
 
 namespace {
@@ -29,10 +29,14 @@ VyTimeSection::VyTimeSection(QWidget* parent) : QWidget(parent), m_ui(new Ui::Vy
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("PanelBackgroud5"));
-    m_ui->oStartH->setValidator(new QIntValidator(0, 24, m_ui->oStartH));
-    m_ui->oStartM->setValidator(new QIntValidator(0, 59, m_ui->oStartM));
-    m_ui->oEndH->setValidator(new QIntValidator(0, 24, m_ui->oEndH));
-    m_ui->oEndM->setValidator(new QIntValidator(0, 59, m_ui->oEndM));
+    // Integers 0 to 24 and 0 to 59: a typed key that would leave the range is refused (an integer
+    // validator would let 25 through as an intermediate text).
+    const QRegularExpression hours(QStringLiteral("(2[0-4]|[01]?[0-9])?"));
+    const QRegularExpression minutes(QStringLiteral("([0-5]?[0-9])?"));
+    m_ui->oStartH->setValidator(new QRegularExpressionValidator(hours, m_ui->oStartH));
+    m_ui->oStartM->setValidator(new QRegularExpressionValidator(minutes, m_ui->oStartM));
+    m_ui->oEndH->setValidator(new QRegularExpressionValidator(hours, m_ui->oEndH));
+    m_ui->oEndM->setValidator(new QRegularExpressionValidator(minutes, m_ui->oEndM));
     connect(m_ui->oStartH, &QLineEdit::editingFinished, this, &VyTimeSection::OnStartHEditFinished);
     connect(m_ui->oStartM, &QLineEdit::editingFinished, this, &VyTimeSection::OnStartMEditFinished);
     connect(m_ui->oEndH, &QLineEdit::editingFinished, this, &VyTimeSection::OnEndHEditFinished);
