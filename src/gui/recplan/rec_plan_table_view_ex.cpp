@@ -36,13 +36,15 @@ RecPlanTableViewEx::RecPlanTableViewEx(QWidget* parent)
     setItemDelegate(m_pDelegate);
     m_pHeader->show();
     m_pHeader->setMinimumSectionSize(0);
-    setColumnWidth(0, 100);
+    setColumnWidth(0, kNameWidth);
     m_pHeader->setStretchLastSection(true);
     m_pHeader->setHighlightSections(false);
     setAlternatingRowColors(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(kRowHeight);
     verticalScrollBar()->setCursor(Qt::ArrowCursor);
     setShowGrid(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -61,6 +63,16 @@ void RecPlanTableViewEx::SetPlan(CPlanBean* plan)
 {
     m_pPlan = plan;
     m_pDelegate->SetPlan(plan);
+}
+
+void RecPlanTableViewEx::setModel(QAbstractItemModel* model)
+{
+    if (this->model() != nullptr)
+        disconnect(this->model(), &QAbstractItemModel::modelReset, this, nullptr);
+    QTableView::setModel(model);
+    if (model != nullptr)
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { setColumnWidth(0, kNameWidth); });
+    setColumnWidth(0, kNameWidth);
 }
 
 QString RecPlanTableViewEx::DayName(int row)

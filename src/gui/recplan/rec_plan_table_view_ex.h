@@ -25,6 +25,7 @@ public:
     static constexpr int kEditorHeight = 30;
     static constexpr int kEditorResourceHeight = 60;
     static constexpr int kEditorOffset = 12;
+    static constexpr int kNameWidth = 100;
 
     enum PaintMode { kPaintAdd = 0, kPaintErase = 1, kPaintNone = 2 };
 
@@ -32,6 +33,8 @@ public:
     ~RecPlanTableViewEx() override;
 
     void SetPlan(CPlanBean* plan);
+    // The name column keeps its 100 px across models and model resets.
+    void setModel(QAbstractItemModel* model) override;
     RecPlanDelegate* GetDelegate() const { return m_pDelegate; }
     RecPlanTimeSection* GetEditor() const { return m_pEditor; }
 
