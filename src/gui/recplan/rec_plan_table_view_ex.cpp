@@ -71,8 +71,21 @@ void RecPlanTableViewEx::setModel(QAbstractItemModel* model)
         disconnect(this->model(), &QAbstractItemModel::modelReset, this, nullptr);
     QTableView::setModel(model);
     if (model != nullptr)
-        connect(model, &QAbstractItemModel::modelReset, this, [this] { setColumnWidth(0, kNameWidth); });
-    setColumnWidth(0, kNameWidth);
+        connect(model, &QAbstractItemModel::modelReset, this, &RecPlanTableViewEx::FitNameColumn);
+    FitNameColumn();
+}
+
+void RecPlanTableViewEx::FitNameColumn()
+{
+    // 100 px, or more where a name drawn 20 px in would not fit in the program's font.
+    int width = kNameWidth;
+    if (model() != nullptr) {
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QString name = model()->index(row, 0).data().toString();
+            width = qMax(width, kNameIndent + fontMetrics().horizontalAdvance(name) + kNameIndent / 2);
+        }
+    }
+    setColumnWidth(0, width);
 }
 
 QString RecPlanTableViewEx::DayName(int row)

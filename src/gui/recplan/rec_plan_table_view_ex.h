@@ -26,6 +26,7 @@ public:
     static constexpr int kEditorResourceHeight = 60;
     static constexpr int kEditorOffset = 12;
     static constexpr int kNameWidth = 100;
+    static constexpr int kNameIndent = 20;
 
     enum PaintMode { kPaintAdd = 0, kPaintErase = 1, kPaintNone = 2 };
 
@@ -33,7 +34,8 @@ public:
     ~RecPlanTableViewEx() override;
 
     void SetPlan(CPlanBean* plan);
-    // The name column keeps its 100 px across models and model resets.
+    // The name column keeps its width (100 px, wider for a name that would not fit) across models
+    // and model resets.
     void setModel(QAbstractItemModel* model) override;
     RecPlanDelegate* GetDelegate() const { return m_pDelegate; }
     RecPlanTimeSection* GetEditor() const { return m_pEditor; }
@@ -70,6 +72,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private Q_SLOTS:
+    void FitNameColumn();
 
 private:
     bool InBand(int row, int y, int top) const;

@@ -41,8 +41,11 @@ VyTimeSection::VyTimeSection(QWidget* parent) : QWidget(parent), m_ui(new Ui::Vy
     connect(m_ui->oStartM, &QLineEdit::editingFinished, this, &VyTimeSection::OnStartMEditFinished);
     connect(m_ui->oEndH, &QLineEdit::editingFinished, this, &VyTimeSection::OnEndHEditFinished);
     connect(m_ui->oEndM, &QLineEdit::editingFinished, this, &VyTimeSection::OnEndMEditFinished);
-    for (QLineEdit* edit : {m_ui->oStartH, m_ui->oStartM, m_ui->oEndH, m_ui->oEndM})
+    for (QLineEdit* edit : {m_ui->oStartH, m_ui->oStartM, m_ui->oEndH, m_ui->oEndM}) {
+        // Two digits must fit however narrow the day editor makes the edit.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6);
         connect(edit, &QLineEdit::textChanged, this, &VyTimeSection::OnTimeChanged);
+    }
 }
 
 VyTimeSection::~VyTimeSection()

@@ -11,6 +11,7 @@
 #include "gui/recplan/rec_plan_edit.h"
 #include "gui/recplan/rec_plan_form.h"
 #include "gui/recplan/rec_plan_table_view_ex.h"
+#include "gui/recplan/rec_plan_time_section.h"
 #include "recplan_test_env.h"
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
@@ -250,6 +251,7 @@ TEST_F(RecPlanFormTest, ThePageAsAnOperatorSeesIt)
     editor->SetPlan(plan);
     editor->SetEditable(true);
     editor->GetGrid()->SelectRow(0);
+    editor->GetGrid()->GetEditor()->SetTimeSections(plan.m_oWeek[1].m_oSect);
     QApplication::processEvents();
     const QImage picture = GrabShipped(&page, QStringLiteral("recording-plans"));
     EXPECT_FALSE(OneColour(picture));

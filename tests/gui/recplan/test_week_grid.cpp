@@ -38,8 +38,10 @@ protected:
             m_pEditor->resize(m_pEditor->width() + 960 - grid->columnWidth(1), height);
             QApplication::processEvents();
         }
-        ASSERT_EQ(grid->columnWidth(0), 100);
+        // The name column: 100 px, wider where a day's name would not fit in the font.
+        ASSERT_GE(grid->columnWidth(0), 100);
         ASSERT_EQ(grid->columnWidth(1), 960);
+        m_nW0 = grid->columnWidth(0);
     }
 
     RecPlanTableViewEx* Grid() const { return m_pEditor->GetGrid(); }
@@ -47,7 +49,7 @@ protected:
     // The viewport point at the middle of a quarter in a row's band.
     QPoint At(int row, int quarter) const
     {
-        return QPoint(100 + quarter * 10 + 5, Grid()->rowViewportPosition(row) + 11);
+        return QPoint(m_nW0 + quarter * 10 + 5, Grid()->rowViewportPosition(row) + 11);
     }
 
     void Mouse(QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons)
@@ -64,6 +66,7 @@ protected:
     }
 
     std::unique_ptr<RecPlanEdit> m_pEditor;
+    int m_nW0 = 100;
 };
 
 TEST_F(WeekGridTest, TheFirstPressSelectsTheSecondPaints)
@@ -159,9 +162,9 @@ TEST_F(WeekGridTest, ARenderAt960Pixels)
     const int y = Grid()->rowViewportPosition(0) + 10;
     // 08:00 to 12:00 is x 320 to 480 of the time line: filled, and nothing just outside.
     for (const int x : {322, 405, 478})
-        EXPECT_EQ(QColor(image.pixel(100 + x, y)), VyPalette::kRecPlan4) << x;
+        EXPECT_EQ(QColor(image.pixel(m_nW0 + x, y)), VyPalette::kRecPlan4) << x;
     for (const int x : {300, 318, 482, 600})
-        EXPECT_NE(QColor(image.pixel(100 + x, y)), VyPalette::kRecPlan4) << x;
+        EXPECT_NE(QColor(image.pixel(m_nW0 + x, y)), VyPalette::kRecPlan4) << x;
     // The extra day's background covers its name column too.
     const int extra = Grid()->rowViewportPosition(7) + 10;
     EXPECT_EQ(QColor(image.pixel(5, extra)), VyPalette::kRecPlan3);
