@@ -49,6 +49,8 @@ CStorageCapacityDlg::CStorageCapacityDlg(int devId, QWidget* parent, int storage
     m_ui->oStreamCombox->setView(new QListView(m_ui->oStreamCombox));
     if (source != nullptr)
         *m_pStoreSrc = *source;
+    // The estimate's sentence wraps rather than being cut at the dialog's fixed width.
+    m_ui->oLabelDay->setWordWrap(true);
 
     CServiceManager* service = CServiceManager::GetInstance();
     if (storageDevId == -1) {

@@ -217,6 +217,13 @@ void RecPlanTableViewEx::mouseReleaseEvent(QMouseEvent* event)
     m_nLastQuarter = -1;
 }
 
+void RecPlanTableViewEx::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (m_nCurrentRow != -1)
+        AdjustTimeSectionPos();
+}
+
 void RecPlanTableViewEx::PaintQuarter(int quarter, int mode)
 {
     if (quarter < 0 || quarter >= PlanSections::kQuarters || m_pPlan == nullptr)

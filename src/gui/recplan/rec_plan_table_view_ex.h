@@ -72,6 +72,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The day editor follows its row when the grid is laid out anew.
+    void resizeEvent(QResizeEvent* event) override;
 
 private Q_SLOTS:
     void FitNameColumn();
