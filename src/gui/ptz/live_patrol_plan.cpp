@@ -40,7 +40,8 @@ RecPlanEdit* LivePatrolPlan::GetEditor() const
 int LivePatrolPlan::SetDevice(int devId, const QStringList& routes)
 {
     m_nDevId = devId;
-    return m_ui->widget->SetResourceList(routes);
+    m_ui->widget->SetResourceList(routes);
+    return 0;
 }
 
 void LivePatrolPlan::PostError(int code) const
@@ -70,7 +71,7 @@ int LivePatrolPlan::LoadPlan()
         return result;
     }
     *m_pPlan = plan;
-    editor->SetPlanEnabled(status == 1);
+    editor->SetEnableChecked(status == 1);
     editor->SetPlan(plan);
     editor->SetEditable(true);
     return 0;
@@ -80,16 +81,14 @@ void LivePatrolPlan::OnClickOk(bool& result)
 {
     result = false;
     RecPlanEdit* editor = m_ui->widget;
-    if (!editor->CheckInput())
+    if (!editor->CheckResources())
         return;
     CPlanBean edited;
-    CPlanBean loaded;
     editor->GetPlan(edited);
-    editor->GetLoadedPlan(loaded);
-    if (edited != loaded && !edited.IsEmpty() && !editor->IsPlanEnabled()) {
+    if (edited != editor->GetSavedTemplate().m_oPlan && !edited.IsEmpty() && !editor->IsEnableChecked()) {
         if (MyMessagBox::ShowMessage(1, tr("The patrol plan has not been started. Do you want to start it now?")) ==
             kYes) {
-            editor->SetPlanEnabled(true);
+            editor->SetEnableChecked(true);
         }
     }
     *m_pPlan = edited;
@@ -98,7 +97,7 @@ void LivePatrolPlan::OnClickOk(bool& result)
         PostError(code);
         return;
     }
-    if (const int code = service->PtzSetCruisePlanStatus(m_nDevId, editor->IsPlanEnabled() ? 1 : 0)) {
+    if (const int code = service->PtzSetCruisePlanStatus(m_nDevId, editor->IsEnableChecked() ? 1 : 0)) {
         PostError(code);
         return;
     }

@@ -1,253 +1,376 @@
 #include "gui/recplan/rec_plan_edit.h"
 
+#include "api/api_service.h"
+#include "common/api_log.h"
+#include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
+#include "gui/common/txt_err_code.h"
+#include "gui/recplan/add_holiday_dlg.h"
+#include "gui/recplan/plan_sections.h"
+#include "gui/recplan/rec_plan_delegate.h"
+#include "gui/recplan/rec_plan_table_view_ex.h"
+#include "gui/recplan/rec_plan_template_rename.h"
+#include "gui/recplan/rec_plan_time_section.h"
+#include "gui/recplan/template_dlg.h"
 #include "records/api_data_record.h"
 #include "ui_rec_plan_edit.h"
 
-#include <QComboBox>
-#include <QHeaderView>
-#include <QListView>
-#include <QTime>
-#include <QTimeEdit>
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenu>
 
-#include <iterator>
+#include <list>
 
 namespace {
-// Columns of one time section: begin, end and, in patrol mode, the route.
-constexpr int kSectColumns = 3;
-constexpr int kSects = CWeekPlanBean::SECT_COUNT;
-constexpr int kNoKind = -1;
-const char* const kTimeFormat = "HH:mm:ss";
-const char* const kRowProperty = "planRow";
-const char* const kSectProperty = "planSect";
-
-QTime TimeOf(const std::string& text)
-{
-    const QTime time = QTime::fromString(QString::fromStdString(text), QString::fromLatin1(kTimeFormat));
-    return time.isValid() ? time : QTime(0, 0);
-}
-
-std::string TextOf(const QTime& time)
-{
-    return time.toString(QString::fromLatin1(kTimeFormat)).toStdString();
-}
-
-bool IsUsed(const CTimeSectBean& sect)
-{
-    return TimeOf(sect.m_strBegin) != QTime(0, 0) || TimeOf(sect.m_strEnd) != QTime(0, 0);
-}
+constexpr int kYes = 1;
+constexpr int kMinimumWidth = 700;
 }  // namespace
 
 RecPlanEdit::RecPlanEdit(QWidget* parent)
     : QWidget(parent),
       m_ui(new Ui::RecPlanEdit),
-      m_pLoaded(std::make_unique<CPlanBean>()),
-      m_pEdited(std::make_unique<CPlanBean>())
+      m_pSaved(std::make_unique<CPlanTemplateBean>()),
+      m_pEdited(std::make_unique<CPlanTemplateBean>()),
+      m_pActions(nullptr)
 {
     m_ui->setupUi(this);
-    m_ui->btnSave->setObjectName(QStringLiteral("btnPublic"));
-    m_ui->tablePlan->setSelectionMode(QAbstractItemView::NoSelection);
-    RebuildGrid();
+    setMinimumWidth(kMinimumWidth);
+    m_ui->btnSelTemp->setObjectName(QStringLiteral("btnPublic"));
+    m_ui->oRenameBtn->setObjectName(QStringLiteral("btnPublic"));
+    m_ui->oEditTemp->setObjectName(QStringLiteral("btnPublic"));
+    m_ui->oClearBtn->setObjectName(QStringLiteral("ClearBtn"));
+    m_ui->oAddHolidayBtn->setObjectName(QStringLiteral("btnPublic"));
+    m_ui->oSaveBtn->setObjectName(QStringLiteral("btnPublic"));
+    SetEditMode(ModePlan);
+    m_ui->templateTableView->SetPlan(&m_pEdited->m_oPlan);
+    m_pActions = new QActionGroup(this);
+    connect(m_pActions, &QActionGroup::triggered, this, &RecPlanEdit::OnActionTriggered);
+    InitTemplateMenu();
+    m_pModel = std::make_unique<PlanModel>(&m_oRows);
+    m_ui->templateTableView->setModel(m_pModel.get());
+    RefreshPlan();
+    connect(m_ui->templateTableView, &RecPlanTableViewEx::del_row, this, &RecPlanEdit::OnDelRow);
 }
 
 RecPlanEdit::~RecPlanEdit()
 {
+    // The grid goes with the form; it must not outlive its model's rows.
+    m_ui->templateTableView->setModel(nullptr);
     delete m_ui;
 }
 
-int RecPlanEdit::SetEditMode(int mode)
+RecPlanTableViewEx* RecPlanEdit::GetGrid() const
+{
+    return m_ui->templateTableView;
+}
+
+QAction* RecPlanEdit::TemplateAction(int id) const
+{
+    return id >= 0 && id < kTemplateSlots ? m_pTemplateActions[id] : nullptr;
+}
+
+void RecPlanEdit::PostError(int code) const
+{
+    PopInfo::GetInstance()->AddMsg(PopMsg(0, TxtErrCode::GetInstance()->GetText(code), std::string(), -1));
+}
+
+void RecPlanEdit::SetEditMode(int mode)
 {
     m_nMode = mode;
-    RebuildGrid();
-    return 0;
-}
-
-int RecPlanEdit::SetEditable(bool editable)
-{
-    m_bEditable = editable;
-    m_ui->tablePlan->setEnabled(editable);
-    m_ui->chkEnablePlan->setEnabled(editable);
-    m_ui->btnSave->setEnabled(editable);
-    return 0;
-}
-
-int RecPlanEdit::SetResourceList(const QStringList& resources)
-{
-    m_oResources = resources;
-    RebuildGrid();
-    return 0;
-}
-
-int RecPlanEdit::SetPlan(const CPlanBean& plan)
-{
-    *m_pLoaded = plan;
-    *m_pEdited = plan;
-    RebuildGrid();
-    return 0;
-}
-
-int RecPlanEdit::GetPlan(CPlanBean& plan) const
-{
-    plan = *m_pEdited;
-    return 0;
-}
-
-int RecPlanEdit::GetLoadedPlan(CPlanBean& plan) const
-{
-    plan = *m_pLoaded;
-    return 0;
-}
-
-int RecPlanEdit::SetPlanEnabled(bool enabled)
-{
-    m_ui->chkEnablePlan->setChecked(enabled);
-    return 0;
-}
-
-bool RecPlanEdit::IsPlanEnabled() const
-{
-    return m_ui->chkEnablePlan->isChecked();
-}
-
-int RecPlanEdit::GetRowCount() const
-{
-    return m_ui->tablePlan->rowCount();
-}
-
-QTimeEdit* RecPlanEdit::BeginEdit(int row, int sect) const
-{
-    return qobject_cast<QTimeEdit*>(m_ui->tablePlan->cellWidget(row, sect * kSectColumns));
-}
-
-QTimeEdit* RecPlanEdit::EndEdit(int row, int sect) const
-{
-    return qobject_cast<QTimeEdit*>(m_ui->tablePlan->cellWidget(row, sect * kSectColumns + 1));
-}
-
-QComboBox* RecPlanEdit::RouteCombo(int row, int sect) const
-{
-    return qobject_cast<QComboBox*>(m_ui->tablePlan->cellWidget(row, sect * kSectColumns + 2));
-}
-
-QString RecPlanEdit::DayText(int row) const
-{
-    const QString days[CPlanBean::WEEKDAY_COUNT] = {tr("Sunday"),   tr("Monday"), tr("Tuesday"), tr("Wednesday"),
-                                                    tr("Thursday"), tr("Friday"), tr("Saturday")};
-    if (row < CPlanBean::WEEKDAY_COUNT)
-        return days[row];
-    auto extra = m_pEdited->m_oExPlanList.cbegin();
-    std::advance(extra, row - CPlanBean::WEEKDAY_COUNT);
-    return QString::fromStdString(extra->m_strDate);
-}
-
-// The section of the edited plan behind a grid row.
-static CTimeSectBean* SectionOf(CPlanBean& plan, int row, int sect)
-{
-    if (row < 0 || sect < 0 || sect >= kSects)
-        return nullptr;
-    if (row < CPlanBean::WEEKDAY_COUNT)
-        return &plan.m_oWeek[row].m_oSect[sect];
-    const int extra = row - CPlanBean::WEEKDAY_COUNT;
-    if (extra >= static_cast<int>(plan.m_oExPlanList.size()))
-        return nullptr;
-    auto it = plan.m_oExPlanList.begin();
-    std::advance(it, extra);
-    return &it->m_oSect[sect];
-}
-
-void RecPlanEdit::RebuildGrid()
-{
-    m_bFilling = true;
-    QTableWidget* table = m_ui->tablePlan;
-    const int rows = CPlanBean::WEEKDAY_COUNT + static_cast<int>(m_pEdited->m_oExPlanList.size());
-    table->clear();
-    table->setRowCount(rows);
-    table->setColumnCount(kSects * kSectColumns);
-    QStringList headers;
-    for (int sect = 0; sect < kSects; ++sect) {
-        headers << tr("Begin %1").arg(sect + 1) << tr("End %1").arg(sect + 1) << tr("Patrol Route %1").arg(sect + 1);
-        table->setColumnHidden(sect * kSectColumns + 2, m_nMode != ModePatrol);
+    RecPlanTableViewEx* grid = m_ui->templateTableView;
+    if (mode == ModeTemplate) {
+        m_ui->oEditTemp->hide();
+        m_ui->checkStartPlan->hide();
+        m_ui->oRenameBtn->show();
+        m_ui->oSaveBtn->show();
+        grid->SetResourceMode(false);
+        if (QAction* first = TemplateAction(1)) {
+            OnActionTriggered(first);
+        } else {
+            // No template 1 to open on: an empty plan, read-only.
+            *m_pSaved = CPlanTemplateBean();
+            *m_pEdited = CPlanTemplateBean();
+            RefreshPlan();
+            SetTemplateEditing(false);
+        }
+    } else if (mode == ModePatrol) {
+        m_ui->oRenameBtn->hide();
+        m_ui->oEditTemp->show();
+        m_ui->checkStartPlan->show();
+        m_ui->oSaveBtn->show();
+        grid->SetResourceMode(true);
+    } else {
+        m_ui->checkStartPlan->hide();
+        m_ui->oRenameBtn->hide();
+        m_ui->oSaveBtn->hide();
+        m_ui->oEditTemp->show();
+        grid->SetResourceMode(false);
     }
-    table->setHorizontalHeaderLabels(headers);
-    QStringList days;
-    for (int row = 0; row < rows; ++row)
-        days << DayText(row);
-    table->setVerticalHeaderLabels(days);
+}
 
-    for (int row = 0; row < rows; ++row) {
-        for (int sect = 0; sect < kSects; ++sect) {
-            const CTimeSectBean* section = SectionOf(*m_pEdited, row, sect);
-            auto* begin = new QTimeEdit(TimeOf(section->m_strBegin));
-            auto* end = new QTimeEdit(TimeOf(section->m_strEnd));
-            auto* route = new QComboBox;
-            route->setObjectName(QStringLiteral("combPublic"));
-            route->setView(new QListView(route));
-            route->addItem(QString());
-            route->addItems(m_oResources);
-            // Kind i is the i-th route text offered; none is no choice.
-            const int kind = section->m_nKind;
-            route->setCurrentIndex(kind >= 1 && kind <= m_oResources.size() ? kind : 0);
-            for (QWidget* cell :
-                 {static_cast<QWidget*>(begin), static_cast<QWidget*>(end), static_cast<QWidget*>(route)}) {
-                cell->setProperty(kRowProperty, row);
-                cell->setProperty(kSectProperty, sect);
-            }
-            begin->setDisplayFormat(QString::fromLatin1(kTimeFormat));
-            end->setDisplayFormat(QString::fromLatin1(kTimeFormat));
-            connect(begin, &QTimeEdit::timeChanged, this, &RecPlanEdit::OnCellEdited);
-            connect(end, &QTimeEdit::timeChanged, this, &RecPlanEdit::OnCellEdited);
-            connect(route, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &RecPlanEdit::OnCellEdited);
-            table->setCellWidget(row, sect * kSectColumns, begin);
-            table->setCellWidget(row, sect * kSectColumns + 1, end);
-            table->setCellWidget(row, sect * kSectColumns + 2, route);
+void RecPlanEdit::InitTemplateMenu()
+{
+    for (QAction*& action : m_pTemplateActions) {
+        if (action != nullptr) {
+            m_pActions->removeAction(action);
+            delete action;
+            action = nullptr;
         }
     }
-    table->setEnabled(m_bEditable);
-    m_bFilling = false;
-}
-
-void RecPlanEdit::OnCellEdited()
-{
-    if (m_bFilling)
+    CServiceManager* service = CServiceManager::GetInstance();
+    std::list<int> ids;
+    if (const int result = service->TempQueryElement(ids)) {
+        PostError(result);
         return;
-    QObject* cell = sender();
-    if (cell == nullptr)
-        return;
-    const int row = cell->property(kRowProperty).toInt();
-    const int sect = cell->property(kSectProperty).toInt();
-    CTimeSectBean* section = SectionOf(*m_pEdited, row, sect);
-    if (section == nullptr)
-        return;
-    // Only the edited field changes, so an untouched section keeps its text exactly.
-    if (auto* time = qobject_cast<QTimeEdit*>(cell)) {
-        std::string& text = time == BeginEdit(row, sect) ? section->m_strBegin : section->m_strEnd;
-        text = TextOf(time->time());
-    } else if (auto* route = qobject_cast<QComboBox*>(cell)) {
-        section->m_nKind = route->currentIndex() > 0 ? route->currentIndex() : kNoKind;
     }
-}
-
-bool RecPlanEdit::CheckInput()
-{
-    if (m_nMode != ModePatrol)
-        return true;
-    const int rows = CPlanBean::WEEKDAY_COUNT + static_cast<int>(m_pEdited->m_oExPlanList.size());
-    for (int row = 0; row < rows; ++row) {
-        for (int sect = 0; sect < kSects; ++sect) {
-            const CTimeSectBean* section = SectionOf(*m_pEdited, row, sect);
-            if (section != nullptr && IsUsed(*section) && section->m_nKind < 1) {
-                PopInfo::GetInstance()->AddMsg(PopMsg(
-                    0, tr("Please select related patrol resource for %1.").arg(DayText(row)), std::string(), -1));
-                return false;
-            }
+    auto* menu = new QMenu(this);
+    for (const int id : ids) {
+        CPlanTemplateBean stored;
+        if (const int result = service->TempGetElement(id, stored)) {
+            PostError(result);
+            delete menu;
+            return;
         }
+        QString text;
+        if (id == 1)
+            text = tr("All Day");
+        else if (id == 2)
+            text = tr("Work Day");
+        else if (stored.m_strName.empty())
+            text = tr("Template %1").arg(QString::number(id - 2));
+        else
+            text = QString::fromStdString(stored.m_strName);
+        if (id < 0 || id >= kTemplateSlots) {
+            CServiceManager::SysLog(static_cast<unsigned long>(QCoreApplication::applicationPid()), VymThreadId(),
+                                    LOG_LEVEL_WARN, "recplan_edit", __LINE__, "Invalid template id: %d", id);
+            continue;
+        }
+        auto* action = new QAction(text, m_pActions);
+        m_pTemplateActions[id] = action;
+        menu->addAction(action);
     }
+    QMenu* old = m_ui->btnSelTemp->menu();
+    m_ui->btnSelTemp->setMenu(menu);
+    delete old;
+}
+
+void RecPlanEdit::RefreshPlan()
+{
+    m_oRows.clear();
+    for (int row = 0; row < PlanSections::kWeekdays; ++row)
+        m_oRows.append(qMakePair(RecPlanTableViewEx::DayName(row), QString()));
+    PlanSections::NumberExtraDays(m_pEdited->m_oPlan);
+    for (const CExPlanBean& day : m_pEdited->m_oPlan.m_oExPlanList)
+        m_oRows.append(qMakePair(QString::fromStdString(day.m_strDate), QString()));
+    if (m_pModel)
+        m_pModel->RefreshAll();
+    RecPlanTableViewEx* grid = m_ui->templateTableView;
+    for (int row = 0; row < m_oRows.size(); ++row)
+        grid->setRowHeight(row, RecPlanTableViewEx::kRowHeight);
+    grid->GetEditor()->hide();
+    grid->GetDelegate()->SetRow(-1);
+    QStringList copyTo{tr("All")};
+    for (const auto& row : m_oRows)
+        copyTo << row.first;
+    grid->GetEditor()->SetCopyToList(copyTo);
+    UpdateHolidayButton(true);
+}
+
+void RecPlanEdit::SetTemplateEditing(bool enabled)
+{
+    m_ui->oSaveBtn->setEnabled(enabled);
+    m_ui->oClearBtn->setEnabled(enabled);
+    m_ui->oRenameBtn->setEnabled(enabled);
+    m_ui->templateTableView->setEnabled(enabled);
+    m_ui->templateTableView->GetEditor()->SetCopyToEnabled(enabled);
+    m_ui->templateTableView->SetEditorEnabled(enabled);
+    UpdateHolidayButton(enabled);
+}
+
+bool RecPlanEdit::LoadTemplate(int id)
+{
+    CPlanTemplateBean stored;
+    if (const int result = CServiceManager::GetInstance()->TempGetElement(id, stored)) {
+        PostError(result);
+        return false;
+    }
+    *m_pSaved = stored;
+    *m_pEdited = stored;
+    if (!m_bHolidays) {
+        m_pSaved->m_oPlan.m_oExPlanList.clear();
+        m_pEdited->m_oPlan.m_oExPlanList.clear();
+    }
+    RefreshPlan();
+    // The two fixed templates are read-only in the template dialog.
+    SetTemplateEditing(!(m_nMode == ModeTemplate && (id == 1 || id == 2)));
+    m_pModel->RefreshAll();
     return true;
 }
 
-void RecPlanEdit::on_btnSave_clicked()
+void RecPlanEdit::OnActionTriggered(QAction* action)
 {
-    bool result = false;
-    Q_EMIT click_ok(result);
+    int id = -1;
+    for (int slot = 0; slot < kTemplateSlots; ++slot) {
+        if (action != nullptr && m_pTemplateActions[slot] == action)
+            id = slot;
+    }
+    if (id < 0)
+        return;
+    if (m_nMode == ModeTemplate && *m_pEdited != *m_pSaved) {
+        if (MyMessagBox::ShowMessage(1, tr("The recording schedule has been changed. Save the settings?")) == kYes &&
+            !Save())
+            return;  // the changes stay on the template they belong to
+    }
+    const QString text = action->text();
+    if (!LoadTemplate(id))
+        return;
+    m_nTemplateId = id;
+    if (m_nMode == ModeTemplate)
+        m_ui->btnSelTemp->setText(text);
+}
+
+void RecPlanEdit::on_oAddHolidayBtn_clicked()
+{
+    AddHolidayDlg dialog(this);
+    if (dialog.exec() != 1)
+        return;
+    if (!PlanSections::InsertExtraDay(m_pEdited->m_oPlan, dialog.GetDate().toUtf8().toStdString())) {
+        PopInfo::GetInstance()->AddMsg(PopMsg(1, tr("The date already exists."), std::string(), -1));
+        return;
+    }
+    RefreshPlan();
+}
+
+void RecPlanEdit::on_oRenameBtn_clicked()
+{
+    RecPlanTemplateRename dialog(this);
+    dialog.SetName(m_ui->btnSelTemp->text());
+    if (dialog.exec() != 1)
+        return;
+    const QString name = dialog.GetName();
+    m_ui->btnSelTemp->setText(name);
+    if (QAction* action = TemplateAction(m_nTemplateId))
+        action->setText(name);
+    m_pEdited->m_strName = name.toUtf8().toStdString();
+}
+
+void RecPlanEdit::on_oClearBtn_clicked()
+{
+    m_pEdited->m_oPlan = CPlanBean();
+    RefreshPlan();
+}
+
+void RecPlanEdit::OnDelRow()
+{
+    m_ui->templateTableView->GetDelegate()->SetRow(-1);
+    RefreshPlan();
+}
+
+void RecPlanEdit::on_oEditTemp_clicked()
+{
+    {
+        TemplateDlg dialog(this);
+        dialog.exec();
+    }
+    InitTemplateMenu();
+}
+
+bool RecPlanEdit::Save()
+{
+    bool ok = false;
+    Q_EMIT click_ok(ok);
+    if (ok && m_nMode != ModePatrol)
+        *m_pSaved = *m_pEdited;
+    return ok;
+}
+
+void RecPlanEdit::on_oSaveBtn_clicked()
+{
+    Save();
+}
+
+void RecPlanEdit::SetPlan(const CPlanBean& plan)
+{
+    m_pSaved->m_oPlan = plan;
+    m_pEdited->m_oPlan = plan;
+    if (!m_bHolidays) {
+        m_pSaved->m_oPlan.m_oExPlanList.clear();
+        m_pEdited->m_oPlan.m_oExPlanList.clear();
+    }
+    m_ui->templateTableView->SelectRow(-1);
+    RefreshPlan();
+    m_pModel->RefreshAll();
+}
+
+void RecPlanEdit::GetPlan(CPlanBean& plan) const
+{
+    plan = m_pEdited->m_oPlan;
+}
+
+void RecPlanEdit::SetEditable(bool editable)
+{
+    m_bEditable = editable;
+    m_ui->btnSelTemp->setEnabled(editable);
+    m_ui->oClearBtn->setEnabled(editable);
+    m_ui->oEditTemp->setEnabled(editable);
+    m_ui->templateTableView->setEnabled(editable);
+    m_ui->templateTableView->GetEditor()->SetCopyToEnabled(editable);
+    m_ui->templateTableView->SetEditorEnabled(editable);
+    if (m_nMode == ModePatrol) {
+        m_ui->oSaveBtn->setEnabled(editable);
+        m_ui->checkStartPlan->setEnabled(editable);
+    }
+    UpdateHolidayButton(editable);
+}
+
+void RecPlanEdit::UpdateHolidayButton(bool enabled)
+{
+    m_ui->oAddHolidayBtn->setEnabled(m_ui->oClearBtn->isEnabled() && enabled &&
+                                     m_pEdited->m_oPlan.m_oExPlanList.size() < size_t(kMaxHolidays));
+}
+
+void RecPlanEdit::SetHolidayEnabled(bool enabled)
+{
+    m_bHolidays = enabled;
+    if (enabled) {
+        m_ui->oAddHolidayBtn->show();
+    } else {
+        m_pEdited->m_oPlan.m_oExPlanList.clear();
+        m_ui->oAddHolidayBtn->hide();
+    }
+}
+
+void RecPlanEdit::ResetPlan()
+{
+    m_ui->templateTableView->SetEditorEnabled(false);
+    SetEditable(false);
+    m_pEdited->m_oPlan = CPlanBean();
+    m_pSaved->m_oPlan = CPlanBean();
+    RefreshPlan();
+}
+
+void RecPlanEdit::SetResourceList(const QStringList& resources)
+{
+    m_ui->templateTableView->GetEditor()->SetResourceList(resources);
+}
+
+void RecPlanEdit::SetEnableChecked(bool checked)
+{
+    m_ui->checkStartPlan->setChecked(checked);
+}
+
+bool RecPlanEdit::IsEnableChecked() const
+{
+    return m_ui->checkStartPlan->isChecked();
+}
+
+bool RecPlanEdit::CheckResources()
+{
+    if (m_nMode != ModePatrol)
+        return true;
+    bool ok = true;
+    m_ui->templateTableView->checkCombox(ok);
+    return ok;
 }

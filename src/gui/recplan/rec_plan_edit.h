@@ -1,71 +1,99 @@
 #pragma once
 
+#include "gui/recplan/plan_model.h"
+
 #include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
 class CPlanBean;
-class QCheckBox;
-class QComboBox;
-class QTimeEdit;
+class CPlanTemplateBean;
+class QAction;
+class QActionGroup;
+class RecPlanTableViewEx;
 
 namespace Ui {
 class RecPlanEdit;
 }
 
-// The week-plan editor: four time sections per weekday and per extra day, the "Enable Plan" box and
-// Save. Mode 2 (patrol plan) gives each section a route choice from the resource list.
+// The weekly schedule editor: the week grid with its day editor, a menu of stored plan templates,
+// Clear, holidays, and for its owners Rename, "Enable Plan" and Save. Mode 0 serves the recording
+// plan page, mode 1 the template dialog, mode 2 the patrol plan page (a patrol route per section).
+// It stores nothing itself: Save emits click_ok and the owner stores.
 class RecPlanEdit : public QWidget
 {
     Q_OBJECT
 
 public:
     enum EditMode {
+        ModePlan = 0,
+        ModeTemplate = 1,
         ModePatrol = 2,
     };
+    static constexpr int kTemplateSlots = 20;
+    static constexpr int kMaxHolidays = 16;
 
     explicit RecPlanEdit(QWidget* parent = nullptr);
     ~RecPlanEdit() override;
 
-    int SetEditMode(int mode);
+    void SetEditMode(int mode);
     int GetEditMode() const { return m_nMode; }
-    int SetEditable(bool editable);
+    // Loads a plan into the saved and the edited template (ids and names unchanged).
+    void SetPlan(const CPlanBean& plan);
+    void GetPlan(CPlanBean& plan) const;
+    // Editing on or off: the template choice, Clear, Edit Template, the grid and its day editor,
+    // Holiday, and the owner's "Enable Plan" and Save (a plan that was never read is not saved).
+    void SetEditable(bool editable);
     bool IsEditable() const { return m_bEditable; }
-    int SetResourceList(const QStringList& resources);
-    // Loads the plan as both the loaded and the edited plan.
-    int SetPlan(const CPlanBean& plan);
-    // The edited plan.
-    int GetPlan(CPlanBean& plan) const;
-    // The plan as it was loaded.
-    int GetLoadedPlan(CPlanBean& plan) const;
-    int SetPlanEnabled(bool enabled);
-    bool IsPlanEnabled() const;
-    // Mode 2: every used section has a route; the first gap posts its day and gives false.
-    bool CheckInput();
+    void SetHolidayEnabled(bool enabled);
+    bool IsHolidayEnabled() const { return m_bHolidays; }
+    // Empties both plans and disables editing.
+    void ResetPlan();
+    // The patrol routes offered for each section ("number[name]").
+    void SetResourceList(const QStringList& resources);
+    void SetEnableChecked(bool checked);
+    bool IsEnableChecked() const;
+    // Mode 2: every drawn section has a route; the first gap is reported and gives false.
+    bool CheckResources();
 
-    // The editing widgets of a row (0 to 6 weekdays, then the extra days) and section (0 to 3).
-    QTimeEdit* BeginEdit(int row, int sect) const;
-    QTimeEdit* EndEdit(int row, int sect) const;
-    QComboBox* RouteCombo(int row, int sect) const;
-    int GetRowCount() const;
+    const CPlanTemplateBean& GetSavedTemplate() const { return *m_pSaved; }
+    const CPlanTemplateBean& GetEditedTemplate() const { return *m_pEdited; }
+    int GetCurrentTemplateId() const { return m_nTemplateId; }
+    QAction* TemplateAction(int id) const;
+    RecPlanTableViewEx* GetGrid() const;
+    PlanModel* GetModel() const { return m_pModel.get(); }
 
 Q_SIGNALS:
-    void click_ok(bool& result);
+    void click_ok(bool& ok);
 
-private Q_SLOTS:
-    void on_btnSave_clicked();
-    void OnCellEdited();
+public Q_SLOTS:
+    void on_oAddHolidayBtn_clicked();
+    void on_oRenameBtn_clicked();
+    void on_oClearBtn_clicked();
+    void OnDelRow();
+    void on_oEditTemp_clicked();
+    void on_oSaveBtn_clicked();
+    void OnActionTriggered(QAction* action);
 
 private:
-    void RebuildGrid();
-    QString DayText(int row) const;
+    void InitTemplateMenu();
+    void RefreshPlan();
+    bool LoadTemplate(int id);
+    void UpdateHolidayButton(bool enabled);
+    void SetTemplateEditing(bool enabled);
+    bool Save();
+    void PostError(int code) const;
 
     Ui::RecPlanEdit* m_ui;
-    int m_nMode = 0;
+    std::unique_ptr<CPlanTemplateBean> m_pSaved;
+    std::unique_ptr<CPlanTemplateBean> m_pEdited;
+    int m_nMode = ModePlan;
+    PlanModel::Rows m_oRows;
+    QActionGroup* m_pActions;
+    QAction* m_pTemplateActions[kTemplateSlots] = {};
+    int m_nTemplateId = 0;
+    bool m_bHolidays = true;
     bool m_bEditable = true;
-    bool m_bFilling = false;
-    QStringList m_oResources;
-    std::unique_ptr<CPlanBean> m_pLoaded;
-    std::unique_ptr<CPlanBean> m_pEdited;
+    std::unique_ptr<PlanModel> m_pModel;
 };

@@ -4,7 +4,11 @@
 #include "gui/common/message_box.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/ptz/live_patrol_plan.h"
+#include "gui/recplan/plan_sections.h"
 #include "gui/recplan/rec_plan_edit.h"
+#include "gui/recplan/rec_plan_table_view_ex.h"
+#include "gui/recplan/rec_plan_time_section.h"
+#include "gui/recplan/vy_time_section.h"
 #include "ptz_dialog_env.h"
 #include "records/api_data_record.h"
 #include "vodrel_sim.h"
@@ -15,7 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTime>
-#include <QTimeEdit>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -56,11 +60,24 @@ protected:
 
     void ExpectLoad(int recorderType, int result, bool message);
 
+    // Types the section into the grid's day editor on that row (0 Monday) and picks the route item
+    // (-1 none), as the operator does.
     static void SetSection(RecPlanEdit* editor, int row, int sect, QTime begin, QTime end, int route)
     {
-        editor->BeginEdit(row, sect)->setTime(begin);
-        editor->EndEdit(row, sect)->setTime(end);
-        editor->RouteCombo(row, sect)->setCurrentIndex(route);
+        RecPlanTableViewEx* grid = editor->GetGrid();
+        grid->SelectRow(row);
+        RecPlanTimeSection* day = grid->GetEditor();
+        CPlanBean plan;
+        editor->GetPlan(plan);
+        day->SetTimeSections(PlanSections::RowSections(plan, row));
+        VyTimeSection* times = day->Section(sect);
+        times->StartHour()->setText(begin.toString(QStringLiteral("HH")));
+        times->StartMinute()->setText(begin.toString(QStringLiteral("mm")));
+        times->EndHour()->setText(end.toString(QStringLiteral("HH")));
+        times->EndMinute()->setText(end.toString(QStringLiteral("mm")));
+        day->OnTimeEdited();
+        day->ResourceCombo(sect)->setCurrentIndex(route);
+        grid->setTimeSectionResource(sect);
     }
 };
 
@@ -74,9 +91,9 @@ TEST_F(PatrolPlanTest, BuildsTheEditorInPatrolMode)
     RecPlanEdit* editor = page.GetEditor();
     EXPECT_EQ(editor->GetEditMode(), RecPlanEdit::ModePatrol);
     page.SetDevice(5, kRoutes);
-    EXPECT_EQ(editor->GetRowCount(), 7);
-    EXPECT_EQ(editor->RouteCombo(0, 0)->count(), 3);
-    EXPECT_EQ(editor->RouteCombo(6, 3)->itemText(2), QStringLiteral("1[Round]"));
+    EXPECT_EQ(editor->GetModel()->rowCount(), 7);
+    EXPECT_EQ(editor->GetGrid()->GetEditor()->ResourceCombo(0)->count(), 2);
+    EXPECT_EQ(editor->GetGrid()->GetEditor()->ResourceCombo(3)->itemText(1), QStringLiteral("1[Round]"));
 }
 
 // type 49 (a recorder's channel) stays read-only with nothing asked of the camera; type 112 gets
@@ -90,7 +107,7 @@ void PatrolPlanTest::ExpectLoad(int recorderType, int result, bool message)
     const int before = PopMessages().size();
     EXPECT_EQ(page.LoadPlan(), result);
     EXPECT_FALSE(page.GetEditor()->IsEditable());
-    EXPECT_FALSE(page.GetEditor()->findChild<QPushButton*>()->isEnabled());
+    EXPECT_FALSE(Button(page.GetEditor(), "Save")->isEnabled());
     ASSERT_EQ(PopMessages().size(), before + (message ? 1 : 0));
     if (message) {
         EXPECT_EQ(PopTexts().last(), QStringLiteral("Function not supported."));
@@ -138,15 +155,15 @@ TEST_F(PatrolPlanTest, AChangedEnabledlessPlanAsksOnceBeforeItIsWritten)
         page.SetDevice(camera, kRoutes);
         RecPlanEdit* editor = page.GetEditor();
         editor->SetPlan(c.loaded);
-        editor->SetPlanEnabled(c.enabled);
+        editor->SetEnableChecked(c.enabled);
         if (c.edit)
-            SetSection(editor, 0, 0, QTime(8, 0), QTime(12, 0), 1);
+            SetSection(editor, 6, 0, QTime(8, 0), QTime(12, 0), 1);
         if (c.clear)
-            SetSection(editor, 1, 0, QTime(0, 0), QTime(0, 0), 0);
+            SetSection(editor, 0, 0, QTime(0, 0), QTime(0, 0), -1);
         QSignalSpy closed(&page, &LivePatrolPlan::closeDlg);
         bool result = true;
         EXPECT_EQ(RunAsking([&] { page.OnClickOk(result); }, c.questions, c.answer), c.questions);
-        EXPECT_EQ(editor->IsPlanEnabled(), c.enabledAfter);
+        EXPECT_EQ(editor->IsEnableChecked(), c.enabledAfter);
         // The camera answers every plan write with "not supported": reported, not closed.
         EXPECT_FALSE(result);
         EXPECT_EQ(PopTexts().last(), TxtErrCode::GetInstance()->GetText(4));
@@ -164,18 +181,19 @@ TEST_F(PatrolPlanTest, ASectionWithoutARouteIsRefusedFirst)
     page.SetDevice(5, kRoutes);
     RecPlanEdit* editor = page.GetEditor();
     editor->SetPlan(CPlanBean());
-    SetSection(editor, 2, 1, QTime(8, 0), QTime(9, 0), 0);
+    SetSection(editor, 1, 1, QTime(8, 0), QTime(9, 0), -1);
     bool result = true;
     EXPECT_EQ(RunAsking([&] { page.OnClickOk(result); }, 0, true), 0);
     EXPECT_FALSE(result);
     EXPECT_EQ(PopTexts().last(), QStringLiteral("Please select related patrol resource for Tuesday."));
     EXPECT_EQ(VSIM_GetCallCount("SetDVRConfig"), writes);
-    // With its route chosen the check passes; the section's kind is the route's place in the list.
-    editor->RouteCombo(2, 1)->setCurrentIndex(2);
-    EXPECT_TRUE(editor->CheckInput());
+    // With its route chosen the check passes; the section keeps the route's number.
+    editor->GetGrid()->GetEditor()->ResourceCombo(1)->setCurrentIndex(1);
+    editor->GetGrid()->setTimeSectionResource(1);
+    EXPECT_TRUE(editor->CheckResources());
     CPlanBean edited;
     editor->GetPlan(edited);
-    EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_nKind, 2);
+    EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_nKind, 1);
     EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_strBegin, "08:00:00");
     EXPECT_EQ(edited.m_oWeek[2].m_oSect[1].m_strEnd, "09:00:00");
 }
@@ -189,10 +207,10 @@ TEST_F(PatrolPlanTest, SaveButtonAsksTheHost)
         ++asked;
         result = true;
     });
-    editor.findChild<QPushButton*>()->click();
+    Button(&editor, "Save")->click();
     EXPECT_EQ(asked, 1);
     editor.SetEditable(false);
-    editor.findChild<QPushButton*>()->click();
+    Button(&editor, "Save")->click();
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(editor.findChild<QCheckBox*>()->isEnabled());
 }
