@@ -580,5 +580,7 @@ void WallPane::dropEvent(QDropEvent* event)
     } else if (kind == kGroupNode) {
         ChlSeqDisplay(id.toInt());
     }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
     Q_EMIT pane_selected(this, false);
 }
