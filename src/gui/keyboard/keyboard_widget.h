@@ -2,8 +2,16 @@
 
 #include <QWidget>
 
-// The network-keyboard numbering page, in its least form: it shows its title only. The device
-// management page keeps it as a page of its device stack that no kind leads to.
+class KeyboardCameraCfg;
+class KeyboardDCCfg;
+
+namespace Ui {
+class KeyboardWidget;
+}
+
+// The network keyboard page: the camera numbering panel above the decoder channel numbering panel,
+// each talking to the service by itself. The device management page keeps it as a page of its
+// device stack that no kind leads to.
 class KeyboardWidget : public QWidget
 {
     Q_OBJECT
@@ -11,4 +19,10 @@ class KeyboardWidget : public QWidget
 public:
     explicit KeyboardWidget(QWidget* parent = nullptr);
     ~KeyboardWidget() override;
+
+    KeyboardCameraCfg* GetCameraPanel() const;
+    KeyboardDCCfg* GetChannelPanel() const;
+
+private:
+    Ui::KeyboardWidget* m_ui;
 };

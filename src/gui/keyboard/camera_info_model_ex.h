@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gui/common/id_check_rows.h"
+#include "gui/common/model_ex.h"
+#include "records/api_data_misc.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+class TableViewEx;
+
+// The keyboard camera table: keyboard number, camera name (read from the service at each need) and
+// stream of the panel's entries (read in place; the panel owns them). Checks belong to keyboard
+// numbers, so they follow an entry through sorting and reloads.
+class CameraInfoModelEx : public IdCheckModelEx<CNetKBCameraInfo>
+{
+    Q_OBJECT
+
+public:
+    enum Column { kCheckColumn = 0, kNumberColumn, kNameColumn, kStreamColumn, kColumnCount };
+
+    CameraInfoModelEx(TableViewEx* view, QList<CNetKBCameraInfo>* rows, QObject* parent = nullptr);
+    ~CameraInfoModelEx() override;
+
+    // "Main Stream", "Sub Stream", "Third Stream" for 0, 1, 2; empty for any other type.
+    QString StreamName(int stream) const;
+    // The camera's name as the service has it; empty when no group holds the camera.
+    static QString CameraName(unsigned long long cameraId);
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QMap<int, QString> m_oStreamNames;
+};

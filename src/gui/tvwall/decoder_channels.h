@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/common_types.h"
+#include "gui/common/tree_item_bean.h"
+
+#include <QList>
+
+// The output channels of a decoder as tree rows, apart from the widgets: the decoder panel and the
+// keyboard's channel choice build their channel rows from these records.
+class DecoderChannels
+{
+public:
+    // The channel id of output index (from 0) of a decoder: the device id in the high 32 bits.
+    static VY_ULONGLONG ChannelId(int deviceId, int index);
+    static int DeviceOf(VY_ULONGLONG channel);
+    static int IndexOf(VY_ULONGLONG channel);
+
+    // One record per output 0 .. count - 1: value the channel id (unsigned 64-bit), text index + 1,
+    // kind 2. None for a count below 1.
+    static QList<CTreeItemBean> Records(int deviceId, int count);
+};
