@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "gui/pane/video_play.h"
+#include "gui/tvwall/decoder_chn_config.h"
 #include "gui/tvwall/wall_pane.h"
 #include "gui/tvwall/wall_pane_layout.h"
 #include "gui/tvwall/wall_pop.h"
@@ -324,6 +325,29 @@ bool WallScreen::GetScreenNum(int* count)
         return false;
     }
     return true;
+}
+
+void WallScreen::ConfigVideoOut()
+{
+    if (!IsBound()) {
+        WallPop::Post(0, tr("Please bind a channel first."));
+        return;
+    }
+    int format = 0;
+    const int read = Svc()->DevGetVideoOutFormat(m_ullChannel, &format);
+    if (read != 0) {
+        WallPop::Error(read);
+        return;
+    }
+    DecoderChnConfig dialog(this);
+    dialog.SetChannelInfo(m_ullChannel, format, QList<int>{format});
+    if (dialog.exec() != 1) {
+        return;
+    }
+    const int result = Svc()->DevSetVideoOutFormat(m_ullChannel, dialog.GetFormat());
+    if (result != 0) {
+        WallPop::Error(result);
+    }
 }
 
 bool WallScreen::SetSplice(int columns, int rows)
