@@ -13,9 +13,14 @@
 #include "gui/tvwall/wall_query_record.h"
 #include "gui/tvwall/wall_screen_marks.h"
 #include "gui/tvwall/wall_splice.h"
+#include "ui_wall_play_ctrl.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -488,4 +493,56 @@ TEST(WallQueryRecordTest, DayBoundsAreLocalMidnights)
     WallQueryRecord::DayBounds(QDate(2026, 10, 25), &start, &end);
     EXPECT_EQ(end - start, 25 * 3600);
     EXPECT_EQ(start, static_cast<int>(QDateTime(QDate(2026, 10, 25), QTime(0, 0), Qt::UTC).toTime_t()) - 2 * 3600);
+}
+
+TEST(WallPlayCtrlTest, TheBarShowsItsStateAndMovesTheSlider)
+{
+    RegisterGuiMetaTypes();
+    WallPlayCtrl bar;
+    bar.show();
+    Ui::WallPlayCtrl* ui = bar.m_ui;
+    // Built with every control up and "1x" on the label while the slider sits at 9.
+    EXPECT_FALSE(ui->btnPrev->isHidden());
+    EXPECT_EQ(ui->label_speed->text(), QStringLiteral("1x"));
+    EXPECT_EQ(ui->PlaybackSpeed->value(), 9);
+    EXPECT_EQ(ui->PlaybackSpeed->maximum(), 11);
+
+    for (int type = 0; type <= 7; ++type) {
+        for (bool paused : {false, true}) {
+            for (bool enabled : {false, true}) {
+                bar.SetPlayState(type, paused, enabled);
+                const WallPlayCtrl::Controls c = WallPlayCtrl::ControlsFor(type, paused);
+                const std::array<bool, 10> got = {!ui->btnStop->isHidden(),       !ui->btnLive->isHidden(),
+                                                  !ui->btnRec->isHidden(),        !ui->btnPause->isHidden(),
+                                                  !ui->btnResume->isHidden(),     !ui->btnPrev->isHidden(),
+                                                  !ui->btnNext->isHidden(),       !ui->btnInterval->isHidden(),
+                                                  !ui->PlaybackSpeed->isHidden(), !ui->label_speed->isHidden()};
+                const std::array<bool, 10> want = {c.stop, c.live, c.rec,      c.pause, c.resume,
+                                                   c.prev, c.next, c.interval, c.speed, c.speed};
+                EXPECT_EQ(got, want) << "type " << type << " paused " << paused;
+                EXPECT_EQ(ui->btnLive->isEnabled(), enabled);
+                EXPECT_EQ(ui->btnRec->isEnabled(), enabled);
+                EXPECT_FALSE(ui->btnScreenLayout->isHidden());
+            }
+        }
+    }
+
+    QSignalSpy speeds(&bar, &WallPlayCtrl::set_speed);
+    bar.SetSpeed(9);
+    EXPECT_EQ(ui->PlaybackSpeed->value(), 7);
+    EXPECT_EQ(ui->label_speed->text(), QStringLiteral("1x"));
+    ASSERT_EQ(speeds.count(), 1);
+    EXPECT_EQ(speeds.at(0).at(0).value<VY_UINT>(), 9u);
+    bar.SetSpeed(9);
+    EXPECT_EQ(speeds.count(), 1) << "the position it holds reports nothing";
+    for (int unknown : {0, 1, 5, 6, 12, 13, 14, 15, 18, -1}) {
+        bar.SetSpeed(unknown);
+    }
+    EXPECT_EQ(speeds.count(), 1);
+    EXPECT_EQ(ui->PlaybackSpeed->value(), 7);
+    ui->PlaybackSpeed->setValue(0);
+    ASSERT_EQ(speeds.count(), 2);
+    EXPECT_EQ(speeds.at(1).at(0).value<VY_UINT>(), 21u);
+    EXPECT_EQ(ui->label_speed->text(), QStringLiteral("-16x"));
+    EXPECT_EQ(bar.GetSpeed(), 21u);
 }

@@ -3,6 +3,7 @@
 
 #include "gui/common/pop_info.h"
 #include "gui/tvwall/my_sub_window.h"
+#include "gui/tvwall/wall_form.h"
 #include "gui/tvwall/wall_grid.h"
 #include "gui/tvwall/wall_pane.h"
 #include "gui/tvwall/wall_pane_layout.h"
@@ -59,6 +60,7 @@ CTvwallBean Wall(int rows, int columns, const std::string& name = "North")
     return wall;
 }
 
+// The windows come from the page's AddWallWnd, as the page makes them.
 class WallWindowTest : public GuiTest
 {
 protected:
@@ -66,22 +68,28 @@ protected:
     {
         GuiTest::SetUp();
         RegisterPopInfo(&m_oMain);
-        m_pArea = new QMdiArea;
-        m_pArea->resize(1000, 800);
-        m_pArea->show();
+        m_pPage = new WallForm;
+        m_pPage->resize(1000, 800);
+        m_pPage->show();
+        m_pArea = m_pPage->findChild<QMdiArea*>();
+        // The page's own "not supported" from reading the walls.
+        while (!PopMessages().isEmpty()) {
+            PopInfo::GetInstance()->OnTimeout();
+        }
     }
 
     void TearDown() override
     {
-        delete m_pArea;
+        delete m_pPage;
         GuiTest::TearDown();
     }
 
     MySubWindow* AddWall(const CTvwallBean& wall, bool config)
     {
-        auto* sub = new MySubWindow(wall, config);
-        m_pArea->addSubWindow(sub, Qt::WindowFlags());
-        sub->show();
+        WallWnd* made = m_pPage->AddWallWnd(wall);
+        auto* sub = qobject_cast<MySubWindow*>(m_pArea->subWindowList(QMdiArea::CreationOrder).last());
+        EXPECT_EQ(sub->GetWallWnd(), made);
+        sub->SetConfigState(config);
         Settle();
         return sub;
     }
@@ -101,6 +109,7 @@ protected:
     }
 
     QWidget m_oMain;
+    WallForm* m_pPage = nullptr;
     QMdiArea* m_pArea = nullptr;
 };
 
@@ -112,7 +121,7 @@ TEST_F(WallWindowTest, UnboundScreensShowOnePaneAndTheirState)
     WallWnd* wall = sub->GetWallWnd();
     EXPECT_EQ(sub->windowTitle(), QStringLiteral("North"));
     EXPECT_EQ(sub->GetTitleLabel()->text(), QStringLiteral("North"));
-    EXPECT_EQ(sub->size(), QSize(400, 300));
+    EXPECT_EQ(sub->geometry(), QRect(10, 20, 400, 300));
     EXPECT_TRUE(wall->GetWall().m_nRows == 2 && wall->GetWall().m_nColumns == 2);
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 2; ++c) {
