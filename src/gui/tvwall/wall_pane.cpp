@@ -543,7 +543,10 @@ void WallPane::contextMenuEvent(QContextMenuEvent* event)
             menu.addAction(m_pThirdStream);
         }
     }
-    menu.exec(mapToGlobal(event->pos()));
+    // A device that reports no stream count gets no menu rather than an empty one.
+    if (!menu.actions().isEmpty()) {
+        menu.exec(mapToGlobal(event->pos()));
+    }
 }
 
 void WallPane::dragEnterEvent(QDragEnterEvent* event)

@@ -15,7 +15,11 @@
 #include "support/vym_test_env.h"
 #include "ui_wall_pane_status.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
+#include <QMenu>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMimeData>
@@ -367,4 +371,39 @@ TEST_F(WallWindowTest, AGroupDroppedUnbindsThePanesFirst)
     EXPECT_EQ(unbind.count(), 1);
     EXPECT_EQ(Texts(PopMessages()), QStringList{QStringLiteral("Function not supported.")});
     delete drag;
+}
+
+TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
+{
+    WallPane pane(3, 0, 0, false, true);
+    pane.show();
+    QContextMenuEvent idle(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QCoreApplication::sendEvent(&pane, &idle);  // idle: no menu, nothing to wait for
+
+    pane.SetSeqState(true);
+    QStringList seen;
+    MenuWatch watch([&seen](QMenu* menu, const QStringList& entries) {
+        seen = entries;
+        for (QAction* action : menu->actions()) {
+            EXPECT_FALSE(action->isChecked()) << "no stream chosen yet";
+            if (action->text() == QStringLiteral("Sub Stream")) {
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent sequence(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QCoreApplication::sendEvent(&pane, &sequence);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Main Stream"), QStringLiteral("Sub Stream"),
+                                 QStringLiteral("Third Stream")}));
+    // A sequence's stream goes to the service without a message or redraw.
+    EXPECT_TRUE(PopMessages().isEmpty());
+    EXPECT_EQ(pane.GetPlayType(), 6);
+
+    WallPane config(3, 0, 0, true, true);
+    config.SetSeqState(true);
+    QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QCoreApplication::sendEvent(&config, &none);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
