@@ -4,6 +4,7 @@
 #include "gui/common/pop_info.h"
 #include "gui/tvwall/my_sub_window.h"
 #include "gui/tvwall/wall_form.h"
+#include "gui/tvwall/wall_edge_areas.h"
 #include "gui/tvwall/wall_grid.h"
 #include "gui/tvwall/wall_pane.h"
 #include "gui/tvwall/wall_pane_layout.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -406,4 +408,43 @@ TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
     QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(10, 10));
     QCoreApplication::sendEvent(&config, &none);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(WallWindowTest, TheSubWindowMovesResizesAndMaximisesByItsEdges)
+{
+    MySubWindow* sub = AddWall(Wall(2, 2), false);
+    EXPECT_TRUE(sub->GetCloseButton()->isHidden()) << "operation mode hides the frame buttons";
+    EXPECT_TRUE(sub->GetMaxButton()->isHidden());
+    EXPECT_EQ(sub->GetEdgeAreas().Rect(WallEdgeAreas::kBottom), QRect(15, 297, 370, 3));
+
+    auto send = [sub](QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, sub->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(sub, &event);
+    };
+    // Hovering sets the cursor; a drag from the top edge far down is held at the minimum height
+    // with the bottom edge where it was.
+    send(QEvent::MouseMove, QPoint(100, 1), Qt::NoButton);
+    EXPECT_EQ(sub->cursor().shape(), Qt::SizeVerCursor);
+    send(QEvent::MouseButtonPress, QPoint(100, 1), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(100, 280), Qt::LeftButton);
+    EXPECT_EQ(sub->geometry(), QRect(10, 220, 400, 100));
+    send(QEvent::MouseButtonRelease, QPoint(100, 50), Qt::NoButton);
+    EXPECT_EQ(sub->GetEdgeAreas().Rect(WallEdgeAreas::kBottom), QRect(15, 97, 370, 3));
+
+    // The title strip moves it.
+    send(QEvent::MouseMove, QPoint(100, 20), Qt::NoButton);
+    EXPECT_EQ(sub->cursor().shape(), Qt::ArrowCursor);
+    send(QEvent::MouseButtonPress, QPoint(100, 20), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(130, 25), Qt::LeftButton);
+    EXPECT_EQ(sub->geometry(), QRect(40, 225, 400, 100));
+    send(QEvent::MouseButtonRelease, QPoint(130, 25), Qt::NoButton);
+
+    // A double click in the top 30 pixels toggles maximised; lower down it does nothing.
+    QTest::mouseDClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(100, 60));
+    EXPECT_FALSE(sub->isMaximized());
+    QTest::mouseDClick(sub, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    EXPECT_TRUE(sub->isMaximized());
+    sub->showWnd();
+    EXPECT_FALSE(sub->isMaximized());
 }
