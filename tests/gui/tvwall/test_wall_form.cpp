@@ -16,6 +16,7 @@
 #include "gui/tvwall/wall_layout.h"
 #include "gui/tvwall/wall_pane.h"
 #include "gui/tvwall/wall_play_ctrl.h"
+#include "gui/tvwall/wall_query_record.h"
 #include "gui/tvwall/wall_screen.h"
 #include "gui/tvwall/wall_wnd.h"
 #include "records/api_data_event.h"
@@ -390,4 +391,35 @@ TEST_F(WallFormTest, ThePageAsTheReleaseShowsIt)
     m_pPage->on_btnConf_clicked();
     Settle();
     EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall-configuration"))));
+}
+
+TEST_F(WallFormTest, TheDialogsAndChooserAsShown)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long camera = 0;
+    int group = 0;
+    AddRecorderChannel("127.0.30.1", "Gate", camera, group);
+    UseShippedLook();
+
+    WallInfo info(nullptr, &m_frame);
+    info.show();
+    Settle();
+    EXPECT_FALSE(OneColour(GrabShipped(&info, QStringLiteral("tv-wall-info"))));
+
+    WallQueryRecord query(camera, &m_frame);
+    query.show();
+    Settle();
+    EXPECT_FALSE(query.GetRecords().empty());
+    EXPECT_FALSE(OneColour(GrabShipped(&query, QStringLiteral("tv-wall-query-record"))));
+
+    WallLayout chooser;
+    chooser.SetMaxWindows(36);
+    chooser.show();
+    EXPECT_FALSE(OneColour(GrabShipped(&chooser, QStringLiteral("tv-wall-layout"))));
+
+    WallPlayCtrl bar;
+    bar.resize(731, 36);
+    bar.SetPlayState(4, false, true);
+    bar.show();
+    EXPECT_FALSE(OneColour(GrabShipped(&bar, QStringLiteral("tv-wall-play-bar"))));
 }
