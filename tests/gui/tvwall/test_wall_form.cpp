@@ -423,3 +423,31 @@ TEST_F(WallFormTest, TheDialogsAndChooserAsShown)
     bar.show();
     EXPECT_FALSE(OneColour(GrabShipped(&bar, QStringLiteral("tv-wall-play-bar"))));
 }
+
+TEST_F(WallFormTest, DeletingAWallAsksAndKeepsItWhenRefused)
+{
+    Build();
+    m_pPage->AddWallWnd(Wall(3, 1, 2));
+    auto* area = m_pPage->findChild<QMdiArea*>();
+    area->setActiveSubWindow(area->subWindowList().value(0));
+    auto answer = [](const QString& caption) {
+        return [caption](QWidget* box) {
+            for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                if (button->text() == caption) {
+                    button->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no " << caption.toStdString() << " button";
+        };
+    };
+    AnswerNextModal(answer(QStringLiteral("No")));
+    m_pPage->on_btnDel_clicked();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_TRUE(Texts().isEmpty());
+    // Yes: the service refuses the deletion (4) and the window stays.
+    AnswerNextModal(answer(QStringLiteral("Yes")));
+    m_pPage->on_btnDel_clicked();
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(Texts(), QStringList{kNotSupported});
+}
