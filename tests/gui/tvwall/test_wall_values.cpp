@@ -463,6 +463,14 @@ TEST(WallLayoutTest, MaximumShowsTheButtonsThatFit)
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toInt(), 8);
     EXPECT_TRUE(chooser.isHidden());
+    // Losing activation hides it without a choice; other objects' events pass the filter.
+    chooser.show();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    EXPECT_FALSE(chooser.eventFilter(chooser.GetButton(0), &deactivate));
+    EXPECT_FALSE(chooser.isHidden());
+    QCoreApplication::sendEvent(&chooser, &deactivate);
+    EXPECT_TRUE(chooser.isHidden());
+    EXPECT_EQ(chosen.count(), 1);
 }
 
 TEST(WallInfoTest, CountsClampIntoOneToTen)
