@@ -448,3 +448,44 @@ TEST_F(WallWindowTest, TheSubWindowMovesResizesAndMaximisesByItsEdges)
     sub->showWnd();
     EXPECT_FALSE(sub->isMaximized());
 }
+
+TEST_F(WallWindowTest, AlarmMarksShowOnThePaneStatusBar)
+{
+    WallPaneStatus fresh;
+    for (QWidget* indicator :
+         {static_cast<QWidget*>(fresh.m_ui->labelAlarming), static_cast<QWidget*>(fresh.m_ui->btnAlarm),
+          static_cast<QWidget*>(fresh.m_ui->btnStatus), static_cast<QWidget*>(fresh.m_ui->btnClose)}) {
+        EXPECT_TRUE(indicator->isHidden());
+    }
+    EXPECT_EQ(fresh.m_ui->btnAlarm->objectName(), QStringLiteral("AlarmChannel"));
+    EXPECT_EQ(fresh.m_ui->btnClose->objectName(), QStringLiteral("CloseBtn2"));
+    EXPECT_FALSE(fresh.IsAnimating());
+
+    WallPane pane(3, 0, 0, false, true);
+    pane.resize(300, 400);
+    pane.show();
+    EXPECT_EQ(pane.GetStatusBar()->geometry(), QRect(2, 0, 296, pane.GetStatusBar()->height()));
+    EXPECT_LE(pane.GetStatusBar()->height(), 24);
+    Ui::WallPaneStatus* bar = pane.GetStatusBar()->m_ui;
+    // Alarming without the alarm channel is stored as not alarming.
+    pane.SetAlarmState(false, true);
+    EXPECT_FALSE(pane.IsAlarming());
+    pane.SetAlarmState(true, false);
+    EXPECT_TRUE(pane.IsAlarmChannel());
+    EXPECT_FALSE(bar->btnAlarm->isHidden());
+    EXPECT_TRUE(bar->labelAlarming->isHidden());
+    pane.SetAlarmState(true, true);
+    EXPECT_TRUE(pane.IsAlarming());
+    EXPECT_TRUE(bar->btnAlarm->isHidden());
+    EXPECT_FALSE(bar->labelAlarming->isHidden());
+    EXPECT_TRUE(pane.GetStatusBar()->IsAnimating());
+    pane.SetAlarmState(false, true);
+    EXPECT_FALSE(pane.IsAlarming());
+    EXPECT_TRUE(bar->labelAlarming->isHidden());
+    EXPECT_FALSE(pane.GetStatusBar()->IsAnimating());
+    // A sequence shows its status picture.
+    pane.SetSeqState(true);
+    EXPECT_FALSE(bar->btnStatus->isHidden());
+    EXPECT_TRUE(bar->btnStatus->styleSheet().contains(QStringLiteral(":/png/wall-seq-status.png")));
+    EXPECT_TRUE(PopMessages().isEmpty());
+}
