@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -355,6 +356,35 @@ TEST_F(KeyboardTest, PageIsDrawnWithTheShippedLook)
     KeyboardWidget page;
     page.resize(800, 560);
     page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const QImage picture = GrabShipped(&page, QStringLiteral("keyboard_page"));
     EXPECT_FALSE(OneColour(picture));
+}
+
+TEST_F(KeyboardTest, DialogsAreDrawnWithTheShippedLook)
+{
+    std::vector<unsigned long long> cameras;
+    int group = -1;
+    AddCameras("Hall", {"Gate", "Yard", "Door"}, &cameras, &group);
+    const int decoder = AddDecoder("Dec");
+    ASSERT_GE(decoder, 0);
+    UseShippedLook();
+    Keyboard_Device_Dlg cameraChoice;
+    cameraChoice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameraChoice));
+    EXPECT_FALSE(OneColour(GrabShipped(&cameraChoice, QStringLiteral("keyboard_device_dlg"))));
+    Keyboard_DCChannel_Dlg channelChoice;
+    channelChoice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelChoice));
+    EXPECT_FALSE(OneColour(GrabShipped(&channelChoice, QStringLiteral("keyboard_dcchannel_dlg"))));
+    KeyboardCamModifyDlg cameraEdit;
+    cameraEdit.SetCameraInfo(CNetKBCameraInfo(12, cameras[2], 1), QList<int>{12});
+    cameraEdit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameraEdit));
+    EXPECT_FALSE(OneColour(GrabShipped(&cameraEdit, QStringLiteral("keyboard_cam_modify_dlg"))));
+    KeyboardDCModDlg channelEdit;
+    channelEdit.SetChannelInfo(CNetKBChannelInfo(3, static_cast<unsigned long long>(decoder) << 32), QList<int>{3});
+    channelEdit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelEdit));
+    EXPECT_FALSE(OneColour(GrabShipped(&channelEdit, QStringLiteral("keyboard_dc_mod_dlg"))));
 }
