@@ -23,6 +23,7 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<PopMsg>("PopMsg");
         qRegisterMetaType<PopMsg>("PopMsg&");
         qRegisterMetaType<VY_INT>("VY_INT");
+        qRegisterMetaType<VY_UINT>("VY_UINT");
         qRegisterMetaType<VY_ULONGLONG>("VY_ULONGLONG");
         qRegisterMetaType<VY_TIME_T>("VY_TIME_T");
         qRegisterMetaType<QList<VY_ULONGLONG>>("QList<VY_ULONGLONG>");

@@ -1,5 +1,6 @@
 #include "mc/play/mc_playctrl.h"
 
+#include "api/api_service.h"
 #include "common/api_log.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_logcodes.h"
@@ -9,7 +10,6 @@
 #include "mc/device/mc_player.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/play/mc_playmanager.h"
-#include "mc/play/mc_tvwalllink.h"
 #include "mc/play/mc_voicemanager.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
@@ -685,9 +685,12 @@ void CPlayCtrl::ForgetTvwallSeqDisplay() const
     // The wall keeps its own sequence state per decoder screen; a closed pane must not leave it behind.
     unsigned long long channel = 0;
     GetDcChlId(channel);
+    // The wall's windows and their sequence state belong to the facade.
     CTvwallWndBean window;
-    if (CTvwallLink::TvwallGetTvwallWndByChlId(channel, window) == 0) {
-        CTvwallLink::TvwallCleanSeqDisplayInfo(window.m_nWndId, m_nDcScreen);
+    window.m_llCameraKey = static_cast<long long>(channel);
+    CServiceManager* service = CServiceManager::GetInstance();
+    if (service->TvwallGetTvwallWndByChlId(window) == 0) {
+        service->TvwallCleanSeqDisplayInfo(window.m_nWallId);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "mc/users/mc_session.h"
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
+#include "records/api_data_misc.h"
 #include "records/api_data_user.h"
 #include "util/api_util.h"
 
@@ -376,8 +377,18 @@ int CSingleSeqDisplay::SaveTvwallSeqInfo(int /*position*/) const
     }
     unsigned long long channel = 0;
     m_pPlayCtrl->GetDcChlId(channel);
-    // No TV-wall window serves a decoder channel in this system.
-    return 4;
+    // The wall window of the pane's decoder channel is the facade's to find.
+    CTvwallWndBean window;
+    window.m_llCameraKey = static_cast<long long>(channel);
+    const int found = CServiceManager::GetInstance()->TvwallGetTvwallWndByChlId(window);
+    if (found != 0) {
+        return found;
+    }
+    if (m_pPlayCtrl->GetDcScreenIndex() == -1) {
+        return 1;
+    }
+    // The wall keeps the step itself; nothing is written to the program folder's "tvwall_seq.ini".
+    return 0;
 }
 
 int CSingleSeqDisplay::ScreenLayoutCode(int screenId)

@@ -5,6 +5,7 @@
 #include "gui/common/sub_tab_widget.h"
 #include "gui/devices/dev_encode.h"
 #include "gui/devices/dev_manage_form.h"
+#include "gui/keyboard/keyboard_widget.h"
 #include "gui/devices/dev_manage_group.h"
 #include "gui/devices/group_show_dev.h"
 #include "gui/discovery/dev_cloud.h"
@@ -88,10 +89,13 @@ TEST_F(DevManageFormTest, WithoutTheDeviceAndGroupRightsEveryToolIsDisabled)
     for (const auto& c : cases) {
         ASSERT_EQ(c.admin ? LoginAdmin() : LoginAs("watcher", "Watcher-pass1"), 0);
         page.ResetForUser();
-        // The cloud page's tools are not gated: the service refuses what a user may not do there.
+        // The cloud and keyboard pages' tools are not gated: the service refuses what a user may not
+        // do there.
+        const QWidget* keyboard = page.findChild<KeyboardWidget*>();
+        ASSERT_NE(keyboard, nullptr);
         QList<QPushButton*> tools;
         for (QPushButton* tool : page.findChildren<QPushButton*>(QStringLiteral("IconToolBtn"))) {
-            if (!page.GetCloudPage()->isAncestorOf(tool)) {
+            if (!page.GetCloudPage()->isAncestorOf(tool) && !keyboard->isAncestorOf(tool)) {
                 tools << tool;
             }
         }

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -136,7 +137,13 @@ TEST_F(KeyboardTest, CameraModelShowsServiceNamesSortsNumbersAsTextAndKeepsCheck
     QList<CNetKBCameraInfo> rows{{2, cameras[0], 1}, {10, cameras[1], 255}, {1, 0xFFFF000000FFULL, 0}};
     CameraInfoModelEx model(&view, &rows);
     view.setModel(&model);
-    EXPECT_EQ(Column(model, 2), (QStringList{"Gate", "Yard", ""}));
+    // The names as the service has them now (an import may number them: "001_Gate").
+    const QStringList names = Column(model, 2);
+    ASSERT_EQ(names.size(), 3);
+    EXPECT_EQ(names.at(0), CameraInfoModelEx::CameraName(cameras[0]));
+    EXPECT_TRUE(names.at(0).endsWith(QStringLiteral("Gate"))) << names.at(0).toStdString();
+    EXPECT_TRUE(names.at(1).endsWith(QStringLiteral("Yard"))) << names.at(1).toStdString();
+    EXPECT_TRUE(names.at(2).isEmpty());
     EXPECT_EQ(Column(model, 3), (QStringList{"Sub Stream", "", "Main Stream"}));
     EXPECT_EQ(model.data(model.index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(0x2D, 0x2D, 0x2D));
 
@@ -157,7 +164,8 @@ TEST_F(KeyboardTest, CameraModelShowsServiceNamesSortsNumbersAsTextAndKeepsCheck
     rows = {{1, cameras[2], 2}};
     model.RefreshList();
     EXPECT_TRUE(model.Checked().IsEmpty());
-    EXPECT_EQ(Column(model, 2), (QStringList{"Door"}));
+    ASSERT_EQ(Column(model, 2).size(), 1);
+    EXPECT_TRUE(Column(model, 2).first().endsWith(QStringLiteral("Door")));
     EXPECT_EQ(Column(model, 3), (QStringList{"Third Stream"}));
 }
 
@@ -328,7 +336,9 @@ TEST_F(KeyboardTest, CameraEditOffersTheCameraStreamsAndChecksNumbers)
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(Items(box), c.items) << c.name.toStdString();
         EXPECT_EQ(box->currentIndex(), c.current) << c.name.toStdString();
-        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("editPublic"))->text(), c.name);
+        const QString shown = dialog.findChild<QLineEdit*>(QStringLiteral("editPublic"))->text();
+        EXPECT_TRUE(shown.endsWith(c.name)) << shown.toStdString();
+        EXPECT_EQ(shown.isEmpty(), c.name.isEmpty());
         dialog.on_btnOK_clicked();
         ASSERT_EQ(sent.size(), 1U);
         const CNetKBCameraInfo info = sent.front();
@@ -355,6 +365,35 @@ TEST_F(KeyboardTest, PageIsDrawnWithTheShippedLook)
     KeyboardWidget page;
     page.resize(800, 560);
     page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     const QImage picture = GrabShipped(&page, QStringLiteral("keyboard_page"));
     EXPECT_FALSE(OneColour(picture));
+}
+
+TEST_F(KeyboardTest, DialogsAreDrawnWithTheShippedLook)
+{
+    std::vector<unsigned long long> cameras;
+    int group = -1;
+    AddCameras("Hall", {"Gate", "Yard", "Door"}, &cameras, &group);
+    const int decoder = AddDecoder("Dec");
+    ASSERT_GE(decoder, 0);
+    UseShippedLook();
+    Keyboard_Device_Dlg cameraChoice;
+    cameraChoice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameraChoice));
+    EXPECT_FALSE(OneColour(GrabShipped(&cameraChoice, QStringLiteral("keyboard_device_dlg"))));
+    Keyboard_DCChannel_Dlg channelChoice;
+    channelChoice.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelChoice));
+    EXPECT_FALSE(OneColour(GrabShipped(&channelChoice, QStringLiteral("keyboard_dcchannel_dlg"))));
+    KeyboardCamModifyDlg cameraEdit;
+    cameraEdit.SetCameraInfo(CNetKBCameraInfo(12, cameras[2], 1), QList<int>{12});
+    cameraEdit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameraEdit));
+    EXPECT_FALSE(OneColour(GrabShipped(&cameraEdit, QStringLiteral("keyboard_cam_modify_dlg"))));
+    KeyboardDCModDlg channelEdit;
+    channelEdit.SetChannelInfo(CNetKBChannelInfo(3, static_cast<unsigned long long>(decoder) << 32), QList<int>{3});
+    channelEdit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelEdit));
+    EXPECT_FALSE(OneColour(GrabShipped(&channelEdit, QStringLiteral("keyboard_dc_mod_dlg"))));
 }

@@ -11,6 +11,7 @@
 #include "gui/tvwall/decoder_chn_config.h"
 #include "gui/tvwall/decoder_panel.h"
 #include "records/api_data_event.h"
+#include "support/vym_picture.h"
 
 #include <QComboBox>
 #include <QDrag>
@@ -214,4 +215,23 @@ TEST_F(DecoderChnConfigTest, UnknownDecoderEmptyListAndCancelGiveNothing)
     cancelled.SetChannelInfo(static_cast<VY_ULONGLONG>(id) << 32, 2, QList<int>{2});
     AnswerNextModal([](QWidget* shown) { ClickButton(shown, QStringLiteral("Cancel")); });
     EXPECT_EQ(cancelled.exec(), 0);
+}
+
+TEST_F(DecoderChnConfigTest, DialogsAndPanelAreDrawnWithTheShippedLook)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const int id = AddDecoder("Wall A", kOnlineAddress);
+    ASSERT_GE(id, 0);
+    ASSERT_GE(AddDecoder("Wall B", kOfflineAddress), 0);
+    UseShippedLook();
+    DecoderChnConfig config;
+    config.SetChannelInfo((static_cast<VY_ULONGLONG>(id) << 32) | 1ULL, 13, QList<int>{2, 13, 14});
+    config.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&config));
+    EXPECT_FALSE(OneColour(GrabShipped(&config, QStringLiteral("decoder_chn_config"))));
+    DecoderPanel panel;
+    panel.resize(260, 320);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_FALSE(OneColour(GrabShipped(&panel, QStringLiteral("decoder_panel"))));
 }

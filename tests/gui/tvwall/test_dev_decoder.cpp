@@ -376,3 +376,27 @@ TEST_F(DevDecoderTest, PageWithTwoDecodersIsDrawnWithTheShippedLook)
     const QImage picture = GrabShipped(page.get(), QStringLiteral("dev_decoder"));
     EXPECT_FALSE(OneColour(picture));
 }
+
+TEST_F(DevDecoderTest, EditShowsTheDecodersOwnLoginAndTheDialogIsDrawnWhole)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const int id = AddDecoder("Wall A", kOnlineAddress);
+    ASSERT_GE(id, 0);
+    CDeviceBean record;
+    ASSERT_EQ(Service()->DevGetElement(id, record), 0);
+    UseShippedLook();
+    DevDecoderInfo dialog;
+    dialog.SetDevice(&record);
+    EXPECT_FALSE(dialog.IsAddMode());
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("oDcUserNameEdit"))->text(), QStringLiteral("admin"));
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("oDcPortEdit"))->text(), QStringLiteral("8000"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("dev_decoder_info"))));
+    dialog.findChild<QLineEdit*>(QStringLiteral("oDcNameEdit"))->setText(QStringLiteral("Wall C"));
+    dialog.on_addBtn_clicked();
+    EXPECT_EQ(dialog.result(), 1);
+    ASSERT_EQ(Service()->DevGetElement(id, record), 0);
+    EXPECT_EQ(record.m_strName, "Wall C");
+    EXPECT_EQ(record.m_nDevType, 80);
+}
