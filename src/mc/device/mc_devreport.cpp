@@ -6,6 +6,7 @@
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_ipcdevice.h"
+#include "mc/device/mc_unknowdevice.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
@@ -373,6 +374,14 @@ unsigned int EnvrAnsycEventEntry(void* param)
     CRefAutoPtr<CDevice> recorderHolder;
     CVodrelDevice* recorder =
         report.m_pHandleBlock != nullptr ? FindRecorder(report.m_pHandleBlock, recorderHolder) : nullptr;
+    if (recorder == nullptr && report.m_pHandleBlock != nullptr && report.m_nEventType != -1) {
+        // A decoder, storage device or media server keeps its own login: its state reports are its own.
+        const CRefAutoPtr<CDevice> holder = CDevManager::GetDevice(report.m_pHandleBlock);
+        if (auto* own = dynamic_cast<CUnknowDevice*>(holder.Get())) {
+            own->OnEventReport(static_cast<unsigned int>(report.m_nEventType), channel);
+            return kResultDelivered;
+        }
+    }
     if (recorder == nullptr) {
         VYM_ERROR("(userid:%p chn:%d) is not onvif Loginhandle", handle, channel);
         CServiceManager* service = CServiceManager::GetInstance();

@@ -5,6 +5,7 @@
 #include "util/api_util.h"
 
 #include <cstdio>
+#include <cstring>
 
 CUnknowDevice::CUnknowDevice() = default;
 
@@ -30,6 +31,11 @@ int CUnknowDevice::TypeOfKind(int sdkKind)
     }
 }
 
+int CUnknowDevice::KeepsOwnType(int type)
+{
+    return (type == 80 || type == 16 || type == 64) ? 1 : 0;
+}
+
 int CUnknowDevice::Login()
 {
     const CDeviceBean info = GetDevInfo();
@@ -38,6 +44,9 @@ int CUnknowDevice::Login()
     if (IsDestroying() != 0) {
         return 0;
     }
+    // Decoders, storage devices and media servers are served as they were added, whatever kind
+    // the device answers with.
+    const bool keepType = KeepsOwnType(info.m_nDevType) != 0;
 
     CVodrelSdkUtil* sdk = CVodrelSdkUtil::GetInstance();
     void* block = nullptr;
@@ -48,7 +57,9 @@ int CUnknowDevice::Login()
         bool changed = false;
         UpdateDevInfo([&](CDeviceBean& record) {
             if (record.m_nState != result && IsDestroying() == 0) {
-                record.m_nDevType = -1;
+                if (!keepType) {
+                    record.m_nDevType = -1;
+                }
                 record.m_nState = result;
                 changed = true;
             }
@@ -57,6 +68,9 @@ int CUnknowDevice::Login()
             m_oEventSubject.Notify(CEventBean(0, info.m_nDevId, result, -1, -1));
         }
         return result;
+    }
+    if (keepType) {
+        return KeepLogin(block, address);
     }
 
     const int type = TypeOfKind(kind);
@@ -83,8 +97,44 @@ int CUnknowDevice::Login()
     return 0;
 }
 
+int CUnknowDevice::KeepLogin(void* block, const std::string& address)
+{
+    CVodrelSdkUtil* sdk = CVodrelSdkUtil::GetInstance();
+    if (IsDestroying() != 0) {
+        sdk->VODREL_Logout(block);
+        return 0;
+    }
+    void* userHandle = nullptr;
+    std::memcpy(&userHandle, block, sizeof(userHandle));
+    m_pUserHandle.store(userHandle);
+    void* previous = m_pLoginHandle.exchange(block);
+    if (previous != nullptr) {
+        sdk->VODREL_Logout(previous);
+    }
+    int id = -1;
+    UpdateDevInfo([&](CDeviceBean& record) {
+        record.m_nState = DEV_STATE_ONLINE;
+        record.m_strRealIp = address;
+        id = record.m_nDevId;
+    });
+    m_oEventSubject.Notify(CEventBean(0, id, DEV_STATE_ONLINE, -1, -1));
+    return 0;
+}
+
+void CUnknowDevice::OnEventReport(unsigned int type, int channel)
+{
+    VYM_INFO("CUnknowDevice::OnEventReport report type:%d channel:%d", static_cast<int>(type), channel);
+    if (channel != 0 || IsDestroying() != 0) {
+        return;
+    }
+    if (type == kSdkOffline || type == kSdkConnectionLost) {
+        ReLogin();
+    }
+}
+
 int CUnknowDevice::Logout()
 {
+    m_pUserHandle.store(nullptr);
     void* block = m_pLoginHandle.exchange(nullptr);
     if (block != nullptr) {
         CVodrelSdkUtil::GetInstance()->VODREL_Logout(block);
@@ -92,9 +142,17 @@ int CUnknowDevice::Logout()
     return 0;
 }
 
-int CUnknowDevice::Check(void* /*handleBlock*/)
+int CUnknowDevice::Check(void* handleBlock)
 {
-    return 0;
+    // Only a login the device keeps for itself is claimed; the handle is compared, never the
+    // block, which a logout on another thread may free.
+    void* const own = m_pUserHandle.load();
+    if (handleBlock == nullptr || own == nullptr) {
+        return 0;
+    }
+    void* reported = nullptr;
+    std::memcpy(&reported, handleBlock, sizeof(reported));
+    return reported == own ? 1 : 0;
 }
 
 IPlayer* CUnknowDevice::GetPlayer()
@@ -111,5 +169,6 @@ QString CUnknowDevice::GetRemoteUrl(int /*kind*/)
 
 void* CUnknowDevice::TakeLoginHandle()
 {
+    m_pUserHandle.store(nullptr);
     return m_pLoginHandle.exchange(nullptr);
 }
