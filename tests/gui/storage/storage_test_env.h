@@ -42,6 +42,8 @@ protected:
     // Runs call; a modal dialog it opens is rejected at once. Whether one opened.
     static bool OpensModal(const std::function<void()>& call);
     static QPushButton* Button(QWidget* parent, const QString& objectOrText);
+    // Clicks the visible button showing this caption; fails the test when there is none.
+    static void ClickCaption(QWidget* dialog, const QString& caption);
 
     QWidget m_oMain;
 };
