@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -148,8 +147,8 @@ QPushButton* StorageTest::Button(QWidget* parent, const QString& objectOrText)
 void StorageTest::ClickCaption(QWidget* dialog, const QString& caption)
 {
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == caption && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
+        if (button->text() == caption && button->isEnabled()) {
+            button->click();
             return;
         }
     }

@@ -17,6 +17,10 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
+}
 
 // The storage pages' fixture: the stand-in also simulates storage devices on port 28000 (127.0.40.1
 // to .9; .3 never online) and media servers on port 29000 (127.0.50.1 to .5), each with the account
@@ -42,7 +46,7 @@ protected:
     // Runs call; a modal dialog it opens is rejected at once. Whether one opened.
     static bool OpensModal(const std::function<void()>& call);
     static QPushButton* Button(QWidget* parent, const QString& objectOrText);
-    // Clicks the visible button showing this caption; fails the test when there is none.
+    // Clicks the enabled button showing this caption; fails the test when there is none.
     static void ClickCaption(QWidget* dialog, const QString& caption);
 
     QWidget m_oMain;
