@@ -29,7 +29,10 @@ DevMediaConfig::DevMediaConfig(int mediaServerId, QWidget* parent)
     : DialogEx(parent), m_ui(new Ui::DevMediaConfig), m_nServerId(mediaServerId)
 {
     m_ui->setupUi(this);
+    // Setting the flags again makes the window anew: it keeps the form's size, not its size hint.
+    const QSize formSize = size();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(formSize);
     m_ui->oGroup->InitPanel(true, kPlainMode, &DevMediaConfigCamFilter);
     m_ui->oGroup->SetDragEnabled(false);
     // The style sheet's name for dialog buttons; the slots are bound by name already.

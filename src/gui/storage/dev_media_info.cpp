@@ -27,7 +27,10 @@ DevMediaInfo::DevMediaInfo(QWidget* parent) : DialogEx(parent), m_ui(new Ui::Dev
     // The style sheet's name for dialog buttons; the slots are bound by name already.
     m_ui->oMediaAddCancel->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oMediaAddOk->setObjectName(QStringLiteral("btnPublic"));
+    // Setting the flags again makes the window anew: it keeps the form's size, not its size hint.
+    const QSize formSize = size();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(formSize);
     m_bAdd = true;
 }
 

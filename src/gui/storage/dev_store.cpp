@@ -36,6 +36,7 @@ constexpr int kRightDeviceConfig = 700;
 constexpr int kNoRight = 2026;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 constexpr int kColumnWidths[] = {25, 200, 100, 150, 150, 100};
+constexpr int kMaxStateWidth = 320;
 constexpr int kKindRefusal = 0;
 constexpr int kKindHint = 1;
 
@@ -177,6 +178,12 @@ void DevStore::RefreshList()
         m_oRows.append(row);
     }
     m_pModel->RefreshList();
+    // The state column widens for a longer off-line reason, up to a bound.
+    TableViewEx* table = m_ui->oStoreTableView;
+    const int stateColumn = StoreDevModelEx::kStateColumn;
+    table->setColumnWidth(
+        stateColumn, qBound(kColumnWidths[stateColumn],
+                            static_cast<QAbstractItemView*>(table)->sizeHintForColumn(stateColumn), kMaxStateWidth));
     m_ui->lblNum->setText(tr("Managed Device(%1)").arg(m_oRows.size()));
 }
 

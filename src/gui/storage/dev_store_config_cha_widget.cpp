@@ -42,7 +42,8 @@ DevStoreConfigChaWidget::DevStoreConfigChaWidget(QWidget* parent)
     table->setItemDelegate(delegate);
     QHeaderView* header = table->horizontalHeader();
     for (int column = 0; column <= kLastColumn; ++column) {
-        table->setColumnWidth(column, kColumnWidths[column]);
+        // No narrower than the header's title.
+        table->setColumnWidth(column, qMax(kColumnWidths[column], header->sectionSizeHint(column)));
         header->setSectionResizeMode(column, column == kLastColumn ? QHeaderView::Stretch : QHeaderView::Fixed);
     }
     // The style sheet's names; the slot is bound by name already.

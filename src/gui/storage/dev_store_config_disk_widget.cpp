@@ -44,8 +44,9 @@ DevStoreConfigDiskWidget::DevStoreConfigDiskWidget(QWidget* parent)
     table->setModel(m_pModel);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     QHeaderView* header = table->horizontalHeader();
+    // No narrower than the header's title.
     for (int column = 0; column < 3; ++column) {
-        table->setColumnWidth(column, kColumnWidths[column]);
+        table->setColumnWidth(column, qMax(kColumnWidths[column], header->sectionSizeHint(column)));
     }
     header->setFixedHeight(kHeaderHeight);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);

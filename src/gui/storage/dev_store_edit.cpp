@@ -25,7 +25,10 @@ void Refuse(const QString& text)
 DevStoreEdit::DevStoreEdit(QWidget* parent) : DialogEx(parent), m_ui(new Ui::DevStoreEdit)
 {
     m_ui->setupUi(this);
+    // Setting the flags again makes the window anew: it keeps the form's size, not its size hint.
+    const QSize formSize = size();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(formSize);
     m_bAdd = true;
     m_ui->oNameEdit->SetType(VyEdit::TypeText, kNameMax, 1);
     m_ui->oUsername->SetType(VyEdit::TypeIdentifier, kUserMax, 1);
