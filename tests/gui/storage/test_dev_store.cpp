@@ -229,7 +229,8 @@ TEST_F(DevStoreTest, ConfigurationNeedsTheDevicesRight)
     });
     page->GetConfigureAction()->trigger();
     EXPECT_TRUE(configured);
-    EXPECT_EQ(page->GetRefreshCount(), refreshes + 1);
+    // Reloaded after the dialog (state events during it may reload it too).
+    EXPECT_GT(page->GetRefreshCount(), refreshes);
 }
 
 TEST_F(DevStoreTest, StateEventsFromAnotherThreadRefreshForStorageDevicesOnly)
