@@ -20,6 +20,8 @@ QString DevLoginStore::GroupName(int kind)
             return QStringLiteral("EncoderUserInfo");
         case kDecoder:
             return QStringLiteral("DecoderUserInfo");
+        case kStorage:
+            return QStringLiteral("DevStoreInfo");
         default:
             return QString();
     }
