@@ -94,13 +94,11 @@ protected:
 TEST_F(FacadeDevConfigTest, SettingsAnswerByKindAndClassAndTheStubsTouchNothing)
 {
     AddDevicesAndRestart();
-    // The storage device's failed login leaves it without a kind: give it back its kind 16 once
-    // that happened (a retry failing alike changes nothing), so its object is met with its kind.
+    // The storage device keeps its kind 16 through its failed login.
     const CRefAutoPtr<CDevice> storageObject = CDevManager::GetDevice(kStorage);
     ASSERT_TRUE(storageObject);
-    ASSERT_TRUE(
-        WaitUntil([&storageObject] { return storageObject->GetState() != 2004 && storageObject->GetDevType() == -1; }));
-    storageObject->SetDevType(16);
+    ASSERT_TRUE(WaitUntil([&storageObject] { return storageObject->GetState() != 2004; }));
+    ASSERT_EQ(storageObject->GetDevType(), 16);
     const long long writesBefore = VSIM_GetCallCount("SetDevConfig");
     CDiskListInfo disks;
     std::list<CResourceBean> outputs;
