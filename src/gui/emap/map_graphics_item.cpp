@@ -122,6 +122,8 @@ MapGraphicsItem::MapGraphicsItem(int kind, int id) : m_nId(id), m_nKind(kind)
     m_pBlinkTimer = new QTimer(self);
     QObject::connect(m_pBlinkTimer, &QTimer::timeout, this, &MapGraphicsItem::shirkItem, Qt::DirectConnection);
 
+    // Hit from the start, not only once painted.
+    m_iconRect = IconOf(kind, false).rect();
     setFlags(ItemIsMovable | ItemIsSelectable | ItemIgnoresTransformations);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
 }

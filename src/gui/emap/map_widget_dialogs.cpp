@@ -1,24 +1,51 @@
 // The map view's two dialogs: the hot spot's alarm dialog and the map information dialog.
+#include "gui/emap/map_alarm_dlg.h"
+#include "gui/emap/map_chosen.h"
 #include "gui/emap/map_widget.h"
 
 void MapWidget::createDialogs()
 {
+    m_pAlarmDlg = new MapAlarmDlg(this);
+    m_pAlarmDlg->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    m_pAlarmDlg->hide();
     m_isAlarmDlgPending = false;
     m_isAlarmDlgShown = false;
+
+    m_pMapChosen = new MapChosen(this);
+    m_pMapChosen->hide();
+    connect(m_pMapChosen, &MapChosen::selectedMap, this, &MapWidget::getMapInfoSlot);
 }
 
 void MapWidget::pressAlarmDlg()
 {
-    m_isAlarmDlgShown = false;
+    m_pAlarmDlg->close();
+    if (m_isAlarmDlgPending) {
+        // Opened from an item's menu just now: it survives this one press.
+        m_pAlarmDlg->restartTimer();
+        m_pAlarmDlg->show();
+        m_isAlarmDlgShown = true;
+    } else {
+        m_isAlarmDlgShown = false;
+    }
     m_isAlarmDlgPending = false;
 }
 
-void MapWidget::showAlarmDlgAgain() {}
+void MapWidget::showAlarmDlgAgain()
+{
+    if (m_isAlarmDlgShown) {
+        m_pAlarmDlg->restartTimer();
+        m_pAlarmDlg->show();
+    }
+}
 
-void MapWidget::hideAlarmDlg() {}
+void MapWidget::hideAlarmDlg()
+{
+    m_pAlarmDlg->hide();
+}
 
 void MapWidget::closeAlarmDlg()
 {
+    m_pAlarmDlg->close();
     m_isAlarmDlgPending = false;
     m_isAlarmDlgShown = false;
 }
