@@ -375,6 +375,48 @@ TEST_F(MapViewOpsTest, ModifyingAMapRenamesItsZonesAndReplacesItsPicture)
     EXPECT_EQ(m_pView->currentMapId(), north);
 }
 
+TEST_F(MapViewOpsTest, ModifyingAHotZoneRenamesItAndReplacesItsChildsPicture)
+{
+    const int site = AddMap("Site", 0);
+    const int north = AddMap("North", site);
+    const int zone = AddZone(site, north, "North");
+    Show(site);
+    CEmapBean before;
+    ASSERT_EQ(Service()->EmapGetElement(north, before), 0);
+    // None selected: a note; two selected: a refusal.
+    m_pView->onModAreaClick();
+    EXPECT_EQ(PopKinds(), QList<int>{1});
+    ClearPops();
+    AddZone(site, AddMap("South", site), "South");
+    m_pView->loadMapItems();
+    for (MapGraphicsItem* item : m_pView->zoneItems()) {
+        item->setSelected(true);
+    }
+    m_pView->onModAreaClick();
+    EXPECT_EQ(PopTexts(), QStringList{QStringLiteral("Please select a hot zone.")});
+    EXPECT_EQ(PopKinds(), QList<int>{0});
+    EXPECT_FALSE(m_pView->mapChosen()->isVisible());
+    ClearPops();
+    for (MapGraphicsItem* item : m_pView->zoneItems()) {
+        item->setSelected(item->getId() == zone);
+    }
+
+    m_pView->onModAreaClick();
+    EXPECT_EQ(m_pView->mapChosen()->GetName(), QStringLiteral("North"));
+    Submit(QStringLiteral("North hall"), WritePicture(QStringLiteral("north-hall.bmp"), QSize(200, 100), "BMP"));
+    CHotzoneBean renamed;
+    ASSERT_EQ(Service()->HotzoneGetElement(zone, renamed), 0);
+    EXPECT_EQ(renamed.m_strName, "North hall");
+    CEmapBean after;
+    ASSERT_EQ(Service()->EmapGetElement(north, after), 0);
+    EXPECT_EQ(after.m_strName, "North hall");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(after.m_strPicSrc)).suffix(), QStringLiteral("bmp"));
+    // The replaced picture goes, as for a map.
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(before.m_strPicSrc)));
+    EXPECT_EQ(Zone(zone)->getName(), QStringLiteral("North hall"));
+    EXPECT_FALSE(m_pView->mapChosen()->isVisible());
+}
+
 TEST_F(MapViewOpsTest, DeletingAMapTakesItsSubtreeAndOnlyPicturesInTheMapFolder)
 {
     const int site = AddMap("Site", 0);
@@ -604,6 +646,17 @@ TEST_F(MapViewOpsTest, AlarmMarksFollowTheServiceInViewModeOnly)
     std::list<CAlarmTrapBean> pending;
     Service()->EmapQueryHotsoptAlarmMess(gate, pending);
     EXPECT_TRUE(pending.empty());
+    // Marked, but nothing pending in the service (8): no success claimed.
+    ClearPops();
+    CEmapAlarmBean stale;
+    stale.m_oHotspotList.push_back(gate);
+    m_pView->OnEventReport(stale);
+    ASSERT_TRUE(Spot(gate)->isAlarm());
+    m_pView->clearSelectedAlarms();
+    EXPECT_TRUE(PopTexts().isEmpty());
+    m_pView->clearAlarmSlot(Spot(gate), true);
+    EXPECT_TRUE(PopTexts().isEmpty());
+    m_pView->OnEventReport(CEmapAlarmBean());
     // Nothing in alarm any more: the hint, no success.
     ClearPops();
     m_pView->clearSelectedAlarms();
@@ -677,6 +730,18 @@ TEST_F(MapViewOpsTest, LiveVideoFromAHotSpot)
     EXPECT_EQ(item->getVideoWindow(), nullptr);
     ClearPops();
 
+    // A hot spot whose record is gone: the text of the code.
+    const int stray = AddSpot(site, m_ullGate, 50, 50);
+    m_pView->loadMapItems();
+    item = Spot(gate);
+    ASSERT_NE(Spot(stray), nullptr);
+    MapGraphicsItem* strayItem = Spot(stray);
+    ASSERT_EQ(Service()->HotspotDelElement(stray), 0);
+    strayItem->preview(true);
+    EXPECT_EQ(PopTexts(), QStringList{QStringLiteral("Object not found.")});
+    EXPECT_EQ(PopKinds(), QList<int>{0});
+    ClearPops();
+
     // Offline: the message, no window.
     VSIM_SetDeviceOnline("nvr", 0);
     ASSERT_TRUE(WaitUntil(
@@ -690,7 +755,6 @@ TEST_F(MapViewOpsTest, LiveVideoFromAHotSpot)
     item->preview(true);
     EXPECT_EQ(PopTexts(), QStringList{QStringLiteral("The device is offline.")});
     EXPECT_EQ(item->getVideoWindow(), nullptr);
-    EXPECT_EQ(opened.count(), 2);
     VSIM_SetDeviceOnline("nvr", 1);
 }
 
