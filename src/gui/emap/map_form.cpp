@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -92,6 +93,11 @@ MapForm::MapForm(QWidget* parent) : PageForm(parent), ui(new Ui::MapForm)
     for (QLabel* line : {ui->divisionLine, ui->divisionLine_2, ui->divisionLine_3, ui->divisionLine_4,
                          ui->divisionLine_5, ui->divisionLine_6, ui->divisionLine_7}) {
         line->setObjectName(QStringLiteral("divisionLine"));
+    }
+    // Setting the texts and icons polished some of them under their form names already.
+    for (QWidget* widget : m_formWidgets) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
     }
 
     connect(ui->reviewMapBtn, &QPushButton::clicked, this, &MapForm::reviewClicked);
@@ -353,11 +359,12 @@ bool MapForm::eventFilter(QObject* watched, QEvent* event)
 
 void MapForm::resizeEvent(QResizeEvent* event)
 {
+    // The buttons' natural widths: a squeezed button would always seem to fit.
     int sum = kButtonsMargin;
     for (QWidget* button : editButtons()) {
-        sum += button->width();
+        sum += button->sizeHint().width();
     }
-    sum += ui->parenBtn->width();
+    sum += ui->parenBtn->sizeHint().width();
     ui->widget->setButtonsMinWidth(sum);
     PageForm::resizeEvent(event);
 }

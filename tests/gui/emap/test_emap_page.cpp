@@ -133,9 +133,9 @@ TEST_F(EmapViewTest, PageWithAMapStartsInPreviewAndNarrowEditModeOffersTools)
     QApplication::sendEvent(&page, &resize);
     int sum = MapForm::kButtonsMargin;
     for (const char* name : kEditButtons) {
-        sum += page.FormWidget(name)->width();
+        sum += page.FormWidget(name)->sizeHint().width();
     }
-    sum += page.FormWidget("parenBtn")->width();
+    sum += page.FormWidget("parenBtn")->sizeHint().width();
     EXPECT_EQ(page.GetMapWidget()->buttonsMinWidth(), sum);
 }
 
