@@ -69,6 +69,8 @@ void MapAlarmDlg::setAlarmTxt()
         m_bEmpty = false;
         cursor.insertText(line);
     }
+    // The newest alarm in sight.
+    m_ui->alarmTxt->moveCursor(QTextCursor::Start);
 }
 
 void MapAlarmDlg::closeEvent(QCloseEvent* event)

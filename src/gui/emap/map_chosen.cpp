@@ -33,6 +33,9 @@ MapChosen::MapChosen(QWidget* parent) : DialogEx(parent), m_ui(new Ui::MapChosen
     m_ui->pathBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->okBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->cancleBtn->setObjectName(QStringLiteral("btnPublic"));
+    // The styled button is wider than the form's: keep its whole caption in the fixed dialog.
+    m_ui->pathBtn->ensurePolished();
+    m_ui->pathBtn->setMinimumWidth(m_ui->pathBtn->sizeHint().width());
     setWindowTitle(tr("E-map Info"));
     setModal(true);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -4,15 +4,21 @@
 
 bool MapLocateCycle::Next(const QMap<int, CHotspotBean>& spots, CHotspotBean* out)
 {
+    return Step(m_oSpots, m_nIndex, spots, out);
+}
+
+bool MapLocateCycle::Step(QMap<int, CHotspotBean>& shown, int& index, const QMap<int, CHotspotBean>& spots,
+                          CHotspotBean* out)
+{
     if (spots.isEmpty() || out == nullptr) {
         return false;
     }
-    if (!m_oSpots.isEmpty() && spots == m_oSpots) {
-        m_nIndex = (m_nIndex + 1) % m_oSpots.size();
+    if (!shown.isEmpty() && spots == shown) {
+        index = (index + 1) % shown.size();
     } else {
-        m_nIndex = 0;
-        m_oSpots = spots;
+        index = 0;
+        shown = spots;
     }
-    *out = *std::next(m_oSpots.constBegin(), m_nIndex);
+    *out = *std::next(shown.constBegin(), index);
     return true;
 }

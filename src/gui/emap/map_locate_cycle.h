@@ -14,6 +14,10 @@ public:
     // gives false.
     bool Next(const QMap<int, CHotspotBean>& spots, CHotspotBean* out);
 
+    // The same on state kept elsewhere: the set and the index shown last.
+    static bool Step(QMap<int, CHotspotBean>& shown, int& index, const QMap<int, CHotspotBean>& spots,
+                     CHotspotBean* out);
+
     const QMap<int, CHotspotBean>& GetSpots() const { return m_oSpots; }
     int GetIndex() const { return m_nIndex; }
 

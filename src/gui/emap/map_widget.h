@@ -282,4 +282,11 @@ private:
     bool m_isStoreFailurePosted = false;
 
     // Members added later go below, one per line.
+
+    // ---- Drops (map_widget_spots.cpp): the device ids shown on the map, each with its item, read
+    // once per drop; a hot spot the drop adds joins them.
+    void collectSpotDevices(QMap<int, MapGraphicsItem*>* devices);
+    bool placeCamera(VY_ULONGLONG cameraId, bool quiet, double x, double y, QMap<int, MapGraphicsItem*>* devices);
+    // Takes a hot spot's item off the view at once; the item itself goes later (deleteLater).
+    void takeSpotItem(MapGraphicsItem* item);
 };

@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,19 @@ int EmapEditTest::AddSpot(int mapId, unsigned long long cameraId, int x, int y)
     spot.m_nDisplayColor = 0;
     EXPECT_EQ(Service()->HotspotAddElement(spot), 0);
     return spot.m_nHotspotId;
+}
+
+void EmapEditTest::DragRow(QWidget* view, const QPoint& pos)
+{
+    QWidget* viewport = view;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(view)) {
+        viewport = area->viewport();
+    }
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pos);
+    const QPoint to = pos + QPoint(30, 0);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 QStringList EmapEditTest::PopTexts()

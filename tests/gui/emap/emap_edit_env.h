@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+class TreeViewEx;
+
 class EmapEditTest : public GuiTest
 {
 protected:
@@ -36,6 +38,9 @@ protected:
     static void ClearPops();
 
     QString MapFolder() const;
+
+    // Presses the row of the tree view at pos and moves the held mouse far enough to drag it.
+    static void DragRow(QWidget* view, const QPoint& pos);
 
     std::unique_ptr<QWidget> m_pMain;
     unsigned long long m_ullGate = 0;

@@ -141,6 +141,7 @@ TEST_F(MapDialogsTest, AlarmBoxShowsMarkupLiterallyAndEmptiesForAnotherSpot)
     ASSERT_EQ(lines.size(), 10);
     EXPECT_EQ(lines[0], QStringLiteral("<b>12:00</b> &amp;  Motion Detection"));
     EXPECT_EQ(box->document()->blockCount(), 10);
+    EXPECT_EQ(box->textCursor().position(), 0);
     // A second refresh replaces the lines rather than adding to them.
     dialog.setAlarmTxt();
     EXPECT_EQ(box->document()->blockCount(), 10);
@@ -369,9 +370,7 @@ TEST_F(MapTreeTest, LocateDoubleClickAndDragPayload)
         return Qt::IgnoreAction;
     });
     view->setCurrentIndex(gate);
-    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, offButton);
-    QTest::mouseMove(view->viewport(), offButton + QPoint(30, 0));
-    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, offButton + QPoint(30, 0));
+    DragRow(view, offButton);
     EXPECT_EQ(type.toInt(), 1002);
     EXPECT_EQ(kind.toInt(), 1);
     EXPECT_EQ(id.userType(), static_cast<int>(QMetaType::ULongLong));
@@ -384,6 +383,8 @@ TEST_F(MapTreeTest, ShippedLook)
     MapTreeWdt tree;
     tree.resize(262, 434);
     tree.GetTreeView()->expandAll();
+    tree.show();
+    tree.GetTreeView()->setCurrentIndex(tree.GetModel()->FindIndex(Node(tree, QVariant(m_ullGate))));
     EXPECT_FALSE(OneColour(GrabShipped(&tree, QStringLiteral("emap-camera-tree"))));
     const int site = AddMap("Site", 0);
     AddZone(site, AddMap("North wing", site), "North wing");
@@ -392,6 +393,9 @@ TEST_F(MapTreeTest, ShippedLook)
     EXPECT_FALSE(OneColour(GrabShipped(&relation, QStringLiteral("emap-relation-tree"))));
     MapChosen dialog;
     dialog.SetModifyMode(QStringLiteral("Ground floor"), QStringLiteral("/pictures/ground-floor-plan.png"));
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.GetUi()->pathBtn->width(), dialog.GetUi()->pathBtn->sizeHint().width());
     EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("emap-map-info"))));
     MapAlarmDlg alarms;
     alarms.setHotspotId(AddSpot(site, m_ullGate));
@@ -401,6 +405,7 @@ TEST_F(MapTreeTest, ShippedLook)
     trap.m_strTime = "2026-12-15 03:00:00";
     Service()->Update(trap);
     alarms.setAlarmTxt();
+    alarms.show();
     EXPECT_FALSE(OneColour(GrabShipped(&alarms, QStringLiteral("emap-alarm-info"))));
 }
 

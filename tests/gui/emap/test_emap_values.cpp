@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QVariant>
 
 #include <gtest/gtest.h>
