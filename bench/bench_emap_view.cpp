@@ -176,11 +176,10 @@ TEST_F(EmapViewBench, LargeMap)
         frame[i] = TimeFrames(view, kZooms[i]);
         items[i] = ItemsInView(view);
     }
-    // The same map, picture, view, zooms and path without items.
-    for (QGraphicsItem* item : view->mapScene()->items()) {
-        view->mapScene()->removeItem(item);
-        delete item;
-    }
+    // The same map, picture, view, zooms and path without items: shown again, items not loaded.
+    ASSERT_TRUE(view->showMap(map.m_nEmapId, false));
+    ASSERT_TRUE(view->spotItems().isEmpty());
+    ASSERT_TRUE(view->mapScene()->items().isEmpty());
     double bare[2] = {};
     for (int i = 0; i < 2; ++i) {
         bare[i] = TimeFrames(view, kZooms[i]);

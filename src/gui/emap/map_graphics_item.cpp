@@ -124,7 +124,10 @@ MapGraphicsItem::MapGraphicsItem(int kind, int id) : m_nId(id), m_nKind(kind)
 
     // Hit from the start, not only once painted.
     m_iconRect = IconOf(kind, false).rect();
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIgnoresTransformations);
+    // The view scales each item by the inverse of its zoom (MapWidget::applyZoom) rather than the
+    // item ignoring transformations: the scene's index then finds the items of an exposed area
+    // without testing every item of the map on each paint.
+    setFlags(ItemIsMovable | ItemIsSelectable);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
 }
 

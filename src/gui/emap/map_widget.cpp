@@ -235,6 +235,13 @@ void MapWidget::applyZoom(double zoom)
     // Absolute: showing a map or moving the slider never lets the scale drift.
     const double scale = MapViewMath::ScaleForZoom(zoom);
     setTransform(QTransform::fromScale(scale, scale));
+    // Icons and labels keep their size on screen.
+    for (MapGraphicsItem* item : m_spotItems) {
+        item->setScale(1.0 / scale);
+    }
+    for (MapGraphicsItem* item : m_zoneItems) {
+        item->setScale(1.0 / scale);
+    }
 }
 
 void MapWidget::clearItems()
@@ -371,6 +378,7 @@ void MapWidget::addHotzoneItem(const CHotzoneBean& zone)
     item->setItemColor(zone.m_nDisplayColor);
     item->setItemPng(zone.m_nDisplayPicture);
     item->setPos(zone.m_nXPos, zone.m_nYPos);
+    item->setScale(1.0 / MapViewMath::ScaleForZoom(m_curZoom));
     connectItem(item);
     m_pScene->addItem(item);
     m_zoneItems.append(item);
@@ -384,6 +392,7 @@ void MapWidget::addHotspotItem(const CHotspotBean& spot)
     item->setItemPng(spot.m_nDisplayPicture);
     item->setPos(spot.m_nXPos, spot.m_nYPos);
     item->setMapWidget(this);
+    item->setScale(1.0 / MapViewMath::ScaleForZoom(m_curZoom));
     connectItem(item);
     m_pScene->addItem(item);
     m_spotItems.append(item);
