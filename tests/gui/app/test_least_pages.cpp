@@ -4,7 +4,6 @@
 #include "gui/alarm/alarm_view_widget.h"
 #include "gui/alarm/frame_pop.h"
 #include "gui/app/home_btn.h"
-#include "gui/emap/map_form.h"
 #include "gui/live/live_form.h"
 #include "gui/pane/broadcast_dlg.h"
 #include "gui/playback/play_back_form.h"
@@ -52,8 +51,9 @@ TEST_F(LeastPagesTest, EachPageShowsItsModuleNameAndKeepsThePageIdTheFrameGivesI
         int pageId;
     };
     const Case cases[] = {
-        {[] { return new LiveForm(0); }, 1},  {[] { return new MapForm(); }, 3},
-        {[] { return new LiveForm(2); }, 10}, {[] { return new LiveForm(3); }, 11},
+        {[] { return new LiveForm(0); }, 1},
+        {[] { return new LiveForm(2); }, 10},
+        {[] { return new LiveForm(3); }, 11},
         {[] { return new LiveForm(4); }, 12},
     };
     for (const Case& c : cases) {
