@@ -170,25 +170,44 @@ void MapGraphicsItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* o
 
     const QColor color = ColorOf(m_nColor);
     const QColor pen = color.isValid() ? color : QColor(Qt::black);
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(pen);
     const int labelWidth = m_iconRect.width() + kLabelExtra;
-    if (m_strElided.isNull() || m_nElidedWidth != labelWidth) {
-        m_strElided = QFontMetrics(QApplication::font()).elidedText(m_strName, Qt::ElideRight, labelWidth);
-        m_nElidedWidth = labelWidth;
+    if (m_labelPixmap.isNull() || m_nLabelColor != m_nColor || m_nElidedWidth != labelWidth) {
+        renderLabel(pen, labelWidth);
     }
-    painter->drawText(QRect(0, m_iconRect.height(), labelWidth, kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      m_strElided);
+    // The label is drawn once into a pixmap: a large map paints hundreds of labels per frame.
+    painter->drawPixmap(0, m_iconRect.height(), m_labelPixmap);
     if (isSelected()) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(m_iconRect).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
+void MapGraphicsItem::renderLabel(const QColor& pen, int width)
+{
+    m_strElided = QFontMetrics(QApplication::font()).elidedText(m_strName, Qt::ElideRight, width);
+    m_nElidedWidth = width;
+    m_nLabelColor = m_nColor;
+    QPixmap label(width + 1, kLabelHeight + 1);
+    label.fill(Qt::transparent);
+    QPainter painter(&label);
+    painter.setFont(QApplication::font());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // A halo of the opposite lightness keeps the label readable on any picture.
+    const QRect box(0, 0, width, kLabelHeight);
+    painter.setPen(pen.lightness() > 150 ? QColor(40, 48, 58) : QColor(245, 247, 250));
+    painter.drawText(box.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, m_strElided);
+    painter.setPen(pen);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, m_strElided);
+    painter.end();
+    m_labelPixmap = label;
+}
+
 void MapGraphicsItem::setItemName(const QString& name)
 {
     m_strName = name;
-    m_strElided = QString();
+    m_labelPixmap = QPixmap();
     // Names are outside text: the tool tip shows them literally.
     setToolTip(name.toHtmlEscaped());
     if (m_pVideoWnd != nullptr) {
@@ -199,7 +218,7 @@ void MapGraphicsItem::setItemName(const QString& name)
 void MapGraphicsItem::renameItem(const QString& name)
 {
     m_strName = name;
-    m_strElided = QString();
+    m_labelPixmap = QPixmap();
     setToolTip(name.toHtmlEscaped());
     update();
 }

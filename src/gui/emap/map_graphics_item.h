@@ -117,6 +117,8 @@ private:
     void saveItemColor();
     // Runs the menu at the screen point once the press that asked for it has returned.
     void openMenuLater(QMenu* menu, const QPoint& screenPos);
+    // Draws the elided name with its halo into the label picture.
+    void renderLabel(const QColor& pen, int width);
     // Stores the item's position in its record (flag 1): true when stored.
     bool savePosition();
 
@@ -150,6 +152,10 @@ private:
     // The label as last elided, and the width it was elided to.
     QString m_strElided;
     int m_nElidedWidth = -1;
+
+    // The label drawn once: its picture and the colour number it was drawn in.
+    QPixmap m_labelPixmap;
+    int m_nLabelColor = -2;
 
     // Members added later go below, one per line.
 };
