@@ -192,6 +192,8 @@ MapWidget::~MapWidget()
     m_pRelay->Close();
     clearItems();
     setScene(nullptr);
+    // The panel hides as the base class goes and reports its size: not to a view that is no more.
+    disconnect(m_pPreviewPanel, nullptr, this, nullptr);
 }
 
 MapParentPreviewWdt* MapWidget::parentTile(int index) const
