@@ -192,8 +192,12 @@ MapWidget::~MapWidget()
     m_pRelay->Close();
     clearItems();
     setScene(nullptr);
-    // The panel hides as the base class goes and reports its size: not to a view that is no more.
-    disconnect(m_pPreviewPanel, nullptr, this, nullptr);
+    // The children go after this part of the view: a navigator folding itself as it hides must not
+    // reach the view's slots any more.
+    const QList<QObject*> children = findChildren<QObject*>();
+    for (QObject* child : children) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
 }
 
 MapParentPreviewWdt* MapWidget::parentTile(int index) const
