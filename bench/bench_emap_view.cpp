@@ -1,5 +1,6 @@
 // The e-map view over a large map: an 8000 x 6000 picture with 500 hot spots and 20 hot zones on a
-// fixed grid over the whole picture, 100 spots blinking in alarm, the page in preview mode, 1280 x 800,
+// fixed grid over the whole picture, 100 spots blinking in alarm (they show the stand-in recorder's first
+// channel, and its alarms mark them through the service), the page in preview mode, 1280 x 800,
 // offscreen, on the real service in a temporary program folder. At slider 400 and 300 it times frames
 // that move both scroll bars by 20 (reversing at their ends) and repaint the viewport synchronously,
 // with no event loop between frames: median of 300 after 20 warm-up frames, then the same without
@@ -12,6 +13,8 @@
 #include "gui/emap/map_widget.h"
 #include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
+#include "support/vym_test_env.h"
+#include "vodrel_sim.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,6 +123,10 @@ int ItemsInView(MapWidget* view)
 TEST_F(EmapViewBench, LargeMap)
 {
     ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long gate = 0;
+    int hall = -1;
+    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, hall));
+    const int alarmEvery = kSpotColumns * kSpotRows / kAlarms;
     CEmapBean map;
     map.m_strName = "Plant";
     map.m_strPicSrc = WritePlan(QStringLiteral("plant.jpg"), kWidth, kHeight).toStdString();
@@ -130,7 +137,9 @@ TEST_F(EmapViewBench, LargeMap)
             CHotspotBean spot;
             spot.m_strName = "Camera " + std::to_string(row * kSpotColumns + column + 1);
             spot.m_nEmapId = map.m_nEmapId;
-            spot.m_ullCameraId = (1ULL << 32) | static_cast<unsigned long long>(row * kSpotColumns + column + 1);
+            const int index = row * kSpotColumns + column;
+            spot.m_ullCameraId =
+                index % alarmEvery == 0 ? gate : (1ULL << 32) | static_cast<unsigned long long>(100000 + index);
             spot.m_nXPos = -kWidth / 2 + (column * kWidth) / kSpotColumns + 40;
             spot.m_nYPos = -kHeight / 2 + (row * kHeight) / kSpotRows + 40;
             spot.m_nDisplayColor = (row + column) % 7;
@@ -164,11 +173,27 @@ TEST_F(EmapViewBench, LargeMap)
     ASSERT_TRUE(page.IsReviewMode());
     ASSERT_EQ(view->spotItems().size(), kSpotColumns * kSpotRows);
     ASSERT_EQ(view->zoneItems().size(), kZoneColumns * kZoneRows);
-    for (int i = 0; i < kAlarms; ++i) {
-        MapGraphicsItem* item = view->spotItems().at(i * (kSpotColumns * kSpotRows / kAlarms));
-        item->setAlarm(true);
-        item->setAlarmPng(true);
-    }
+    // The recorder's channel raises alarms until the view blinks on every spot of that camera.
+    const auto alarmed = [view] {
+        int count = 0;
+        for (MapGraphicsItem* item : view->spotItems()) {
+            count += item->isAlarm() ? 1 : 0;
+        }
+        return count;
+    };
+    QElapsedTimer sinceRaise;
+    sinceRaise.start();
+    VSIM_RaiseAlarm("nvr", 1, 1, "");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            VSIM_Advance(10);
+            if (alarmed() < kAlarms && sinceRaise.elapsed() > 500) {
+                VSIM_RaiseAlarm("nvr", 1, 1, "");
+                sinceRaise.restart();
+            }
+            return alarmed() == kAlarms;
+        },
+        30000));
 
     double frame[2] = {};
     int items[2] = {};

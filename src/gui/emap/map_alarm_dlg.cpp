@@ -9,6 +9,7 @@
 #include "ui_map_alarm_dlg.h"
 
 #include <QCloseEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -71,6 +72,7 @@ void MapAlarmDlg::setAlarmTxt()
     }
     // The newest alarm in sight.
     m_ui->alarmTxt->moveCursor(QTextCursor::Start);
+    m_ui->alarmTxt->verticalScrollBar()->setValue(m_ui->alarmTxt->verticalScrollBar()->minimum());
 }
 
 void MapAlarmDlg::closeEvent(QCloseEvent* event)

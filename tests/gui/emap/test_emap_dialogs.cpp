@@ -404,8 +404,8 @@ TEST_F(MapTreeTest, ShippedLook)
     trap.m_nAlarmType = 0x40003;
     trap.m_strTime = "2026-12-15 03:00:00";
     Service()->Update(trap);
-    alarms.setAlarmTxt();
     alarms.show();
+    alarms.setAlarmTxt();
     EXPECT_FALSE(OneColour(GrabShipped(&alarms, QStringLiteral("emap-alarm-info"))));
 }
 
