@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -457,6 +458,19 @@ void GuiTest::AddRecorderChannel(const std::string& address, const std::string& 
     CDeviceBean recorder = SimDevice("nvr", address);
     ASSERT_EQ(Service()->DevAddElement(recorder, -1), 0);
     ASSERT_TRUE(DeviceOnline(recorder.m_nDevId));
+    // Once online the recorder's own channel list is imported on a worker; the named channel joins
+    // its group after that run, which could otherwise rename it or still be missing its channels.
+    const std::string firstChannel = CDevice::MakeCamCode(recorder.m_nDevId, "1");
+    ASSERT_TRUE(WaitUntil([this, &firstChannel] {
+        std::list<int> ids;
+        std::list<CDeviceBean> records;
+        if (Service()->DevGetCamDeviceList(ids) != 0 || Service()->DevGetElements(ids, records) != 0) {
+            return false;
+        }
+        return std::any_of(records.begin(), records.end(),
+                           [&firstChannel](const CDeviceBean& record) { return record.m_strDevCode == firstChannel; });
+    }));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
     CGroupBean group;
     group.m_nDevId = -1;
     group.m_strName = "Hall";

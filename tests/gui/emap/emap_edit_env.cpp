@@ -2,7 +2,6 @@
 
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
-#include "records/api_data_device.h"
 #include "records/api_data_user.h"
 
 #include <QDir>
@@ -12,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +24,6 @@ void EmapEditTest::SetUp()
     m_pMain = std::make_unique<QWidget>();
     RegisterPopInfo(m_pMain.get());
     ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", m_ullGate, m_nHall));
-    // The recorder's own channel import may still name the channel: it is "Gate" once that is over.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
-    CCameraBean gate;
-    ASSERT_EQ(Service()->GroupGetCamera(m_ullGate, gate), 0);
-    gate.m_strName = "Gate";
-    ASSERT_EQ(Service()->GroupSetCamera(m_ullGate, gate), 0);
     ClearPops();
 }
 
