@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,11 @@ TEST_F(MapTreeTest, EventsOfOnePassGiveOneRebuildThatKeepsTheView)
     ASSERT_TRUE(view->isExpanded(Index(tree, QVariant(m_nHall))));
     const int scroll = view->verticalScrollBar()->value();
 
+    // What the set-up's own changes still announce is over first: only the events below count.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsRebuildPending(); }));
+    QCoreApplication::processEvents();
     const int before = tree.GetRebuildCount();
     std::thread notifier([&tree] {
         for (int i = 0; i < 10; ++i) {
