@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_rows.h"
-#include "gui/common/model_ex.h"
+#include "gui/keyboard/keyboard_number_model.h"
 #include "records/api_data_misc.h"
 
 #include <QList>
@@ -13,7 +12,7 @@ class TableViewEx;
 // The keyboard camera table: keyboard number, camera name (read from the service at each need) and
 // stream of the panel's entries (read in place; the panel owns them). Checks belong to keyboard
 // numbers, so they follow an entry through sorting and reloads.
-class CameraInfoModelEx : public IdCheckModelEx<CNetKBCameraInfo>
+class CameraInfoModelEx : public KeyboardNumberModel<CNetKBCameraInfo>
 {
     Q_OBJECT
 
@@ -28,8 +27,8 @@ public:
     // The camera's name as the service has it; empty when no group holds the camera.
     static QString CameraName(unsigned long long cameraId);
 
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+protected:
+    QString CellText(const CNetKBCameraInfo& entry, int column) const override;
 
 private:
     QMap<int, QString> m_oStreamNames;

@@ -4,15 +4,8 @@
 #include "gui/common/table_view_ex.h"
 #include "records/api_data_device.h"
 
-#include <QColor>
-
-namespace {
-const QColor kTextColour(0x2D, 0x2D, 0x2D);
-}  // namespace
-
 DCInfoModelEx::DCInfoModelEx(TableViewEx* view, QList<CNetKBChannelInfo>* rows, QObject* parent)
-    : IdCheckModelEx(
-          view, rows, [](const CNetKBChannelInfo& row) { return row.m_nNumber; }, CheckInput::kExactStates, parent)
+    : KeyboardNumberModel(view, rows, kColumnCount, parent)
 {
     SetHeaderTexts(QStringList{QStringLiteral("\u221A"), tr("Keyboard No."), tr("Decoder Channel")});
 }
@@ -31,35 +24,7 @@ QString DCInfoModelEx::ChannelText(unsigned long long channelId)
     return QStringLiteral("%1-%2").arg(name).arg(index);
 }
 
-int DCInfoModelEx::columnCount(const QModelIndex& parent) const
+QString DCInfoModelEx::CellText(const CNetKBChannelInfo& entry, int column) const
 {
-    return parent.isValid() ? 0 : kColumnCount;
-}
-
-QVariant DCInfoModelEx::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount) {
-        return QVariant();
-    }
-    const CNetKBChannelInfo& entry = m_oRows.At(index.row());
-    switch (role) {
-        case Qt::DisplayRole:
-            switch (index.column()) {
-                case kNumberColumn:
-                    return entry.m_nNumber;
-                case kChannelColumn:
-                    return ChannelText(entry.m_ullChannelId);
-                default:
-                    return QString();
-            }
-        case Qt::CheckStateRole:
-            if (index.column() == kCheckColumn) {
-                return m_oRows.CheckStateAt(index.row());
-            }
-            return QVariant();
-        case Qt::ForegroundRole:
-            return kTextColour;
-        default:
-            return ModelEx::data(index, role);
-    }
+    return column == kChannelColumn ? ChannelText(entry.m_ullChannelId) : QString();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "gui/common/id_check_rows.h"
-#include "gui/common/model_ex.h"
+#include "gui/keyboard/keyboard_number_model.h"
 #include "records/api_data_misc.h"
 
 #include <QList>
@@ -11,7 +10,7 @@ class TableViewEx;
 
 // The keyboard decoder channel table: keyboard number and "<decoder name>-<channel index>" of the
 // panel's entries (read in place; the panel owns them). Checks belong to keyboard numbers.
-class DCInfoModelEx : public IdCheckModelEx<CNetKBChannelInfo>
+class DCInfoModelEx : public KeyboardNumberModel<CNetKBChannelInfo>
 {
     Q_OBJECT
 
@@ -25,6 +24,6 @@ public:
     // index from 0.
     static QString ChannelText(unsigned long long channelId);
 
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+protected:
+    QString CellText(const CNetKBChannelInfo& entry, int column) const override;
 };

@@ -4,7 +4,6 @@
 #include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
-#include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
 #include "gui/common/search_edit.h"
@@ -14,6 +13,7 @@
 #include "gui/keyboard/keyboard_cam_modify_dlg.h"
 #include "gui/keyboard/keyboard_device_dlg.h"
 #include "gui/keyboard/keyboard_logic.h"
+#include "gui/keyboard/keyboard_table.h"
 #include "records/api_data_event.h"
 #include "ui_keyboard_camera_cfg.h"
 
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr long long kCameraSide = 0;
-constexpr int kColumnWidths[] = {25, 100, 200, 150};
 
 CServiceManager* Service()
 {
@@ -53,25 +52,8 @@ KeyboardCameraCfg::KeyboardCameraCfg(QWidget* parent) : QWidget(parent), m_ui(ne
     TableViewEx* table = m_ui->cameraTableView;
     m_pModel = new CameraInfoModelEx(table, &m_oCameraList, this);
     m_pModel->sort(CameraInfoModelEx::kNameColumn, Qt::AscendingOrder);
-    table->setModel(m_pModel);
-    auto* delegate = new QNoFocusDelegate();
-    delegate->setParent(table);
-    table->setItemDelegate(delegate);
-    table->setObjectName(QStringLiteral("PanelFrame4"));
+    SetUpKeyboardTable(table, m_pModel, QStringLiteral("PanelFrame4"), {25, 100, 200, 150});
     QHeaderView* header = table->horizontalHeader();
-    header->setDefaultAlignment(Qt::AlignCenter);
-    for (int column = 0; column < static_cast<int>(sizeof(kColumnWidths) / sizeof(kColumnWidths[0])); ++column) {
-        // No narrower than the header's title.
-        table->setColumnWidth(column, qMax(kColumnWidths[column], header->sectionSizeHint(column)));
-    }
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    header->setStretchLastSection(true);
-    header->setHighlightSections(false);
-    table->verticalHeader()->hide();
-    table->setShowGrid(false);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setMouseTracking(true);
 
     connect(header, &QHeaderView::sectionPressed, this, &KeyboardCameraCfg::onCameraInfoViewHeaderClicked);
     connect(m_ui->oCameraInfoSearch, &SearchEdit::input_changed, this, &KeyboardCameraCfg::onFilter);

@@ -4,7 +4,6 @@
 #include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
-#include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
 #include "gui/common/search_edit.h"
@@ -14,6 +13,7 @@
 #include "gui/keyboard/keyboard_dc_mod_dlg.h"
 #include "gui/keyboard/keyboard_dcchannel_dlg.h"
 #include "gui/keyboard/keyboard_logic.h"
+#include "gui/keyboard/keyboard_table.h"
 #include "records/api_data_event.h"
 #include "ui_keyboard_dc_cfg.h"
 
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr long long kChannelSide = 80;
-constexpr int kColumnWidths[] = {25, 100, 200};
 
 CServiceManager* Service()
 {
@@ -54,25 +53,8 @@ KeyboardDCCfg::KeyboardDCCfg(QWidget* parent) : QWidget(parent), m_ui(new Ui::Ke
     TableViewEx* table = m_ui->ChannelTableView;
     m_pModel = new DCInfoModelEx(table, &m_oChannelList, this);
     m_pModel->sort(DCInfoModelEx::kChannelColumn, Qt::AscendingOrder);
-    table->setModel(m_pModel);
-    auto* delegate = new QNoFocusDelegate();
-    delegate->setParent(table);
-    table->setItemDelegate(delegate);
-    table->setObjectName(QStringLiteral("PanelFrameless"));
+    SetUpKeyboardTable(table, m_pModel, QStringLiteral("PanelFrameless"), {25, 100, 200});
     QHeaderView* header = table->horizontalHeader();
-    header->setDefaultAlignment(Qt::AlignCenter);
-    for (int column = 0; column < static_cast<int>(sizeof(kColumnWidths) / sizeof(kColumnWidths[0])); ++column) {
-        // No narrower than the header's title.
-        table->setColumnWidth(column, qMax(kColumnWidths[column], header->sectionSizeHint(column)));
-    }
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    header->setStretchLastSection(true);
-    header->setHighlightSections(false);
-    table->verticalHeader()->hide();
-    table->setShowGrid(false);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setMouseTracking(true);
 
     connect(header, &QHeaderView::sectionPressed, this, &KeyboardDCCfg::onChannelInfoViewHeaderClicked);
     connect(m_ui->oChannelInfoSearch, &SearchEdit::input_changed, this, &KeyboardDCCfg::onFilter);

@@ -66,26 +66,9 @@ void Keyboard_DCChannel_Dlg::InitTree()
     TreeNode channelTemplate(nullptr);
     channelTemplate.SetIcon(QStringLiteral(":/png/decoder_chn.png"));
     for (const int id : ids) {
-        CDeviceBean device;
-        if (service->DevGetElement(id, device) != 0) {
-            continue;
-        }
-        CTreeItemBean deviceRecord;
-        deviceRecord.m_oValue = QVariant(id);
-        deviceRecord.m_strText = QString::fromUtf8(device.m_strName.c_str());
-        deviceTemplate.SetBean(deviceRecord);
-        const bool online = CTreeItemBean::IsOnlineState(device.m_nState);
-        deviceTemplate.SetIcon(online ? QStringLiteral(":/png/decoder.png")
-                                      : QStringLiteral(":/png/decoder_offline.png"));
-        TreeNode* deviceNode = m_pModel->AddNode(&deviceTemplate, nullptr);
-        if (!online) {
-            continue;
-        }
-        int count = 0;
-        if (service->DevGetChannelNum(id, &count) != 0) {
-            continue;
-        }
-        for (CTreeItemBean channel : DecoderChannels::Records(id, count)) {
+        QList<CTreeItemBean> channels;
+        TreeNode* deviceNode = DecoderChannels::AddDecoder(m_pModel, &deviceTemplate, id, &channels);
+        for (CTreeItemBean channel : channels) {
             if (bound.contains(channel.m_oValue.toULongLong())) {
                 continue;
             }

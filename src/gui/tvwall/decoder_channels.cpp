@@ -1,5 +1,10 @@
 #include "gui/tvwall/decoder_channels.h"
 
+#include "api/api_service.h"
+#include "gui/common/tree_model.h"
+#include "gui/common/tree_node.h"
+#include "records/api_data_device.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,4 +35,26 @@ QList<CTreeItemBean> DecoderChannels::Records(int deviceId, int count)
         records.append(record);
     }
     return records;
+}
+
+TreeNode* DecoderChannels::AddDecoder(TreeModel* model, TreeNode* deviceTemplate, int deviceId,
+                                      QList<CTreeItemBean>* channels)
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    CDeviceBean device;
+    if (service->DevGetElement(deviceId, device) != 0) {
+        return nullptr;
+    }
+    CTreeItemBean record;
+    record.m_oValue = QVariant(deviceId);
+    record.m_strText = QString::fromUtf8(device.m_strName.c_str());
+    deviceTemplate->SetBean(record);
+    const bool online = CTreeItemBean::IsOnlineState(device.m_nState);
+    deviceTemplate->SetIcon(online ? QStringLiteral(":/png/decoder.png") : QStringLiteral(":/png/decoder_offline.png"));
+    TreeNode* deviceNode = model->AddNode(deviceTemplate, nullptr);
+    int count = 0;
+    if (online && service->DevGetChannelNum(deviceId, &count) == 0) {
+        *channels = Records(deviceId, count);
+    }
+    return deviceNode;
 }

@@ -116,26 +116,9 @@ void DecoderPanel::RefreshTree()
         return;
     }
     for (const int id : ids) {
-        CDeviceBean device;
-        if (Service()->DevGetElement(id, device) != 0) {
-            continue;
-        }
-        CTreeItemBean record;
-        record.m_oValue = QVariant(id);
-        record.m_strText = QString::fromUtf8(device.m_strName.c_str());
-        deviceTemplate.SetBean(record);
-        const bool online = CTreeItemBean::IsOnlineState(device.m_nState);
-        deviceTemplate.SetIcon(online ? QStringLiteral(":/png/decoder.png")
-                                      : QStringLiteral(":/png/decoder_offline.png"));
-        TreeNode* deviceNode = m_pModel->AddNode(&deviceTemplate, nullptr);
-        if (!online) {
-            continue;
-        }
-        int count = 0;
-        if (Service()->DevGetChannelNum(id, &count) != 0) {
-            continue;
-        }
-        for (const CTreeItemBean& channel : DecoderChannels::Records(id, count)) {
+        QList<CTreeItemBean> channels;
+        TreeNode* deviceNode = DecoderChannels::AddDecoder(m_pModel, &deviceTemplate, id, &channels);
+        for (const CTreeItemBean& channel : channels) {
             channelTemplate.SetBean(channel);
             m_pModel->AddNode(&channelTemplate, deviceNode);
         }

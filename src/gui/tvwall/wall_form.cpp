@@ -138,6 +138,15 @@ void WallForm::PostWallHint()
     WallPop::Post(1, tr("Please select a video wall."));
 }
 
+WallWnd* WallForm::ActiveWallOrHint()
+{
+    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
+        PostWallHint();
+        return nullptr;
+    }
+    return GetActiveWall();
+}
+
 QList<WallWnd*> WallForm::WallWindows() const
 {
     QList<WallWnd*> walls;
@@ -266,11 +275,7 @@ WallPane* WallForm::GetSelectedPane(bool warn)
 
 int WallForm::BindCamera(VY_ULONGLONG camera)
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return kErrNoWall;
-    }
-    WallWnd* wall = GetActiveWall();
+    WallWnd* wall = ActiveWallOrHint();
     if (wall == nullptr) {
         return kErrNoWall;
     }
@@ -327,11 +332,7 @@ void WallForm::on_btnDel_clicked()
 
 void WallForm::on_btnSplice_clicked()
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    WallWnd* wall = GetActiveWall();
+    WallWnd* wall = ActiveWallOrHint();
     if (wall != nullptr && wall->Splice(false)) {
         UpdateEditButtons(wall);
     }
@@ -339,11 +340,7 @@ void WallForm::on_btnSplice_clicked()
 
 void WallForm::on_btnRestore_clicked()
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    WallWnd* wall = GetActiveWall();
+    WallWnd* wall = ActiveWallOrHint();
     if (wall != nullptr && wall->RestoreSplice(nullptr)) {
         UpdateEditButtons(wall);
     }
@@ -355,11 +352,7 @@ void WallForm::on_btnPreview_clicked()
     if (!m_pPreview->IsExpanded()) {
         return;
     }
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    if (WallWnd* wall = GetActiveWall()) {
+    if (WallWnd* wall = ActiveWallOrHint()) {
         wall->PreviewCamera(m_pPreview->GetVideoPlay());
     }
 }
@@ -372,11 +365,7 @@ void WallForm::OnBindChannel(bool bind, VY_ULONGLONG channel)
         }
         return;
     }
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    if (WallWnd* wall = GetActiveWall()) {
+    if (WallWnd* wall = ActiveWallOrHint()) {
         wall->BindChannel(true, channel);
     }
 }
@@ -492,11 +481,7 @@ void WallForm::OnSeqInMulWallPane(VY_INT groupId)
 
 void WallForm::OnSeqInWall(VY_INT groupId)
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    if (WallWnd* wall = GetActiveWall()) {
+    if (WallWnd* wall = ActiveWallOrHint()) {
         wall->SeqDisplay(groupId);
         UpdatePlayCtrl(nullptr);
     }
@@ -504,11 +489,7 @@ void WallForm::OnSeqInWall(VY_INT groupId)
 
 void WallForm::OnStop()
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    if (WallWnd* wall = GetActiveWall()) {
+    if (WallWnd* wall = ActiveWallOrHint()) {
         wall->StopPlay();
         UpdatePlayCtrl(nullptr);
     }
@@ -516,11 +497,7 @@ void WallForm::OnStop()
 
 void WallForm::OnScreen()
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    WallWnd* wall = GetActiveWall();
+    WallWnd* wall = ActiveWallOrHint();
     if (wall == nullptr) {
         return;
     }
@@ -546,11 +523,7 @@ void WallForm::OnSetLayout(VY_INT code)
 
 void WallForm::OnSetAlarmChn()
 {
-    if (m_ui->mdiArea->activeSubWindow() == nullptr) {
-        PostWallHint();
-        return;
-    }
-    WallWnd* wall = GetActiveWall();
+    WallWnd* wall = ActiveWallOrHint();
     if (wall == nullptr) {
         return;
     }

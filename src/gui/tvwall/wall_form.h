@@ -96,6 +96,9 @@ protected:
 
 private:
     void PostWallHint();
+    // The active wall; with no wall window active the hint is posted and nullptr returned (also
+    // nullptr when the active window holds no wall).
+    WallWnd* ActiveWallOrHint();
     QList<WallWnd*> WallWindows() const;
 
     Ui::WallForm* m_ui;
