@@ -266,6 +266,16 @@ int ProgramRun::StartAndShootLeft(const QString& program, int boundMs, const QSt
     return ShootStill(LeftStrip, boundMs, picture, notDrawn);
 }
 
+int ProgramRun::ShootSamplesOnPage(const QString& program, const QString& simulationName, const QByteArray& simulation,
+                                   int pageId, int boundMs, const QString& picture)
+{
+    if (const int ready = SetUp(program, simulationName, simulation, [&] { return PrepareSamplesOnPage(pageId); });
+        ready != 0) {
+        return ready;
+    }
+    return StartAndShootLeft(program, boundMs, picture, "the main window was not drawn still within the bound");
+}
+
 int ProgramRun::WaitForAlarmHandled(int boundMs)
 {
     if (WaitForLogNumber(QStringLiteral("\\[(\\d+):\\d+\\] \\[INFO\\] \\[[^\\]]*\\] alarm handle thread quit normally"),

@@ -95,6 +95,10 @@ public:
     // Starts the program logged in and shoots the left strip still (ShootStill); 0, or the failure
     // line's exit code.
     int StartAndShootLeft(const QString& program, int boundMs, const QString& picture, const char* notDrawn);
+    // The run set up (SetUp) with the simulation, the sample devices and the page to open, the program
+    // started logged in and the left strip shot still; 0, or the failure line's exit code.
+    int ShootSamplesOnPage(const QString& program, const QString& simulationName, const QByteArray& simulation,
+                           int pageId, int boundMs, const QString& picture);
     // Waits for the program's log to tell an alarm was handled; 0, or (the program ended) the failure
     // line's exit code.
     int WaitForAlarmHandled(int boundMs);

@@ -38,15 +38,10 @@ const char kSimulation[] = R"({
 // The check, once the command line is read and the run's folders are made.
 int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    if (const int ready = run.SetUp(program, QStringLiteral("devices-sim.json"), kSimulation,
-                                    [&] { return run.PrepareSamplesOnPage(kDevicePage); });
-        ready != 0) {
-        return ready;
-    }
     // The main window drawn: the left of the screen shows more than one colour, and the same picture
     // comes twice in a row.
-    if (const int shot = run.StartAndShootLeft(program, kPictureBoundMs, picture,
-                                               "the main window was not drawn still within the bound");
+    if (const int shot = run.ShootSamplesOnPage(program, QStringLiteral("devices-sim.json"), kSimulation, kDevicePage,
+                                                kPictureBoundMs, picture);
         shot != 0) {
         return shot;
     }
