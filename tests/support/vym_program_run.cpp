@@ -6,6 +6,7 @@
 #include "gui/common/gui_settings.h"
 #include "records/api_data_config.h"
 #include "records/api_data_device.h"
+#include "records/api_data_user.h"
 #include "support/vym_picture.h"
 #include "util/api_util.h"
 
@@ -73,6 +74,12 @@ int ProgramRun::WriteAutoLogin() const
         result = CCommonUtil::Encrypt(m_strPassword.toStdString(), startup.m_strLoginPassword);
     }
     return result == 0 ? service->SetSysConfig(100, &startup) : result;
+}
+
+int ProgramRun::PrepareSamplesOnPage(int pageId) const
+{
+    const int result = Prepare(&ProgramRun::AddSampleDevices);
+    return result == 0 ? WriteOpenPage(pageId) : result;
 }
 
 int ProgramRun::WriteOpenPage(int pageId) const
@@ -251,6 +258,34 @@ int ProgramRun::ShootStill(const std::function<QImage(const QImage&)>& part, int
     return 0;
 }
 
+int ProgramRun::StartAndShootLeft(const QString& program, int boundMs, const QString& picture, const char* notDrawn)
+{
+    if (const int started = StartLoggedIn(program); started != 0) {
+        return started;
+    }
+    return ShootStill(LeftStrip, boundMs, picture, notDrawn);
+}
+
+int ProgramRun::ShootSamplesOnPage(const QString& program, const QString& simulationName, const QByteArray& simulation,
+                                   int pageId, int boundMs, const QString& picture)
+{
+    if (const int ready = SetUp(program, simulationName, simulation, [&] { return PrepareSamplesOnPage(pageId); });
+        ready != 0) {
+        return ready;
+    }
+    return StartAndShootLeft(program, boundMs, picture, "the main window was not drawn still within the bound");
+}
+
+int ProgramRun::WaitForAlarmHandled(int boundMs)
+{
+    if (WaitForLogNumber(QStringLiteral("\\[(\\d+):\\d+\\] \\[INFO\\] \\[[^\\]]*\\] alarm handle thread quit normally"),
+                         boundMs) < 0) {
+        End();
+        return Fail("no alarm was handled");
+    }
+    return 0;
+}
+
 int ProgramRun::SavePicture(const QImage& shot, const QString& picture) const
 {
     QDir().mkpath(QFileInfo(picture).path());
@@ -289,7 +324,7 @@ int ProgramRun::RunCheck(
     return body(run, program, picture);
 }
 
-int ProgramRun::AddDevice(CServiceManager* service, const char* name, const char* address, int type)
+int ProgramRun::AddDevice(CServiceManager* service, const char* name, const char* address, int type, int groupId)
 {
     CDeviceBean device;
     device.m_nDevType = type;
@@ -298,7 +333,20 @@ int ProgramRun::AddDevice(CServiceManager* service, const char* name, const char
     device.m_nPort = 8000;
     device.m_strUser = "admin";
     device.m_strPswd = "sim-pass";
-    return service->DevAddElement(device, -1);
+    return service->DevAddElement(device, groupId);
+}
+
+int ProgramRun::AddRecorderInGroup(CServiceManager* service, const char* group, const char* name, const char* address,
+                                   int& groupId)
+{
+    constexpr int kRecorderType = 48;
+    CGroupBean bean;
+    bean.m_strName = group;
+    if (const int added = service->GroupAddElement(bean); added != 0) {
+        return added;
+    }
+    groupId = bean.m_nGroupId;
+    return AddDevice(service, name, address, kRecorderType, groupId);
 }
 
 int ProgramRun::AddSampleDevices(CServiceManager* service)

@@ -30,8 +30,11 @@ public:
     static int RunCheck(
         int argc, char** argv, const char* tool, const char* usage,
         const std::function<int(ProgramRun& run, const QString& program, const QString& picture)>& body);
-    // The stand-in's login on every device a check adds ("admin", "sim-pass").
-    static int AddDevice(CServiceManager* service, const char* name, const char* address, int type);
+    // The stand-in's login on every device a check adds ("admin", "sim-pass"); in the group, or in none.
+    static int AddDevice(CServiceManager* service, const char* name, const char* address, int type, int groupId = -1);
+    // A recorder in a new group of its own; the group's id goes to groupId. 0, or the first failing result.
+    static int AddRecorderInGroup(CServiceManager* service, const char* group, const char* name, const char* address,
+                                  int& groupId);
     // A camera, a recorder and an off-line camera at 127.0.50.2, .1 and .3; 0, or the first failing result.
     static int AddSampleDevices(CServiceManager* service);
 
@@ -57,6 +60,8 @@ public:
     // The administrator's main window opens with this one page, current ("LastOpenPage" and
     // "CurrentPage" of "config.ini"). 0, or the first failing result.
     int WriteOpenPage(int pageId) const;
+    // The sample devices added and the page written as the one to open; 0, or the first failing result.
+    int PrepareSamplesOnPage(int pageId) const;
     // Writes the device stand-in's simulation into the program folder under this name and points the
     // stand-in at it; 0, or the failure line's exit code.
     int WriteSimulation(const QString& name, const QByteArray& json) const;
@@ -87,6 +92,16 @@ public:
     // failure when no still picture came within the bound. 0, or the failure line's exit code.
     int ShootStill(const std::function<QImage(const QImage&)>& part, int boundMs, const QString& picture,
                    const char* notDrawn);
+    // Starts the program logged in and shoots the left strip still (ShootStill); 0, or the failure
+    // line's exit code.
+    int StartAndShootLeft(const QString& program, int boundMs, const QString& picture, const char* notDrawn);
+    // The run set up (SetUp) with the simulation, the sample devices and the page to open, the program
+    // started logged in and the left strip shot still; 0, or the failure line's exit code.
+    int ShootSamplesOnPage(const QString& program, const QString& simulationName, const QByteArray& simulation,
+                           int pageId, int boundMs, const QString& picture);
+    // Waits for the program's log to tell an alarm was handled; 0, or (the program ended) the failure
+    // line's exit code.
+    int WaitForAlarmHandled(int boundMs);
     // Saves the picture, its folder made first; 0, or the failure line's exit code.
     int SavePicture(const QImage& shot, const QString& picture) const;
 

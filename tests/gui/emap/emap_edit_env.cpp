@@ -1,4 +1,5 @@
 #include "emap_edit_env.h"
+#include "emap_records_env.h"
 
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
@@ -60,39 +61,17 @@ int EmapEditTest::AddMap(const std::string& name, int parentId, const QSize& siz
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200 + m_nPictures % 50, 220, 240));
     EXPECT_TRUE(image.save(path, "PNG"));
-    CEmapBean map;
-    map.m_strName = name;
-    map.m_nParentId = parentId;
-    map.m_strPicSrc = path.toStdString();
-    map.m_dScale = 400.0;
-    EXPECT_EQ(Service()->EmapAddElement(map, 0), 0) << name;
-    return map.m_nEmapId;
+    return AddEmapMap(Service(), name, parentId, path, 0);
 }
 
 int EmapEditTest::AddZone(int parentId, int childId, const std::string& name, int x, int y)
 {
-    CHotzoneBean zone;
-    zone.m_strName = name;
-    zone.m_nEmapId = childId;
-    zone.m_nParentEmapId = parentId;
-    zone.m_nXPos = x;
-    zone.m_nYPos = y;
-    EXPECT_EQ(Service()->HotzoneAddElement(zone), 0) << name;
-    return zone.m_nHotzoneId;
+    return AddEmapZone(Service(), parentId, childId, name, x, y);
 }
 
 int EmapEditTest::AddSpot(int mapId, unsigned long long cameraId, int x, int y)
 {
-    CHotspotBean spot;
-    spot.m_strName = "Gate";
-    spot.m_nEmapId = mapId;
-    spot.m_ullCameraId = cameraId;
-    spot.m_nXPos = x;
-    spot.m_nYPos = y;
-    spot.m_nDisplayPicture = 0;
-    spot.m_nDisplayColor = 0;
-    EXPECT_EQ(Service()->HotspotAddElement(spot), 0);
-    return spot.m_nHotspotId;
+    return AddEmapSpot(Service(), mapId, "Gate", cameraId, x, y);
 }
 
 void EmapEditTest::DragRow(QWidget* view, const QPoint& pos)

@@ -1,4 +1,5 @@
 #include "emap_view_env.h"
+#include "emap_records_env.h"
 
 #include "api/api_service.h"
 #include "gui/common/pop_info.h"
@@ -60,13 +61,7 @@ QString EmapViewTest::NotAPicture(const QString& name)
 
 int EmapViewTest::AddMapWithPicture(const std::string& name, int parentId, const QString& path)
 {
-    CEmapBean map;
-    map.m_strName = name;
-    map.m_nParentId = parentId;
-    map.m_strPicSrc = path.toStdString();
-    map.m_dScale = 400.0;
-    EXPECT_EQ(Service()->EmapAddElement(map, 1), 0) << name;
-    return map.m_nEmapId;
+    return AddEmapMap(Service(), name, parentId, path, 1);
 }
 
 int EmapViewTest::AddMap(const std::string& name, int parentId, const QSize& size)
@@ -77,28 +72,13 @@ int EmapViewTest::AddMap(const std::string& name, int parentId, const QSize& siz
 
 int EmapViewTest::AddZone(int parentId, int childId, const std::string& name, int x, int y)
 {
-    CHotzoneBean zone;
-    zone.m_strName = name;
-    zone.m_nEmapId = childId;
-    zone.m_nParentEmapId = parentId;
-    zone.m_nXPos = x;
-    zone.m_nYPos = y;
-    EXPECT_EQ(Service()->HotzoneAddElement(zone), 0) << name;
-    return zone.m_nHotzoneId;
+    return AddEmapZone(Service(), parentId, childId, name, x, y);
 }
 
 int EmapViewTest::AddSpot(int mapId, const std::string& name, int x, int y)
 {
-    CHotspotBean spot;
-    spot.m_strName = name;
-    spot.m_nEmapId = mapId;
-    spot.m_ullCameraId = (1ULL << 32) | static_cast<unsigned long long>(100 + mapId * 1000 + x % 1000);
-    spot.m_nXPos = x;
-    spot.m_nYPos = y;
-    spot.m_nDisplayColor = 0;
-    spot.m_nDisplayPicture = 0;
-    EXPECT_EQ(Service()->HotspotAddElement(spot), 0) << name;
-    return spot.m_nHotspotId;
+    return AddEmapSpot(Service(), mapId, name,
+                       (1ULL << 32) | static_cast<unsigned long long>(100 + mapId * 1000 + x % 1000), x, y);
 }
 
 std::unique_ptr<MapWidget> EmapViewTest::MakeView(const QSize& size)

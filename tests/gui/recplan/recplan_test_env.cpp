@@ -20,6 +20,13 @@ void RecPlanTest::SetUp()
     RegisterPopInfo(&m_oMain);
 }
 
+QList<unsigned long long> RecPlanTest::AddRecorder(int recorderType)
+{
+    int groupId = -1;
+    int recorderId = -1;
+    return AddRecorder(recorderType, groupId, recorderId);
+}
+
 QList<unsigned long long> RecPlanTest::AddRecorder(int recorderType, int& groupId, int& recorderId)
 {
     CGroupBean group;

@@ -18,6 +18,8 @@ protected:
     // into a new group and waits until its channels 1 ("Gate") and 2 ("Yard") are online members:
     // their camera ids in channel order (empty on failure, which is reported).
     QList<unsigned long long> AddRecorder(int recorderType, int& groupId, int& recorderId);
+    // The same, for a test that needs only the camera ids.
+    QList<unsigned long long> AddRecorder(int recorderType);
 
     static QPushButton* Button(QWidget* parent, const char* text);
     static QStringList PopTexts();

@@ -57,14 +57,28 @@ int Q(int hour, int minute)
     return (hour * 3600 + minute * 60) / PlanSections::kQuarter;
 }
 
+// One quarter added to or erased from the day's sections as loaded: the step's result and the sections after.
+struct QuarterCase {
+    const char* before;
+    int quarter;
+    int result;
+    const char* after;
+};
+
+template <size_t N>
+void CheckQuarterCases(const QuarterCase (&cases)[N], int (*step)(int, CTimeSectBean*), const char* sign)
+{
+    for (const QuarterCase& c : cases) {
+        CTimeSectBean sects[PlanSections::kSlots];
+        Load(sects, c.before);
+        EXPECT_EQ(step(c.quarter, sects), c.result) << c.before << sign << c.quarter;
+        EXPECT_EQ(Show(sects), c.after) << c.before << sign << c.quarter;
+    }
+}
+
 TEST(PlanSections, AddRulesTable)
 {
-    const struct {
-        const char* before;
-        int quarter;
-        int result;
-        const char* after;
-    } cases[] = {
+    const QuarterCase cases[] = {
         {"", Q(8, 0), PlanSections::kAdded, "08:00-08:15,-,-,-"},
         {"08:00-09:00", Q(8, 30), PlanSections::kCovered, "08:00-09:00,-,-,-"},
         {"08:00-08:45", Q(8, 45), PlanSections::kAdded, "08:00-09:00,-,-,-"},              // extend right, touching
@@ -80,22 +94,12 @@ TEST(PlanSections, AddRulesTable)
         {"01:00-02:00,03:00-04:00,05:00-06:00,07:00-08:00", Q(8, 0), PlanSections::kAdded,
          "01:00-02:00,03:00-04:00,05:00-06:00,07:00-08:15"},
     };
-    for (const auto& c : cases) {
-        CTimeSectBean sects[PlanSections::kSlots];
-        Load(sects, c.before);
-        EXPECT_EQ(PlanSections::AddQuarter(c.quarter, sects), c.result) << c.before << " + " << c.quarter;
-        EXPECT_EQ(Show(sects), c.after) << c.before << " + " << c.quarter;
-    }
+    CheckQuarterCases(cases, &PlanSections::AddQuarter, " + ");
 }
 
 TEST(PlanSections, EraseRulesTable)
 {
-    const struct {
-        const char* before;
-        int quarter;
-        int result;
-        const char* after;
-    } cases[] = {
+    const QuarterCase cases[] = {
         {"10:00-11:00", Q(10, 15), PlanSections::kErased, "10:00-10:15,10:30-11:00,-,-"},  // split
         {"10:00-11:00", Q(10, 0), PlanSections::kErased, "10:15-11:00,-,-,-"},             // cut start
         {"10:00-11:00", Q(10, 45), PlanSections::kErased, "10:00-10:45,-,-,-"},            // cut end
@@ -107,12 +111,7 @@ TEST(PlanSections, EraseRulesTable)
         {"01:00-02:00,03:00-04:00,05:00-06:00,07:00-08:00", Q(5, 15), PlanSections::kNoSplitSlot,
          "01:00-02:00,03:00-04:00,05:00-06:00,07:00-08:00"},
     };
-    for (const auto& c : cases) {
-        CTimeSectBean sects[PlanSections::kSlots];
-        Load(sects, c.before);
-        EXPECT_EQ(PlanSections::EraseQuarter(c.quarter, sects), c.result) << c.before << " - " << c.quarter;
-        EXPECT_EQ(Show(sects), c.after) << c.before << " - " << c.quarter;
-    }
+    CheckQuarterCases(cases, &PlanSections::EraseQuarter, " - ");
 }
 
 TEST(PlanSections, ResourcesStayWithTheirSections)

@@ -85,9 +85,7 @@ TEST_F(RecPlanFormTest, ARecorderChannelOpensTheLocalViewReadOnly)
 
 TEST_F(RecPlanFormTest, ASingleCameraOpensTheServerViewAndClearThenSaveSucceeds)
 {
-    int group = -1;
-    int recorder = -1;
-    const QList<unsigned long long> cameras = AddRecorder(0, group, recorder);
+    const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
     RecPlanForm page;
     page.getCameraId(cameras.first());
@@ -135,9 +133,7 @@ TEST_F(RecPlanFormTest, AnOfflineCameraEmptiesBothViews)
 // The capacity read of a storage device answers 1: the plan keeps no device and the combo none.
 TEST_F(RecPlanFormTest, AFailingStorageDeviceChoiceReturnsTheCombo)
 {
-    int group = -1;
-    int recorder = -1;
-    const QList<unsigned long long> cameras = AddRecorder(0, group, recorder);
+    const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
     CDeviceBean storage = SimDevice("store", "127.0.30.2", 16);
     ASSERT_EQ(Service()->DevAddElement(storage, -1), 0);
@@ -156,9 +152,7 @@ TEST_F(RecPlanFormTest, AFailingStorageDeviceChoiceReturnsTheCombo)
 
 TEST_F(RecPlanFormTest, CopyToSendsOneCopyListingTheChosenCameras)
 {
-    int group = -1;
-    int recorder = -1;
-    const QList<unsigned long long> cameras = AddRecorder(0, group, recorder);
+    const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
     CopyEvents events;
     ASSERT_EQ(Service()->AttachServiceEvent(&events), 0);
@@ -179,9 +173,7 @@ TEST_F(RecPlanFormTest, CopyToSendsOneCopyListingTheChosenCameras)
 
 TEST_F(RecPlanFormTest, ResetForUserEmptiesThePage)
 {
-    int group = -1;
-    int recorder = -1;
-    const QList<unsigned long long> cameras = AddRecorder(0, group, recorder);
+    const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
     RecPlanForm page;
     page.getCameraId(cameras.first());
@@ -229,9 +221,7 @@ TEST(RecPlanCompare, PlanChangedTable)
 
 TEST_F(RecPlanFormTest, ThePageAsAnOperatorSeesIt)
 {
-    int group = -1;
-    int recorder = -1;
-    const QList<unsigned long long> cameras = AddRecorder(0, group, recorder);
+    const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
     UseShippedLook();
     RecPlanForm page;

@@ -80,3 +80,17 @@ void DecoderTest::ClearMessages()
         PopInfo::GetInstance()->OnTimeout();
     }
 }
+
+CTvwallBean WallRecord(int id, const std::string& name, int rows, int columns, const QRect& place)
+{
+    CTvwallBean wall;
+    wall.m_nWallId = id;
+    wall.m_strName = name;
+    wall.m_nRows = rows;
+    wall.m_nColumns = columns;
+    wall.m_nXPos = place.x();
+    wall.m_nYPos = place.y();
+    wall.m_nWidth = place.width();
+    wall.m_nHeight = place.height();
+    return wall;
+}

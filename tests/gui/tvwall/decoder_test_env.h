@@ -4,12 +4,17 @@
 // (one answering as kind 101, one never online), the pop-up registered with a frame, helpers to add
 // decoders through the facade and to read what the pop-up holds.
 
+#include "records/api_data_misc.h"
 #include "support/vym_gui_env.h"
 
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 #include <string>
+
+// A wall of rows x columns with its id and name, at place on the page.
+CTvwallBean WallRecord(int id, const std::string& name, int rows, int columns, const QRect& place);
 
 class DecoderTest : public GuiTest
 {

@@ -45,16 +45,7 @@ const QString kWallHint = QStringLiteral("1:Please select a video wall.");
 
 CTvwallBean Wall(int id, int rows, int columns)
 {
-    CTvwallBean wall;
-    wall.m_nWallId = id;
-    wall.m_strName = "Wall " + std::to_string(id);
-    wall.m_nRows = rows;
-    wall.m_nColumns = columns;
-    wall.m_nXPos = 30;
-    wall.m_nYPos = 40;
-    wall.m_nWidth = 420;
-    wall.m_nHeight = 320;
-    return wall;
+    return WallRecord(id, "Wall " + std::to_string(id), rows, columns, QRect(30, 40, 420, 320));
 }
 
 class WallFormTest : public DecoderTest

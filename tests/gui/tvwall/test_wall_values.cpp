@@ -117,22 +117,24 @@ TEST(WallPaneLayoutTest, CodesGivePanesCellsAndSpans)
             }
         }
     }
-    const QList<WallPaneLayout::Cell> seven = WallPaneLayout::Cells(6);
-    EXPECT_EQ(seven.at(0).rowSpan, 3);
-    EXPECT_EQ(seven.at(0).columnSpan, 1);
-    EXPECT_EQ(seven.at(1).row, 0);
-    EXPECT_EQ(seven.at(1).column, 1);
-    EXPECT_EQ(seven.at(6).row, 2);
-    EXPECT_EQ(seven.at(6).column, 2);
-    const QList<WallPaneLayout::Cell> eight = WallPaneLayout::Cells(7);
-    EXPECT_EQ(eight.at(5).column, 5);
-    EXPECT_EQ(eight.at(6).row, 1);
-    EXPECT_EQ(eight.at(6).columnSpan, 3);
-    EXPECT_EQ(eight.at(7).column, 3);
-    EXPECT_EQ(eight.at(7).columnSpan, 3);
-    const QList<WallPaneLayout::Cell> nine = WallPaneLayout::Cells(8);
-    EXPECT_EQ(nine.at(5).row, 1);
-    EXPECT_EQ(nine.at(5).column, 2);
+    // Single cells of the seven-, eight- and nine-pane layouts (codes 6, 7 and 8).
+    using Cell = WallPaneLayout::Cell;
+    const struct {
+        int code;
+        int pane;
+        int Cell::*field;
+        int value;
+    } picks[] = {
+        {6, 0, &Cell::rowSpan, 3}, {6, 0, &Cell::columnSpan, 1}, {6, 1, &Cell::row, 0},
+        {6, 1, &Cell::column, 1},  {6, 6, &Cell::row, 2},        {6, 6, &Cell::column, 2},
+        {7, 5, &Cell::column, 5},  {7, 6, &Cell::row, 1},        {7, 6, &Cell::columnSpan, 3},
+        {7, 7, &Cell::column, 3},  {7, 7, &Cell::columnSpan, 3}, {8, 5, &Cell::row, 1},
+        {8, 5, &Cell::column, 2},
+    };
+    for (const auto& pick : picks) {
+        EXPECT_EQ(WallPaneLayout::Cells(pick.code).at(pick.pane).*pick.field, pick.value)
+            << "code " << pick.code << " pane " << pick.pane;
+    }
     for (int code : {0, 1, 2, 6, 8, 12}) {
         EXPECT_TRUE(WallPaneLayout::HidesOthersOnZoom(code)) << code;
     }

@@ -1,6 +1,8 @@
 // Wall windows, screens and panes on the real service, whose TV wall operations all answer 4 (not
 // supported): unbound screens, selection, keys, splice refusals and layouts, drops and the status bar.
 
+#include "decoder_test_env.h"
+
 #include "gui/common/pop_info.h"
 #include "gui/tvwall/my_sub_window.h"
 #include "gui/tvwall/wall_form.h"
@@ -54,16 +56,7 @@ QMimeData* TreeNode(int type, int kind, const QVariant& id)
 
 CTvwallBean Wall(int rows, int columns, const std::string& name = "North")
 {
-    CTvwallBean wall;
-    wall.m_nWallId = 3;
-    wall.m_strName = name;
-    wall.m_nRows = rows;
-    wall.m_nColumns = columns;
-    wall.m_nXPos = 10;
-    wall.m_nYPos = 20;
-    wall.m_nWidth = 400;
-    wall.m_nHeight = 300;
-    return wall;
+    return WallRecord(3, name, rows, columns, QRect(10, 20, 400, 300));
 }
 
 // The windows come from the page's AddWallWnd, as the page makes them.

@@ -35,12 +35,6 @@ const char kSimulation[] = R"({
   ]
 })";
 
-int Prepare(const ProgramRun& run)
-{
-    const int result = run.Prepare(&ProgramRun::AddSampleDevices);
-    return result == 0 ? run.WriteOpenPage(kAlarmPage) : result;
-}
-
 // The latest table's first row, below its header: white until an alarm is listed there.
 QImage FirstRow(const QImage& screen)
 {
@@ -50,8 +44,8 @@ QImage FirstRow(const QImage& screen)
 // The check, once the command line is read and the run's folders are made.
 int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    if (const int ready =
-            run.SetUp(program, QStringLiteral("alarm-sim.json"), kSimulation, [&] { return Prepare(run); });
+    if (const int ready = run.SetUp(program, QStringLiteral("alarm-sim.json"), kSimulation,
+                                    [&] { return run.PrepareSamplesOnPage(kAlarmPage); });
         ready != 0) {
         return ready;
     }
@@ -60,11 +54,8 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
     }
 
     // An alarm handled by the program: the latest list has something to show within its refresh.
-    if (run.WaitForLogNumber(
-            QStringLiteral("\\[(\\d+):\\d+\\] \\[INFO\\] \\[[^\\]]*\\] alarm handle thread quit normally"),
-            kPictureBoundMs) < 0) {
-        run.End();
-        return run.Fail("no alarm was handled");
+    if (const int handled = run.WaitForAlarmHandled(kPictureBoundMs); handled != 0) {
+        return handled;
     }
 
     // An alarm listed: the latest table's first row shows more than one colour, and the same picture

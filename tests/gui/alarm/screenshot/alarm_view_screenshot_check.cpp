@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kPictureBoundMs = 60000;
-constexpr int kRecorderType = 48;
 constexpr int kMotion = 0x40001;
 constexpr int kLiveViewSeconds = 60;
 
@@ -39,19 +38,9 @@ const char kSimulation[] = R"({
 
 int PrepareLink(CServiceManager* service)
 {
-    CGroupBean group;
-    group.m_strName = "North";
-    if (const int added = service->GroupAddElement(group); added != 0) {
-        return added;
-    }
-    CDeviceBean device;
-    device.m_nDevType = kRecorderType;
-    device.m_strName = "Hall recorder";
-    device.m_strIp = "127.0.50.1";
-    device.m_nPort = 8000;
-    device.m_strUser = "admin";
-    device.m_strPswd = "sim-pass";
-    if (const int added = service->DevAddElement(device, group.m_nGroupId); added != 0) {
+    int groupId = -1;
+    if (const int added = ProgramRun::AddRecorderInGroup(service, "North", "Hall recorder", "127.0.50.1", groupId);
+        added != 0) {
         return added;
     }
     // The alarm comes from the recorder's channel, which exists once the recorder logged in.
@@ -59,7 +48,7 @@ int PrepareLink(CServiceManager* service)
     const bool imported = ProgramRun::WaitFor(
         [&] {
             cameras.clear();
-            return service->GroupGetCameraList(group.m_nGroupId, cameras, 0) == 0 && !cameras.empty();
+            return service->GroupGetCameraList(groupId, cameras, 0) == 0 && !cameras.empty();
         },
         kPictureBoundMs);
     if (!imported) {
@@ -85,29 +74,13 @@ QImage WholeScreen(const QImage& screen)
     return screen;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The check, once the command line is read and the run's folders are made.
+int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    if (argc != 3) {
-        std::cerr << "usage: alarm_view_screenshot_check <program> <picture.png>" << std::endl;
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    ProgramRun run("alarm view screenshot check");
-    if (!run.Valid()) {
-        return 1;
-    }
-    const QString program = QString::fromLocal8Bit(argv[1]);
-    const QString picture = QString::fromLocal8Bit(argv[2]);
-    if (const int written = run.WriteSimulation(QStringLiteral("alarm-view-sim.json"), kSimulation); written != 0) {
-        return written;
-    }
-    if (const int copied = run.CopyShipped(program); copied != 0) {
-        return copied;
-    }
-    if (run.Prepare(PrepareLink) != 0) {
-        return run.Fail("the program folder cannot be prepared");
+    if (const int ready = run.SetUp(program, QStringLiteral("alarm-view-sim.json"), kSimulation,
+                                    [&] { return run.Prepare(PrepareLink); });
+        ready != 0) {
+        return ready;
     }
     if (const int started = run.StartLoggedIn(program); started != 0) {
         return started;
@@ -131,4 +104,12 @@ int main(int argc, char** argv)
     }
     std::cout << "alarm view screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return ProgramRun::RunCheck(argc, argv, "alarm view screenshot check",
+                                "alarm_view_screenshot_check <program> <picture.png>", Check);
 }

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kEmapPage = 3;
 constexpr int kPictureBoundMs = 60000;
-constexpr int kRecorderType = 48;
 constexpr int kChannels = 3;
 
 const char kSimulation[] = R"({
@@ -65,25 +64,16 @@ int AlarmPixels(const QImage& screen)
 // The recorder in a group of its own, and its channels once it reported them, by channel name.
 int AddRecorder(CServiceManager* service, std::list<CCameraBean>& cameras)
 {
-    CGroupBean group;
-    group.m_strName = "Ground floor";
-    if (const int added = service->GroupAddElement(group); added != 0) {
-        return added;
-    }
-    CDeviceBean recorder;
-    recorder.m_nDevType = kRecorderType;
-    recorder.m_strName = "Hall recorder";
-    recorder.m_strIp = "127.0.50.1";
-    recorder.m_nPort = 8000;
-    recorder.m_strUser = "admin";
-    recorder.m_strPswd = "sim-pass";
-    if (const int added = service->DevAddElement(recorder, group.m_nGroupId); added != 0) {
+    int groupId = -1;
+    if (const int added =
+            ProgramRun::AddRecorderInGroup(service, "Ground floor", "Hall recorder", "127.0.50.1", groupId);
+        added != 0) {
         return added;
     }
     const bool imported = ProgramRun::WaitFor(
         [&] {
             cameras.clear();
-            return service->GroupGetCameraList(group.m_nGroupId, cameras, 1) == 0 &&
+            return service->GroupGetCameraList(groupId, cameras, 1) == 0 &&
                    cameras.size() == static_cast<size_t>(kChannels);
         },
         kPictureBoundMs);
@@ -186,11 +176,8 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
     if (const int started = run.StartLoggedIn(program); started != 0) {
         return started;
     }
-    if (run.WaitForLogNumber(
-            QStringLiteral("\\[(\\d+):\\d+\\] \\[INFO\\] \\[[^\\]]*\\] alarm handle thread quit normally"),
-            kPictureBoundMs) < 0) {
-        run.End();
-        return run.Fail("no alarm was handled");
+    if (const int handled = run.WaitForAlarmHandled(kPictureBoundMs); handled != 0) {
+        return handled;
     }
     // The alarmed hot spot blinks: a still picture taken while its mark shows.
     QScreen* screen = QGuiApplication::primaryScreen();

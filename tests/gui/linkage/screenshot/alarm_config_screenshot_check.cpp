@@ -34,27 +34,13 @@ const char kSimulation[] = R"({
   ]
 })";
 
-int Prepare(const ProgramRun& run)
-{
-    const int result = run.Prepare(&ProgramRun::AddSampleDevices);
-    return result == 0 ? run.WriteOpenPage(kAlarmConfigPage) : result;
-}
-
 // The check, once the command line is read and the run's folders are made.
 int Check(ProgramRun& run, const QString& program, const QString& picture)
 {
-    if (const int ready =
-            run.SetUp(program, QStringLiteral("linkage-sim.json"), kSimulation, [&] { return Prepare(run); });
-        ready != 0) {
-        return ready;
-    }
-    if (const int started = run.StartLoggedIn(program); started != 0) {
-        return started;
-    }
     // The main window drawn: the left of the screen, where the camera tree lists the cameras, shows
     // more than one colour, and the same picture comes twice in a row.
-    if (const int shot = run.ShootStill(ProgramRun::LeftStrip, kPictureBoundMs, picture,
-                                        "the main window was not drawn still within the bound");
+    if (const int shot = run.ShootSamplesOnPage(program, QStringLiteral("linkage-sim.json"), kSimulation,
+                                                kAlarmConfigPage, kPictureBoundMs, picture);
         shot != 0) {
         return shot;
     }

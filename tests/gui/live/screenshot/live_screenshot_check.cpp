@@ -48,7 +48,6 @@ constexpr int kLivePage = 1;
 constexpr int kTwoByTwo = 2;
 constexpr int kLive = 2;
 constexpr int kAutoStream = 255;
-constexpr int kRecorderType = 48;
 
 const char kSimulation[] = R"({
   "devices": [
@@ -81,22 +80,8 @@ QByteArray Simulation()
 // The recorder in a group of its own; its four cameras' device ids go to `devices`.
 int AddRecorder(CServiceManager* service, int& groupId, std::list<int>& devices)
 {
-    CGroupBean group;
-    group.m_strName = "Site";
-    int result = service->GroupAddElement(group);
-    if (result != 0) {
-        return result;
-    }
-    groupId = group.m_nGroupId;
-    CDeviceBean recorder;
-    recorder.m_nDevType = kRecorderType;
-    recorder.m_strName = "Recorder";
-    recorder.m_strIp = "127.0.40.1";
-    recorder.m_nPort = 8000;
-    recorder.m_strUser = "admin";
-    recorder.m_strPswd = "sim-pass";
-    result = service->DevAddElement(recorder, groupId);
-    if (result != 0) {
+    if (const int result = ProgramRun::AddRecorderInGroup(service, "Site", "Recorder", "127.0.40.1", groupId);
+        result != 0) {
         return result;
     }
     std::list<CCameraBean> cameras;

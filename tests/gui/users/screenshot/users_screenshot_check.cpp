@@ -49,11 +49,8 @@ int Shoot(ProgramRun& run, const QString& program, int page, const QString& pict
     if (const int written = run.WriteOpenPage(page); written != 0) {
         return run.Fail("the open page cannot be written");
     }
-    if (const int started = run.StartLoggedIn(program); started != 0) {
-        return started;
-    }
-    if (const int shot = run.ShootStill(ProgramRun::LeftStrip, kPictureBoundMs, picture,
-                                        "the main window was not drawn still within the bound");
+    if (const int shot = run.StartAndShootLeft(program, kPictureBoundMs, picture,
+                                               "the main window was not drawn still within the bound");
         shot != 0) {
         return shot;
     }
