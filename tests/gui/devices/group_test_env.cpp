@@ -87,22 +87,6 @@ bool GroupTabTest::HasGroup(int groupId) const
     return Service()->GroupGetElement(groupId, group) == 0;
 }
 
-QStringList GroupTabTest::Texts()
-{
-    QStringList texts;
-    for (const PopMsg& msg : PopMessages()) {
-        texts << QStringLiteral("%1:%2").arg(msg.kind).arg(msg.text);
-    }
-    return texts;
-}
-
-void GroupTabTest::ClearMessages()
-{
-    while (!PopMessages().isEmpty()) {
-        PopInfo::GetInstance()->OnTimeout();
-    }
-}
-
 QString GroupTabTest::ErrText(int code)
 {
     return TxtErrCode::GetInstance()->GetText(code);
