@@ -125,18 +125,7 @@ std::function<void(QWidget*)> GroupTabTest::TypeName(const QString& name)
 
 bool GroupTabTest::OpensNoDialog(const std::function<void()>& call)
 {
-    bool opened = false;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&opened] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = true;
-            dialog->reject();
-        }
-    });
-    probe.start();
-    call();
-    return !opened;
+    return !OpensModal(call);
 }
 
 std::function<void(QWidget*)> GroupTabTest::Answer(bool yes)
