@@ -355,6 +355,38 @@ QList<PopMsg> GuiTest::PopMessages()
     return PopInfo::GetInstance()->GetMsgs();
 }
 
+QStringList GuiTest::PopTexts()
+{
+    QStringList texts;
+    for (const PopMsg& msg : PopMessages()) {
+        texts << QStringLiteral("%1:%2").arg(msg.kind).arg(msg.text);
+    }
+    return texts;
+}
+
+void GuiTest::ClearMessages()
+{
+    while (!PopMessages().isEmpty()) {
+        PopInfo::GetInstance()->OnTimeout();
+    }
+}
+
+bool GuiTest::OpensModal(const std::function<void()>& call)
+{
+    bool opened = false;
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    probe.start();
+    call();
+    return opened;
+}
+
 void GuiTest::ForgetClosedDialog()
 {
     // A dialog closed since its answer may be shown again and is then the next one to answer.

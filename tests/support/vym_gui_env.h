@@ -122,6 +122,12 @@ protected:
     PopInfo* RegisterPopInfo(QWidget* mainWindow, int screenWidth = 1920);
     // The messages the pop-up holds (the one on display first), oldest first.
     static QList<PopMsg> PopMessages();
+    // The same, each as "kind:text".
+    static QStringList PopTexts();
+    // Drops what the pop-up holds.
+    static void ClearMessages();
+    // Runs call; a modal dialog it opens is rejected at once. Whether one opened.
+    static bool OpensModal(const std::function<void()>& call);
 
     // Drags run through the drag seam from now on: each drag the program starts calls `onDrag`
     // inside the drag call, which may drop it with DropOn (or leave it, a drag that ends nowhere)

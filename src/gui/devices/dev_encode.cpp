@@ -1,6 +1,7 @@
 #include "gui/devices/dev_encode.h"
 
 #include "api/api_service.h"
+#include "gui/common/dev_page_ops.h"
 #include "gui/common/message_box.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
@@ -40,9 +41,6 @@ namespace {
 constexpr int kEventDeviceState = 0;
 constexpr int kEventDeviceList = 17;
 constexpr int kRightEncoders = 601;
-constexpr int kRightDeviceConfig = 700;
-constexpr int kNoRight = 2026;
-constexpr int kWebConfig = 0;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 constexpr int kColumnWidths[] = {25, 200, 100, 150, 150, 100};
 constexpr int kMaxStateWidth = 320;
@@ -314,13 +312,7 @@ void DevEncode::doRemoteConfig()
     if (checked == nullptr) {
         return;
     }
-    const int id = checked->m_nDevId;
-    if (Service()->SessionQueryUserPermission(kRightDeviceConfig, static_cast<VY_ULONGLONG>(id)) != 1) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
-        return;
-    }
-    // The service checks the device's address before it opens anything.
-    Service()->DevGotoRemoteConfig(id, kWebConfig);
+    DevPageOps::OpenWebConfig(checked->m_nDevId);
 }
 
 void DevEncode::doRestart()

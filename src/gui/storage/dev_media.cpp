@@ -1,13 +1,12 @@
 #include "gui/storage/dev_media.h"
 
 #include "api/api_service.h"
+#include "common/common_types.h"
+#include "gui/common/dev_page_ops.h"
 #include "gui/common/message_box.h"
-#include "gui/common/pop_info.h"
-#include "gui/common/pop_msg.h"
 #include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/search_edit.h"
 #include "gui/common/table_view_ex.h"
-#include "gui/common/txt_err_code.h"
 #include "gui/storage/dev_media_config.h"
 #include "gui/storage/dev_media_info.h"
 #include "gui/storage/media_dev_model_ex.h"
@@ -27,21 +26,17 @@ namespace {
 
 constexpr int kRightMedia = 604;
 constexpr int kRightDeviceConfig = 700;
-constexpr int kNoRight = 2026;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 constexpr int kColumnWidths[] = {25, 120, 180, 300};
-constexpr int kKindRefusal = 0;
-constexpr int kKindHint = 1;
 
 CServiceManager* Service()
 {
     return CServiceManager::GetInstance();
 }
 
-void Post(int kind, const QString& text)
-{
-    PopInfo::GetInstance()->AddMsg(PopMsg(kind, text, std::string(), -1));
-}
+using DevPageOps::kKindHint;
+using DevPageOps::kKindRefusal;
+using DevPageOps::Post;
 
 }  // namespace
 
@@ -125,11 +120,7 @@ void DevMedia::ApplyRights()
 
 bool DevMedia::HasRight()
 {
-    if (Service()->SessionQueryUserPermission(kRightMedia, kAnyResource) == 1) {
-        return true;
-    }
-    Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
-    return false;
+    return DevPageOps::RequireRight(kRightMedia, kAnyResource);
 }
 
 CDeviceBean* DevMedia::SingleChecked()
@@ -191,11 +182,7 @@ void DevMedia::on_oMediaDelBtn_clicked()
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    const QList<int>& checked = m_pModel->Checked().Ids();
-    std::list<int> ids(checked.begin(), checked.end());
-    const int result = Service()->DevDelElements(ids);
-    if (result != 0) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(result));
+    if (!DevPageOps::DeleteDevices(m_pModel->Checked().Ids())) {
         return;
     }
     RefreshList();
@@ -212,9 +199,7 @@ void DevMedia::on_oMediaConfigBtn_clicked()
         return;
     }
     const int id = checked->m_nDevId;
-    if (Service()->SessionQueryUserPermission(kRightDeviceConfig,
-                                              static_cast<VY_ULONGLONG>(static_cast<unsigned>(id))) != 1) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
+    if (!DevPageOps::RequireRight(kRightDeviceConfig, static_cast<VY_ULONGLONG>(static_cast<unsigned>(id)))) {
         return;
     }
     DevMediaConfig dialog(id, this);

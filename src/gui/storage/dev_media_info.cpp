@@ -1,9 +1,6 @@
 #include "gui/storage/dev_media_info.h"
 
-#include "api/api_service.h"
-#include "gui/common/pop_info.h"
-#include "gui/common/pop_msg.h"
-#include "gui/common/txt_err_code.h"
+#include "gui/common/dev_page_ops.h"
 #include "gui/storage/storage_edit_rules.h"
 #include "ui_dev_media_info.h"
 
@@ -14,7 +11,7 @@ constexpr int kNameMax = 64;
 
 void Refuse(const QString& text)
 {
-    PopInfo::GetInstance()->AddMsg(PopMsg(0, text, std::string(), -1));
+    DevPageOps::Post(DevPageOps::kKindRefusal, text);
 }
 
 }  // namespace
@@ -74,10 +71,7 @@ void DevMediaInfo::on_oMediaAddOk_clicked()
     m_oDevice.m_strName = m_ui->oMediaNameEdit->text().toStdString();
     m_oDevice.m_strIp = m_ui->oDevMediaIpWidget->text().toStdString();
     m_oDevice.m_nPort = port;
-    CServiceManager* service = CServiceManager::GetInstance();
-    const int result = m_bAdd ? service->DevAddElement(m_oDevice, -1) : service->DevModifyElement(m_oDevice);
-    if (result != 0) {
-        Refuse(TxtErrCode::GetInstance()->GetText(result));
+    if (!DevPageOps::SaveDevice(m_oDevice, m_bAdd)) {
         return;
     }
     accept();

@@ -1,9 +1,9 @@
 #include "gui/storage/dev_store.h"
 
 #include "api/api_service.h"
+#include "common/common_types.h"
+#include "gui/common/dev_page_ops.h"
 #include "gui/common/message_box.h"
-#include "gui/common/pop_info.h"
-#include "gui/common/pop_msg.h"
 #include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
@@ -33,22 +33,18 @@ constexpr int kEventDeviceState = 0;
 constexpr int kTypeStorage = 16;
 constexpr int kRightStorage = 603;
 constexpr int kRightDeviceConfig = 700;
-constexpr int kNoRight = 2026;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 constexpr int kColumnWidths[] = {25, 200, 100, 150, 150, 100};
 constexpr int kMaxStateWidth = 320;
-constexpr int kKindRefusal = 0;
-constexpr int kKindHint = 1;
 
 CServiceManager* Service()
 {
     return CServiceManager::GetInstance();
 }
 
-void Post(int kind, const QString& text)
-{
-    PopInfo::GetInstance()->AddMsg(PopMsg(kind, text, std::string(), -1));
-}
+using DevPageOps::kKindHint;
+using DevPageOps::kKindRefusal;
+using DevPageOps::Post;
 
 }  // namespace
 
@@ -199,11 +195,7 @@ void DevStore::ApplyRights()
 
 bool DevStore::HasRight()
 {
-    if (Service()->SessionQueryUserPermission(kRightStorage, kAnyResource) == 1) {
-        return true;
-    }
-    Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
-    return false;
+    return DevPageOps::RequireRight(kRightStorage, kAnyResource);
 }
 
 const StoreDevItem* DevStore::SingleChecked()
@@ -271,11 +263,7 @@ void DevStore::on_oDelStoDev_clicked()
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    const QList<int>& checked = m_pModel->Checked().Ids();
-    std::list<int> ids(checked.begin(), checked.end());
-    const int result = Service()->DevDelElements(ids);
-    if (result != 0) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(result));
+    if (!DevPageOps::DeleteDevices(m_pModel->Checked().Ids())) {
         return;
     }
     m_pModel->Checked().Clear();
@@ -296,8 +284,7 @@ void DevStore::on_oDevStoConfigBtn_clicked()
         return;
     }
     const int id = checked->id;
-    if (Service()->SessionQueryUserPermission(kRightDeviceConfig, static_cast<VY_ULONGLONG>(id)) != 1) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
+    if (!DevPageOps::RequireRight(kRightDeviceConfig, static_cast<VY_ULONGLONG>(id))) {
         return;
     }
     {

@@ -1,9 +1,6 @@
 #include "gui/storage/dev_store_edit.h"
 
-#include "api/api_service.h"
-#include "gui/common/pop_info.h"
-#include "gui/common/pop_msg.h"
-#include "gui/common/txt_err_code.h"
+#include "gui/common/dev_page_ops.h"
 #include "gui/devices/dev_login_store.h"
 #include "gui/storage/storage_edit_rules.h"
 #include "ui_dev_store_edit.h"
@@ -17,7 +14,7 @@ constexpr int kPasswordMax = 32;
 
 void Refuse(const QString& text)
 {
-    PopInfo::GetInstance()->AddMsg(PopMsg(0, text, std::string(), -1));
+    DevPageOps::Post(DevPageOps::kKindRefusal, text);
 }
 
 }  // namespace
@@ -104,10 +101,7 @@ void DevStoreEdit::on_oOkBtn_clicked()
     m_oDevice.m_nPort = port;
     m_oDevice.m_strUser = user.toStdString();
     m_oDevice.m_strPswd = m_ui->oPassword->text().toStdString();
-    CServiceManager* service = CServiceManager::GetInstance();
-    const int result = m_bAdd ? service->DevAddElement(m_oDevice, -1) : service->DevModifyElement(m_oDevice);
-    if (result != 0) {
-        Refuse(TxtErrCode::GetInstance()->GetText(result));
+    if (!DevPageOps::SaveDevice(m_oDevice, m_bAdd)) {
         return;
     }
     SaveDefaultLogin();

@@ -3,13 +3,11 @@
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/devices/device_table_roles.h"
+#include "gui/devices/encode_dev_model_ex.h"
 
 #include <QCoreApplication>
 
 namespace {
-constexpr int kStateOnline = 0;
-constexpr int kStateServerMode = 2014;
-
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("StoreDevModelEx", text);
@@ -29,7 +27,8 @@ StoreDevModelEx::~StoreDevModelEx() = default;
 
 bool StoreDevModelEx::IsOnline(int state)
 {
-    return state == kStateOnline || state == kStateServerMode;
+    // A storage device logs in as an encoding device does.
+    return EncodeDevModelEx::IsOnline(state);
 }
 
 QString StoreDevModelEx::StateText(int state)

@@ -1,9 +1,9 @@
 #include "gui/tvwall/dev_decoder.h"
 
 #include "api/api_service.h"
+#include "common/common_types.h"
+#include "gui/common/dev_page_ops.h"
 #include "gui/common/message_box.h"
-#include "gui/common/pop_info.h"
-#include "gui/common/pop_msg.h"
 #include "gui/common/q_no_focus_delegate.h"
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
@@ -32,24 +32,18 @@ namespace {
 
 constexpr int kEventDeviceState = 0;
 constexpr int kEventDeviceList = 17;
-constexpr int kRightDeviceConfig = 700;
-constexpr int kNoRight = 2026;
-constexpr int kWebConfig = 0;
 constexpr int kNoGroup = -1;
 constexpr VY_ULONGLONG kAnyResource = static_cast<VY_ULONGLONG>(-1);
 constexpr int kColumnWidths[] = {25, 100, 100, 200, 200};
-constexpr int kKindRefusal = 0;
-constexpr int kKindHint = 1;
 
 CServiceManager* Service()
 {
     return CServiceManager::GetInstance();
 }
 
-void Post(int kind, const QString& text)
-{
-    PopInfo::GetInstance()->AddMsg(PopMsg(kind, text, std::string(), -1));
-}
+using DevPageOps::kKindHint;
+using DevPageOps::kKindRefusal;
+using DevPageOps::Post;
 
 }  // namespace
 
@@ -174,11 +168,7 @@ void DevDecoder::on_pushButton_clicked()
 
 bool DevDecoder::MayManage() const
 {
-    if (Service()->SessionQueryUserPermission(kRightDecoders, kAnyResource) == 1) {
-        return true;
-    }
-    Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
-    return false;
+    return DevPageOps::RequireRight(kRightDecoders, kAnyResource);
 }
 
 const CDeviceBean* DevDecoder::SingleCheckedDevice() const
@@ -238,11 +228,7 @@ void DevDecoder::on_btnDel_clicked()
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    const QList<int>& checked = m_pModel->Checked().Ids();
-    std::list<int> ids(checked.begin(), checked.end());
-    const int result = Service()->DevDelElements(ids);
-    if (result != 0) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(result));
+    if (!DevPageOps::DeleteDevices(m_pModel->Checked().Ids())) {
         return;
     }
     m_pModel->Checked().Clear();
@@ -255,13 +241,7 @@ void DevDecoder::on_btnCfg_clicked()
     if (checked == nullptr) {
         return;
     }
-    const int id = checked->m_nDevId;
-    if (Service()->SessionQueryUserPermission(kRightDeviceConfig, static_cast<VY_ULONGLONG>(id)) != 1) {
-        Post(kKindRefusal, TxtErrCode::GetInstance()->GetText(kNoRight));
-        return;
-    }
-    // The service opens only well-formed web addresses.
-    Service()->DevGotoRemoteConfig(id, kWebConfig);
+    DevPageOps::OpenWebConfig(checked->m_nDevId);
 }
 
 void DevDecoder::on_remoteCfg()

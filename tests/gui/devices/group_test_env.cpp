@@ -87,22 +87,6 @@ bool GroupTabTest::HasGroup(int groupId) const
     return Service()->GroupGetElement(groupId, group) == 0;
 }
 
-QStringList GroupTabTest::Texts()
-{
-    QStringList texts;
-    for (const PopMsg& msg : PopMessages()) {
-        texts << QStringLiteral("%1:%2").arg(msg.kind).arg(msg.text);
-    }
-    return texts;
-}
-
-void GroupTabTest::ClearMessages()
-{
-    while (!PopMessages().isEmpty()) {
-        PopInfo::GetInstance()->OnTimeout();
-    }
-}
-
 QString GroupTabTest::ErrText(int code)
 {
     return TxtErrCode::GetInstance()->GetText(code);
@@ -141,18 +125,7 @@ std::function<void(QWidget*)> GroupTabTest::TypeName(const QString& name)
 
 bool GroupTabTest::OpensNoDialog(const std::function<void()>& call)
 {
-    bool opened = false;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&opened] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = true;
-            dialog->reject();
-        }
-    });
-    probe.start();
-    call();
-    return !opened;
+    return !OpensModal(call);
 }
 
 std::function<void(QWidget*)> GroupTabTest::Answer(bool yes)

@@ -35,8 +35,7 @@ protected:
     bool HasGroup(int groupId) const;
 
     // "kind:text" of every message the pop-up holds, oldest first.
-    static QStringList Texts();
-    static void ClearMessages();
+    static QStringList Texts() { return PopTexts(); }
     static QString ErrText(int code);
     // Clicks the visible push button showing this caption.
     static void ClickCaption(QWidget* window, const QString& caption);

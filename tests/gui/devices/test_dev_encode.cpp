@@ -95,21 +95,7 @@ protected:
             page.GetModel()->Checked().Check(id);
         }
     }
-    static QStringList Texts()
-    {
-        QStringList texts;
-        for (const PopMsg& msg : PopMessages()) {
-            texts << QStringLiteral("%1:%2").arg(msg.kind).arg(msg.text);
-        }
-        return texts;
-    }
-    // Drops what the pop-up holds.
-    static void ClearMessages()
-    {
-        while (!PopMessages().isEmpty()) {
-            PopInfo::GetInstance()->OnTimeout();
-        }
-    }
+    static QStringList Texts() { return PopTexts(); }
     static void ClickCaption(QWidget* dialog, const QString& caption)
     {
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -119,22 +105,6 @@ protected:
             }
         }
         ADD_FAILURE() << "no button " << caption.toStdString();
-    }
-    // Runs call; a modal dialog it opens is rejected at once. Whether one opened.
-    static bool OpensModal(const std::function<void()>& call)
-    {
-        bool opened = false;
-        QTimer probe;
-        probe.setInterval(10);
-        QObject::connect(&probe, &QTimer::timeout, [&opened] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                opened = true;
-                dialog->reject();
-            }
-        });
-        probe.start();
-        call();
-        return opened;
     }
 
     QWidget m_frame;

@@ -79,59 +79,28 @@ void StorageTest::TearDown()
     GuiTest::TearDown();
 }
 
-int StorageTest::AddStorage(const std::string& name, const std::string& address, bool waitOnline)
+int StorageTest::AddOnline(int type, const std::string& name, const std::string& address, int port, bool waitOnline)
 {
-    const int id = AddOfType(Service(), 16, name, address, kStoragePort);
+    const int id = AddOfType(Service(), type, name, address, port);
     if (id >= 0 && waitOnline && !DeviceOnline(id)) {
         return -1;
     }
     return id;
+}
+
+int StorageTest::AddStorage(const std::string& name, const std::string& address, bool waitOnline)
+{
+    return AddOnline(16, name, address, kStoragePort, waitOnline);
 }
 
 int StorageTest::AddMedia(const std::string& name, const std::string& address, bool waitOnline)
 {
-    const int id = AddOfType(Service(), 64, name, address, kMediaPort);
-    if (id >= 0 && waitOnline && !DeviceOnline(id)) {
-        return -1;
-    }
-    return id;
-}
-
-QStringList StorageTest::Messages()
-{
-    QStringList texts;
-    for (const PopMsg& msg : PopMessages()) {
-        texts << QStringLiteral("%1:%2").arg(msg.kind).arg(msg.text);
-    }
-    return texts;
-}
-
-void StorageTest::ClearMessages()
-{
-    while (!PopMessages().isEmpty()) {
-        PopInfo::GetInstance()->OnTimeout();
-    }
+    return AddOnline(64, name, address, kMediaPort, waitOnline);
 }
 
 QString StorageTest::ErrText(int code)
 {
     return TxtErrCode::GetInstance()->GetText(code);
-}
-
-bool StorageTest::OpensModal(const std::function<void()>& call)
-{
-    bool opened = false;
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&opened] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened = true;
-            dialog->reject();
-        }
-    });
-    probe.start();
-    call();
-    return opened;
 }
 
 QPushButton* StorageTest::Button(QWidget* parent, const QString& objectOrText)

@@ -39,15 +39,24 @@ protected:
     int AddStorage(const std::string& name, const std::string& address, bool waitOnline = true);
     int AddMedia(const std::string& name, const std::string& address, bool waitOnline = true);
 
-    // The texts of the pop-up messages so far as "<kind>:<text>", oldest first, and dropping them.
-    static QStringList Messages();
-    static void ClearMessages();
+    // The texts of the pop-up messages so far as "<kind>:<text>", oldest first (ClearMessages drops them).
+    static QStringList Messages() { return PopTexts(); }
     static QString ErrText(int code);
-    // Runs call; a modal dialog it opens is rejected at once. Whether one opened.
-    static bool OpensModal(const std::function<void()>& call);
+    // Leaves exactly these device ids checked in a device page's table.
+    template <class Page>
+    static void CheckOnly(Page& page, const QList<int>& ids)
+    {
+        page.GetModel()->Checked().Clear();
+        for (const int id : ids) {
+            page.GetModel()->Checked().Check(id);
+        }
+    }
     static QPushButton* Button(QWidget* parent, const QString& objectOrText);
     // Clicks the enabled button showing this caption; fails the test when there is none.
     static void ClickCaption(QWidget* dialog, const QString& caption);
 
     QWidget m_oMain;
+
+private:
+    int AddOnline(int type, const std::string& name, const std::string& address, int port, bool waitOnline);
 };

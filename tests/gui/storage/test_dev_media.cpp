@@ -47,13 +47,6 @@ protected:
         page->show();
         return page;
     }
-    static void CheckOnly(DevMedia& page, const QList<int>& ids)
-    {
-        page.GetModel()->Checked().Clear();
-        for (const int id : ids) {
-            page.GetModel()->Checked().Check(id);
-        }
-    }
     static QStringList Column(const DevMedia& page, int column)
     {
         QStringList texts;

@@ -49,13 +49,6 @@ protected:
         }
         return -1;
     }
-    static void CheckOnly(DevStore& page, const QList<int>& ids)
-    {
-        page.GetModel()->Checked().Clear();
-        for (const int id : ids) {
-            page.GetModel()->Checked().Check(id);
-        }
-    }
     static QString Cell(const DevStore& page, int row, int column, int role = Qt::DisplayRole)
     {
         StoreDevModelEx* model = page.GetModel();
