@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -215,17 +214,4 @@ TEST_F(EmapViewBench, LargeMap)
                     frame[i] / bare[i]);
     }
     std::fflush(stdout);
-}
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QTemporaryDir processDir;
-    qputenv("VYM_APP_DIR", processDir.path().toUtf8());
-    QApplication app(argc, argv);
-    UrlRecorder::Install();
-    return RUN_ALL_TESTS();
 }
