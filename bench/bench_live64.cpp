@@ -7,13 +7,16 @@
 //                its pane's frame-widget size and drawn by QPainter into an offscreen image;
 //   c  widget:   the frame widgets render, painting offscreen.
 // One line per size:
-//   live64 WxH: delivered D shown S (P%) queued Q cpu/frame: delivery Cd us, floor Cf us, widget Cw us,
-//   ratio R, goal met|missed
+//   live64 WxH: delivered D shown S (P%) queued Q latency p50 L50 ms p99 L99 ms stale Z cpu/frame:
+//   delivery Cd us, floor Cf us, widget Cw us, ratio R, goal met|missed
 // P counts only frames delivered during phase c and painted in it: frames still queued at its end are
-// lost. R = (Cw - Cd) / (Cf - Cd). Goal: P at least 99 at D1, R at most 1.5. A run whose numbers cannot
-// give R (nothing delivered or shown, or the floor or the widget not dearer than delivery: the phases
-// were disturbed) prints "invalid: <why>" in place of R. Exits non-zero on an invalid run or a missed
-// goal. Run by hand: bench_live64 [seconds]
+// lost. L50 and L99 are the median and 99th percentile, over every pane, of the time from a frame's
+// arrival in its pane's queue to its paint in phase c; Z counts the live frames passed over for a newer
+// one in phase c (stale, apart from frames lost to a full queue). R = (Cw - Cd) / (Cf - Cd). Goal at
+// both sizes: L99 at most 80 ms (two frame intervals), P plus the stale share at least 99, R at most
+// 1.5. A run whose numbers cannot give R (nothing delivered or shown, or the floor or the widget not
+// dearer than delivery: the phases were disturbed) prints "invalid: <why>" in place of R. Exits non-zero
+// on an invalid run or a missed goal. Run by hand: bench_live64 [seconds]
 
 #include "api/api_service.h"
 #include "gui/live/live_form.h"
@@ -59,10 +62,11 @@ constexpr int kTickMs = 40;
 constexpr int kMode64 = 17;
 constexpr int kRecorderType = 48;
 constexpr int kStartBoundMs = 120000;
-// The goal: at D1 at least 99 % of the frames shown; at both sizes the widgets at most 1.5 times the
-// floor's cost above delivery. At 1080p the share shown follows the machine's load and is reported only.
-constexpr double kGoalShownPercentD1 = 99.0;
-constexpr int kD1Pixels = 704 * 576;
+// The goal at both sizes: at least 99 % of the frames shown or passed over as stale, a frame painted
+// at most two frame intervals after its arrival (99th percentile), and the widgets at most 1.5 times
+// the floor's cost above delivery.
+constexpr double kGoalAccountedPercent = 99.0;
+constexpr double kGoalLatencyP99Ms = 2.0 * kTickMs;
 constexpr double kGoalRatio = 1.5;
 
 int g_nSeconds = 20;
@@ -175,9 +179,22 @@ struct Counts {
     double cpu = 0;
     long long delivered = 0;
     long long shown = 0;
+    long long stale = 0;
     long long queuedStart = 0;
     long long queuedEnd = 0;
+    double latencyP50Ms = 0;
+    double latencyP99Ms = 0;
 };
+
+double PercentileMs(std::vector<qint64>& samplesUs, double share)
+{
+    if (samplesUs.empty()) {
+        return 0;
+    }
+    const auto at = static_cast<std::size_t>(share * static_cast<double>(samplesUs.size() - 1));
+    std::nth_element(samplesUs.begin(), samplesUs.begin() + static_cast<std::ptrdiff_t>(at), samplesUs.end());
+    return static_cast<double>(samplesUs[at]) / 1000.0;
+}
 
 class Live64Bench : public GuiTest
 {
@@ -237,6 +254,17 @@ protected:
             }
         }
         return queued;
+    }
+
+    long long Stale() const
+    {
+        long long stale = 0;
+        for (int i = 0; i < kPanes; ++i) {
+            if (CPlayCtrl* control = CPlayManager::GetInstance()->GetPlayCtrl(Window(i))) {
+                stale += control->StaleFrameCount();
+            }
+        }
+        return stale;
     }
 
     long long Painted() const
@@ -305,16 +333,28 @@ protected:
                 return true;
             },
             kStartBoundMs));
+        std::vector<qint64> latencyUs;
+        latencyUs.reserve(static_cast<std::size_t>(kPanes) * 25 * static_cast<std::size_t>(g_nSeconds + 1));
+        for (int i = 0; i < kPanes; ++i) {
+            Widget(i)->SetPaintLatencySink([&latencyUs](qint64 us) { latencyUs.push_back(us); });
+        }
         Counts counts;
         counts.queuedStart = Queued();
         const long long painted = Painted();
+        const long long stale = Stale();
         const double cpu = CpuUs();
         const long long delivered = Delivered();
         RunFor(g_nSeconds * 1000);
         counts.cpu = CpuUs() - cpu;
         counts.delivered = Delivered() - delivered;
         counts.shown = Painted() - painted;
+        counts.stale = Stale() - stale;
         counts.queuedEnd = Queued();
+        for (int i = 0; i < kPanes; ++i) {
+            Widget(i)->SetPaintLatencySink(nullptr);
+        }
+        counts.latencyP50Ms = PercentileMs(latencyUs, 0.50);
+        counts.latencyP99Ms = PercentileMs(latencyUs, 0.99);
         return counts;
     }
 
@@ -373,6 +413,10 @@ TEST_F(Live64Bench, SixtyFourPanes)
         const long long shownOfDelivered = std::max(0LL, c.shown - c.queuedStart);
         const double p =
             c.delivered > 0 ? 100.0 * static_cast<double>(shownOfDelivered) / static_cast<double>(c.delivered) : 0;
+        // Frames passed over as stale were delivered and replaced by a newer one: not lost.
+        const long long accounted = std::max(0LL, c.shown + c.stale - c.queuedStart);
+        const double accountedPercent =
+            c.delivered > 0 ? 100.0 * static_cast<double>(accounted) / static_cast<double>(c.delivered) : 0;
 
         std::string invalid;
         if (a.delivered <= 0 || b.delivered <= 0 || c.delivered <= 0) {
@@ -385,8 +429,8 @@ TEST_F(Live64Bench, SixtyFourPanes)
             invalid = "widget cost not above delivery cost";
         }
         const double ratio = invalid.empty() ? (cw - cd) / (cf - cd) : 0;
-        const bool shownGoal = shape.width * shape.height > kD1Pixels || p >= kGoalShownPercentD1;
-        const bool met = invalid.empty() && shownGoal && ratio <= kGoalRatio;
+        const bool met = invalid.empty() && accountedPercent >= kGoalAccountedPercent &&
+                         c.latencyP99Ms <= kGoalLatencyP99Ms && ratio <= kGoalRatio;
         char verdict[128];
         if (invalid.empty()) {
             std::snprintf(verdict, sizeof(verdict), "ratio %.2f, goal %s", ratio, met ? "met" : "missed");
@@ -394,13 +438,15 @@ TEST_F(Live64Bench, SixtyFourPanes)
             std::snprintf(verdict, sizeof(verdict), "invalid: %s", invalid.c_str());
         }
         std::printf(
-            "live64 %dx%d: delivered %lld shown %lld (%.1f%%) queued %lld cpu/frame: delivery %.1f us, "
-            "floor %.1f us, widget %.1f us, %s\n",
-            shape.width, shape.height, c.delivered, c.shown, p, c.queuedEnd, cd, cf, cw, verdict);
+            "live64 %dx%d: delivered %lld shown %lld (%.1f%%) queued %lld latency p50 %.0f ms p99 %.0f ms stale %lld "
+            "cpu/frame: delivery %.1f us, floor %.1f us, widget %.1f us, %s\n",
+            shape.width, shape.height, c.delivered, c.shown, p, c.queuedEnd, c.latencyP50Ms, c.latencyP99Ms, c.stale,
+            cd, cf, cw, verdict);
         std::fflush(stdout);
         EXPECT_TRUE(invalid.empty()) << shape.width << "x" << shape.height << ": invalid run: " << invalid;
         EXPECT_TRUE(!invalid.empty() || met)
-            << shape.width << "x" << shape.height << ": goal missed (shown " << p << "%, ratio " << ratio << ")";
+            << shape.width << "x" << shape.height << ": goal missed (shown and stale " << accountedPercent
+            << "%, latency p99 " << c.latencyP99Ms << " ms, ratio " << ratio << ")";
     }
 }
 

@@ -470,6 +470,9 @@ void VideoPlayWidget::paintEvent(QPaintEvent* /*event*/)
             if (m_nNewFrame != 0) {
                 ++m_llFramesPainted;
                 m_nNewFrame = 0;
+                if (m_oLatencySink && m_pHeld->llQueuedUs > 0) {
+                    m_oLatencySink(QueueClockUs() - m_pHeld->llQueuedUs);
+                }
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QHBoxLayout;
@@ -96,6 +97,9 @@ public:
     qint64 FramesUnshown() const { return m_llFramesUnshown; }
     // A frame was taken and is not painted yet.
     bool HasUnpaintedFrame() const { return m_nNewFrame != 0; }
+    // For measurements: called at the first paint of each frame with the microseconds since it
+    // entered its pane's queue (frames that passed no queue are not reported).
+    void SetPaintLatencySink(std::function<void(qint64)> sink) { m_oLatencySink = std::move(sink); }
     // The shared tick's timer; null before any widget rendered.
     static QTimer* TickTimer();
 
@@ -159,6 +163,7 @@ private:
     void* const m_pHandle;
     qint64 m_llFramesPainted = 0;
     qint64 m_llFramesUnshown = 0;
+    std::function<void(qint64)> m_oLatencySink;
 
     QString m_strCaption;
     QLabel* m_pCaption = nullptr;

@@ -133,21 +133,43 @@ CPlayCtrl::~CPlayCtrl()
 
 void CPlayCtrl::EnqueueVideoData(const VideoData& frame)
 {
+    const qint64 now = QueueClockUs();
     std::lock_guard<std::recursive_mutex> lock(*m_pQueueMutex);
     m_oFrameQueue.enqueue(frame);
+    m_oFrameQueue.last().llQueuedUs = now;
     while (m_oFrameQueue.size() > kMaxQueuedFrames) {
         m_oFrameQueue.dequeue();
+        ++m_llLostFrames;
     }
 }
 
 void CPlayCtrl::DequeueVideoData(VideoData& out)
 {
     out.nValid = 0;
+    const int playType = m_nPlayType.load();
+    const bool live = playType == MURV_PLAY_LIVE || playType == MURV_PLAY_SEQUENCE;
     std::lock_guard<std::recursive_mutex> lock(*m_pQueueMutex);
-    if (!m_oFrameQueue.isEmpty()) {
-        out = m_oFrameQueue.dequeue();
-        out.nValid = 1;
+    if (m_oFrameQueue.isEmpty()) {
+        return;
     }
+    if (live) {
+        m_llStaleFrames += m_oFrameQueue.size() - 1;
+        out = m_oFrameQueue.last();
+        m_oFrameQueue.clear();
+    } else {
+        out = m_oFrameQueue.dequeue();
+    }
+    out.nValid = 1;
+}
+
+long long CPlayCtrl::LostFrameCount() const
+{
+    return m_llLostFrames.load();
+}
+
+long long CPlayCtrl::StaleFrameCount() const
+{
+    return m_llStaleFrames.load();
 }
 
 void CPlayCtrl::ClearVideoData()

@@ -85,12 +85,20 @@ public:
     // unsigned, so 255 and negative ids are out of range), else the last; 0 without streams.
     static int BoundStreamId(int streamId, unsigned int streamCount);
 
-    // Frame queue: at most kMaxQueuedFrames, the oldest dropped first.
+    // Frame queue: at most kMaxQueuedFrames, the oldest dropped first (counted as lost).
     void EnqueueVideoData(const VideoData& frame);
-    // out.nValid 0 when nothing is queued (the rest of out stays), else the oldest frame.
+    // out.nValid 0 when nothing is queued (the rest of out stays), else the oldest frame. In live
+    // play (play types 2 and 6) the newest: the older ones are dropped as stale, so a pane that fell
+    // behind (a stall of the program, a start, a burst from the device) shows what the camera sees
+    // now at its next fetch instead of staying that many frames late for as long as it plays.
+    // Recordings and files show every frame in order.
     void DequeueVideoData(VideoData& out);
     void ClearVideoData();
     int QueuedFrameCount() const;
+    // Frames dropped since the pane was made: the oldest of a full queue (lost) and live frames
+    // passed over for a newer one (stale).
+    long long LostFrameCount() const;
+    long long StaleFrameCount() const;
 
     // Stores the play type, keeps the playing flag and announces event 26 on sm_oEventSubject.
     void SetPlayStatus(int playType);
@@ -383,6 +391,8 @@ private:
     std::unique_ptr<std::recursive_mutex> m_pPlayMutex;
     std::unique_ptr<std::recursive_mutex> m_pQueueMutex;
     QQueue<VideoData> m_oFrameQueue;
+    std::atomic<long long> m_llLostFrames{0};
+    std::atomic<long long> m_llStaleFrames{0};
     mutable std::mutex m_oRectMutex;  // guards m_oContentsRect
     QRect m_oContentsRect;
 };

@@ -6,6 +6,7 @@
 #include "api/api_service.h"
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_playctrl.h"
+#include "mc/play/mc_playmanager.h"
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
@@ -618,6 +619,53 @@ QPointF ChromaOffsets(const QImage& picture)
 }
 
 }  // namespace
+
+// A pane whose queue filled up (a burst of frames while the program was busy): live play paints the
+// newest frame within two fetches and then keeps up; a recording still shows every frame in order.
+TEST_F(VideoPlayWidgetTest, ALivePaneThatFellBehindCatchesUpWhileARecordingShowsEveryFrame)
+{
+    const int lumas[CPlayCtrl::kMaxQueuedFrames] = {30, 48, 66, 84, 102, 120, 138, 156, 174, 192};
+    struct Case {
+        int playType;
+        bool live;
+    };
+    for (const Case c : {Case{MURV_PLAY_LIVE, true}, Case{MURV_PLAY_SEQUENCE, true},
+                         Case{MURV_PLAY_REMOTE_RECORD, false}, Case{MURV_PLAY_FILE, false}}) {
+        SCOPED_TRACE(c.playType);
+        auto widget = MakeWidget(QSize(40, 30));
+        CPlayCtrl* pane = CPlayManager::GetInstance()->GetOrCreatePlayCtrl(widget->Handle());
+        ASSERT_NE(pane, nullptr);
+        pane->SetPlayStatus(c.playType);
+        for (const int y : lumas) {
+            pane->EnqueueVideoData(Flat(32, 24, y, 128, 128));
+        }
+        // The luma each fetch paints (-1 for a picture of no queued frame).
+        std::vector<int> shown;
+        const int fetches = c.live ? 2 : CPlayCtrl::kMaxQueuedFrames;
+        for (int fetch = 0; fetch < fetches; ++fetch) {
+            widget->updateVideo();
+            const QRgb pixel = Grab(*widget).pixel(20, 15);
+            const auto* y = std::find_if(std::begin(lumas), std::end(lumas),
+                                         [pixel](int luma) { return Near(pixel, Reference(luma, 128, 128)); });
+            shown.push_back(y == std::end(lumas) ? -1 : *y);
+        }
+        if (c.live) {
+            EXPECT_EQ(shown.back(), lumas[9]);
+            EXPECT_EQ(pane->QueuedFrameCount(), 0);
+            EXPECT_GE(pane->StaleFrameCount(), CPlayCtrl::kMaxQueuedFrames - 2);
+            // Caught up: a frame that arrives alone is the next one shown.
+            pane->EnqueueVideoData(Flat(32, 24, 210, 128, 128));
+            widget->updateVideo();
+            EXPECT_TRUE(Near(Grab(*widget).pixel(20, 15), Reference(210, 128, 128)));
+        } else {
+            EXPECT_EQ(shown, std::vector<int>(std::begin(lumas), std::end(lumas)));
+            EXPECT_EQ(pane->StaleFrameCount(), 0);
+        }
+        EXPECT_EQ(pane->LostFrameCount(), 0);
+        pane->SetPlayStatus(MURV_PLAY_IDLE);
+        CPlayManager::GetInstance()->DetachPlayCtrl(widget->Handle());
+    }
+}
 
 class LiveFramesTest : public VideoPlayWidgetTest
 {

@@ -108,7 +108,7 @@ unsigned FrameNo(const VideoData& frame)
 
 }  // namespace
 
-TEST_F(PlayCtrlTest, LivePlayQueuesTheNewestTenFramesInOrderAndStopClosesTheStream)
+TEST_F(PlayCtrlTest, LivePlayQueuesTheNewestTenFramesAFetchTakesTheNewestAndStopClosesTheStream)
 {
     LoggedInCamera(1, kCamId);
     // An odd height: its chroma planes get (h - 1) / 2 rows; the stand-in pads every row.
@@ -126,22 +126,19 @@ TEST_F(PlayCtrlTest, LivePlayQueuesTheNewestTenFramesInOrderAndStopClosesTheStre
     ASSERT_EQ(VSIM_Advance(1000), 1);
     ASSERT_GE(Stats().llFramesDelivered, 20);
     ASSERT_EQ(pane->QueuedFrameCount(), CPlayCtrl::kMaxQueuedFrames);
+    EXPECT_EQ(pane->LostFrameCount(), Stats().llFramesDelivered - CPlayCtrl::kMaxQueuedFrames);
+    // A live pane that fell behind shows the newest picture at once; the older ones are stale.
     VideoData frame;
-    std::vector<unsigned> numbers;
-    for (pane->DequeueVideoData(frame); frame.nValid == 1; pane->DequeueVideoData(frame)) {
-        EXPECT_EQ(frame.nWidth, 64);
-        EXPECT_EQ(frame.nHeight, 35);
-        EXPECT_EQ(frame.oY.size(), 64 * 35);
-        EXPECT_EQ(frame.oU.size(), 32 * 17);
-        EXPECT_EQ(frame.oV.size(), 32 * 17);
-        numbers.push_back(FrameNo(frame));
-    }
-    ASSERT_EQ(numbers.size(), 10U);
-    for (std::size_t i = 1; i < numbers.size(); ++i) {
-        EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
-    }
-    // The oldest were dropped: the last picture delivered is the last one queued.
-    EXPECT_EQ(numbers.back() + 1, static_cast<unsigned>(Stats().llFramesDelivered));
+    pane->DequeueVideoData(frame);
+    ASSERT_EQ(frame.nValid, 1);
+    EXPECT_EQ(frame.nWidth, 64);
+    EXPECT_EQ(frame.nHeight, 35);
+    EXPECT_EQ(frame.oY.size(), 64 * 35);
+    EXPECT_EQ(frame.oU.size(), 32 * 17);
+    EXPECT_EQ(frame.oV.size(), 32 * 17);
+    EXPECT_EQ(FrameNo(frame) + 1, static_cast<unsigned>(Stats().llFramesDelivered));
+    EXPECT_EQ(pane->StaleFrameCount(), CPlayCtrl::kMaxQueuedFrames - 1);
+    EXPECT_EQ(pane->QueuedFrameCount(), 0);
 
     ASSERT_EQ(VSIM_Advance(200), 1);
     EXPECT_GT(pane->QueuedFrameCount(), 0);
@@ -301,10 +298,13 @@ TEST(PlayCtrlQueue, KeepsTheTenNewestFramesAndLeavesTheRecordOnAnEmptyQueue)
         pane.EnqueueVideoData(Frame(mark));
     }
     EXPECT_EQ(pane.QueuedFrameCount(), 10);
+    EXPECT_EQ(pane.LostFrameCount(), 2);
     VideoData out;
     pane.DequeueVideoData(out);
     EXPECT_EQ(out.nValid, 1);
     EXPECT_EQ(out.oY, QByteArray(8, 'c'));
+    EXPECT_GT(out.llQueuedUs, 0);
+    EXPECT_LE(out.llQueuedUs, QueueClockUs());
 
     pane.ClearVideoData();
     pane.EnqueueVideoData(Frame('z'));
@@ -315,6 +315,29 @@ TEST(PlayCtrlQueue, KeepsTheTenNewestFramesAndLeavesTheRecordOnAnEmptyQueue)
     EXPECT_EQ(out.nWidth, 4);
     EXPECT_EQ(out.nHeight, 2);
     EXPECT_EQ(out.oY, QByteArray(8, 'z'));
+}
+
+TEST(PlayCtrlQueue, ALiveFetchTakesTheNewestAndCountsTheOlderAsStale)
+{
+    struct Case {
+        int queued;
+        char taken;
+        long long stale;
+        int left;
+    };
+    for (const Case c : {Case{1, 'a', 0, 0}, Case{2, 'b', 1, 0}, Case{10, 'j', 9, 0}}) {
+        SCOPED_TRACE(c.queued);
+        CPlayCtrl pane(0);
+        pane.SetPlayStatus(MURV_PLAY_LIVE);
+        for (char mark = 'a'; mark < 'a' + c.queued; ++mark) {
+            pane.EnqueueVideoData(Frame(mark));
+        }
+        VideoData out;
+        pane.DequeueVideoData(out);
+        EXPECT_EQ(out.oY, QByteArray(8, c.taken));
+        EXPECT_EQ(pane.StaleFrameCount(), c.stale);
+        EXPECT_EQ(pane.QueuedFrameCount(), c.left);
+    }
 }
 
 TEST(PlayCtrlState, ANewPaneIsIdle)
