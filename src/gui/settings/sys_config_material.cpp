@@ -86,7 +86,10 @@ void SysConfigMaterial::ShowFolder(const QString& folder)
         if (m_pNoFolder == nullptr) {
             m_pNoFolder = new QStandardItemModel(0, m_pModel->columnCount(), this);
             for (int column = 0; column < m_pModel->columnCount(); ++column) {
-                m_pNoFolder->setHeaderData(column, Qt::Horizontal, m_pModel->headerData(column, Qt::Horizontal));
+                for (const int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole)}) {
+                    m_pNoFolder->setHeaderData(column, Qt::Horizontal,
+                                               m_pModel->headerData(column, Qt::Horizontal, role), role);
+                }
             }
         }
         if (tree->model() != m_pNoFolder) {
