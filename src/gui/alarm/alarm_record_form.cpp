@@ -328,11 +328,12 @@ void AlarmRecordForm::EnsureQueried()
 
 void AlarmRecordForm::OnAlarmReport(const CAlarmBean& alarm)
 {
+    // The model keeps the rows the view paints until the delayed refresh hands it the new list, sorted:
+    // a double click or a check in between acts on the alarm shown under the mouse.
     m_oLatest.append(alarm);
     while (m_oLatest.size() > kMaxLatest) {
         m_oLatest.removeFirst();
     }
-    m_pLatestModel->SetRows(m_oLatest);
     if (isVisible() && !m_bRefreshPending) {
         m_bRefreshPending = true;
         m_pRefreshTimer->start(kRefreshDelayMs);
@@ -343,6 +344,7 @@ void AlarmRecordForm::OnRefreshAllDelay()
 {
     m_bRefreshPending = false;
     m_pRefreshTimer->stop();
+    m_pLatestModel->SetRows(m_oLatest);
     m_pLatestModel->sort(m_nLatestSortColumn, m_ui->latestTableView->horizontalHeader()->sortIndicatorOrder());
     m_pLatestModel->RefreshAll();
 }
@@ -410,7 +412,6 @@ void AlarmRecordForm::removeData_slot()
         }
         m_pLatestModel->Checked().Uncheck(id);
     }
-    m_pLatestModel->SetRows(m_oLatest);
     OnRefreshAllDelay();
 }
 

@@ -390,6 +390,7 @@ void AlarmViewWidget::PlayLinkedCameras(const QList<CLinkLiveViewBean>& list)
         m_oPanes[i]->RefreshPlayStatus();
     }
     VYM_INFO("alarm view plays %d linked cameras", static_cast<int>(keys.size()));
+    ++m_nPlayGeneration;
     StartPlay(std::list<unsigned long long>(keys.cbegin(), keys.cend()), layout);
     m_nPlayedCount = keys.size();
     m_nClosedCount = 0;
@@ -505,6 +506,7 @@ void AlarmViewWidget::OnCloseAllInThread()
 {
     auto* task = new CloseAllThread(m_nScreen);
     connect(task, &QThread::finished, this, &AlarmViewWidget::closeFinished);
+    m_nCloseAllGeneration = m_nPlayGeneration;
     StartTask(task);
     m_pPtz->hide();
 }
@@ -512,6 +514,10 @@ void AlarmViewWidget::OnCloseAllInThread()
 void AlarmViewWidget::closeFinished()
 {
     VideoRefreshPlayStatus(m_nPlayedCount);
+    // A play that came while the close-all ran waits to start after it: its timer and counts are its own.
+    if (m_nPlayGeneration != m_nCloseAllGeneration) {
+        return;
+    }
     m_nClosedCount = m_nPlayedCount;
     m_pCloseTimer->stop();
 }

@@ -165,6 +165,9 @@ private:
     QThread* m_pGroupPlayThread = nullptr;
     GroupPlayViewThread* m_pGroupPlayHelper = nullptr;
     int m_nPlayedCount = 0;
+    // Counts the plays started; a close-all remembers the count it began under.
+    int m_nPlayGeneration = 0;
+    int m_nCloseAllGeneration = 0;
     VideoPtz* m_pPtz = nullptr;
     bool m_bPtzWasVisible = false;
     VideoCameraInfo* m_pCameraInfo = nullptr;

@@ -98,11 +98,12 @@ void PopAlarmList::Update(const CEventBean& event)
 
 void PopAlarmList::OnAlarmReport(const CAlarmBean& alarm)
 {
+    // The model keeps the rows the view paints until the delayed refresh hands it the new list: a
+    // click or a preview in between acts on the alarm shown under the mouse.
     m_oAlarms.prepend(alarm);
     if (m_oAlarms.size() > kMaxAlarms) {
         RemoveOldest();
     }
-    m_pModel->SetRows(m_oAlarms);
     if (isVisible() && !m_bRefreshPending) {
         m_bRefreshPending = true;
         m_pRefreshTimer->start(kRefreshDelayMs);
@@ -153,6 +154,7 @@ void PopAlarmList::OnRefreshAllDelay()
 {
     m_bRefreshPending = false;
     m_pRefreshTimer->stop();
+    m_pModel->SetRows(m_oAlarms);
     m_pModel->RefreshAll();
 }
 

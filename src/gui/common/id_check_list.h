@@ -44,6 +44,24 @@ public:
         m_oIds.swap(kept);
     }
 
+    // The checked ids among these (the rows the table shows), in the order they were checked.
+    QList<Id> Among(const QList<Id>& visible) const
+    {
+        QList<Id> ids;
+        for (const Id& id : m_oIds) {
+            if (visible.contains(id)) {
+                ids.append(id);
+            }
+        }
+        return ids;
+    }
+    void UncheckAll(const QList<Id>& ids)
+    {
+        for (const Id& id : ids) {
+            Uncheck(id);
+        }
+    }
+
     // Every one of these (the rows the table shows) is checked; true for none.
     bool AllChecked(const QList<Id>& visible) const
     {

@@ -64,6 +64,10 @@ public:
         return ids;
     }
 
+    // What a page's tools act on: the checked ids of the rows the model's view shows, in the order
+    // checked. A row the filter hides keeps its check, but no tool reaches it.
+    QList<Id> CheckedShown(const ModelEx& model) const { return m_oChecked.Among(VisibleIds(model)); }
+
     // The check column's header: unchecks all when every shown row is checked, otherwise checks
     // exactly the shown rows; then refreshes the model.
     void ToggleAll(ModelEx& model)
@@ -119,6 +123,8 @@ public:
 
     IdCheckList<Id>& Checked() { return m_oRows.Checked(); }
     const IdCheckList<Id>& Checked() const { return m_oRows.Checked(); }
+    // The checked rows the view shows: what the page's tools act on.
+    QList<Id> CheckedShown() const { return m_oRows.CheckedShown(*this); }
 
     // The check column's header: unchecks all when every row the view shows is checked, otherwise
     // checks exactly the shown rows; then refreshes.

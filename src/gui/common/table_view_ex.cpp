@@ -73,14 +73,18 @@ void TableViewEx::ChecksFollowSelection(QMouseEvent* event)
     if (index.column() == 0 || selection == nullptr) {
         return;
     }
+    // Only the rows shown: a range or an earlier selection may span rows the filter hides, and those
+    // keep their states.
     QAbstractItemModel* items = model();
     const int rows = items->rowCount(rootIndex());
     for (int r = 0; r < rows; ++r) {
-        items->setData(items->index(r, 0, rootIndex()), Qt::Unchecked, Qt::CheckStateRole);
+        if (!isRowHidden(r)) {
+            items->setData(items->index(r, 0, rootIndex()), Qt::Unchecked, Qt::CheckStateRole);
+        }
     }
     const QModelIndexList selected = selection->selectedIndexes();
     for (const QModelIndex& cell : selected) {
-        if (cell.column() == 0) {
+        if (cell.column() == 0 && !isRowHidden(cell.row())) {
             items->setData(cell, Qt::Checked, Qt::CheckStateRole);
         }
     }

@@ -248,12 +248,13 @@ void DevEncode::on_oAddEncDevBtn_clicked()
 
 const CDeviceBean* DevEncode::SingleCheckedDevice()
 {
-    if (m_pModel->Checked().Count() != 1) {
+    const QList<int> shown = m_pModel->CheckedShown();
+    if (shown.size() != 1) {
         Post(kKindRefusal, tr("Please select a device."));
         return nullptr;
     }
     for (const CDeviceBean& device : m_oDevices) {
-        if (m_pModel->Checked().IsChecked(device.m_nDevId)) {
+        if (device.m_nDevId == shown.first()) {
             return &device;
         }
     }
@@ -280,15 +281,16 @@ void DevEncode::on_oModifyEncDevBtn_clicked()
 
 void DevEncode::on_oDelBtn_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(kKindRefusal, tr("Please select one or more devices."));
         return;
     }
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    StartTask(new DevDeleteThread(m_pModel->Checked().Ids()));
-    m_pModel->Checked().Clear();
+    const QList<int> ids = m_pModel->CheckedShown();
+    StartTask(new DevDeleteThread(ids));
+    m_pModel->Checked().UncheckAll(ids);
     m_ui->oEncTableView->viewport()->update();
 }
 
@@ -317,14 +319,14 @@ void DevEncode::doRemoteConfig()
 
 void DevEncode::doRestart()
 {
-    if (m_pModel->Checked().Count() != 1) {
+    if (m_pModel->CheckedShown().size() != 1) {
         Post(kKindRefusal, tr("Please select a device."));
         return;
     }
     if (MyMessagBox::ShowMessage(1, tr("Do you want to restart the device now?")) != 1) {
         return;
     }
-    const QList<int>& checked = m_pModel->Checked().Ids();
+    const QList<int> checked = m_pModel->CheckedShown();
     const std::list<int> ids(checked.begin(), checked.end());
     const int result = Service()->DevRebootSystem(ids);
     if (result != 0) {

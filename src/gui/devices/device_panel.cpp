@@ -111,6 +111,11 @@ void DevicePanel::SelectFirstItem()
     m_ui->treeView->setCurrentIndex(m_pModel->FindIndex(m_oKindNodes.first()));
 }
 
+void DevicePanel::SelectDevice(int deviceId)
+{
+    m_pModel->SelectByValue(QVariant(static_cast<unsigned long long>(static_cast<unsigned int>(deviceId))));
+}
+
 void DevicePanel::Update(const CEventBean& event)
 {
     m_pRelay->Post(event);

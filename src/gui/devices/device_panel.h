@@ -56,6 +56,8 @@ public:
     void GetAllCameras(std::list<unsigned long long>& ids) const;
     // Makes the first kind node current; without one nothing changes.
     void SelectFirstItem();
+    // Makes the device's row current (nothing for a device not listed).
+    void SelectDevice(int deviceId);
 
     // Any thread: hands the event to the GUI thread.
     void Update(const CEventBean& event) override;

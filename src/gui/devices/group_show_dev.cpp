@@ -200,12 +200,13 @@ void GroupShowDev::OnEventReport(const RelayedEvent& event)
 
 const GroupCameraItem* GroupShowDev::SingleCheckedRow()
 {
-    if (m_pModel->Checked().Count() != 1) {
+    const QList<int> shown = m_pModel->CheckedShown();
+    if (shown.size() != 1) {
         Post(tr("Please select a record."));
         return nullptr;
     }
     for (const GroupCameraItem& row : m_oRows) {
-        if (m_pModel->Checked().IsChecked(row.deviceId)) {
+        if (row.deviceId == shown.first()) {
             return &row;
         }
     }
@@ -251,22 +252,23 @@ void GroupShowDev::on_oGroupTableView_doubleClicked(const QModelIndex& /*index*/
 
 void GroupShowDev::on_oGroupDelBtn_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(tr("Please select one or more devices."));
         return;
     }
     if (MyMessagBox::ShowMessage(kAskYesNo, tr("Deleting a device may affect existing services. Continue?")) != 1) {
         return;
     }
+    const QList<int> removed = m_pModel->CheckedShown();
     std::list<unsigned long long> cameraIds;
-    for (const int deviceId : m_pModel->Checked().Ids()) {
+    for (const int deviceId : removed) {
         GroupCameraItem key;
         key.groupId = m_nGroupId;
         key.deviceId = deviceId;
         cameraIds.push_back(key.CameraId());
     }
     if (Service()->GroupDeleteCamera(cameraIds) == 0) {
-        m_pModel->Checked().Clear();
+        m_pModel->Checked().UncheckAll(removed);
         showCamera(m_nGroupId);
     }
 }
@@ -296,7 +298,7 @@ void GroupShowDev::on_remoteCfg()
 
 void GroupShowDev::on_restart()
 {
-    if (m_pModel->Checked().Count() != 1) {
+    if (m_pModel->CheckedShown().size() != 1) {
         Post(tr("Please select a record."));
         return;
     }
@@ -304,7 +306,7 @@ void GroupShowDev::on_restart()
         m_pModel->Checked().Clear();
         return;
     }
-    const QList<int>& checked = m_pModel->Checked().Ids();
+    const QList<int> checked = m_pModel->CheckedShown();
     const std::list<int> ids(checked.begin(), checked.end());
     const int result = Service()->DevRebootSystem(ids);
     m_pModel->Checked().Clear();

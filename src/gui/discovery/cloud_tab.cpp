@@ -65,7 +65,7 @@ void CloudTab::SetUpTable(QWidget* toolPanel, TableViewEx* view, SearchEdit* sea
 
 const CDeviceBean* CloudTab::SingleChecked() const
 {
-    const QList<int>& checked = CheckedIds().Ids();
+    const QList<int> checked = CheckedIds();
     if (!CloudTabCommon::RequireOne(checked)) {
         return nullptr;
     }
@@ -94,7 +94,7 @@ void CloudTab::RenameChecked()
 
 bool CloudTab::ConfirmForChecked(const QString& question) const
 {
-    if (CheckedIds().IsEmpty()) {
+    if (CheckedIds().isEmpty()) {
         CloudTabCommon::Post(
             CloudTabCommon::kKindRefusal,
             QCoreApplication::translate(metaObject()->className(), "Please select one or more devices."));
@@ -125,7 +125,7 @@ void CloudTab::doRemoteConfig()
 
 void CloudTab::doRestart()
 {
-    CloudTabCommon::Restart(CheckedIds().Ids());
+    CloudTabCommon::Restart(CheckedIds());
 }
 
 void CloudTab::onTableViewHeaderClicked(int section)

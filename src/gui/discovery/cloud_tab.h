@@ -50,8 +50,8 @@ protected:
 
     // The device a row of the table shows (0 <= row < the model's row count).
     virtual const CDeviceBean& DeviceAt(int row) const = 0;
-    // The checked device ids.
-    virtual const IdCheckList<int>& CheckedIds() const = 0;
+    // The checked device ids of the rows the table shows: what the tools act on.
+    virtual QList<int> CheckedIds() const = 0;
     // The check column's header was pressed.
     virtual void ToggleAllChecks() = 0;
 

@@ -84,9 +84,9 @@ const CDeviceBean& DevCloudMine::DeviceAt(int row) const
     return m_oDevices.at(row);
 }
 
-const IdCheckList<int>& DevCloudMine::CheckedIds() const
+QList<int> DevCloudMine::CheckedIds() const
 {
-    return m_pModel->Checked();
+    return m_pModel->CheckedShown();
 }
 
 void DevCloudMine::ToggleAllChecks()
@@ -117,7 +117,7 @@ void DevCloudMine::on_oDelBtn_clicked()
     if (!ConfirmForChecked(tr("Deleting the device may affect existing services. Continue?"))) {
         return;
     }
-    const QList<int>& checked = m_pModel->Checked().Ids();
+    const QList<int> checked = CheckedIds();
     std::list<int> ids(checked.begin(), checked.end());
     const int result = CServiceManager::GetInstance()->DevDelElements(ids);
     if (result != 0) {
@@ -125,7 +125,7 @@ void DevCloudMine::on_oDelBtn_clicked()
         return;
     }
     RefreshList();
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(checked);
 }
 
 void DevCloudMine::on_oShareBtn_clicked()

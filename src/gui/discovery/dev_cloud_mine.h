@@ -47,7 +47,7 @@ public Q_SLOTS:
 
 protected:
     const CDeviceBean& DeviceAt(int row) const override;
-    const IdCheckList<int>& CheckedIds() const override;
+    QList<int> CheckedIds() const override;
     void ToggleAllChecks() override;
 
 private:

@@ -84,9 +84,9 @@ const CDeviceBean& DevCloudShare::DeviceAt(int row) const
     return m_oRows.at(row).device;
 }
 
-const IdCheckList<int>& DevCloudShare::CheckedIds() const
+QList<int> DevCloudShare::CheckedIds() const
 {
-    return m_pModel->Checked();
+    return m_pModel->CheckedShown();
 }
 
 void DevCloudShare::ToggleAllChecks()
@@ -105,13 +105,13 @@ void DevCloudShare::on_oCancelShareBtn_clicked()
         return;
     }
     // A share the service keeps shows again in the reload; no message of its own.
-    const QList<int> checked = m_pModel->Checked().Ids();
+    const QList<int> checked = CheckedIds();
     CServiceManager* service = CServiceManager::GetInstance();
     for (const int id : checked) {
         service->NimbraUnShareDevice(id);
     }
     RefreshList();
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(checked);
 }
 
 void DevCloudShare::on_oTableView_doubleClicked(const QModelIndex& /*index*/)

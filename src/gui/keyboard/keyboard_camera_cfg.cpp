@@ -120,7 +120,7 @@ void KeyboardCameraCfg::on_oAddCameraInfo_clicked()
 
 void KeyboardCameraCfg::on_oModifyCameraInfo_clicked()
 {
-    const QList<int> checked = m_pModel->Checked().Ids();
+    const QList<int> checked = m_pModel->CheckedShown();
     QList<int> numbers;
     const int position =
         checked.size() == 1 ? KeyboardLogic::FindForEdit(m_oCameraList, checked.first(), &numbers) : -1;
@@ -157,19 +157,20 @@ void KeyboardCameraCfg::on_cameraTableView_doubleClicked(const QModelIndex& /*in
 
 void KeyboardCameraCfg::on_oDelCameraInfo_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(0, tr("Please select one or more items."));
         return;
     }
     if (MyMessagBox::ShowMessage(1, tr("Do you want to delete it?")) != 1) {
         return;
     }
+    const QList<int> numbers = m_pModel->CheckedShown();
     const int result = KeyboardLogic::RemoveChecked<CNetKBCameraInfo>(
-        m_oCameraList, m_pModel->Checked().Ids(), [](int number) { return Service()->NetKBRemoveCamera(number); });
+        m_oCameraList, numbers, [](int number) { return Service()->NetKBRemoveCamera(number); });
     if (result != 0) {
         Post(0, TxtErrCode::GetInstance()->GetText(result));
     }
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(numbers);
     m_pModel->RefreshList();
 }
 

@@ -123,7 +123,7 @@ void KeyboardDCCfg::on_oAddChannelInfo_clicked()
 
 void KeyboardDCCfg::on_oModifyChannelInfo_clicked()
 {
-    const QList<int> checked = m_pModel->Checked().Ids();
+    const QList<int> checked = m_pModel->CheckedShown();
     QList<int> numbers;
     const int position =
         checked.size() == 1 ? KeyboardLogic::FindForEdit(m_oChannelList, checked.first(), &numbers) : -1;
@@ -160,19 +160,20 @@ void KeyboardDCCfg::on_ChannelTableView_doubleClicked(const QModelIndex& /*index
 
 void KeyboardDCCfg::on_oDelChannelInfo_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(0, tr("Please select one or more items."));
         return;
     }
     if (MyMessagBox::ShowMessage(1, tr("Do you want to delete it?")) != 1) {
         return;
     }
+    const QList<int> numbers = m_pModel->CheckedShown();
     const int result = KeyboardLogic::RemoveChecked<CNetKBChannelInfo>(
-        m_oChannelList, m_pModel->Checked().Ids(), [](int number) { return Service()->NetKBRemoveChannel(number); });
+        m_oChannelList, numbers, [](int number) { return Service()->NetKBRemoveChannel(number); });
     if (result != 0) {
         Post(0, TxtErrCode::GetInstance()->GetText(result));
     }
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(numbers);
     m_pModel->RefreshList();
 }
 

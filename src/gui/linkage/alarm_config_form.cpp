@@ -65,6 +65,10 @@ AlarmConfigForm::AlarmConfigForm(QWidget* parent) : PageForm(parent), m_ui(new U
 
     connect(m_ui->oGroupPanel, &GroupPanel::sel_camera, m_ui->oCameraLinkCfg, &AlarmConfigLinkCfg::OnSelCamera);
     connect(m_ui->oDevicePanel, &DevicePanel::sel_device, m_ui->oDeviceLinkCfg, &AlarmConfigLinkCfg::OnSelDevice);
+    // A change of source the editor cancelled puts the tree back on the source it keeps.
+    connect(m_ui->oCameraLinkCfg, &AlarmConfigLinkCfg::sourceKept, m_ui->oGroupPanel, &GroupPanel::SelectCamera);
+    connect(m_ui->oDeviceLinkCfg, &AlarmConfigLinkCfg::sourceKept, m_ui->oDevicePanel,
+            [this](VY_ULONGLONG value) { m_ui->oDevicePanel->SelectDevice(static_cast<int>(value)); });
 }
 
 AlarmConfigForm::~AlarmConfigForm() = default;

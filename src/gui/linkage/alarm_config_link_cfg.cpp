@@ -198,13 +198,18 @@ void AlarmConfigLinkCfg::SetMenu(QMenu* menu)
 void AlarmConfigLinkCfg::ResetSource()
 {
     m_nSourceId = -1;
+    m_ullSourceValue = static_cast<VY_ULONGLONG>(-1);
     m_ullRightResource = DeviceResource(kAllBits32);
     LoadLinkCfg();
 }
 
 void AlarmConfigLinkCfg::OnSelCamera(VY_ULONGLONG cameraId)
 {
-    AskSaveChanges();
+    if (!AskSaveChanges()) {
+        Q_EMIT sourceKept(m_ullSourceValue);
+        return;
+    }
+    m_ullSourceValue = cameraId;
     QTabWidget* tabs = m_ui->oAlarmTabWgt;
     tabs->setEnabled(true);
     tabs->setTabEnabled(0, true);
@@ -240,7 +245,7 @@ void AlarmConfigLinkCfg::OnSelCamera(VY_ULONGLONG cameraId)
             }
         }
         SetMenu(menu);
-        OnActionTriggered(ActionOfType(entries.defaultCode));
+        ApplyAlarmType(ActionOfType(entries.defaultCode));
     }
     LoadLinkCfg();
     showByEventType(m_nAlarmType);
@@ -248,7 +253,11 @@ void AlarmConfigLinkCfg::OnSelCamera(VY_ULONGLONG cameraId)
 
 void AlarmConfigLinkCfg::OnSelDevice(VY_INT deviceId)
 {
-    AskSaveChanges();
+    if (!AskSaveChanges()) {
+        Q_EMIT sourceKept(m_ullSourceValue);
+        return;
+    }
+    m_ullSourceValue = static_cast<VY_ULONGLONG>(static_cast<unsigned int>(deviceId));
     QTabWidget* tabs = m_ui->oAlarmTabWgt;
     tabs->setEnabled(true);
     tabs->setTabEnabled(0, true);
@@ -305,14 +314,21 @@ void AlarmConfigLinkCfg::OnSelDevice(VY_INT deviceId)
             }
         }
         SetMenu(menu);
-        OnActionTriggered(ActionOfType(entries.defaultCode));
+        ApplyAlarmType(ActionOfType(entries.defaultCode));
     }
     LoadLinkCfg();
 }
 
 void AlarmConfigLinkCfg::OnActionTriggered(QAction* action)
 {
-    AskSaveChanges();
+    // A failed save keeps the type and its edits.
+    if (AskSaveChanges()) {
+        ApplyAlarmType(action);
+    }
+}
+
+void AlarmConfigLinkCfg::ApplyAlarmType(QAction* action)
+{
     m_nAlarmType = LinkageValues::kNoType;
     for (int i = 0; i < m_oActions.size(); ++i) {
         if (m_oActions.at(i) == action) {
@@ -406,18 +422,18 @@ void AlarmConfigLinkCfg::EnableEditing(bool on)
     }
 }
 
-void AlarmConfigLinkCfg::AskSaveChanges()
+bool AlarmConfigLinkCfg::AskSaveChanges()
 {
     CAlarmLinkActCfg working;
     if (!CollectLinkCfg(working, false) || !(working != m_oStored)) {
-        return;
+        return true;
     }
     if (MyMessagBox::ShowMessage(
             1, tr("Settings of the current alarm-triggered action have changed. Save the settings?")) == 1) {
-        SaveLinkCfg(false);
-    } else {
-        ShowLinkCfg();
+        return SaveLinkCfg(false);
     }
+    ShowLinkCfg();
+    return true;
 }
 
 bool AlarmConfigLinkCfg::SaveLinkCfg(bool report)
@@ -506,8 +522,9 @@ void AlarmConfigLinkCfg::onAlarmWallClicked(QAbstractButton* button)
 
 void AlarmConfigLinkCfg::changeBySwitchId()
 {
-    AskSaveChanges();
-    LoadLinkCfg();
+    if (AskSaveChanges()) {
+        LoadLinkCfg();
+    }
 }
 
 void AlarmConfigLinkCfg::onAlarmConfigLinkCfgMove()

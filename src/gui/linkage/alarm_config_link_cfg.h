@@ -88,6 +88,9 @@ public:
 Q_SIGNALS:
     void eventType(VY_INT type);
     void alarmConfigLinkCfgMove();
+    // A change of source was cancelled because the edits of the current one could not be saved: the
+    // tree goes back to the row of this value (the camera id or the device id it handed over).
+    void sourceKept(VY_ULONGLONG value);
 
 public Q_SLOTS:
     void OnActionTriggered(QAction* action);
@@ -115,7 +118,11 @@ protected:
 private:
     void LoadLinkCfg();
     void EnableEditing(bool on);
-    void AskSaveChanges();
+    // Offers to save a working copy that differs from the stored one. False when the operator chose
+    // to save and the save failed: the change that asked must not happen.
+    bool AskSaveChanges();
+    // Shows the alarm type of this action of the menu and loads its configuration.
+    void ApplyAlarmType(QAction* action);
     bool SaveLinkCfg(bool report);
     int SaveAlarmInput();
     void SetMenu(QMenu* menu);
@@ -132,6 +139,8 @@ private:
     // The resource right 800 is asked for: the camera id the camera tree chose (group and device), or
     // the device id.
     unsigned long long m_ullRightResource = 0xFFFFFFFFULL;
+    // The value the tree handed over for the current source.
+    VY_ULONGLONG m_ullSourceValue = static_cast<VY_ULONGLONG>(-1);
     std::string m_strSourceName;
     bool m_bDeviceSource = false;
     CAlarmLinkActCfg m_oStored;

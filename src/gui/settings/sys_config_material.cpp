@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSet>
+#include <QStandardItemModel>
 #include <QUrl>
 
 #include <string>
@@ -38,22 +39,13 @@ SysConfigMaterial::SysConfigMaterial(QWidget* parent)
 {
     m_ui->setupUi(this);
     m_strSavePath = ReadFolder();
-    const QFileInfo folder(m_strSavePath);
-    if (!m_strSavePath.isEmpty() && !folder.exists()) {
-        QDir().mkdir(folder.absoluteFilePath());
-    }
 
     FileTree* tree = m_ui->treeView;
     tree->setAnimated(false);
     tree->setSortingEnabled(true);
-    tree->setModel(m_pModel.get());
-    ShowFolder(m_strSavePath);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tree->setColumnHidden(kColumnDate, true);
-    tree->setColumnHidden(kColumnType, true);
-    tree->setColumnWidth(0, 300);
-    tree->setColumnWidth(kColumnSize, 120);
-    tree->header()->setStretchLastSection(true);
+    m_ui->strSavePath->setText(m_strSavePath);
+    ShowFolder(m_strSavePath);
 
     for (QWidget* button : {m_ui->btnFilePath, m_ui->btnImport, m_ui->btnExport, m_ui->btnDelete, m_ui->btnDefault}) {
         button->setObjectName(QStringLiteral("btnPublic"));
@@ -76,9 +68,57 @@ SysConfigMaterial::~SysConfigMaterial()
 
 void SysConfigMaterial::ShowFolder(const QString& folder)
 {
-    m_ui->strSavePath->setText(folder);
-    m_pModel->setRootPath(folder);
-    m_ui->treeView->setRootIndex(m_pModel->index(folder));
+    FileTree* tree = m_ui->treeView;
+    const QFileInfo info(folder);
+    if (!folder.isEmpty() && !info.exists()) {
+        QDir().mkpath(info.absoluteFilePath());
+    }
+    const bool listed = !folder.isEmpty() && QFileInfo(folder).isDir();
+    m_strShownFolder = listed ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : QString();
+    if (listed) {
+        if (tree->model() != m_pModel.get()) {
+            tree->setModel(m_pModel.get());
+            SetUpColumns();
+        }
+        m_pModel->setRootPath(m_strShownFolder);
+        tree->setRootIndex(m_pModel->index(m_strShownFolder));
+    } else {
+        if (m_pNoFolder == nullptr) {
+            m_pNoFolder = new QStandardItemModel(0, m_pModel->columnCount(), this);
+            for (int column = 0; column < m_pModel->columnCount(); ++column) {
+                for (const int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole)}) {
+                    m_pNoFolder->setHeaderData(column, Qt::Horizontal,
+                                               m_pModel->headerData(column, Qt::Horizontal, role), role);
+                }
+            }
+        }
+        if (tree->model() != m_pNoFolder) {
+            tree->setModel(m_pNoFolder);
+            SetUpColumns();
+        }
+    }
+    for (QWidget* button : {m_ui->btnImport, m_ui->btnExport, m_ui->btnDelete}) {
+        button->setEnabled(listed);
+    }
+}
+
+void SysConfigMaterial::SetUpColumns()
+{
+    FileTree* tree = m_ui->treeView;
+    tree->setColumnHidden(kColumnDate, true);
+    tree->setColumnHidden(kColumnType, true);
+    tree->setColumnWidth(0, 300);
+    tree->setColumnWidth(kColumnSize, 120);
+    tree->header()->setStretchLastSection(true);
+}
+
+QString SysConfigMaterial::PathInsideFolder(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != m_pModel.get() || m_strShownFolder.isEmpty()) {
+        return QString();
+    }
+    const QString path = QDir::cleanPath(m_pModel->fileInfo(index).absoluteFilePath());
+    return path.startsWith(m_strShownFolder + QLatin1Char('/')) ? path : QString();
 }
 
 int SysConfigMaterial::Save()
@@ -101,8 +141,7 @@ void SysConfigMaterial::savePathChanged()
     if (chosen.isEmpty()) {
         return;
     }
-    m_pModel->setRootPath(chosen);
-    m_ui->treeView->setRootIndex(m_pModel->index(chosen));
+    ShowFolder(chosen);
     if (!chosen.endsWith(QLatin1Char('/'))) {
         chosen.append(QLatin1Char('/'));
     }
@@ -123,7 +162,8 @@ void SysConfigMaterial::deleteFiles()
     QStringList folders;
     QStringList files;
     for (const QModelIndex& index : selected) {
-        if (!index.isValid()) {
+        // Nothing outside the folder shown is ever removed.
+        if (PathInsideFolder(index).isEmpty()) {
             continue;
         }
         const QFileInfo info = m_pModel->fileInfo(index);
@@ -197,6 +237,7 @@ void SysConfigMaterial::setDefaultData()
     const int rc = CServiceManager::GetInstance()->ResetSysConfig(kConfigId);
     const QString folder = ReadFolder();
     if (rc == 0) {
+        m_ui->strSavePath->setText(folder);
         ShowFolder(folder);
     }
     SysConfigPage::PostSaveResult("SysConfigMaterial", rc == 0);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QStandardItemModel;
 class VySortFilter;
 
 namespace Ui {
@@ -36,11 +37,19 @@ private Q_SLOTS:
     void openFiles(QModelIndex index);
 
 private:
+    // Makes the folder when it is missing, then lists it with the file tools on. A folder that cannot
+    // be made shows an empty list with the tools off: an invalid root would list the whole file system.
     void ShowFolder(const QString& folder);
+    void SetUpColumns();
+    // The entry's absolute path when it lies inside the folder shown, else empty.
+    QString PathInsideFolder(const QModelIndex& index) const;
     bool copyDirectory(const QString& source, const QString& target, bool overwrite);
     bool copyFile(const QString& source, const QString& target);
 
     Ui::SysConfigMaterial* m_ui;
     std::unique_ptr<VySortFilter> m_pModel;
-    QString m_strSavePath;  // as last read from or written to the service
+    // Stands in for the file model while the folder does not exist; made on first need.
+    QStandardItemModel* m_pNoFolder = nullptr;
+    QString m_strShownFolder;  // absolute and clean; empty while nothing is listed
+    QString m_strSavePath;     // as last read from or written to the service
 };

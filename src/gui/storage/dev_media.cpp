@@ -125,12 +125,13 @@ bool DevMedia::HasRight()
 
 CDeviceBean* DevMedia::SingleChecked()
 {
-    if (m_pModel->Checked().Count() != 1) {
+    const QList<int> shown = m_pModel->CheckedShown();
+    if (shown.size() != 1) {
         Post(kKindRefusal, tr("Please select a device."));
         return nullptr;
     }
     for (CDeviceBean& device : m_oDevices) {
-        if (m_pModel->Checked().IsChecked(device.m_nDevId)) {
+        if (device.m_nDevId == shown.first()) {
             return &device;
         }
     }
@@ -175,18 +176,19 @@ void DevMedia::on_oMediaDelBtn_clicked()
     if (!HasRight()) {
         return;
     }
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(kKindRefusal, tr("Please select one or more devices."));
         return;
     }
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    if (!DevPageOps::DeleteDevices(m_pModel->Checked().Ids())) {
+    const QList<int> ids = m_pModel->CheckedShown();
+    if (!DevPageOps::DeleteDevices(ids)) {
         return;
     }
     RefreshList();
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(ids);
 }
 
 void DevMedia::on_oMediaConfigBtn_clicked()

@@ -200,12 +200,13 @@ bool DevStore::HasRight()
 
 const StoreDevItem* DevStore::SingleChecked()
 {
-    if (m_pModel->Checked().Count() != 1) {
+    const QList<int> shown = m_pModel->CheckedShown();
+    if (shown.size() != 1) {
         Post(kKindRefusal, tr("Please select a device."));
         return nullptr;
     }
     for (const StoreDevItem& row : m_oRows) {
-        if (m_pModel->Checked().IsChecked(row.id)) {
+        if (row.id == shown.first()) {
             return &row;
         }
     }
@@ -255,7 +256,7 @@ void DevStore::on_oDelStoDev_clicked()
     if (!HasRight()) {
         return;
     }
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(kKindRefusal, tr("Please select one or more devices."));
         RefreshList();
         return;
@@ -263,10 +264,11 @@ void DevStore::on_oDelStoDev_clicked()
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    if (!DevPageOps::DeleteDevices(m_pModel->Checked().Ids())) {
+    const QList<int> ids = m_pModel->CheckedShown();
+    if (!DevPageOps::DeleteDevices(ids)) {
         return;
     }
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(ids);
     RefreshList();
 }
 

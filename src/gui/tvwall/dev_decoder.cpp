@@ -173,12 +173,13 @@ bool DevDecoder::MayManage() const
 
 const CDeviceBean* DevDecoder::SingleCheckedDevice() const
 {
-    if (m_pModel->Checked().Count() != 1) {
+    const QList<int> shown = m_pModel->CheckedShown();
+    if (shown.size() != 1) {
         Post(kKindRefusal, tr("Please select a device."));
         return nullptr;
     }
     for (const CDeviceBean& device : m_oDevices) {
-        if (m_pModel->Checked().IsChecked(device.m_nDevId)) {
+        if (device.m_nDevId == shown.first()) {
             return &device;
         }
     }
@@ -218,7 +219,7 @@ void DevDecoder::on_oTableView_doubleClicked(const QModelIndex& /*index*/)
 
 void DevDecoder::on_btnDel_clicked()
 {
-    if (m_pModel->Checked().IsEmpty()) {
+    if (m_pModel->CheckedShown().isEmpty()) {
         Post(kKindRefusal, tr("Please select one or more devices."));
         return;
     }
@@ -228,10 +229,11 @@ void DevDecoder::on_btnDel_clicked()
     if (MyMessagBox::ShowMessage(1, tr("Deleting the device may affect existing services. Continue?")) != 1) {
         return;
     }
-    if (!DevPageOps::DeleteDevices(m_pModel->Checked().Ids())) {
+    const QList<int> ids = m_pModel->CheckedShown();
+    if (!DevPageOps::DeleteDevices(ids)) {
         return;
     }
-    m_pModel->Checked().Clear();
+    m_pModel->Checked().UncheckAll(ids);
     m_ui->oTableView->viewport()->update();
 }
 

@@ -20,6 +20,12 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// %1 and, where the text has it, %2 in one pass: values holding "%1" or "%2" stay as they are.
+QString Fill(const QString& text, const QString& first, const QString& second)
+{
+    return text.contains(QLatin1String("%2")) ? text.arg(first, second) : text.arg(first);
+}
+
 }  // namespace
 
 QString LogText::TypeText(int type)
@@ -74,12 +80,13 @@ QString LogText::Description(const CLogBean& row)
     if (row.m_nLogModule == kModuleConfig && !param.isEmpty()) {
         return text;
     }
+    // One pass of arg() each: a name holding "%1" or "%2" is shown as typed, never filled in.
     if (row.m_nLogModule == kModuleUsers) {
         // An unreadable parameter counts as level 0.
-        return text.arg(device).arg(UserRules::LevelText(param.toInt()));
+        return Fill(text, device, UserRules::LevelText(param.toInt()));
     }
     if (!param.isEmpty()) {
-        return text.arg(device).arg(param);
+        return Fill(text, device, param);
     }
     if (!device.isEmpty()) {
         return text.arg(device);
@@ -117,7 +124,7 @@ QStringList LogText::ExportFields(const CLogBean& row)
     const QString param = Text(row.m_strParam);
     QString description = text;
     if (!param.isEmpty()) {
-        description = text.arg(device).arg(param);
+        description = Fill(text, device, param);
     } else if (!device.isEmpty()) {
         description = text.arg(device);
     }

@@ -112,8 +112,9 @@ void UserForm::on_btnAdd_clicked()
 
 void UserForm::on_btnEdit_clicked()
 {
+    const QList<int> shown = m_pModel->CheckedShown();
     for (const CUserBean& user : m_oUsers) {
-        if (m_pModel->Checked().IsChecked(user.m_nUserId)) {
+        if (shown.contains(user.m_nUserId)) {
             CUserBean copy = user;
             RunEditor(&copy);
             return;
@@ -130,7 +131,8 @@ void UserForm::on_tableView_doubleClicked(const QModelIndex& /*index*/)
 
 void UserForm::on_btnDel_clicked()
 {
-    std::list<int> ids(m_pModel->Checked().Ids().begin(), m_pModel->Checked().Ids().end());
+    const QList<int> shown = m_pModel->CheckedShown();
+    std::list<int> ids(shown.begin(), shown.end());
     CServiceManager* service = CServiceManager::GetInstance();
     std::string self;
     service->SessionGetCurrentUsername(self);

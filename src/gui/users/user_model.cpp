@@ -63,6 +63,17 @@ bool UserModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return true;
 }
 
+QList<int> UserModel::CheckedShown() const
+{
+    QList<int> shown;
+    for (const int row : ShownRows()) {
+        if (m_pUsers != nullptr && row < m_pUsers->size()) {
+            shown.append(m_pUsers->at(row).m_nUserId);
+        }
+    }
+    return m_oChecked.Among(shown);
+}
+
 void UserModel::ToggleCheckAll()
 {
     const int checked = m_oChecked.Count();

@@ -32,6 +32,8 @@ public:
 
     IdCheckList<int>& Checked() { return m_oChecked; }
     const IdCheckList<int>& Checked() const { return m_oChecked; }
+    // The checked users the view shows, in the order checked: what the page's tools act on.
+    QList<int> CheckedShown() const;
 
 public Q_SLOTS:
     void OnChangePos(int first, int second);

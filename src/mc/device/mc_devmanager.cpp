@@ -404,7 +404,9 @@ void CDevManager::GetAllDevAndCameraMap(std::map<int, std::list<CCameraInfo>>& m
             map.insert({id, std::list<CCameraInfo>()});
             continue;
         }
+        // An offline recorder is listed without channels: the status window shows it as down.
         if (!IsOnlineState(device->GetState())) {
+            map.insert({id, std::list<CCameraInfo>()});
             continue;
         }
         std::list<CCameraInfo> cameras;

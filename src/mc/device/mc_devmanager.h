@@ -156,7 +156,7 @@ public:
     void GetSubDevList(int parentId, std::list<int>& ids) const;
     void GetSubDevList(int parentId, std::list<CRefAutoPtr<CDevice>>& devices) const;
     void GetSubDevList(int parentId, std::list<CDeviceBean>& records) const;
-    // Every encoding and cloud device with its cameras; recorders that are not online get no
+    // Every encoding and cloud device with its cameras; a recorder that is not online gets an empty
     // entry. Entries already in map are kept.
     void GetAllDevAndCameraMap(std::map<int, std::list<CCameraInfo>>& map) const;
 

@@ -223,6 +223,26 @@ TEST_F(AlarmRecordFormTest, ADoubleClickAcknowledgesExactlyThatAlarm)
     EXPECT_EQ(Read(ids[0]).m_nChecked, 0);
 }
 
+TEST_F(AlarmRecordFormTest, ADoubleClickBeforeTheDelayedRefreshAcknowledgesThePaintedAlarm)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const std::vector<int> ids = StoreMany(3);
+    auto page = MakePage();
+    Notify(*page, {ids[0], ids[1]});
+    page->OnRefreshAllDelay();
+    ALarmRecordModelEx* model = page->GetLatestModel();
+    ASSERT_EQ(model->GetRows().first().m_nAlarmId, ids[1]) << "newest first";
+    // A newer alarm arrives; the view paints the old rows until the refresh.
+    Notify(*page, {ids[2]});
+    ASSERT_TRUE(page->GetRefreshTimer()->isActive());
+    EXPECT_EQ(model->rowCount(), 2);
+    AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    page->doubleClickedLatest_slot(model->index(0, 1));
+    EXPECT_EQ(Read(ids[1]).m_nChecked, 1);
+    EXPECT_EQ(Read(ids[0]).m_nChecked, 0);
+    EXPECT_EQ(LatestIds(*page), (QList<int>{ids[0], ids[2]}));
+}
+
 TEST_F(AlarmRecordFormTest, AHistoryAcknowledgementRemovesOnlyTheAcknowledgedAlarms)
 {
     ASSERT_EQ(LoginAdmin(), 0);

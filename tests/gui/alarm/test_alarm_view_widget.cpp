@@ -340,8 +340,15 @@ TEST_F(AlarmViewTest, APlayRefusedDuringACloseAllRunsAfterIt)
     Raise(view, m_nRecorderId, 1, "2026-03-01 08:00:00", Links(2));
     EXPECT_TRUE(view.HasWaitingPlay());
     ASSERT_TRUE(WaitUntil([&] { return !view.HasWaitingPlay(); }, ScaledBound(10000)));
-    EXPECT_TRUE(view.IsBusy() || !view.HasWaitingPlay());
     EXPECT_EQ(view.GetPlayedCameras(), Keys(Links(2)));
+    // The close-all that ended first leaves the newer play's timing alone: nothing closed yet, and its
+    // live-view time still closes both panes.
+    EXPECT_EQ(view.GetPlayedCount(), 2);
+    EXPECT_EQ(view.GetClosedCount(), 0);
+    EXPECT_TRUE(view.GetCloseTimer()->isActive());
+    Tick(view, 10);
+    EXPECT_EQ(view.GetClosedCount(), 2);
+    EXPECT_FALSE(view.GetCloseTimer()->isActive());
 }
 
 TEST_F(AlarmViewTest, PaneZeroStartsSelectedAndTheWindowIsDrawnWhole)
@@ -402,14 +409,31 @@ TEST_F(AlarmViewTest, AStartFailureReachesItsPaneOnly)
     ASSERT_TRUE(WaitUntil([&] { return !target->GetErrorText().isEmpty(); }));
     CCameraBean camera;
     ASSERT_EQ(Service()->GroupGetCamera(m_oCameras[0], camera), 0);
-    EXPECT_TRUE(target->GetErrorText().startsWith(QString::fromStdString(camera.m_strName) + QLatin1Char(':')))
-        << target->GetErrorText().toStdString();
-    EXPECT_TRUE(view.GetPane(1)->GetErrorText().isEmpty());
-    // Player reports of other panes change nothing here.
+    const QString shown = target->GetErrorText();
+    EXPECT_TRUE(shown.startsWith(QString::fromStdString(camera.m_strName) + QLatin1Char(':'))) << shown.toStdString();
+    const auto othersClear = [&view](QList<int> failed) {
+        QList<int> showing;
+        for (int pane = 0; pane < AlarmViewWidget::kPaneCount; ++pane) {
+            if (!view.GetPane(pane)->GetErrorText().isEmpty()) {
+                showing << pane;
+            }
+        }
+        return showing == failed;
+    };
+    EXPECT_TRUE(othersClear({2}));
+    // Player reports of pane 3 leave pane 2's failure as it is, and pane 3 clear.
     for (const int type : {6, 26}) {
         CEventBean event(type, reinterpret_cast<long long>(view.GetPane(3)->GetPlayWnd()), 1, -1, -1);
         view.Update(event);
     }
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(target->GetErrorText().isEmpty());
+    // A failure of pane 3's own reaches pane 3 alone; delivered after the reports, it shows they were handled.
+    CMultiPlayStatusBean other(view.GetPane(3)->GetPlayWnd(), m_oCameras[1], 2004);
+    view.Update(CEventBean(RelayedEvent::kMultiPlayStatus, -1, reinterpret_cast<long long>(&other), -1, -1));
+    ASSERT_TRUE(WaitUntil([&] { return !view.GetPane(3)->GetErrorText().isEmpty(); }));
+    EXPECT_EQ(target->GetErrorText(), shown);
+    EXPECT_TRUE(othersClear({2, 3}));
+    CCameraBean second;
+    ASSERT_EQ(Service()->GroupGetCamera(m_oCameras[1], second), 0);
+    EXPECT_TRUE(
+        view.GetPane(3)->GetErrorText().startsWith(QString::fromStdString(second.m_strName) + QLatin1Char(':')));
 }

@@ -151,6 +151,8 @@ TEST_F(PopAlarmListTest, KeepsTheTenLatestNewestFirst)
             list.OnAlarmReport(AlarmAt(i, c.time(i)));
         }
         EXPECT_EQ(Ids(list.GetAlarms()), c.kept) << c.what;
+        // The delayed refresh hands them to the model.
+        list.OnRefreshAllDelay();
         EXPECT_EQ(Ids(list.GetModel()->GetRows()), c.kept) << c.what;
     }
     // Twelve and more stay at ten with clocks ahead.
@@ -184,6 +186,21 @@ TEST_F(PopAlarmListTest, FiveAlarmsWhileVisibleGiveOneResetAndAHiddenListNone)
     list.show();
     EXPECT_EQ(resets.count(), 1) << "showing refreshes at once";
     EXPECT_EQ(list.GetModel()->rowCount(), 6);
+}
+
+TEST_F(PopAlarmListTest, TheModelKeepsThePaintedRowsUntilTheDelayedRefresh)
+{
+    PopAlarmList list;
+    list.show();
+    list.OnAlarmReport(AlarmAt(1, Offset(-10)));
+    list.OnRefreshAllDelay();
+    list.OnAlarmReport(AlarmAt(2, Offset(-5)));
+    ASSERT_TRUE(list.IsRefreshPending());
+    // A preview or a click in this second acts on the row the view paints.
+    EXPECT_EQ(Ids(list.GetModel()->GetRows()), QList<int>{1});
+    EXPECT_EQ(list.GetModel()->rowCount(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return !list.IsRefreshPending(); }, ScaledBound(3000)));
+    EXPECT_EQ(Ids(list.GetModel()->GetRows()), (QList<int>{2, 1}));
 }
 
 TEST_F(PopAlarmListTest, OtherDeviceEventsChangeNothing)

@@ -133,6 +133,20 @@ TEST_F(IdCheckRowsTest, ToggleCoversTheShownRowsOnly)
     EXPECT_EQ(other.ShownRows(), (QList<int>{0, 1, 2}));
 }
 
+TEST_F(IdCheckRowsTest, TheToolsActOnTheCheckedRowsTheViewShows)
+{
+    Build(CheckInput::kAnyCheck);
+    for (const int row : {2, 1, 0}) {
+        m_model->setData(m_model->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+    }
+    m_model->Filter(QStringLiteral("gate"));
+    // In the order checked, without "yard" that the filter hides, which keeps its check.
+    EXPECT_EQ(m_model->m_oRows.CheckedShown(*m_model), (QList<int>{9, 7}));
+    EXPECT_EQ(m_model->m_oRows.Checked().Ids(), (QList<int>{9, 3, 7}));
+    m_model->Filter(QString());
+    EXPECT_EQ(m_model->m_oRows.CheckedShown(*m_model), (QList<int>{9, 3, 7}));
+}
+
 TEST_F(IdCheckRowsTest, ChecksFollowTheirRowsThroughSortAndReload)
 {
     Build(CheckInput::kAnyCheck);

@@ -339,6 +339,23 @@ TEST_F(TableTest, ChecksFollowTheSelectionOutsideTheCheckColumn)
     EXPECT_EQ(m_model->Checked(), (std::set<int>{1, 2, 3}));
 }
 
+TEST_F(TableTest, ChecksFollowOnlyTheSelectedRowsTheFilterShows)
+{
+    // Rows 0 and 2 match the filter; row 1 is hidden between them, row 3 hidden with an earlier check.
+    Build(Rows({{"Alpha 1", "1.0.0.1"}, {"Beta", "1.0.0.2"}, {"Alpha 2", "1.0.0.3"}, {"Gamma", "1.0.0.4"}}));
+    m_model->setData(m_model->index(3, 0), Qt::Checked, Qt::CheckStateRole);
+    m_model->Filter(QStringLiteral("Alpha"));
+    ASSERT_EQ(Shown(*m_view, *m_model), (QStringList{QStringLiteral("Alpha 1"), QStringLiteral("Alpha 2")}));
+
+    Click(Qt::LeftButton, Qt::NoModifier, CellCentre(0, 1));
+    Click(Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, 1));
+    EXPECT_EQ(m_model->Checked(), (std::set<int>{0, 2, 3})) << "the hidden rows keep their states";
+
+    // Cleared, the filter shows the hidden check again.
+    m_model->Filter(QString());
+    EXPECT_EQ(m_model->Checked(), (std::set<int>{0, 2, 3}));
+}
+
 TEST_F(TableTest, HoverColoursTheRowUnderTheMouseUntilItLeaves)
 {
     Build(Rows(kHosts));

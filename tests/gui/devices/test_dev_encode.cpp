@@ -327,6 +327,48 @@ TEST_F(DevEncodeTest, ADeleteEmptiesTheChecksAndRefreshesTheDiscoveryPanelsMarks
     EXPECT_EQ(page->GetDevices().size(), 1);
 }
 
+TEST_F(DevEncodeTest, DeleteAfterAFilteredRangeOrAnEarlierCheckTakesOnlyTheShownDevices)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const int alpha1 = AddDevice("Alpha 1", "127.0.30.2");
+    const int beta = AddDevice("Beta", "127.0.30.1");
+    const int alpha2 = AddDevice("Alpha 2", "127.0.30.3", false);
+    ASSERT_TRUE(alpha1 >= 0 && beta >= 0 && alpha2 >= 0);
+    auto page = MakePage();
+    page->OnRefreshAllDelay();
+    ASSERT_TRUE(RowOf(*page, alpha1) < RowOf(*page, beta) && RowOf(*page, beta) < RowOf(*page, alpha2));
+    TableViewEx* view = page->GetModel()->GetView();
+    const auto clickRow = [&](int id, Qt::KeyboardModifiers keys) {
+        const QModelIndex cell = page->GetModel()->index(RowOf(*page, id), 1);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, keys, view->visualRect(cell).center());
+    };
+    page->onFilter(QStringLiteral("Alpha"));
+
+    // A range over the hidden "Beta": Delete keeps it.
+    clickRow(alpha1, Qt::NoModifier);
+    clickRow(alpha2, Qt::ShiftModifier);
+    page->GetModel()->Checked().Uncheck(alpha2);
+    AnswerNextModal([](QWidget* box) { ClickCaption(box, QStringLiteral("Yes")); });
+    page->on_oDelBtn_clicked();
+    std::list<int> ids;
+    ASSERT_TRUE(WaitUntil([&] { return !page->IsBusy(); }));
+    ASSERT_EQ(Service()->DevGetEncodeDeviceList(ids), 0);
+    EXPECT_EQ(ids, (std::list<int>{beta, alpha2}));
+
+    // "Beta" checked before the filter hid it: Delete takes only the shown check.
+    page->OnRefreshAllDelay();
+    page->onFilter(QString());
+    CheckOnly(*page, {beta});
+    page->onFilter(QStringLiteral("Alpha"));
+    page->GetModel()->Checked().Check(alpha2);
+    AnswerNextModal([](QWidget* box) { ClickCaption(box, QStringLiteral("Yes")); });
+    page->on_oDelBtn_clicked();
+    ASSERT_TRUE(WaitUntil([&] { return !page->IsBusy(); }));
+    ids.clear();
+    ASSERT_EQ(Service()->DevGetEncodeDeviceList(ids), 0);
+    EXPECT_EQ(ids, std::list<int>{beta});
+}
+
 TEST_F(DevEncodeTest, FoundDevicesAreAddedInOneTaskAndTheFirstRefusalIsPostedOnce)
 {
     ASSERT_EQ(LoginAdmin(), 0);

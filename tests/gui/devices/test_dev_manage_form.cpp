@@ -72,10 +72,19 @@ TEST_F(DevManageFormTest, TheCloudFlagAddsTheCloudKindAndEachKindShowsItsPage)
 TEST_F(DevManageFormTest, ChoosingAGroupShowsItsCamerasAtOnce)
 {
     ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long gate = 0;
+    int hall = -1;
+    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, hall));
     DevManageForm page;
     EXPECT_EQ(page.GetGroupView()->GetGroupId(), 0);
-    Q_EMIT page.GetGroupList()->sendGroupId(5);
-    EXPECT_EQ(page.GetGroupView()->GetGroupId(), 5);
+    Q_EMIT page.GetGroupList()->sendGroupId(hall);
+    EXPECT_EQ(page.GetGroupView()->GetGroupId(), hall);
+    // Without a pass of the event loop the pane lists the group's members.
+    QList<unsigned long long> shown;
+    for (const GroupCameraItem& row : page.GetGroupView()->GetRows()) {
+        shown << row.CameraId();
+    }
+    EXPECT_EQ(shown, QList<unsigned long long>{gate});
 }
 
 TEST_F(DevManageFormTest, WithoutTheDeviceAndGroupRightsEveryToolIsDisabled)

@@ -305,8 +305,23 @@ TEST_F(GroupShowDevTest, RemovingTwoCheckedCamerasTakesBothOutAtOnce)
     EXPECT_EQ(RowOf(*pane, m_cam), -1);
     EXPECT_EQ(RowOf(*pane, m_gate), -1);
     EXPECT_TRUE(pane->GetModel()->Checked().IsEmpty());
-    EXPECT_FALSE(MemberNames(m_hall).contains(QStringLiteral("Cam")));
+    EXPECT_TRUE(MemberNames(m_hall).isEmpty()) << MemberNames(m_hall).join('|').toStdString();
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+TEST_F(GroupShowDevTest, RemoveTakesOnlyTheCheckedCamerasTheFilterShows)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeHall());
+    auto pane = MakePane(m_hall);
+    // "Gate" checked before the filter hid it; "Cam" checked through its box afterwards.
+    CheckOnly(*pane, {m_gate});
+    pane->onFilter(QStringLiteral("Cam"));
+    ASSERT_TRUE(pane->GetTable()->isRowHidden(RowOf(*pane, m_gate)));
+    GroupDevModelEx* model = pane->GetModel();
+    model->setData(model->index(RowOf(*pane, m_cam), 0), Qt::Checked, Qt::CheckStateRole);
+    AnswerNextModal(Answer(true));
+    pane->on_oGroupDelBtn_clicked();
+    EXPECT_EQ(MemberNames(m_hall), QStringList{QStringLiteral("Gate")});
 }
 
 TEST_F(GroupShowDevTest, WithoutGroupRightsTheToolsAreClosedAndADoubleClickDoesNothing)

@@ -172,12 +172,10 @@ TEST_F(StatusWindowTest, ListsDevicesWithStatesAndDisksOnceThePassAnswered)
     window.Refresh();
     // Before any answer of the pass: every recorder's disks read "--".
     const QList<CDevStatusBean>& shown = window.GetShownRows();
-    ASSERT_EQ(shown.size(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(shown.size(), 5);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(shown.at(i).m_nDevRow, 1);
     }
-    // The service lists no recorder that is offline: it has neither a row nor channels.
-    EXPECT_EQ(RowOf(shown, m_nOff), -1);
     EXPECT_EQ(Cell(window, RowOf(shown, m_nNvr), kDiskColumn), "--");
     QSignalSpy ended(&window.GetRefreshThread(), &RefreshStatusThread::pass_ended);
     ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }, ScaledBound(10000)));
@@ -195,6 +193,8 @@ TEST_F(StatusWindowTest, ListsDevicesWithStatesAndDisksOnceThePassAnswered)
         {m_nNvr, "Recorder", "NVR", "127.0.30.1", true, "", "Normal(1465GB/1953GB)", 1},
         {m_nCam, "Camera", "IPC", "127.0.30.2", true, "false", "", 0},
         {m_nNvr2, "Recorder2", "NVR", "127.0.30.4", true, "", "No disk", 1},
+        // The recorder that is down is listed, offline, without channels to unfold.
+        {m_nOff, "Offline", "NVR", "127.0.30.5", false, "", "--", 0},
         {m_nOffCam, "OfflineCam", "IPC", "127.0.30.7", false, "NA", "", 0},
     };
     const EncodeDevStatusModelEx* model = window.GetModel();
@@ -222,7 +222,8 @@ TEST_F(StatusWindowTest, ListsDevicesWithStatesAndDisksOnceThePassAnswered)
     EXPECT_EQ(channels, 3);
     EXPECT_LT(RowOf(shown, m_nNvr), RowOf(shown, m_nCam));
     EXPECT_LT(RowOf(shown, m_nCam), RowOf(shown, m_nNvr2));
-    EXPECT_LT(RowOf(shown, m_nNvr2), RowOf(shown, m_nOffCam));
+    EXPECT_LT(RowOf(shown, m_nNvr2), RowOf(shown, m_nOff));
+    EXPECT_LT(RowOf(shown, m_nOff), RowOf(shown, m_nOffCam));
 }
 
 TEST_F(StatusWindowTest, CloudClassesGetRowsByTheirKind)
@@ -304,9 +305,9 @@ TEST_F(StatusWindowTest, FoldsOpenAndCloseWithOneResetEachAndARefreshClosesThem)
         const QRect cell = view->visualRect(window.GetModel()->index(row, 0));
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
     };
-    ASSERT_EQ(window.GetShownRows().size(), 4);
+    ASSERT_EQ(window.GetShownRows().size(), 5);
     pressFold(nvr);
-    ASSERT_EQ(window.GetShownRows().size(), 6);
+    ASSERT_EQ(window.GetShownRows().size(), 7);
     EXPECT_EQ(resets.count(), 1) << "one reset for the whole fold";
     EXPECT_TRUE(window.GetShownRows().at(0).m_bExpanded);
     for (int row : {1, 2}) {
@@ -321,22 +322,22 @@ TEST_F(StatusWindowTest, FoldsOpenAndCloseWithOneResetEachAndARefreshClosesThem)
     // The second recorder's channel goes in below it, after the first recorder's channels.
     const int nvr2 = RowOf(window.GetShownRows(), m_nNvr2);
     pressFold(nvr2);
-    ASSERT_EQ(window.GetShownRows().size(), 7);
+    ASSERT_EQ(window.GetShownRows().size(), 8);
     EXPECT_EQ(window.GetShownRows().at(nvr2 + 1).m_nParentDevId, m_nNvr2);
 
     // A channel row only flips its flag.
     resets.clear();
     pressFold(1);
-    EXPECT_EQ(window.GetShownRows().size(), 7);
+    EXPECT_EQ(window.GetShownRows().size(), 8);
     EXPECT_EQ(resets.count(), 0);
 
     pressFold(0);
-    ASSERT_EQ(window.GetShownRows().size(), 5);
+    ASSERT_EQ(window.GetShownRows().size(), 6);
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(Cell(window, 1, 0), "Camera");
 
     window.Refresh();
-    EXPECT_EQ(window.GetShownRows().size(), 4) << "a refresh folds every device";
+    EXPECT_EQ(window.GetShownRows().size(), 5) << "a refresh folds every device";
     for (const CDevStatusBean& row : window.GetShownRows()) {
         EXPECT_FALSE(row.m_bExpanded);
     }
@@ -396,11 +397,13 @@ TEST_F(StatusWindowTest, RefreshesDuringAPassWaitForItAndOnlyTheNewestFollows)
                           ScaledBound(20000) + delay));
     DrainEvents();
     EXPECT_EQ(ended.count(), 2) << "one pass after the running one, not one per refresh";
-    // The first pass went through its own rows to the end, the deleted recorder among them.
-    EXPECT_EQ(log.disks[m_nNvr2], 1);
-    // The second went through the rows of the newest refresh, with the recorder added last.
+    // The first pass went through its own rows to the end, the deleted recorder among them. The second
+    // went through the rows of the newest refresh, with the recorder added last (offline, yet listed);
+    // the new recorder may have taken the deleted one's id.
+    const int each = added == m_nNvr2 ? 2 : 1;
+    EXPECT_EQ(log.disks[m_nNvr2], each);
     EXPECT_EQ(log.disks[m_nNvr], 2);
-    EXPECT_EQ(log.disks[added], 1);
+    EXPECT_EQ(log.disks[added], each);
     // The first recorder's two channels in each pass; the deleted recorder's channel is no device
     // any more, so its query reaches no recorder.
     EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent") - searchesBefore, 4);
@@ -514,7 +517,7 @@ TEST_F(StatusWindowTest, ShippedLookWithRowsAndAnUnfoldedRecorder)
     RefreshAndWait(window);
     const QRect cell = window.GetTableView()->visualRect(window.GetModel()->index(0, 0));
     QTest::mousePress(window.GetTableView()->viewport(), Qt::LeftButton, {}, QPoint(6, cell.center().y()));
-    ASSERT_EQ(window.GetShownRows().size(), 6);
+    ASSERT_EQ(window.GetShownRows().size(), 7);
     const QImage picture = GrabShipped(&window, QStringLiteral("devices-status-window"));
     EXPECT_FALSE(picture.isNull());
 }

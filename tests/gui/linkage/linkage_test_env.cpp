@@ -1,6 +1,8 @@
 #include "linkage_test_env.h"
 
 #include "api/api_service.h"
+#include "db/db_scoped.h"
+#include "mc/db/mc_manager.h"
 #include "gui/common/pop_msg.h"
 #include "gui/linkage/alarm_config_link_cfg.h"
 #include "records/api_data_event.h"
@@ -26,6 +28,16 @@ void LinkageTest::SetUp()
     }
     ASSERT_EQ(LoginAdmin(), 0);
     RegisterPopInfo(&m_oMain);
+}
+
+int LinkageTest::Sql(const std::string& sql)
+{
+    IConnection* connection = CDbDriverManager::GetConnection();
+    if (connection == nullptr) {
+        return -1;
+    }
+    CDbStatementPtr statement(connection, connection->OpenStatement(sql));
+    return statement.get() == nullptr ? -1 : statement->ExecuteUpdate();
 }
 
 QPushButton* LinkageTest::Button(QWidget* parent, const QString& text)

@@ -33,6 +33,8 @@ protected:
     static QStringList PopTexts();
     static int LastKind();
     static QString ErrText(int code);
+    // Runs one statement on the service's database; its result code.
+    static int Sql(const std::string& sql);
     // Config.xml as it stands: its bytes and its file's identity (a save replaces the file).
     QByteArray ConfigFileState() const;
     // The shown window once its pending layout and title updates are done (GrabShipped).

@@ -1,6 +1,12 @@
 // The linkage editor on the real service: alarm-type menus, loading and saving, questions before a
 // change, device events, rights and the mail button.
 #include "api/api_service.h"
+#include "gui/common/group_panel.h"
+#include "gui/common/tree_model.h"
+#include "gui/common/tree_node.h"
+#include "gui/common/tree_view_ex.h"
+#include "gui/devices/device_panel.h"
+#include "gui/linkage/alarm_config_form.h"
 #include "gui/linkage/alarm_config_link_cfg.h"
 #include "gui/linkage/alarm_input.h"
 #include "gui/settings/sys_config_dlg.h"
@@ -10,6 +16,9 @@
 #include "vodrel_sim.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +29,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -67,6 +78,38 @@ CAlarmLinkActCfg LiveLink(int camera, int seconds, int mail)
     link->m_nLiveWnd = seconds;
     return config;
 }
+
+// Presses "Yes" on every question shown while it lives and counts them.
+class YesToEveryQuestion
+{
+public:
+    YesToEveryQuestion()
+    {
+        QObject::connect(&m_oPoll, &QTimer::timeout, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr || box == m_pLast) {
+                return;
+            }
+            m_pLast = box;
+            ++m_nAsked;
+            // Answered from a fresh event: the question's own loop is running by then.
+            QTimer::singleShot(0, box, [box] {
+                for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                    if (button->text() == QStringLiteral("Yes")) {
+                        button->click();
+                    }
+                }
+            });
+        });
+        m_oPoll.start(10);
+    }
+    int Asked() const { return m_nAsked; }
+
+private:
+    QTimer m_oPoll;
+    QPointer<QWidget> m_pLast;
+    int m_nAsked = 0;
+};
 
 }  // namespace
 
@@ -405,4 +448,79 @@ TEST_F(LinkCfgTest, TheAlarmInputPanelStaysHiddenAndCopyStaysOut)
     MailBox(editor)->setChecked(true);
     QTest::mouseClick(static_cast<QPushButton*>(Form(editor, "oSaveBtn")), Qt::LeftButton);
     EXPECT_EQ(PopTexts().last(), kSucceeded);
+}
+
+TEST_F(LinkCfgTest, AFailedSaveKeepsTheSourceAndItsEditsAndStoresNothingUnderAnother)
+{
+    AlarmConfigForm page;
+    page.ResetForUser();
+    GroupPanel* cameras = page.GetGroupPanel();
+    DevicePanel* devices = page.GetDevicePanel();
+    const auto treeValue = [](TreeViewEx* tree) {
+        const TreeNode* node = tree->GetCurrentNode();
+        return node == nullptr ? QVariant() : node->GetBean().m_oValue;
+    };
+    const auto deviceValue = [](int id) { return QVariant(static_cast<unsigned long long>(id)); };
+    const struct {
+        const char* what;
+        AlarmConfigLinkCfg* editor;
+        int source;
+        int other;
+        std::function<void(int id)> choose;  // a click on the source's row of the tree
+        std::function<QVariant(int id)> value;
+        TreeViewEx* tree;
+    } cases[] = {
+        {"camera", page.GetCameraEditor(), m_nLobby, m_nGate,
+         [&](int id) {
+             cameras->SelectCamera(CameraId(m_nGroup, id));
+             Q_EMIT cameras->sel_camera(CameraId(m_nGroup, id));
+         },
+         [&](int id) { return QVariant(CameraId(m_nGroup, id)); }, cameras->GetTreeView()},
+        {"device", page.GetDeviceEditor(), m_nRecorder, m_nRecorder2,
+         [&](int id) {
+             static_cast<TreeModel*>(devices->GetTreeView()->model())->SelectByValue(deviceValue(id));
+             Q_EMIT devices->sel_device(id);
+         },
+         deviceValue, devices->GetTreeView()},
+    };
+    for (const auto& c : cases) {
+        AlarmConfigLinkCfg& editor = *c.editor;
+        c.choose(c.source);
+        ASSERT_EQ(editor.GetSourceId(), c.source) << c.what;
+        const int type = editor.GetAlarmType();
+        MailBox(editor)->setChecked(true);
+        // The database refuses the source's mail link.
+        ASSERT_EQ(Sql("CREATE TRIGGER refuse_mail BEFORE INSERT ON tbl_linkmail WHEN NEW.fl_dev_id = " +
+                      std::to_string(c.source) + " BEGIN SELECT RAISE(ABORT, 'busy'); END;"),
+                  0);
+
+        // Save: reported, nothing stored, the edit kept.
+        ClearMessages();
+        QTest::mouseClick(static_cast<QPushButton*>(Form(editor, "oSaveBtn")), Qt::LeftButton);
+        EXPECT_FALSE(PopTexts().contains(kSucceeded)) << c.what;
+        EXPECT_EQ(LastKind(), 0) << c.what;
+        EXPECT_EQ(Stored(c.source, type).m_nMail, 0) << c.what;
+        EXPECT_TRUE(MailBox(editor)->isChecked()) << c.what;
+
+        // Another source with "Yes": asked once, the change is cancelled, the tree back on the source.
+        {
+            YesToEveryQuestion yes;
+            c.choose(c.other);
+            EXPECT_EQ(yes.Asked(), 1) << c.what;
+        }
+        EXPECT_EQ(editor.GetSourceId(), c.source) << c.what;
+        EXPECT_EQ(editor.GetAlarmType(), type) << c.what;
+        EXPECT_EQ(treeValue(c.tree), c.value(c.source)) << c.what;
+        EXPECT_TRUE(MailBox(editor)->isChecked()) << c.what;
+        EXPECT_FALSE(PopTexts().contains(kSucceeded)) << c.what;
+        for (const int source : {c.source, c.other}) {
+            EXPECT_EQ(Stored(source, type).m_nMail, 0) << c.what << " " << source;
+        }
+
+        // The database takes it again: Save stores it under its own source.
+        ASSERT_EQ(Sql("DROP TRIGGER refuse_mail;"), 0);
+        QTest::mouseClick(static_cast<QPushButton*>(Form(editor, "oSaveBtn")), Qt::LeftButton);
+        EXPECT_EQ(PopTexts().last(), kSucceeded) << c.what;
+        EXPECT_EQ(Stored(c.source, type).m_nMail, 1) << c.what;
+    }
 }

@@ -101,6 +101,60 @@ TEST_F(SettingsFilesTest, TheFolderIsMadeAndListedByNameAndSize)
     EXPECT_TRUE(tree->isColumnHidden(3));
 }
 
+TEST_F(SettingsFilesTest, AMissingFolderIsMadeAndOneThatCannotBeShowsNothing)
+{
+    const auto store = [this](const QString& folder) {
+        std::string path = folder.toStdString();
+        ASSERT_EQ(Service()->SetSysConfig(300, &path), 0);
+    };
+    const auto rootPath = [](SysConfigMaterial& page) {
+        auto* tree = page.findChild<FileTree*>(QStringLiteral("treeView"));
+        return tree->model() == page.GetModel() && tree->rootIndex().isValid()
+                   ? QDir::cleanPath(page.GetModel()->filePath(tree->rootIndex()))
+                   : QString();
+    };
+    const auto toolsOn = [](SysConfigMaterial& page) {
+        return QList<bool>{ButtonText(&page, QStringLiteral("Import"))->isEnabled(),
+                           ButtonText(&page, QStringLiteral("Export"))->isEnabled(),
+                           ButtonText(&page, QStringLiteral("Delete"))->isEnabled()};
+    };
+
+    // A stored folder whose parent is gone.
+    const QString deep = AppPath(QStringLiteral("Gone/Deeper/File"));
+    store(deep);
+    {
+        SysConfigMaterial page;
+        EXPECT_TRUE(QFileInfo(deep).isDir());
+        EXPECT_EQ(rootPath(page), QDir::cleanPath(deep));
+        EXPECT_EQ(toolsOn(page), (QList<bool>{true, true, true}));
+
+        // "Default" with no File/ folder yet.
+        ASSERT_FALSE(QFileInfo::exists(m_strFolder));
+        AnswerQuestion(true);
+        ButtonText(&page, QStringLiteral("Default"))->click();
+        EXPECT_TRUE(QFileInfo(m_strFolder).isDir());
+        EXPECT_EQ(rootPath(page), QDir::cleanPath(m_strFolder));
+    }
+
+    // A folder that cannot be made (a file where its parent should be): an empty list, no tools.
+    ASSERT_TRUE(WriteFile(AppPath(QStringLiteral("Blocked")), "file"));
+    const QString blocked = AppPath(QStringLiteral("Blocked/File"));
+    store(blocked);
+    SysConfigMaterial page;
+    auto* tree = page.findChild<FileTree*>(QStringLiteral("treeView"));
+    EXPECT_EQ(tree->model()->rowCount(tree->rootIndex()), 0);
+    EXPECT_EQ(toolsOn(page), (QList<bool>{false, false, false}));
+    EXPECT_EQ(QDir::cleanPath(Edit(&page, 0)->text()), QDir::cleanPath(blocked));
+
+    // "Browse..." to a new folder makes it and lists it.
+    const QString chosen = AppPath(QStringLiteral("New/Chosen"));
+    SysConfigSeams::SetFolderChooser([&](QWidget*, const QString&, const QString&) { return chosen; });
+    ButtonText(&page, QStringLiteral("Browse..."))->click();
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    EXPECT_EQ(rootPath(page), QDir::cleanPath(chosen));
+    EXPECT_EQ(toolsOn(page), (QList<bool>{true, true, true}));
+}
+
 TEST_F(SettingsFilesTest, ImportKeepsTopLevelFilesAndMergesFolders)
 {
     SysConfigMaterial page;

@@ -171,13 +171,14 @@ TEST_F(DevMediaTest, SelectionTextsDeletionAndSorting)
     page->on_oMediaDelBtn_clicked();
     EXPECT_EQ(Messages(), QStringList{QStringLiteral("0:Please select one or more devices.")});
 
-    // Edit hands over the listed record; a checked id no longer listed does nothing.
+    // Edit hands over the listed record; a checked id no longer listed is no row to act on.
+    ClearMessages();
     CheckOnly(*page, {a});
     EXPECT_FALSE(OpensModal([&] {
         page->on_oMediaModifyBtn_clicked();
         page->on_oMediaConfigBtn_clicked();
     }));
-    EXPECT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages(), (QStringList{kSelectOne, kSelectOne}));
 }
 
 TEST_F(DevMediaTest, WithoutTheRightEveryActionIsRefused)

@@ -404,6 +404,27 @@ TEST(LogPagingTest, CountsPagesMovesWithinThemAndNeverWraps)
     EXPECT_EQ(paging.PageCount(), 0U);
 }
 
+TEST(LogTextTest, NamesHoldingPlaceholdersAreShownAsTyped)
+{
+    const struct {
+        CLogBean row;
+        const char* description;  // in the table and the details
+        const char* exported;     // the export has no module rule
+    } cases[] = {
+        {Row(1, 4, 0, 9, "a%1b", "2"), "add user(a%1b)(Operator)", "add user(a%1b)(2)"},
+        {Row(1, 1, 0, 3, "Cam %2 door", "7"), "add device(Cam %2 door)(7)", "add device(Cam %2 door)(7)"},
+        {Row(1, 1, 0, 3, "Cam", "x%1y"), "add device(Cam)(x%1y)", "add device(Cam)(x%1y)"},
+        {Row(1, 2, 0, 6, "Hall %1", "5"), "add group(Hall %1)", "add group(Hall %1)"},
+        {Row(1, 2, 0, 6, "Hall %2", ""), "add group(Hall %2)", "add group(Hall %2)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LogText::Description(c.row).toStdString(), c.description);
+        EXPECT_EQ(LogText::TableText(c.row).toStdString(),
+                  "User admin " + std::string(c.description) + ", operation result: succeeded");
+        EXPECT_EQ(LogText::ExportFields(c.row).value(2).toStdString(), c.exported);
+    }
+}
+
 TEST(LogTextTest, DescriptionsFollowTheModuleAndTheWrapTheResult)
 {
     const struct {

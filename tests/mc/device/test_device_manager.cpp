@@ -264,7 +264,7 @@ TEST_F(DeviceRegistryTest, IdListsFollowTypeCodes)
     EXPECT_EQ(param.m_nMaxCloudChannels, 128);
 }
 
-TEST_F(DeviceRegistryTest, DeviceAndCameraMapListsOnlineRecordersAndEncoders)
+TEST_F(DeviceRegistryTest, DeviceAndCameraMapListsEveryEncoderAndTheChannelsOfOnlineRecorders)
 {
     AddQuiet(Quiet(1, 32));
     AddQuiet(Quiet(2, 32));
@@ -279,10 +279,11 @@ TEST_F(DeviceRegistryTest, DeviceAndCameraMapListsOnlineRecordersAndEncoders)
     kept.m_strCode = "kept";
     map[4].push_back(kept);
     Manager().GetAllDevAndCameraMap(map);
-    // The offline recorder gets no entry; a channel that is no camera is left out; an entry the
+    // The offline recorder gets an empty entry; a channel that is no camera is left out; an entry the
     // caller had stays as it was.
-    ASSERT_EQ(map.size(), 4U);
-    EXPECT_EQ(map.count(1), 0U);
+    ASSERT_EQ(map.size(), 5U);
+    ASSERT_EQ(map.count(1), 1U);
+    EXPECT_TRUE(map.at(1).empty());
     EXPECT_TRUE(map.at(2).empty());
     EXPECT_TRUE(map.at(3).empty());
     ASSERT_EQ(map.at(4).size(), 1U);
