@@ -5,6 +5,7 @@
 #include "gui/common/gui_settings.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
+#include "gui/common/vy_edit.h"
 #include "gui/common/vy_palette.h"
 #include "gui/discovery/cloud_dev_model_ex.h"
 #include "gui/discovery/cloud_dev_status.h"
@@ -16,6 +17,7 @@
 #include "util/api_util.h"
 
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,17 @@ TEST(DevCloudInfoCheckTest, TheRegisterCodeIsAskedOnlyWhenAdding)
     }
     EXPECT_EQ(DevCloudInfo::Text(DevCloudInfo::kNoName), QStringLiteral("The device name cannot be empty."));
     EXPECT_EQ(DevCloudInfo::Text(DevCloudInfo::kNoRegCode), QStringLiteral("Please enter the register code."));
+}
+
+TEST_F(CloudValuesTest, TheRegisterCodeTakesUpToThirtyLettersAndDigits)
+{
+    DevCloudInfo dialog;
+    VyEdit* code = dialog.findChild<VyEdit*>(QStringLiteral("oRegNumEdit"));
+    QTest::keyClicks(code, QStringLiteral("ab-12 C_d.3"));
+    EXPECT_EQ(code->text(), QStringLiteral("ab12Cd3"));
+    code->clear();
+    QTest::keyClicks(code, QString(31, QLatin1Char('7')));
+    EXPECT_EQ(code->text(), QString(30, QLatin1Char('7')));
 }
 
 TEST_F(CloudValuesTest, TheRememberedLoginKeepsItsPasswordScrambledAndOnlyWithAutoLogin)
