@@ -177,6 +177,22 @@ TEST(AlarmViewValues, KeysTimesAndDuePanes)
                   QStringLiteral("2026-03-02 01:30:00"));
         EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QStringLiteral("not a time")), QString());
     }
+    {
+        // UTC times whose digits fall in the local clock change still have their local time.
+        const ZoneScope zone("Europe/Berlin");
+        const struct {
+            const char* utc;
+            const char* local;
+        } cases[] = {{"2024-03-31 02:30:00", "2024-03-31 04:30:00"},
+                     {"2024-03-31 00:59:59", "2024-03-31 01:59:59"},
+                     {"2024-10-27 00:30:00", "2024-10-27 02:30:00"},
+                     {"2024-10-27 01:30:00", "2024-10-27 02:30:00"}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QString::fromLatin1(c.utc)), QString::fromLatin1(c.local))
+                << c.utc;
+        }
+        EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QStringLiteral("2024-03-31T02:30:00")), QString());
+    }
     const QList<LinkedPaneEntry> panes = {{10, 1, 1}, {30, 2, 1}, {10, 3, 1}};
     EXPECT_EQ(AlarmViewValues::PanesDueAt(panes, 10), (QList<int>{0, 2}));
     EXPECT_EQ(AlarmViewValues::PanesDueAt(panes, 30), (QList<int>{1}));
