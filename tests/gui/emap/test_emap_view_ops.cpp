@@ -8,6 +8,7 @@
 #include "gui/common/tree_model.h"
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
+#include "gui/common/txt_err_code.h"
 #include "gui/emap/map_chosen.h"
 #include "gui/emap/map_graphics_item.h"
 #include "gui/emap/map_tree_wdt.h"
@@ -569,6 +570,35 @@ TEST_F(MapViewOpsTest, GroupDropsStepInNameOrderAndPlaceADeviceOnce)
         }
     }
     EXPECT_EQ(xs, (QList<int>{100, 50}));
+}
+
+TEST_F(MapViewOpsTest, NoDropIsPlacedWhileTheMapsHotSpotsCannotBeRead)
+{
+    ASSERT_NO_FATAL_FAILURE(AddTrio());
+    const int site = AddMap("Site", 0, QSize(640, 480));
+    const int gate = AddSpot(site, m_ullGate);
+    Show(site);
+    ASSERT_NE(Spot(gate), nullptr);
+    // Its record goes past the view: the item stays and cannot be read.
+    ASSERT_EQ(Service()->HotspotDelElement(gate), 0);
+    CHotspotBean gone;
+    const int unreadable = Service()->HotspotGetElement(gate, gone);
+    ASSERT_NE(unreadable, 0);
+    ClearPops();
+    const struct {
+        const char* what;
+        int nodeType;
+        QVariant id;
+    } drops[] = {{"camera", 1, QVariant(m_ullAlpha)}, {"group", 0, QVariant(m_nTrio)}};
+    for (const auto& d : drops) {
+        DropAt(QPointF(-100, 20), d.nodeType, d.id);
+        EXPECT_EQ(m_pView->spotItems().size(), 1) << d.what;
+        EXPECT_EQ(PopTexts(), QStringList{TxtErrCode::GetInstance()->GetText(unreadable)}) << d.what;
+        ClearPops();
+    }
+    std::list<CHotspotBean> spots;
+    ASSERT_EQ(Service()->HotspotQueryElement(spots), 0);
+    EXPECT_TRUE(spots.empty());
 }
 
 TEST_F(MapViewOpsTest, TheCameraTreeDragsOntoTheMap)
