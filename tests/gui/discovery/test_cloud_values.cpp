@@ -188,6 +188,19 @@ TEST_F(CloudValuesTest, TheRememberedLoginKeepsItsPasswordScrambledAndOnlyWithAu
         EXPECT_EQ(read.remember, c.remember);
         EXPECT_EQ(read.password, c.stored);
     }
+    // A password the scrambler cannot keep leaves "Auto Login" off: a silent login without it would fail.
+    {
+        CloudLoginStore::Login login;
+        login.user = "demo";
+        login.password = QStringLiteral("pw\tcloud");
+        login.remember = true;
+        EXPECT_EQ(CloudLoginStore::Save(login), CloudLoginStore::kPasswordNotKept);
+        CloudLoginStore::Login read;
+        ASSERT_EQ(CloudLoginStore::Load(read), CloudLoginStore::kOk);
+        EXPECT_EQ(read.user, QStringLiteral("demo"));
+        EXPECT_FALSE(read.remember);
+        EXPECT_TRUE(read.password.isEmpty());
+    }
     // A plain text someone put there is not a password the store gives back.
     std::unique_ptr<QSettings> settings;
     ASSERT_EQ(GuiSettings::OpenConfig(settings), GuiSettings::kOk);
