@@ -601,6 +601,39 @@ TEST_F(MapViewOpsTest, NoDropIsPlacedWhileTheMapsHotSpotsCannotBeRead)
     EXPECT_TRUE(spots.empty());
 }
 
+TEST_F(MapViewOpsTest, DeletingAHotSpotTakesItsItemAndRecordAfterYes)
+{
+    const int site = AddMap("Site", 0);
+    const int gate = AddSpot(site, m_ullGate);
+    Show(site);
+    ASSERT_NE(Spot(gate), nullptr);
+    CHotspotBean spot;
+
+    // "No" keeps it.
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
+    m_pView->onDelGrapItem(Spot(gate));
+    ASSERT_NE(Spot(gate), nullptr);
+    EXPECT_EQ(Service()->HotspotGetElement(gate, spot), 0);
+
+    // From its own menu, after "Yes".
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    m_pView->onDelGrapItem(Spot(gate));
+    EXPECT_EQ(Spot(gate), nullptr);
+    EXPECT_NE(Service()->HotspotGetElement(gate, spot), 0);
+
+    // The tool button takes the selected one.
+    const int again = AddSpot(site, m_ullGate);
+    m_pView->loadMapItems();
+    ASSERT_NE(Spot(again), nullptr);
+    Spot(again)->setSelected(true);
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    m_pView->onDelSpotClick();
+    EXPECT_EQ(Spot(again), nullptr);
+    EXPECT_NE(Service()->HotspotGetElement(again, spot), 0);
+    EXPECT_TRUE(m_pView->spotItems().isEmpty());
+    EXPECT_TRUE(PopTexts().isEmpty());
+}
+
 TEST_F(MapViewOpsTest, TheCameraTreeDragsOntoTheMap)
 {
     const int site = AddMap("Site", 0, QSize(640, 480));
