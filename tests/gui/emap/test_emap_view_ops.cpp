@@ -96,6 +96,14 @@ protected:
         m_pView->backParentMapSlot(mapId);
         ASSERT_EQ(m_pView->currentMapId(), mapId);
     }
+    // The map "Site" with a hot spot of Gate, shown with its item.
+    void ShowSiteWithGate(int* site, int* gate)
+    {
+        *site = AddMap("Site", 0);
+        *gate = AddSpot(*site, m_ullGate);
+        ASSERT_NO_FATAL_FAILURE(Show(*site));
+        ASSERT_NE(Spot(*gate), nullptr);
+    }
     // The map dialog as the operator fills it: a chosen picture, a name, OK.
     void Submit(const QString& name, const QString& picture)
     {
@@ -603,10 +611,9 @@ TEST_F(MapViewOpsTest, NoDropIsPlacedWhileTheMapsHotSpotsCannotBeRead)
 
 TEST_F(MapViewOpsTest, DeletingAHotSpotTakesItsItemAndRecordAfterYes)
 {
-    const int site = AddMap("Site", 0);
-    const int gate = AddSpot(site, m_ullGate);
-    Show(site);
-    ASSERT_NE(Spot(gate), nullptr);
+    int site = -1;
+    int gate = -1;
+    ASSERT_NO_FATAL_FAILURE(ShowSiteWithGate(&site, &gate));
     CHotspotBean spot;
 
     // "No" keeps it.
@@ -734,10 +741,9 @@ TEST_F(MapViewOpsTest, AlarmMarksFollowTheServiceInViewModeOnly)
 
 TEST_F(MapViewOpsTest, CameraRenamedAndRemovedInItsGroupAlsoWhileTheDeleteQuestionIsOpen)
 {
-    const int site = AddMap("Site", 0);
-    const int gate = AddSpot(site, m_ullGate);
-    Show(site);
-    ASSERT_NE(Spot(gate), nullptr);
+    int site = -1;
+    int gate = -1;
+    ASSERT_NO_FATAL_FAILURE(ShowSiteWithGate(&site, &gate));
 
     CCameraBean renamed;
     ASSERT_EQ(Service()->GroupGetCamera(m_ullGate, renamed), 0);

@@ -46,6 +46,13 @@ protected:
         return CUserBean();
     }
     bool Exists(const std::string& name) { return Stored(name).m_nUserId >= 0; }
+    // The administrator logged in and the stand-in recorder's channel 1 imported as "Gate".
+    void LoginWithGate(unsigned long long* gate)
+    {
+        ASSERT_EQ(LoginAdmin(), 0);
+        int group = -1;
+        ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", *gate, group));
+    }
 
     // The editor for this user (null: add), shown at its form's size.
     std::unique_ptr<UserInfo> Open(CUserBean* user)
@@ -406,9 +413,7 @@ TEST_F(UserInfoTest, RowsShowTheirTreeAndGlobalRowsNone)
 TEST_F(UserInfoTest, PerCameraRightsAreStoredAsExclusionsOrGrantsAndTheServiceAnswersByThem)
 {
     unsigned long long gate = 0;
-    int group = -1;
-    ASSERT_EQ(LoginAdmin(), 0);
-    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, group));
+    ASSERT_NO_FATAL_FAILURE(LoginWithGate(&gate));
 
     // Level 1: every row and every camera checked; two unchecked become exclusions.
     unsigned long long second = 0;
@@ -474,10 +479,8 @@ TEST_F(UserInfoTest, PerCameraRightsAreStoredAsExclusionsOrGrantsAndTheServiceAn
 
 TEST_F(UserInfoTest, AClickInATreeThatChangesNoCheckChangesNoRight)
 {
-    ASSERT_EQ(LoginAdmin(), 0);
     unsigned long long gate = 0;
-    int group = -1;
-    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, group));
+    ASSERT_NO_FATAL_FAILURE(LoginWithGate(&gate));
     const auto dialog = Open(nullptr);
     Levels(*dialog)->setCurrentIndex(Levels(*dialog)->findData(UserRules::kOperator));
     ClickRow(*dialog, 101);
@@ -513,10 +516,8 @@ TEST_F(UserInfoTest, AClickInATreeThatChangesNoCheckChangesNoRight)
 
 TEST_F(UserInfoTest, PerDeviceRightsFollowTheDeviceTree)
 {
-    ASSERT_EQ(LoginAdmin(), 0);
     unsigned long long gate = 0;
-    int group = -1;
-    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, group));
+    ASSERT_NO_FATAL_FAILURE(LoginWithGate(&gate));
     const auto dialog = Open(nullptr);
     ClickRow(*dialog, 700);
     ASSERT_TRUE(Devices(*dialog)->isVisible());
