@@ -618,10 +618,6 @@ void CServiceManager::SetAutoSyncTime(int enable)
     }
     QMutexLocker lock(&d->syncTimeMutex);
     if (enable != 0) {
-        if (d->syncTimeTimerId != -1) {
-            // A changed interval applies once the sync is switched off and on again.
-            return;
-        }
         CSysConfig* config = CSysConfig::GetInstance();
         const long long minutes = config != nullptr ? config->GetSysConfigItem("SyncTime") : 0;
         long long period = minutes * 60 * 1000;
@@ -630,12 +626,22 @@ void CServiceManager::SetAutoSyncTime(int enable)
             period = kMinSyncPeriodMs;
         }
         const int periodMs = period > INT_MAX ? INT_MAX : static_cast<int>(period);
+        if (d->syncTimeTimerId != -1) {
+            // Running with this period already: its count goes on. A new interval, saved while it
+            // runs, takes over at once.
+            if (periodMs == d->syncTimePeriodMs) {
+                return;
+            }
+            timers->Cancel(d->syncTimeTimerId);
+            d->syncTimeTimerId = -1;
+        }
         const int id = timers->Schedule(this, periodMs, periodMs, 0);
         if (id == 0) {
             VYM_ERROR("time sync timer cannot be scheduled");
             return;
         }
         d->syncTimeTimerId = id;
+        d->syncTimePeriodMs = periodMs;
     } else if (d->syncTimeTimerId != -1) {
         timers->Cancel(d->syncTimeTimerId);
         d->syncTimeTimerId = -1;

@@ -187,6 +187,7 @@ struct CServiceManager::Private {
     void CreateUserManagers(CTaskThread* timers);
     void ScheduleUserTimers(CTaskThread* timers);
     std::atomic<int> syncTimeTimerId{-1};  // automatic device time sync, -1 while off
+    int syncTimePeriodMs = 0;              // its period while on; under syncTimeMutex
     QMutex syncTimeMutex;                  // switching the time sync on and off
     QRecursiveMutex configMutex;           // a configuration record is read or written whole
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved

@@ -53,7 +53,7 @@ int AlarmHistoryFilter::BuildCondition(QString& condition) const
     if (result == kOk && statusOn && statusIndex >= 0) {
         result = TxtRc::AddIntCondition(kCheckedColumn, statusIndex == 1 ? 1 : 0, where);
     }
-    if (result == kOk && userOn) {
+    if (result == kOk && userOn && userIndex >= 0) {
         result = TxtRc::AddStringCompare(true, kUserColumn, user, where);
     }
     if (result == kOk && recordedOn && recordedIndex >= 0) {

@@ -17,6 +17,7 @@ struct AlarmHistoryFilter {
     bool statusOn = false;
     int statusIndex = -1;
     bool userOn = false;
+    int userIndex = -1;
     QString user;
     bool recordedOn = false;
     int recordedIndex = -1;

@@ -582,6 +582,7 @@ AlarmHistoryFilter AlarmRecordForm::ReadFilter() const
     filter.statusOn = m_ui->alarmStatusCheckBox->isChecked();
     filter.statusIndex = m_ui->alarmStatusCombo->currentIndex();
     filter.userOn = m_ui->configUserCheckBox->isChecked();
+    filter.userIndex = m_ui->configUserCombo->currentIndex();
     filter.user = m_ui->configUserCombo->currentText();
     filter.recordedOn = m_ui->triggeredCheckBox->isChecked();
     filter.recordedIndex = m_ui->triggeredCombo->currentIndex();

@@ -1,7 +1,7 @@
 #include "gui/alarm/alarm_view_values.h"
 
 #include <QDateTime>
-#include <QTimeZone>
+#include <QStringList>
 
 namespace AlarmViewValues {
 
@@ -12,13 +12,18 @@ QString MakeAlarmKey(int deviceId, int alarmType)
 
 QString UtcTextToLocal(const QString& utc)
 {
-    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-    QDateTime time = QDateTime::fromString(utc, format);
-    if (!time.isValid()) {
+    // Date and time are read apart and joined as UTC: read as one local time, the digits of a UTC
+    // time inside the local clock change would name no time at all.
+    const QStringList parts = utc.split(QLatin1Char(' '));
+    if (parts.size() != 2) {
         return QString();
     }
-    time.setTimeSpec(Qt::UTC);
-    return time.toLocalTime().toString(format);
+    const QDate date = QDate::fromString(parts[0], QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(parts[1], QStringLiteral("hh:mm:ss"));
+    if (!date.isValid() || !time.isValid()) {
+        return QString();
+    }
+    return QDateTime(date, time, Qt::UTC).toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 unsigned long long CameraKey(int groupId, int deviceId)

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace {
@@ -110,6 +111,11 @@ int TxtRc::SetWidgetRight(QWidget* widget, bool hasRight)
     widget->setEnabled(hasRight);
     widget->setToolTip(hasRight ? QString() : tr("No Rights"));
     return kOk;
+}
+
+QString TxtRc::PlainToolTip(const QString& text)
+{
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text);
 }
 
 QString TxtRc::QuoteText(const QString& value)

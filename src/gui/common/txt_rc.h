@@ -7,7 +7,8 @@ class QDateTime;
 class QWidget;
 
 // Helpers the alarm-record and operation-log pages share: fragments of the query condition the service
-// puts after WHERE, and enabling a control by the logged-in user's rights. All static.
+// puts after WHERE, and enabling a control by the logged-in user's rights; and the tool tip of a name,
+// which every page uses. All static.
 //
 // Each builder appends "AND " first when where is not empty, then its fragment. Text values are quoted
 // with every apostrophe doubled, so what an operator typed stays a literal; a field must be a plain column
@@ -37,6 +38,10 @@ public:
 
     // With the right: enabled, no tool tip. Without: disabled, tool tip "No Rights". kErrParam for null.
     static int SetWidgetRight(QWidget* widget, bool hasRight);
+
+    // A tool tip that shows the text as typed: Qt renders a tip that looks like markup or holds an
+    // entity as rich text, so names go in as rich text of their own. Empty for an empty text.
+    static QString PlainToolTip(const QString& text);
 
     // value between apostrophes, each of its own apostrophes doubled.
     static QString QuoteText(const QString& value);

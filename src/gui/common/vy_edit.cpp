@@ -3,6 +3,8 @@
 #include "gui/common/edit_limits.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 VyEdit::VyEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -18,6 +20,7 @@ int VyEdit::SetType(int type, int maximum, int minimum)
     if (type == TypeText || type == TypePassword) {
         setMaxLength(maximum);
     }
+    SetCharacterRule(type, maximum, minimum);
     if (type == TypePassword) {
         setEchoMode(QLineEdit::Password);
         setInputMethodHints(inputMethodHints() | Qt::ImhHiddenText);
@@ -54,6 +57,30 @@ int VyEdit::SetType(int type, int maximum, int minimum)
     }
     setToolTip(tip);
     return EditLimits::kOk;
+}
+
+void VyEdit::SetCharacterRule(int type, int maximum, int minimum)
+{
+    // A rule refuses what it does not allow as it is typed or pasted; the other types take any text.
+    QString pattern;
+    if (type == TypeNumber) {
+        // An emptied box is still taken: the range check when editing ends fills it.
+        pattern = QStringLiteral("[0-9]*");
+        setMaxLength(maximum);
+    } else if (type == TypeProductCode) {
+        pattern = QStringLiteral("[0-9a-zA-Z]{%1,%2}").arg(minimum).arg(maximum);
+    }
+    if (m_pRule != nullptr) {
+        if (validator() == m_pRule) {
+            setValidator(nullptr);
+        }
+        delete m_pRule;
+        m_pRule = nullptr;
+    }
+    if (!pattern.isEmpty()) {
+        m_pRule = new QRegularExpressionValidator(QRegularExpression(pattern), this);
+        setValidator(m_pRule);
+    }
 }
 
 int VyEdit::SetNumberRange(unsigned long long maximum, unsigned long long minimum, QLabel* hint)

@@ -3,9 +3,11 @@
 #include <QLineEdit>
 
 class QLabel;
+class QValidator;
 
-// Line edit with an input type that sets its tool tip, and for some types its length or echo mode;
-// type 0 keeps a number inside a range.
+// Line edit with an input type that sets its tool tip, and for some types its length, echo mode or
+// the characters it takes: type 0 takes digits only, as many as the maximum has, and keeps the number
+// inside its range; type 5 takes letters and digits, from the minimum to the maximum count.
 class VyEdit : public QLineEdit
 {
     Q_OBJECT
@@ -39,6 +41,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void SetCharacterRule(int type, int maximum, int minimum);
+
+    QValidator* m_pRule = nullptr;
     int m_type = TypeText;
     unsigned long long m_maxValue = 0;
     unsigned long long m_minValue = 0;

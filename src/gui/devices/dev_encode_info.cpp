@@ -46,6 +46,8 @@ DevEncodeInfo::DevEncodeInfo(QWidget* parent) : WaitTaskDialog(parent), m_ui(new
 
     m_ui->oDevNameEdit->SetType(VyEdit::TypeText, kNameMax, 1);
     m_ui->oUserEdit->SetType(VyEdit::TypeIdentifier, kUserMax, 1);
+    // The identifier type sets only the tool tip; the device takes at most 32 characters.
+    m_ui->oUserEdit->setMaxLength(kUserMax);
     m_ui->oPasswordEdit->SetType(VyEdit::TypePassword, kPasswordMax, 0);
     m_ui->oPortEdit->SetNumberRange(kPortMax, 1);
 

@@ -27,6 +27,8 @@ DevEncodeManageEditDlg::DevEncodeManageEditDlg(const CDeviceBean& device, QWidge
 
     m_ui->devNameEdit->SetType(VyEdit::TypeText, kNameMax, 1);
     m_ui->userNameEdit->SetType(VyEdit::TypeIdentifier, kUserMax, 1);
+    // The identifier type sets only the tool tip; the device takes at most 32 characters.
+    m_ui->userNameEdit->setMaxLength(kUserMax);
     m_ui->passWordEdit->SetType(VyEdit::TypePassword, kPasswordMax, 0);
     m_ui->portEdit->SetNumberRange(kPortMax, 1);
 

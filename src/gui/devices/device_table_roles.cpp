@@ -1,5 +1,6 @@
 #include "gui/devices/device_table_roles.h"
 
+#include "gui/common/txt_rc.h"
 #include "gui/common/vy_palette.h"
 
 #include <QAbstractItemModel>
@@ -21,7 +22,7 @@ QVariant DeviceTableRole(const QAbstractItemModel& model, const QModelIndex& ind
     }
     // A text cut short by its column is read whole in the tool tip.
     if (role == Qt::ToolTipRole && index.column() != kCheckColumn) {
-        return model.data(index, Qt::DisplayRole);
+        return TxtRc::PlainToolTip(model.data(index, Qt::DisplayRole).toString());
     }
     return QVariant();
 }

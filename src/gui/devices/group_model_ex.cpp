@@ -1,5 +1,6 @@
 #include "gui/devices/group_model_ex.h"
 
+#include "gui/common/txt_rc.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
 
@@ -36,7 +37,7 @@ QVariant GroupModelEx::data(const QModelIndex& index, int role) const
     }
     // A name cut short by the column is read whole in the tool tip.
     if (role == Qt::ToolTipRole && index.column() == 0) {
-        return data(index, Qt::DisplayRole);
+        return TxtRc::PlainToolTip(data(index, Qt::DisplayRole).toString());
     }
     return ModelEx::data(index, role);
 }

@@ -49,7 +49,8 @@ int CloudLoginStore::Save(const Login& login)
     }
     settings->beginGroup(GroupName());
     settings->setValue(QLatin1String(kUserKey), login.user);
-    settings->setValue(QLatin1String(kRememberKey), login.remember);
+    // "Auto Login" is kept only with its password: without it the next start's login would fail.
+    settings->setValue(QLatin1String(kRememberKey), login.remember && kept);
     // Without "Auto Login" no password stays, an older one included.
     settings->setValue(QLatin1String(kPasswordKey),
                        login.remember && kept ? QString::fromStdString(scrambled) : QString());

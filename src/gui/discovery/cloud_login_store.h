@@ -10,7 +10,8 @@ class CloudLoginStore
 public:
     static constexpr int kOk = 0;
     // GuiSettings' codes (kErrOpen, kErrWrite) pass through; this one is our own.
-    static constexpr int kPasswordNotKept = 20;  // the scrambler could not keep it: stored without
+    static constexpr int kPasswordNotKept = 20;  // the scrambler could not keep it: stored without it
+                                                 // and without "Auto Login"
 
     struct Login {
         QString user;
@@ -20,7 +21,7 @@ public:
 
     // Missing keys read as empty texts and false.
     static int Load(Login& login);
-    // The username and the flag always; the password scrambled with the flag, else emptied.
+    // The username always; the flag with the password scrambled, else both cleared.
     static int Save(const Login& login);
 
     static QString GroupName() { return QStringLiteral("DevCloudUser"); }

@@ -50,13 +50,13 @@ void DevCloudLogin::LoadSettings()
     m_ui->cbRemember->setChecked(login.remember);
 }
 
-void DevCloudLogin::SaveSettings()
+int DevCloudLogin::SaveSettings()
 {
     CloudLoginStore::Login login;
     login.user = m_ui->oNameEdit->text();
     login.password = m_ui->oPasswordEdit->text();
     login.remember = m_ui->cbRemember->isChecked();
-    CloudLoginStore::Save(login);
+    return CloudLoginStore::Save(login);
 }
 
 void DevCloudLogin::on_btnForget_clicked()
@@ -88,6 +88,9 @@ void DevCloudLogin::OnTaskComplete(int result, TaskThread* /*thread*/)
         Post(TxtErrCode::GetInstance()->GetText(result));
         return;
     }
-    SaveSettings();
+    // The login stands; the operator learns that the next start will not find it.
+    if (SaveSettings() != CloudLoginStore::kOk) {
+        Post(tr("Logged in, but the login could not be saved."));
+    }
     accept();
 }

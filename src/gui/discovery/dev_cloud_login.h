@@ -19,7 +19,8 @@ public:
     ~DevCloudLogin() override;
 
     void LoadSettings();
-    void SaveSettings();
+    // CloudLoginStore::Save's result.
+    int SaveSettings();
 
 private Q_SLOTS:
     void on_btnForget_clicked();

@@ -4,6 +4,7 @@
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
+#include "gui/common/txt_rc.h"
 #include "gui/emap/map_view_math.h"
 #include "gui/pane/widget_form.h"
 #include "records/api_data_user.h"
@@ -211,8 +212,8 @@ void MapGraphicsItem::setItemName(const QString& name)
 {
     m_strName = name;
     m_labelPixmap = QPixmap();
-    // Names are outside text: the tool tip shows them literally.
-    setToolTip(name.toHtmlEscaped());
+    // Names are outside text: the tool tip shows them as typed.
+    setToolTip(TxtRc::PlainToolTip(name));
     if (m_pVideoWnd != nullptr) {
         m_pVideoWnd->SetTitle(name);
     }
@@ -222,7 +223,7 @@ void MapGraphicsItem::renameItem(const QString& name)
 {
     m_strName = name;
     m_labelPixmap = QPixmap();
-    setToolTip(name.toHtmlEscaped());
+    setToolTip(TxtRc::PlainToolTip(name));
     update();
 }
 

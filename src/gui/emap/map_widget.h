@@ -284,8 +284,9 @@ private:
     // Members added later go below, one per line.
 
     // ---- Drops (map_widget_spots.cpp): the device ids shown on the map, each with its item, read
-    // once per drop; a hot spot the drop adds joins them.
-    void collectSpotDevices(QMap<int, MapGraphicsItem*>* devices);
+    // once per drop; a hot spot the drop adds joins them. The read's result: a drop places nothing
+    // unless every hot spot of the map was read.
+    int collectSpotDevices(QMap<int, MapGraphicsItem*>* devices);
     bool placeCamera(VY_ULONGLONG cameraId, bool quiet, double x, double y, QMap<int, MapGraphicsItem*>* devices);
     // Takes a hot spot's item off the view at once; the item itself goes later (deleteLater).
     void takeSpotItem(MapGraphicsItem* item);

@@ -311,7 +311,8 @@ void MapWidget::onDelMapClick()
         return;
     }
     // The parent cannot be shown (a main map was deleted, or its picture is refused): the first map
-    // that can be, else none.
+    // that can be, else none. Left without a map while others exist, the operator could reach them
+    // only by locating a camera placed on them, or after a restart: the page has no map list.
     std::list<CEmapBean> maps;
     Service()->EmapQueryElement(maps);
     for (const CEmapBean& map : maps) {

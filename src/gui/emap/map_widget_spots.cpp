@@ -1,7 +1,7 @@
 // Hot-spot placement on the map view: drops from the camera tree, the duplicate rule by device,
 // deleting an item after a question, the saved press selection, and the live-video windows of hot
 // spots. Only camera and group rows of a tree are taken; the hot spots of the map are read once per
-// drop into a set of device ids.
+// drop into a set of device ids, and a drop places nothing when one of them cannot be read.
 #include "api/api_service.h"
 #include "gui/common/message_box.h"
 #include "gui/emap/map_drop_decision.h"
@@ -59,26 +59,24 @@ void MapWidget::dropEvent(QDropEvent* event)
     }
 }
 
-void MapWidget::collectSpotDevices(QMap<int, MapGraphicsItem*>* devices)
+int MapWidget::collectSpotDevices(QMap<int, MapGraphicsItem*>* devices)
 {
     devices->clear();
-    std::list<CHotspotBean> spots;
-    if (const int listed = Service()->HotspotQueryElement(spots); listed != 0) {
-        postCode(listed);
-        return;
-    }
-    QMap<int, int> deviceOfSpot;
-    for (const CHotspotBean& spot : spots) {
-        if (spot.m_nEmapId == m_lCurMapId) {
-            deviceOfSpot.insert(spot.m_nHotspotId, CCommonUtil::DevIdOfCameraId(spot.m_ullCameraId));
-        }
-    }
+    // Each item's own record: one that cannot be read might hold the dropped camera's device, and
+    // placing it anyway could show that device twice.
     for (MapGraphicsItem* item : m_spotItems) {
-        const auto found = deviceOfSpot.constFind(item->getId());
-        if (found != deviceOfSpot.constEnd() && !devices->contains(found.value())) {
-            devices->insert(found.value(), item);
+        CHotspotBean spot;
+        if (const int read = Service()->HotspotGetElement(item->getId(), spot); read != 0) {
+            postCode(read);
+            devices->clear();
+            return read;
+        }
+        const int deviceId = CCommonUtil::DevIdOfCameraId(spot.m_ullCameraId);
+        if (!devices->contains(deviceId)) {
+            devices->insert(deviceId, item);
         }
     }
+    return 0;
 }
 
 bool MapWidget::placeCamera(VY_ULONGLONG cameraId, bool quiet, double x, double y, QMap<int, MapGraphicsItem*>* devices)
@@ -129,7 +127,9 @@ void MapWidget::addGroupHotspots(int groupId, double x, double y)
         return;
     }
     QMap<int, MapGraphicsItem*> devices;
-    collectSpotDevices(&devices);
+    if (collectSpotDevices(&devices) != 0) {
+        return;
+    }
     for (const CCameraBean& camera : cameras) {
         if (placeCamera(camera.m_ullCameraId, true, x, y, &devices)) {
             x += step;
@@ -140,7 +140,9 @@ void MapWidget::addGroupHotspots(int groupId, double x, double y)
 bool MapWidget::addCameraHotspot(VY_ULONGLONG cameraId, bool quiet, double x, double y)
 {
     QMap<int, MapGraphicsItem*> devices;
-    collectSpotDevices(&devices);
+    if (collectSpotDevices(&devices) != 0) {
+        return false;
+    }
     return placeCamera(cameraId, quiet, x, y, &devices);
 }
 

@@ -8,6 +8,7 @@
 #include "gui/common/relay_channel.h"
 #include "gui/common/relayed_event.h"
 #include "gui/common/txt_err_code.h"
+#include "gui/common/txt_rc.h"
 #include "gui/linkage/add_alarm_source_dlg.h"
 #include "gui/linkage/alarm_input.h"
 #include "gui/linkage/copy_alarm_cfg_dlg.h"
@@ -613,7 +614,7 @@ void AlarmConfigLinkCfg::AddLinkRow(int row, int cameraId)
     Service()->DevGetElement(cameraId, device);
     auto* name = new QTableWidgetItem(FromUtf8(device.m_strName));
     name->setData(Qt::UserRole, cameraId);
-    name->setToolTip(name->text());
+    name->setToolTip(TxtRc::PlainToolTip(name->text()));
     table->setItem(row, kColCamera, name);
 
     ShowStorageCell(row, cameraId);
@@ -681,7 +682,7 @@ void AlarmConfigLinkCfg::ShowStorageCell(int row, int cameraId)
     }
     auto* item = new QTableWidgetItem(text);
     item->setForeground(QColor(0, 0, 0));
-    item->setToolTip(text);
+    item->setToolTip(TxtRc::PlainToolTip(text));
     m_ui->tableWidget->setItem(row, kColStorage, item);
 }
 

@@ -6,6 +6,7 @@
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
+#include "gui/common/txt_rc.h"
 #include "gui/pane/play_rec_stream_thread.h"
 #include "gui/pane/play_stream_thread.h"
 #include "gui/pane/up_cam_info_thread.h"
@@ -856,7 +857,7 @@ void VideoPlay::SetCameraToolTip(unsigned long long camera)
         return;
     }
     // Tool tips read markup; the name is shown as typed.
-    setToolTip(QString::fromStdString(record.m_strName).toHtmlEscaped());
+    setToolTip(TxtRc::PlainToolTip(QString::fromStdString(record.m_strName)));
 }
 
 void VideoPlay::ResetToolTip()

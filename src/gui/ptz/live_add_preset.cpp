@@ -22,7 +22,6 @@ LiveAddPreset::LiveAddPreset(QWidget* parent) : DialogEx(parent), m_ui(new Ui::L
     setObjectName(QStringLiteral("PopDialog"));
     m_ui->setupUi(this);
     m_ui->oNumber->SetNumberRange(kNumberMax, kNumberMin);
-    PtzInput::LimitDigits(m_ui->oNumber);
     m_ui->oName->SetType(VyEdit::TypeName, kNameMax, kNameMin);
     PtzInput::LimitName(m_ui->oName, kNameMax);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -24,7 +24,6 @@ LivePatrolRouteDlg::LivePatrolRouteDlg(QWidget* parent)
     m_ui->routeNameEdit->SetType(VyEdit::TypeName, kNameMax, kNameMin);
     PtzInput::LimitName(m_ui->routeNameEdit, kNameMax);
     m_ui->routeNumEdit->SetNumberRange(kNumberMax, kNumberMin);
-    PtzInput::LimitDigits(m_ui->routeNumEdit);
     m_ui->routeNumEdit->setReadOnly(true);
     m_ui->okBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->canBtn->setObjectName(QStringLiteral("btnPublic"));

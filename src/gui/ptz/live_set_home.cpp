@@ -1,6 +1,5 @@
 #include "gui/ptz/live_set_home.h"
 
-#include "gui/ptz/ptz_input.h"
 #include "records/api_data_device.h"
 #include "ui_live_set_home.h"
 
@@ -19,7 +18,6 @@ LiveSetHome::LiveSetHome(const std::list<CResourceBean>& presets, int currentPre
     setObjectName(QStringLiteral("PopDialog"));
     m_ui->setupUi(this);
     m_ui->oTime->SetNumberRange(kSecondsMax, shortMinimum ? kSecondsMinShort : kSecondsMin, m_ui->lbTimeTip);
-    PtzInput::LimitDigits(m_ui->oTime);
 
     m_ui->oOkBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oCancelBtn->setObjectName(QStringLiteral("btnPublic"));

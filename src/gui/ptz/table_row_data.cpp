@@ -1,7 +1,6 @@
 #include "gui/ptz/table_row_data.h"
 
 #include "gui/common/vy_edit.h"
-#include "gui/ptz/ptz_input.h"
 #include "records/api_data_device.h"
 
 #include <QCheckBox>
@@ -39,12 +38,10 @@ TableRowData::TableRowData()
     m_pKeepRotating = new QCheckBox;
     m_pDuration = new VyEdit;
     m_pDuration->SetNumberRange(kDurationMax, kValueMin);
-    PtzInput::LimitDigits(m_pDuration);
     m_pDuration->setText(QString::fromLatin1(kDefaultTime));
     m_pPreset = NewCombo();
     m_pPause = new VyEdit;
     m_pPause->SetNumberRange(kPauseMax, kValueMin);
-    PtzInput::LimitDigits(m_pPause);
     m_pPause->setText(QString::fromLatin1(kDefaultTime));
 
     m_pAction->addItems({tr("Turn Left"), tr("Turn Right"), tr("Turn Up"), tr("Turn Down"), tr("Turn Up Left"),

@@ -9,8 +9,8 @@ class SysConfigService;
 }
 
 // Settings page of configuration 201: the service's periodic clock sync of the devices and its
-// interval. The service itself switches the sync after a successful write; an interval changed while
-// the sync runs applies once it is switched off and on again, or at the next start.
+// interval. The service itself switches the sync, and takes a changed interval, after a successful
+// write.
 class SysConfigService : public QWidget
 {
     Q_OBJECT

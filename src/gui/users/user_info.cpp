@@ -295,18 +295,22 @@ void UserInfo::OnSwitchRow(const QModelIndex& index)
         return;
     }
     std::list<unsigned long long> all;
+    QList<unsigned long long> shown;
     if (scope == PrivilegeRights::kPerDevice) {
         m_ui->oCamera->hide();
         m_ui->oDevice->show();
         m_ui->oDevice->GetAllCameras(all);
         m_ui->oDevice->SetCheckedIds(PrivilegeRights::IdsToCheck(code, m_oUser.m_oPermissionMap, m_bPrivileged, all));
+        m_ui->oDevice->GetCheckedIds(shown);
     } else {
         m_ui->oCamera->show();
         m_ui->oDevice->hide();
         m_ui->oCamera->GetAllCameras(all);
         m_ui->oCamera->SetCheckedCameras(
             PrivilegeRights::IdsToCheck(code, m_oUser.m_oPermissionMap, m_bPrivileged, all));
+        m_ui->oCamera->GetCheckedCameras(shown);
     }
+    m_oShownChecks = QSet<unsigned long long>(shown.begin(), shown.end());
 }
 
 void UserInfo::OnSelCamera()
@@ -332,6 +336,12 @@ void UserInfo::ApplyTreeChecks(const QList<unsigned long long>& checked, const s
     if (m_nCurrentRight < 0) {
         return;
     }
+    // The trees report every click; one that changed no check grants or narrows nothing.
+    const QSet<unsigned long long> now(checked.begin(), checked.end());
+    if (now == m_oShownChecks) {
+        return;
+    }
+    m_oShownChecks = now;
     if (PrivilegeRights::ApplyTreeChecks(m_nCurrentRight, m_oUser.m_oPermissionMap, m_bPrivileged, checked, all)) {
         m_pModel->CheckedCodes().append(m_nCurrentRight);
         m_pModel->Refresh();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <QPair>
+#include <QSet>
 #include <QString>
 
 #include <list>
@@ -60,7 +61,8 @@ public Q_SLOTS:
     void OnSelDevice();
 
 private:
-    // The tree's checks become the current right's resources; without a current right nothing changes.
+    // The tree's checks become the current right's resources; without a current right, or when the
+    // checks are those the tree was shown with (a click on a name), nothing changes.
     void ApplyTreeChecks(const QList<unsigned long long>& checked, const std::list<unsigned long long>& all);
     void Post(int kind, const QString& text) const;
     void FitRightNames();
@@ -76,4 +78,6 @@ private:
     bool m_bPrivileged = false;
     bool m_bEditingSelf = false;
     int m_nCurrentRight = -1;
+    // The ids the shown tree had checked when it was filled for the current right, or last applied.
+    QSet<unsigned long long> m_oShownChecks;
 };

@@ -409,6 +409,24 @@ TEST_F(AlarmRecordFormTest, HistoryActionsUseTheChecksOfThePageShown)
     EXPECT_EQ(TakeMessages(), (QStringList{kSelect, kSelect, kSelect}));
 }
 
+TEST_F(AlarmRecordFormTest, AcknowledgedByTickedWithNoUserChosenNarrowsNothing)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    StoreMany(5);
+    auto page = MakePage();
+    page->ResetTab(AlarmRecordForm::kHistoryTab);
+    ASSERT_EQ(page->GetHistoryModel()->rowCount(), 5);
+    // The list fills only when it opens: ticked, it has no current entry.
+    page->GetUi()->configUserCheckBox->click();
+    ASSERT_EQ(page->GetUi()->configUserCombo->currentIndex(), -1);
+    page->queryBtn_slot();
+    EXPECT_EQ(page->GetHistoryModel()->rowCount(), 5);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+    QString condition = QStringLiteral("unchanged");
+    ASSERT_TRUE(page->BuildCondition(condition));
+    EXPECT_EQ(condition, QString());
+}
+
 TEST_F(AlarmRecordFormTest, DetailsShowTheLowestCheckedRowOfThePage)
 {
     ASSERT_EQ(LoginAdmin(), 0);

@@ -202,8 +202,12 @@ TEST(AlarmHistoryFilter, EachFilterAndTwoTogether)
 
     AlarmHistoryFilter user = Filter();
     user.userOn = true;
+    user.userIndex = 2;
     user.user = QStringLiteral("operator");
     EXPECT_EQ(Condition(user), QStringLiteral("fl_alarm_checkuser = 'operator' "));
+    user.userIndex = -1;  // on without a choice: no part
+    user.user.clear();
+    EXPECT_EQ(Condition(user), QString());
 
     AlarmHistoryFilter recorded = Filter();
     recorded.recordedOn = true;
@@ -238,6 +242,7 @@ TEST(AlarmHistoryFilter, TypedTextStaysALiteral)
     }
     AlarmHistoryFilter user = Filter();
     user.userOn = true;
+    user.userIndex = 0;
     user.user = QStringLiteral("o'hara");
     EXPECT_EQ(Condition(user), QStringLiteral("fl_alarm_checkuser = 'o''hara' "));
 }

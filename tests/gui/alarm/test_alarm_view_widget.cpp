@@ -8,6 +8,7 @@
 #include "gui/common/relayed_event.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
+#include "gui/ptz/video_ptz.h"
 #include "records/api_data_alarm.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
@@ -34,13 +35,14 @@
 
 namespace {
 
-// A recorder of 41 channels on 127.0.30.1.
+// A recorder of 41 channels on 127.0.30.1; the first has PTZ.
 std::string RecorderSimulation()
 {
     std::string channels;
     for (int i = 1; i <= 41; ++i) {
         channels += (i > 1 ? "," : "") + std::string("{\"number\": ") + std::to_string(i) + ", \"name\": \"Ch" +
-                    std::to_string(i) + "\", \"streams\": [{\"w\": 176, \"h\": 144, \"fps\": 10}]}";
+                    std::to_string(i) + "\", \"ptz\": " + (i == 1 ? "true" : "false") +
+                    ", \"streams\": [{\"w\": 176, \"h\": 144, \"fps\": 10}]}";
     }
     return R"({"devices": [{"key": "nvr", "address": "127.0.30.1", "port": 8000, "kind": 101, "class": "NVR",
         "users": [{"name": "admin", "password": "sim-pass", "admin": true}], "channels": [)" +
@@ -176,6 +178,22 @@ TEST(AlarmViewValues, KeysTimesAndDuePanes)
         EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QStringLiteral("2026-03-01 20:00:00")),
                   QStringLiteral("2026-03-02 01:30:00"));
         EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QStringLiteral("not a time")), QString());
+    }
+    {
+        // UTC times whose digits fall in the local clock change still have their local time.
+        const ZoneScope zone("Europe/Berlin");
+        const struct {
+            const char* utc;
+            const char* local;
+        } cases[] = {{"2024-03-31 02:30:00", "2024-03-31 04:30:00"},
+                     {"2024-03-31 00:59:59", "2024-03-31 01:59:59"},
+                     {"2024-10-27 00:30:00", "2024-10-27 02:30:00"},
+                     {"2024-10-27 01:30:00", "2024-10-27 02:30:00"}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QString::fromLatin1(c.utc)), QString::fromLatin1(c.local))
+                << c.utc;
+        }
+        EXPECT_EQ(AlarmViewValues::UtcTextToLocal(QStringLiteral("2024-03-31T02:30:00")), QString());
     }
     const QList<LinkedPaneEntry> panes = {{10, 1, 1}, {30, 2, 1}, {10, 3, 1}};
     EXPECT_EQ(AlarmViewValues::PanesDueAt(panes, 10), (QList<int>{0, 2}));
@@ -367,6 +385,84 @@ TEST_F(AlarmViewTest, PaneZeroStartsSelectedAndTheWindowIsDrawnWhole)
     view.closeWdtSlot();
     EXPECT_FALSE(view.isVisible());
     EXPECT_TRUE(view.GetPlayedCameras().isEmpty()) << "the next alarm replays";
+}
+
+TEST_F(AlarmViewTest, ThePtzPanelFollowsAPaneOnlyForAUserWithRight101ForItsCamera)
+{
+    // The channel with PTZ.
+    unsigned long long camera = 0;
+    for (const unsigned long long id : m_oCameras) {
+        if (Service()->DevGetPtzCap(CCommonUtil::DevIdOfCameraId(id)) != 0) {
+            camera = id;
+        }
+    }
+    ASSERT_NE(camera, 0u);
+    CLinkLiveViewBean link;
+    link.m_nGroupId = m_nGroupId;
+    link.m_nDevId = CCommonUtil::DevIdOfCameraId(camera);
+    link.m_nLiveWnd = 10;
+    ASSERT_EQ(AddUser("viewer", "pw-viewer", 2, {100}), 0);
+    ASSERT_EQ(AddUser("steerer", "pw-steerer", 2, {100, 101}), 0);
+    ASSERT_EQ(LoginAdmin(), 0);
+    std::list<CUserBean> users;
+    ASSERT_EQ(Service()->UserQueryElement(users), 0);
+    for (CUserBean& user : users) {
+        if (user.m_strName == "steerer") {
+            user.m_oPermissionMap[101].m_oResourceList = {camera};
+            ASSERT_EQ(Service()->UserModifyElement(user), 0);
+        }
+    }
+
+    // The alarm screen's panes are restricted and offer no PTZ; on another screen the same page shows
+    // the rule of the right.
+    const struct {
+        int screen;
+        bool withRight;  // whether the panel follows a user with right 101 for the camera
+    } screens[] = {{5, false}, {2, true}};
+    for (const auto& on : screens) {
+        SCOPED_TRACE(on.screen);
+        ASSERT_EQ(LoginAdmin(), 0);
+        AlarmViewWidget view(on.screen);
+        view.resize(1000, 700);
+        view.show();
+        Raise(view, m_nRecorderId, 0x40001, "2026-03-01 08:00:00", {link});
+        VideoPlay* pane = view.GetPane(0);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                VSIM_Advance(10);
+                pane->RefreshPlayStatus();
+                return pane->GetLastPlayState() == VideoPlay::kStateLive;
+            },
+            ScaledBound(10000)));
+        ASSERT_EQ(pane->GetCameraId(), camera);
+        EXPECT_EQ(pane->GetPtzCap() != 0, on.withRight);
+
+        const struct {
+            const char* user;
+            std::string password;
+            bool right;
+        } cases[] = {{"steerer", "pw-steerer", true},
+                     {"viewer", "pw-viewer", false},
+                     {"admin", AdminPassword(), true},
+                     {"steerer", "pw-steerer", true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.user);
+            ASSERT_EQ(LoginAs(c.user, c.password), 0);
+            const bool follows = on.withRight && c.right;
+            view.GetPtz()->hide();
+            view.OnShowPtz(0);
+            EXPECT_EQ(view.GetPtz()->isVisible(), follows);
+            if (follows) {
+                EXPECT_EQ(view.GetPtz()->GetPaneIndex(), 0);
+                EXPECT_EQ(view.GetPtz()->GetCameraId(), camera);
+                EXPECT_EQ(view.GetPtz()->GetWindow(), pane->GetPlayWnd());
+            }
+            // A click on the pane keeps it so.
+            view.SetSelPane(0);
+            EXPECT_EQ(view.GetPtz()->isVisible(), follows);
+        }
+        view.closeWdtSlot();
+    }
 }
 
 TEST_F(AlarmViewTest, FullScreenEscapeAndTheRecordsButton)

@@ -206,9 +206,11 @@ TEST_F(PopAlarmListTest, TheModelKeepsThePaintedRowsUntilTheDelayedRefresh)
 TEST_F(PopAlarmListTest, OtherDeviceEventsChangeNothing)
 {
     PopAlarmList list;
-    int sends = 0;
-    list.GetMailSender()->SetSendFunction([&sends](CEmailLetter&) {
-        ++sends;
+    std::mutex lock;
+    std::vector<std::string> bodies;
+    list.GetMailSender()->SetSendFunction([&](CEmailLetter& letter) {
+        std::lock_guard<std::mutex> hold(lock);
+        bodies.push_back(letter.m_strContent);
         return 0;
     });
     for (const int type : {0, 9, 17}) {
@@ -216,8 +218,14 @@ TEST_F(PopAlarmListTest, OtherDeviceEventsChangeNothing)
         CEventBean event(type, 1, reinterpret_cast<long long>(&trap), -1, -1);
         list.Update(event);
     }
+    // Mails go out in arrival order: once this one is sent, any the others queued went before it.
+    DeliverMail(list, Trap(-1, "2026-03-01 09:30:00"));
+    ASSERT_TRUE(WaitUntil([&] { return list.GetMailSender()->GetSentCount() >= 1; }, ScaledBound(5000)));
     QCoreApplication::processEvents();
-    EXPECT_EQ(list.GetMailSender()->GetSentCount(), 0);
+    EXPECT_EQ(list.GetMailSender()->GetSentCount(), 1);
+    std::lock_guard<std::mutex> hold(lock);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].rfind("Alarm Time: 2026-03-01 09:30:00<br>", 0), 0u) << bodies[0];
     EXPECT_TRUE(list.GetAlarms().isEmpty());
 }
 

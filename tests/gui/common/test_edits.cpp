@@ -4,6 +4,7 @@
 #include "gui/common/vy_mulit_line_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTest>
@@ -17,6 +18,22 @@ QString Finish(VyEdit* edit, const QString& typed)
 {
     edit->setText(typed);
     QTest::keyClick(edit, Qt::Key_Return);
+    return edit->text();
+}
+
+// Types into the emptied box key by key, as the operator does; what it took.
+QString Typed(VyEdit* edit, const QString& keys)
+{
+    edit->clear();
+    QTest::keyClicks(edit, keys);
+    return edit->text();
+}
+
+// Pastes the text where the cursor stands; what the box holds afterwards.
+QString Pasted(VyEdit* edit, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    edit->paste();
     return edit->text();
 }
 
@@ -39,18 +56,29 @@ TEST(VyEditTest, NumberRangeClampsWhenEditingFinishes)
     EXPECT_EQ(edit.toolTip(), QStringLiteral("1 to 65535"));
     EXPECT_EQ(edit.GetType(), VyEdit::TypeNumber);
 
+    EXPECT_EQ(edit.maxLength(), 5);
+
+    // Only digits are taken, at most as many as the maximum has; the range is kept when editing ends.
     const struct {
-        const char* typed;
+        const char* keys;
+        const char* taken;
         const char* result;
     } cases[] = {
-        {"0", "1"},         {"70000", "65535"},
-        {"", "1"},          {"abc", "1"},
-        {"12a", "1"},       {"8080", "8080"},
-        {"65535", "65535"}, {"99999999999999999999999", "65535"},  // too long for 64 bits, still above the maximum
+        {"0", "0", "1"},          {"70000", "70000", "65535"}, {"", "", "1"},
+        {"abc", "", "1"},         {"12a", "12", "12"},         {"80a0", "800", "800"},
+        {"8080", "8080", "8080"}, {"65535", "65535", "65535"}, {"999999999999", "99999", "65535"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Finish(&edit, QString::fromLatin1(c.typed)), QString::fromLatin1(c.result)) << c.typed;
+        EXPECT_EQ(Typed(&edit, QString::fromLatin1(c.keys)), QString::fromLatin1(c.taken)) << c.keys;
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.result)) << c.keys;
     }
+    // A paste with anything but digits is refused whole.
+    edit.setText(QStringLiteral("80"));
+    EXPECT_EQ(Pasted(&edit, QStringLiteral("a0")), QStringLiteral("80"));
+    EXPECT_EQ(Pasted(&edit, QStringLiteral("81")), QStringLiteral("8081"));
+    // A text set by the program is still brought into the range.
+    EXPECT_EQ(Finish(&edit, QStringLiteral("99999999999999999999999")), QStringLiteral("65535"));
 
     ASSERT_EQ(edit.SetNumberRange(16, 1), EditLimits::kOk);
     EXPECT_EQ(Finish(&edit, QStringLiteral("17")), QStringLiteral("16"));
@@ -93,6 +121,27 @@ TEST(VyEditTest, InputTypesSetTipLengthAndEcho)
     // Outside the numeric mode the text is left as typed.
     VyEdit text;
     EXPECT_EQ(Finish(&text, QStringLiteral("abc")), QStringLiteral("abc"));
+}
+
+TEST(VyEditTest, RegisterCodeTakesLettersAndDigitsOnlyOtherTextTypesTakeAnything)
+{
+    VyEdit code;
+    ASSERT_EQ(code.SetType(VyEdit::TypeProductCode, 30, 1), EditLimits::kOk);
+    EXPECT_EQ(Typed(&code, QStringLiteral("AB-c 12_x.9")), QStringLiteral("ABc12x9"));
+    EXPECT_EQ(Typed(&code, Letters(31)), Letters(30));
+    code.clear();
+    EXPECT_EQ(Pasted(&code, QStringLiteral("AB12#")), QString());
+    EXPECT_EQ(Pasted(&code, QStringLiteral("AB12")), QStringLiteral("AB12"));
+
+    // The mail page's boxes take addresses and names with them.
+    VyEdit mail;
+    ASSERT_EQ(mail.SetType(VyEdit::TypeIdentifier, 64, 0), EditLimits::kOk);
+    EXPECT_EQ(Typed(&mail, QStringLiteral("Desk <desk@site.example>")), QStringLiteral("Desk <desk@site.example>"));
+    // A number box given a text type takes any text again.
+    VyEdit changed;
+    ASSERT_EQ(changed.SetNumberRange(99, 1), EditLimits::kOk);
+    ASSERT_EQ(changed.SetType(VyEdit::TypeText, 8, 1), EditLimits::kOk);
+    EXPECT_EQ(Typed(&changed, QStringLiteral("a-1 b")), QStringLiteral("a-1 b"));
 }
 
 TEST(VyEditTest, DeviceAddressHoldsOneTo128Characters)

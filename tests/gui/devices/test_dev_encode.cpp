@@ -220,6 +220,36 @@ TEST_F(DevEncodeTest, OneCheckedDeviceIsEditedConfiguredAndRestarted)
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
 }
 
+TEST_F(DevEncodeTest, AnEditTheServiceRefusesIsShownAndChangesNothing)
+{
+    AddThree();
+    auto page = MakePage();
+    CheckOnly(*page, {m_cam});
+    CDeviceBean before;
+    ASSERT_EQ(Service()->DevGetElement(m_cam, before), 0);
+    // Another device's name: what the service answers to it.
+    CDeviceBean probe = before;
+    probe.m_strName = "Nvr";
+    const int code = Service()->DevModifyElement(probe);
+    ASSERT_NE(code, 0);
+
+    AnswerNextModal([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("devNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("Nvr"));
+        ClickCaption(dialog, QStringLiteral("OK"));
+    });
+    page->on_oModifyEncDevBtn_clicked();
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:") + TxtErrCode::GetInstance()->GetText(code)});
+    CDeviceBean stored;
+    ASSERT_EQ(Service()->DevGetElement(m_cam, stored), 0);
+    EXPECT_EQ(stored.m_strName, "Cam");
+    QCoreApplication::processEvents();
+    const int row = RowOf(*page, m_cam);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->GetDevices().at(row).m_strName, "Cam");
+}
+
 TEST_F(DevEncodeTest, ConfigurationWithoutTheDevicesRightShowsTheRefusalAndOpensNothing)
 {
     AddThree();

@@ -342,9 +342,25 @@ TEST_F(DevEncodeInfoTest, AddToGroupAsksForTheGroupFirst)
         Click(choice, QStringLiteral("OK"));
     });
     Click(&dialog, QStringLiteral("Add to Group..."));
+    EXPECT_TRUE(WaitUntil([&] { return !dialog.IsBusy(); }, 10000));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     CDeviceBean door;
-    EXPECT_TRUE(FindDevice("Door", door));
+    ASSERT_TRUE(FindDevice("Door", door));
+    // Its cameras go to the chosen group once it reports them.
+    int group = -2;
+    ASSERT_EQ(Service()->GetPendingImport(door.m_nDevId, group), 0);
+    EXPECT_EQ(group, hall.m_nGroupId);
+
+    // "Add" leaves the group to the service.
+    DevEncodeInfo plain(&m_oMain);
+    plain.show();
+    FillSingle(plain, QStringLiteral("Porch"), QStringLiteral("10.4.0.2"), QStringLiteral("80"),
+               QStringLiteral("admin"), QStringLiteral("pw"));
+    AddAndWait(plain);
+    CDeviceBean porch;
+    ASSERT_TRUE(FindDevice("Porch", porch));
+    ASSERT_EQ(Service()->GetPendingImport(porch.m_nDevId, group), 0);
+    EXPECT_EQ(group, -1);
 }
 
 TEST_F(DevEncodeInfoTest, LooksWithTheShippedStyle)

@@ -3,6 +3,7 @@
 #include "dialog_test_env.h"
 #include "gui/common/vy_dev_addr.h"
 #include "gui/common/vy_edit.h"
+#include "gui/devices/dev_encode_info.h"
 #include "gui/devices/dev_encode_manage_edit_dlg.h"
 #include "gui/devices/dev_login_store.h"
 #include "records/api_data_device.h"
@@ -165,6 +166,30 @@ TEST_F(DevEncodeManageEditDlgTest, TabGoesFromTheAddressToThePort)
     QTest::keyClick(address, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Edit(dialog, "portEdit"));
     EXPECT_EQ(address->focusPolicy() & Qt::StrongFocus, Qt::StrongFocus);
+}
+
+TEST_F(DevEncodeManageEditDlgTest, BothDeviceDialogsTakeADigitsPortAndAUserOfThirtyTwo)
+{
+    DevEncodeInfo add(&m_oMain);
+    DevEncodeManageEditDlg edit(Device(), &m_oMain);
+    const struct {
+        QWidget* dialog;
+        const char* port;
+        const char* user;
+    } dialogs[] = {{&add, "oPortEdit", "oUserEdit"}, {&edit, "portEdit", "userNameEdit"}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.port);
+        VyEdit* port = d.dialog->findChild<VyEdit*>(d.port);
+        port->clear();
+        QTest::keyClicks(port, QStringLiteral("80a0"));
+        EXPECT_EQ(port->text(), QStringLiteral("800"));
+        QTest::keyClicks(port, QStringLiteral("123"));
+        EXPECT_EQ(port->text(), QStringLiteral("80012"));
+        VyEdit* user = d.dialog->findChild<VyEdit*>(d.user);
+        user->clear();
+        QTest::keyClicks(user, QString(42, QLatin1Char('u')));
+        EXPECT_EQ(user->text(), QString(32, QLatin1Char('u')));
+    }
 }
 
 TEST_F(DevEncodeManageEditDlgTest, LooksWithTheShippedStyle)

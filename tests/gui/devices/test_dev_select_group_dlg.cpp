@@ -92,6 +92,17 @@ protected:
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("addBtn")), Qt::LeftButton);
     }
 
+    int GroupId(const std::string& name) const
+    {
+        std::list<CGroupBean> groups;
+        Service()->GroupQueryElement(groups, 0);
+        for (const CGroupBean& group : groups) {
+            if (group.m_strName == name)
+                return group.m_nGroupId;
+        }
+        return -1;
+    }
+
     int GroupCount() const
     {
         std::list<CGroupBean> groups;
@@ -118,14 +129,7 @@ TEST_F(DevSelectGroupDlgTest, ListsEveryGroupSortedAndGivesTheChosenOne)
     SelectRow(dialog, QStringLiteral("Hall"));
     Click(&dialog, QStringLiteral("OK"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    CGroupBean hall;
-    std::list<CGroupBean> groups;
-    Service()->GroupQueryElement(groups, 0);
-    for (const CGroupBean& group : groups) {
-        if (group.m_strName == "Hall")
-            hall = group;
-    }
-    EXPECT_EQ(dialog.GetGroupId(), hall.m_nGroupId);
+    EXPECT_EQ(dialog.GetGroupId(), GroupId("Hall"));
 
     DevSelectGroupDlg second(&m_oMain);
     second.show();
@@ -146,10 +150,13 @@ TEST_F(DevSelectGroupDlgTest, FilterIgnoresCaseAndAHiddenCurrentRowCounts)
     EXPECT_EQ(Rows(dialog), (QStringList{"Default Group", "Defence", "Hall", "Yard"}));
     Filter(dialog, QStringLiteral("hAl"));
     EXPECT_EQ(Rows(dialog), (QStringList{"[Default Group]", "[Defence]", "Hall", "[Yard]"}));
-    // Yard is hidden but still current.
+    // Yard is hidden but still current: OK gives Yard, not the one row shown.
+    ASSERT_TRUE(Tree(dialog)->currentIndex().isValid());
+    EXPECT_EQ(Tree(dialog)->currentIndex().data().toString(), QStringLiteral("Yard"));
     Click(&dialog, QStringLiteral("OK"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_NE(dialog.GetGroupId(), 0);
+    EXPECT_EQ(dialog.GetGroupId(), GroupId("Yard"));
+    EXPECT_NE(GroupId("Yard"), GroupId("Hall"));
     EXPECT_TRUE(PopMessages().isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "gui/common/gui_settings.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
+#include "gui/common/vy_edit.h"
 #include "gui/common/vy_palette.h"
 #include "gui/discovery/cloud_dev_model_ex.h"
 #include "gui/discovery/cloud_dev_status.h"
@@ -16,6 +17,7 @@
 #include "util/api_util.h"
 
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,17 @@ TEST(DevCloudInfoCheckTest, TheRegisterCodeIsAskedOnlyWhenAdding)
     EXPECT_EQ(DevCloudInfo::Text(DevCloudInfo::kNoRegCode), QStringLiteral("Please enter the register code."));
 }
 
+TEST_F(CloudValuesTest, TheRegisterCodeTakesUpToThirtyLettersAndDigits)
+{
+    DevCloudInfo dialog;
+    VyEdit* code = dialog.findChild<VyEdit*>(QStringLiteral("oRegNumEdit"));
+    QTest::keyClicks(code, QStringLiteral("ab-12 C_d.3"));
+    EXPECT_EQ(code->text(), QStringLiteral("ab12Cd3"));
+    code->clear();
+    QTest::keyClicks(code, QString(31, QLatin1Char('7')));
+    EXPECT_EQ(code->text(), QString(30, QLatin1Char('7')));
+}
+
 TEST_F(CloudValuesTest, TheRememberedLoginKeepsItsPasswordScrambledAndOnlyWithAutoLogin)
 {
     const struct {
@@ -174,6 +187,19 @@ TEST_F(CloudValuesTest, TheRememberedLoginKeepsItsPasswordScrambledAndOnlyWithAu
         EXPECT_EQ(read.user, QStringLiteral("demo"));
         EXPECT_EQ(read.remember, c.remember);
         EXPECT_EQ(read.password, c.stored);
+    }
+    // A password the scrambler cannot keep leaves "Auto Login" off: a silent login without it would fail.
+    {
+        CloudLoginStore::Login login;
+        login.user = "demo";
+        login.password = QStringLiteral("pw\tcloud");
+        login.remember = true;
+        EXPECT_EQ(CloudLoginStore::Save(login), CloudLoginStore::kPasswordNotKept);
+        CloudLoginStore::Login read;
+        ASSERT_EQ(CloudLoginStore::Load(read), CloudLoginStore::kOk);
+        EXPECT_EQ(read.user, QStringLiteral("demo"));
+        EXPECT_FALSE(read.remember);
+        EXPECT_TRUE(read.password.isEmpty());
     }
     // A plain text someone put there is not a password the store gives back.
     std::unique_ptr<QSettings> settings;

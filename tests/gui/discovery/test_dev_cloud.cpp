@@ -16,6 +16,7 @@
 #include "support/vym_picture.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -171,6 +172,20 @@ TEST_F(DevCloudTest, ASuccessfulLoginStoresTheUserAndOnlyWithAutoLoginThePasswor
                   autoLogin ? QString(kCloudPassword) : QString());
     }
     EXPECT_FALSE(ReadFileBytes(AppPath("log/VYM00.log")).contains(kCloudPassword));
+}
+
+TEST_F(DevCloudTest, ALoginThatCannotBeStoredIsSaidAndTheDialogStillCloses)
+{
+    // "config.ini" is a folder: the login succeeds, nothing can be stored.
+    ASSERT_TRUE(QDir().mkpath(AppPath("config.ini")));
+    DevCloudLogin dialog;
+    dialog.show();
+    ClearMessages();
+    LogInThrough(&dialog, kCloudUser, kCloudPassword, true);
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, ScaledBound(10000)));
+    DrainEvents();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:Logged in, but the login could not be saved.")});
 }
 
 TEST_F(DevCloudTest, AWrongPasswordInSwitchAccountThenCancelShowsTheLoggedOutPanel)

@@ -7,6 +7,7 @@
 #include "gui/emap/map_graphics_item.h"
 #include "gui/emap/map_widget.h"
 #include "records/api_data_user.h"
+#include "support/vym_tool_tip.h"
 
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
@@ -95,8 +96,14 @@ TEST_F(EmapItemTest, ItemsCarryTheirRecordsAndShowNamesAsPlainText)
     EXPECT_EQ(Zone()->getType(), MapGraphicsItem::kHotzone);
     EXPECT_EQ(Zone()->pos(), QPointF(-200, -100));
     EXPECT_EQ(Spot()->boundingRect(), QRectF(0, 0, 110, 70));
-    Spot()->setItemName(QStringLiteral("<b>Gate</b> & co"));
-    EXPECT_EQ(Spot()->toolTip(), QStringLiteral("&lt;b&gt;Gate&lt;/b&gt; &amp; co"));
+    // Names show as typed, whether they look like markup, entities or neither.
+    for (const char* name : {"R&D gate", "<b>Gate</b> & co", "a &lt; b", "Gate  2"}) {
+        const QString typed = QString::fromLatin1(name);
+        Spot()->setItemName(typed);
+        EXPECT_EQ(ShownToolTip(Spot()->toolTip()), typed) << name;
+        Zone()->renameItem(typed);
+        EXPECT_EQ(ShownToolTip(Zone()->toolTip()), typed) << name;
+    }
     // A colour number without an entry draws black.
     EXPECT_FALSE(MapGraphicsItem::ColorOf(-1).isValid());
     EXPECT_EQ(MapGraphicsItem::ColorOf(4), QColor(Qt::blue));

@@ -8,6 +8,7 @@
 #include "gui/common/tree_model.h"
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
+#include "gui/common/txt_err_code.h"
 #include "gui/emap/map_chosen.h"
 #include "gui/emap/map_graphics_item.h"
 #include "gui/emap/map_tree_wdt.h"
@@ -94,6 +95,14 @@ protected:
     {
         m_pView->backParentMapSlot(mapId);
         ASSERT_EQ(m_pView->currentMapId(), mapId);
+    }
+    // The map "Site" with a hot spot of Gate, shown with its item.
+    void ShowSiteWithGate(int* site, int* gate)
+    {
+        *site = AddMap("Site", 0);
+        *gate = AddSpot(*site, m_ullGate);
+        ASSERT_NO_FATAL_FAILURE(Show(*site));
+        ASSERT_NE(Spot(*gate), nullptr);
     }
     // The map dialog as the operator fills it: a chosen picture, a name, OK.
     void Submit(const QString& name, const QString& picture)
@@ -571,6 +580,67 @@ TEST_F(MapViewOpsTest, GroupDropsStepInNameOrderAndPlaceADeviceOnce)
     EXPECT_EQ(xs, (QList<int>{100, 50}));
 }
 
+TEST_F(MapViewOpsTest, NoDropIsPlacedWhileTheMapsHotSpotsCannotBeRead)
+{
+    ASSERT_NO_FATAL_FAILURE(AddTrio());
+    const int site = AddMap("Site", 0, QSize(640, 480));
+    const int gate = AddSpot(site, m_ullGate);
+    Show(site);
+    ASSERT_NE(Spot(gate), nullptr);
+    // Its record goes past the view: the item stays and cannot be read.
+    ASSERT_EQ(Service()->HotspotDelElement(gate), 0);
+    CHotspotBean gone;
+    const int unreadable = Service()->HotspotGetElement(gate, gone);
+    ASSERT_NE(unreadable, 0);
+    ClearPops();
+    const struct {
+        const char* what;
+        int nodeType;
+        QVariant id;
+    } drops[] = {{"camera", 1, QVariant(m_ullAlpha)}, {"group", 0, QVariant(m_nTrio)}};
+    for (const auto& d : drops) {
+        DropAt(QPointF(-100, 20), d.nodeType, d.id);
+        EXPECT_EQ(m_pView->spotItems().size(), 1) << d.what;
+        EXPECT_EQ(PopTexts(), QStringList{TxtErrCode::GetInstance()->GetText(unreadable)}) << d.what;
+        ClearPops();
+    }
+    std::list<CHotspotBean> spots;
+    ASSERT_EQ(Service()->HotspotQueryElement(spots), 0);
+    EXPECT_TRUE(spots.empty());
+}
+
+TEST_F(MapViewOpsTest, DeletingAHotSpotTakesItsItemAndRecordAfterYes)
+{
+    int site = -1;
+    int gate = -1;
+    ASSERT_NO_FATAL_FAILURE(ShowSiteWithGate(&site, &gate));
+    CHotspotBean spot;
+
+    // "No" keeps it.
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->reject(); });
+    m_pView->onDelGrapItem(Spot(gate));
+    ASSERT_NE(Spot(gate), nullptr);
+    EXPECT_EQ(Service()->HotspotGetElement(gate, spot), 0);
+
+    // From its own menu, after "Yes".
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    m_pView->onDelGrapItem(Spot(gate));
+    EXPECT_EQ(Spot(gate), nullptr);
+    EXPECT_NE(Service()->HotspotGetElement(gate, spot), 0);
+
+    // The tool button takes the selected one.
+    const int again = AddSpot(site, m_ullGate);
+    m_pView->loadMapItems();
+    ASSERT_NE(Spot(again), nullptr);
+    Spot(again)->setSelected(true);
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    m_pView->onDelSpotClick();
+    EXPECT_EQ(Spot(again), nullptr);
+    EXPECT_NE(Service()->HotspotGetElement(again, spot), 0);
+    EXPECT_TRUE(m_pView->spotItems().isEmpty());
+    EXPECT_TRUE(PopTexts().isEmpty());
+}
+
 TEST_F(MapViewOpsTest, TheCameraTreeDragsOntoTheMap)
 {
     const int site = AddMap("Site", 0, QSize(640, 480));
@@ -671,10 +741,9 @@ TEST_F(MapViewOpsTest, AlarmMarksFollowTheServiceInViewModeOnly)
 
 TEST_F(MapViewOpsTest, CameraRenamedAndRemovedInItsGroupAlsoWhileTheDeleteQuestionIsOpen)
 {
-    const int site = AddMap("Site", 0);
-    const int gate = AddSpot(site, m_ullGate);
-    Show(site);
-    ASSERT_NE(Spot(gate), nullptr);
+    int site = -1;
+    int gate = -1;
+    ASSERT_NO_FATAL_FAILURE(ShowSiteWithGate(&site, &gate));
 
     CCameraBean renamed;
     ASSERT_EQ(Service()->GroupGetCamera(m_ullGate, renamed), 0);

@@ -13,6 +13,7 @@
 #include "linkage_test_env.h"
 #include "records/api_data_alarm.h"
 #include "records/api_data_user.h"
+#include "support/vym_tool_tip.h"
 #include "vodrel_sim.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -280,6 +283,28 @@ TEST_F(LinkCfgTest, ARowWithoutActionIsReportedAndNothingIsStored)
     EXPECT_EQ(PopTexts().last(), QStringLiteral("Please select the alarm-triggered action in row 2."));
     EXPECT_EQ(LastKind(), 0);
     EXPECT_EQ(Stored(m_nRecorder, kOnline), LiveLink(m_nLobby, 10, 0));
+}
+
+TEST_F(LinkCfgTest, NamesInTheTableShowAsTypedInTheirToolTips)
+{
+    const std::string gateName = "R&D <b>Gate</b>";
+    for (const auto& renamed :
+         {std::make_pair(m_nGate, gateName), std::make_pair(m_nRecorder, std::string("<i>NVR</i>"))}) {
+        CDeviceBean device;
+        ASSERT_EQ(Service()->DevGetElement(renamed.first, device), 0);
+        device.m_strName = renamed.second;
+        ASSERT_EQ(Service()->DevModifyElement(device), 0);
+    }
+    AlarmConfigLinkCfg editor;
+    QTableWidget* table = editor.GetTable();
+    table->setRowCount(1);
+    editor.AddLinkRow(0, m_nGate);
+    ASSERT_NE(table->item(0, AlarmConfigLinkCfg::kColCamera), nullptr);
+    EXPECT_EQ(ShownToolTip(table->item(0, AlarmConfigLinkCfg::kColCamera)->toolTip()),
+              QString::fromStdString(gateName));
+    const QTableWidgetItem* storage = table->item(0, AlarmConfigLinkCfg::kColStorage);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(ShownToolTip(storage->toolTip()), storage->text());
 }
 
 TEST_F(LinkCfgTest, ChangingTheTypeAsksAboutEditsAndAnEmptyNewRowIsNoChange)

@@ -11,6 +11,7 @@
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
 #include "support/vym_picture.h"
+#include "support/vym_tool_tip.h"
 #include "video_play_test_env.h"
 #include "vodrel_sim.h"
 
@@ -55,7 +56,7 @@ Shown Read(VideoPlay& pane)
     auto* instant = pane.GetStatusOverlay()->findChild<QLabel*>(QStringLiteral("InstantPlayback"));
     return Shown{pane.IsIdle(),
                  pane.GetFrameWidget()->isVisibleTo(&pane) && !pane.GetNoVideoWidget()->isVisibleTo(&pane),
-                 pane.toolTip(),
+                 ShownToolTip(pane.toolTip()),
                  PaneButton(pane, "Resume1")->isVisibleTo(ctrl),
                  PaneButton(pane, "Pause1")->isVisibleTo(ctrl),
                  PaneButton(pane, "Stop")->isVisibleTo(ctrl),
@@ -452,10 +453,10 @@ TEST_F(VideoPlayTest, CameraNamesShowTheirMarkupAsText)
     named.m_strName = name;
     ASSERT_EQ(Svc()->GroupSetCamera(m_ullGate, named), 0);
 
-    // The tool tip of a live pane escapes the name, since tool tips take rich text.
+    // The tool tip of a live pane shows the name as typed, although tool tips take rich text.
     auto live = MakePane(true, 0, 0);
     ASSERT_TRUE(PlayLive(*live, m_ullGate));
-    EXPECT_EQ(live->toolTip(), QStringLiteral("&lt;b&gt;Gate&lt;/b&gt; &amp; &lt;i&gt;1&lt;/i&gt;"));
+    EXPECT_EQ(ShownToolTip(live->toolTip()), QString::fromStdString(name));
 
     // An idle playback pane's caption shows the name as typed.
     auto playback = MakePane(false, 1, 0);

@@ -131,11 +131,23 @@ TEST_F(SettingsDlgTest, OpensOnTheAskedPageOrTheFirst)
 {
     const struct {
         int asked, shown;
-    } cases[] = {{9, 9}, {10, 10}, {1, 1}, {11, 0}, {-1, 0}, {100, 0}};
+        const char* page;  // the class of the page on view
+    } cases[] = {{9, 9, "SysConfigMail"},   {10, 10, "SysConfigMaterial"}, {1, 1, "SysConfigAudio"},
+                 {0, 0, "SysConfigVideo"},  {11, 0, "SysConfigVideo"},     {-1, 0, "SysConfigVideo"},
+                 {100, 0, "SysConfigVideo"}};
     for (const auto& c : cases) {
         SysConfigDlg dlg(c.asked, &m_frame);
+        dlg.show();
         EXPECT_EQ(dlg.GetPage(), c.shown) << c.asked;
-        EXPECT_TRUE(Tree(dlg)->selectedItems().isEmpty());
+        QWidget* shown = Stack(dlg)->currentWidget();
+        ASSERT_NE(shown, nullptr) << c.asked;
+        EXPECT_STREQ(shown->metaObject()->className(), c.page) << c.asked;
+        EXPECT_TRUE(shown->isVisible()) << c.asked;
+        for (int i = 0; i < Stack(dlg)->count(); ++i) {
+            EXPECT_EQ(Stack(dlg)->widget(i)->isVisible(), i == c.shown) << c.asked << " page " << i;
+        }
+        EXPECT_TRUE(Tree(dlg)->selectedItems().isEmpty()) << c.asked;
+        dlg.close();
     }
 }
 

@@ -212,7 +212,7 @@ TEST_F(SettingsPageRulesTest, ChosenSoundsAreCopiedBesideTheRowsSound)
     EXPECT_EQ(played, (QStringList{QStringLiteral("/x/other.wav"), QString()}));
 }
 
-TEST_F(SettingsPageRulesTest, TimeSyncFollowsWritesAndARunningSyncKeepsItsPeriod)
+TEST_F(SettingsPageRulesTest, TimeSyncFollowsWritesAndAnIntervalChangedWhileItRunsAppliesAtTheSave)
 {
     SysConfigService page;
     EXPECT_FALSE(Check(&page, 0)->isChecked());
@@ -228,11 +228,11 @@ TEST_F(SettingsPageRulesTest, TimeSyncFollowsWritesAndARunningSyncKeepsItsPeriod
     EXPECT_EQ(Snapshot(201), "1|5");
     EXPECT_EQ(SyncPeriod(), 300000);
 
-    // Changed while it runs: stored, the running period stays.
+    // Changed while it runs: stored and running with it at once.
     Pick(Combo(&page, 0), 1);
     EXPECT_EQ(page.Save(), 0);
     EXPECT_EQ(Snapshot(201), "1|15");
-    EXPECT_EQ(SyncPeriod(), 300000);
+    EXPECT_EQ(SyncPeriod(), 900000);
 
     Check(&page, 0)->click();
     EXPECT_EQ(page.Save(), 0);

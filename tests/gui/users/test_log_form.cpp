@@ -189,6 +189,37 @@ TEST_F(LogFormTest, TypedTextsMatchLiterallyAndAnOperatorSeesOnlyHisRows)
     EXPECT_TRUE(TakeMessages().isEmpty());
 }
 
+TEST_F(LogFormTest, ShowingThePageAgainUnticksEveryFilterAndReadsAnew)
+{
+    WriteLog(kTypeOperation, kModuleDevice, "admin", 0, 9, "cam", "1");
+    ASSERT_EQ(LoginAdmin(), 0);
+    const auto page = MakePage();
+    Query(*page, QStringLiteral("nobody"), QStringLiteral("cam"));
+    const char* const boxes[] = {"userCheckBox", "subjectCheckBox", "devNameCheckBox",
+                                 "OpCheckBox",   "ResultCheckBox",  "timeCheckBox"};
+    for (const char* box : boxes) {
+        page->findChild<QCheckBox*>(QString::fromLatin1(box))->setChecked(true);
+    }
+    page->on_queryBtn_clicked();
+    ASSERT_TRUE(page->Rows().isEmpty());
+
+    page->hide();
+    WriteLog(kTypeOperation, kModuleDevice, "admin", 0, 9, "written while hidden", "1");
+    page->show();
+    for (const char* box : boxes) {
+        EXPECT_FALSE(page->findChild<QCheckBox*>(QString::fromLatin1(box))->isChecked()) << box;
+    }
+    // What was typed stays; only the boxes decide.
+    EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("editUser"))->text(), QStringLiteral("nobody"));
+    EXPECT_EQ(static_cast<unsigned>(page->Rows().size()), std::min(CountLog(), 20u));
+    bool hiddenRowShown = false;
+    for (const CLogBean& row : page->Rows()) {
+        hiddenRowShown = hiddenRowShown || row.m_strDevName == "written while hidden";
+    }
+    EXPECT_TRUE(hiddenRowShown);
+    EXPECT_TRUE(TakeMessages().isEmpty());
+}
+
 TEST_F(LogFormTest, AnAdministratorSeesHisOwnAndEveryOperatorsRowsNamesQuotedOrNot)
 {
     ASSERT_EQ(AddUser("adm", "pw-adm", 1, {1000}), 0);

@@ -3,6 +3,7 @@
 // table's clicks, header and trees.
 #include "api/api_service.h"
 #include "gui/common/group_panel.h"
+#include "gui/common/tree_view_ex.h"
 #include "gui/devices/device_panel.h"
 #include "gui/users/privilege_model.h"
 #include "gui/users/privilege_view.h"
@@ -45,6 +46,13 @@ protected:
         return CUserBean();
     }
     bool Exists(const std::string& name) { return Stored(name).m_nUserId >= 0; }
+    // The administrator logged in and the stand-in recorder's channel 1 imported as "Gate".
+    void LoginWithGate(unsigned long long* gate)
+    {
+        ASSERT_EQ(LoginAdmin(), 0);
+        int group = -1;
+        ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", *gate, group));
+    }
 
     // The editor for this user (null: add), shown at its form's size.
     std::unique_ptr<UserInfo> Open(CUserBean* user)
@@ -405,9 +413,7 @@ TEST_F(UserInfoTest, RowsShowTheirTreeAndGlobalRowsNone)
 TEST_F(UserInfoTest, PerCameraRightsAreStoredAsExclusionsOrGrantsAndTheServiceAnswersByThem)
 {
     unsigned long long gate = 0;
-    int group = -1;
-    ASSERT_EQ(LoginAdmin(), 0);
-    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, group));
+    ASSERT_NO_FATAL_FAILURE(LoginWithGate(&gate));
 
     // Level 1: every row and every camera checked; two unchecked become exclusions.
     unsigned long long second = 0;
@@ -471,12 +477,47 @@ TEST_F(UserInfoTest, PerCameraRightsAreStoredAsExclusionsOrGrantsAndTheServiceAn
     }
 }
 
+TEST_F(UserInfoTest, AClickInATreeThatChangesNoCheckChangesNoRight)
+{
+    unsigned long long gate = 0;
+    ASSERT_NO_FATAL_FAILURE(LoginWithGate(&gate));
+    const auto dialog = Open(nullptr);
+    Levels(*dialog)->setCurrentIndex(Levels(*dialog)->findData(UserRules::kOperator));
+    ClickRow(*dialog, 101);
+    ASSERT_TRUE(Cameras(*dialog)->isVisible());
+    // A click on a camera's name: the tree reports it, no check changed.
+    TreeViewEx* tree = Cameras(*dialog)->GetTreeView();
+    tree->expandAll();
+    QModelIndex camera;
+    for (int row = 0; row < tree->model()->rowCount() && !camera.isValid(); ++row) {
+        const QModelIndex top = tree->model()->index(row, 0);
+        if (tree->model()->rowCount(top) > 0) {
+            camera = tree->model()->index(0, 0, top);
+        }
+    }
+    ASSERT_TRUE(camera.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(camera).center());
+    QList<unsigned long long> checked;
+    Cameras(*dialog)->GetCheckedCameras(checked);
+    ASSERT_TRUE(checked.isEmpty());
+    EXPECT_FALSE(RowChecked(*dialog, 101));
+    EXPECT_EQ(dialog->User().m_oPermissionMap.count(101), 0U);
+
+    // Held everywhere at level 1: a click keeps the right without exclusions.
+    Levels(*dialog)->setCurrentIndex(Levels(*dialog)->findData(1));
+    ClickRow(*dialog, 100);
+    const std::list<unsigned long long> none;
+    Q_EMIT Cameras(*dialog)->tree_clicked();
+    EXPECT_EQ(dialog->User().m_oPermissionMap.at(100).m_oResourceList, none);
+    // A changed check still applies.
+    CheckCameras(*dialog, {gate});
+    EXPECT_EQ(dialog->User().m_oPermissionMap.at(100).m_oResourceList.size(), AllCameras(*dialog).size() - 1);
+}
+
 TEST_F(UserInfoTest, PerDeviceRightsFollowTheDeviceTree)
 {
-    ASSERT_EQ(LoginAdmin(), 0);
     unsigned long long gate = 0;
-    int group = -1;
-    ASSERT_NO_FATAL_FAILURE(AddRecorderChannel("127.0.30.1", "Gate", gate, group));
+    ASSERT_NO_FATAL_FAILURE(LoginWithGate(&gate));
     const auto dialog = Open(nullptr);
     ClickRow(*dialog, 700);
     ASSERT_TRUE(Devices(*dialog)->isVisible());

@@ -399,11 +399,25 @@ TEST_F(FacadeConfigTest, TimeSyncFollowsTheSavedServiceSettings)
     EXPECT_EQ(timers->Count(), before + 1);
     m_pService->Run(id, 0);
 
+    // A new interval saved while it runs is its period from the save on, still one timer.
+    const auto period = [&] {
+        CTimerBean timer;
+        long long firstDelay = 0;
+        EXPECT_EQ(timers->GetTimer(m_pService->GetSyncTimeTimerId(), timer, firstDelay), 0);
+        return timer.m_nPeriod;
+    };
+    EXPECT_EQ(period(), 300000);
+    service.m_nSyncTime = 10;
+    ASSERT_EQ(m_pService->SetSysConfig(201, &service), 0);
+    EXPECT_EQ(period(), 600000);
+    EXPECT_EQ(timers->Count(), before + 1);
+    const int changed = m_pService->GetSyncTimeTimerId();
+
     // A failed save does not switch it off.
     BlockSaving();
     service.m_nAutoSyncTime = 0;
     EXPECT_EQ(m_pService->SetSysConfig(201, &service), 6);
-    EXPECT_EQ(m_pService->GetSyncTimeTimerId(), id);
+    EXPECT_EQ(m_pService->GetSyncTimeTimerId(), changed);
 
     ASSERT_TRUE(QDir().rmdir(AppPath("Config.xml")));
     ASSERT_EQ(m_pService->SetSysConfig(201, &service), 0);
