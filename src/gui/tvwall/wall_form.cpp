@@ -24,6 +24,7 @@
 #include "ui_wall_play_ctrl.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -402,8 +403,11 @@ void WallForm::OnSearchRecord()
     if (camera == WallPane::kNoCamera) {
         return;
     }
+    // The dialog runs an event loop: a wall event may rebuild the screen (deleting the pane) or give
+    // the pane another camera before it returns.
+    const QPointer<WallPane> asked(pane);
     WallQueryRecord dialog(camera, this);
-    if (dialog.exec() != 1) {
+    if (dialog.exec() != 1 || asked.isNull() || asked->GetCamera() != camera) {
         return;
     }
     m_ui->oPlayPanel->SetSpeed(static_cast<int>(WallPane::kNormalSpeed));

@@ -21,18 +21,22 @@
 #include "gui/tvwall/wall_wnd.h"
 #include "records/api_data_event.h"
 #include "records/api_data_misc.h"
+#include "records/api_data_record.h"
 #include "support/vym_picture.h"
 #include "support/vym_test_env.h"
 #include "ui_wall_form.h"
 #include "ui_wall_info.h"
 
+#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -82,6 +86,48 @@ protected:
         WallForm* page = m_pPage.get();
         std::thread sender([page, event] { page->Update(event); });
         sender.join();
+    }
+
+    // Wall 3 of one screen, active in operation mode, its pane selected and given the camera by a
+    // sequence step (the one way a pane gets a camera in this release).
+    WallPane* SelectedPaneWithCamera(unsigned long long camera)
+    {
+        m_pPage->on_btnOper_clicked();
+        WallWnd* wall = m_pPage->AddWallWnd(Wall(3, 1, 1));
+        Settle();
+        auto* area = m_pPage->findChild<QMdiArea*>();
+        area->setActiveSubWindow(area->subWindowList().value(0));
+        WallPane* pane = wall->GetScreen(0, 0)->GetPanes().value(0);
+        if (pane == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(pane, Qt::LeftButton);
+        GiveCamera(3, camera);
+        return pane;
+    }
+
+    void GiveCamera(int wallId, unsigned long long camera)
+    {
+        CTvwallSeqDisplayEventBean step;
+        step.m_nWallId = wallId;
+        step.m_nScreenId = 0;
+        step.m_nPaneIndex = 0;
+        step.m_nCameraHigh = static_cast<int>(camera >> 32);
+        step.m_nCameraLow = static_cast<int>(camera & 0xFFFFFFFFULL);
+        step.m_nValue = 1;
+        m_pPage->Update(CEventBean(31, wallId, static_cast<long long>(reinterpret_cast<quintptr>(&step)), 0, 0));
+        Drain();
+    }
+
+    // Chooses a moment before the end of the day's last segment in the record query and confirms it.
+    static void ChooseAndConfirm(WallQueryRecord* query)
+    {
+        int last = 0;
+        for (const CRecordBean& record : query->GetRecords()) {
+            last = std::max(last, record.m_nEndTime);
+        }
+        query->GetTimeEdit()->setDateTime(QDateTime::fromTime_t(static_cast<uint>(last - 60)));
+        query->on_btnOK_clicked();
     }
 
     std::unique_ptr<WallForm> m_pPage;
@@ -441,4 +487,75 @@ TEST_F(WallFormTest, DeletingAWallAsksAndKeepsItWhenRefused)
     m_pPage->on_btnDel_clicked();
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(Texts(), QStringList{kNotSupported});
+}
+
+TEST_F(WallFormTest, TheRecordQueryPlaysTheChosenMomentOnThePaneThatAsked)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long camera = 0;
+    int group = 0;
+    AddRecorderChannel("127.0.30.1", "Gate", camera, group);
+    Build();
+    WallPane* pane = SelectedPaneWithCamera(camera);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetCamera(), camera);
+    ClearMessages();
+    m_pPage->GetForm()->oPlayPanel->SetSpeed(11);
+
+    bool accepted = false;
+    AnswerNextModal([&accepted](QWidget* dialog) {
+        auto* query = qobject_cast<WallQueryRecord*>(dialog);
+        ASSERT_NE(query, nullptr);
+        ASSERT_FALSE(query->GetRecords().empty()) << "the stand-in records every hour";
+        ChooseAndConfirm(query);
+        accepted = query->result() == QDialog::Accepted;
+    });
+    m_pPage->OnSearchRecord();
+    ASSERT_TRUE(accepted);
+    // The pane asked the service to play the recordings (refused here), then the bar read the pane
+    // again: its interval and speed, each refused alike.
+    EXPECT_EQ(Texts(), (QStringList{kNotSupported, kNotSupported, kNotSupported}));
+    EXPECT_EQ(m_pPage->GetForm()->oPlayPanel->GetSpeed(), WallPane::kNormalSpeed);
+    EXPECT_EQ(pane->GetCamera(), camera);
+}
+
+TEST_F(WallFormTest, ARecordQueryWhosePaneChangedMeanwhilePlaysNothing)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long camera = 0;
+    int group = 0;
+    AddRecorderChannel("127.0.30.1", "Gate", camera, group);
+    Build();
+    // While the dialog is open, the wall is rebuilt (its pane deleted) or the pane takes another camera.
+    const std::vector<std::pair<const char*, std::function<void()>>> meanwhile = {
+        {"wall rebuilt",
+         [this] {
+             m_pPage->Update(CEventBean(18, 3, 0, 0, 0));
+             Drain();
+             Settle();
+         }},
+        {"other camera", [this, camera] { GiveCamera(3, camera + 1); }},
+    };
+    for (const auto& change : meanwhile) {
+        SCOPED_TRACE(change.first);
+        QPointer<WallPane> pane = SelectedPaneWithCamera(camera);
+        ASSERT_FALSE(pane.isNull());
+        ClearMessages();
+        bool accepted = false;
+        AnswerNextModal([&change, &accepted](QWidget* dialog) {
+            auto* query = qobject_cast<WallQueryRecord*>(dialog);
+            ASSERT_NE(query, nullptr);
+            change.second();
+            ChooseAndConfirm(query);
+            accepted = query->result() == QDialog::Accepted;
+        });
+        m_pPage->OnSearchRecord();
+        ASSERT_TRUE(accepted);
+        EXPECT_TRUE(Texts().isEmpty()) << "nothing was asked to play";
+        ClearMessages();
+        for (QMdiSubWindow* sub : m_pPage->findChild<QMdiArea*>()->subWindowList()) {
+            delete sub;
+        }
+        Settle();
+    }
 }

@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -401,6 +402,25 @@ TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
     QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(10, 10));
     QCoreApplication::sendEvent(&config, &none);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(WallWindowTest, AStreamMenuOutlivesItsPane)
+{
+    // The screen rebuilds its panes (as a wall event does) while the pane's stream menu is open.
+    WallScreen* screen = AddWall(Wall(1, 1), false)->GetWallWnd()->GetScreen(0, 0);
+    QPointer<WallPane> pane = FirstPane(screen);
+    ASSERT_FALSE(pane.isNull());
+    pane->SetSeqState(true);
+    MenuWatch watch([screen](QMenu* menu, const QStringList&) {
+        screen->SetLayout(0, true, false);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QCoreApplication::sendEvent(pane.data(), &event);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_TRUE(pane.isNull());
+    EXPECT_EQ(screen->GetPanes().size(), 1);
+    EXPECT_TRUE(PopMessages().isEmpty());
 }
 
 TEST_F(WallWindowTest, TheSubWindowMovesResizesAndMaximisesByItsEdges)
