@@ -505,10 +505,13 @@ void WallForm::OnScreen()
     if (wall == nullptr) {
         return;
     }
+    // A screen whose window count could not be read has nothing to choose from.
     int count = 0;
-    if (wall->GetScreenNum(&count)) {
-        m_pLayout->SetMaxWindows(count);
+    if (!wall->GetScreenNum(&count)) {
+        m_pLayout->hide();
+        return;
     }
+    m_pLayout->SetMaxWindows(count);
     if (m_pLayout->isHidden()) {
         const QPoint at = m_ui->oPlayPanel->mapToGlobal(m_ui->oPlayPanel->GetLayoutButtonPos());
         m_pLayout->move(at.x(), at.y() - m_pLayout->height());

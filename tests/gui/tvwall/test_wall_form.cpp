@@ -310,10 +310,12 @@ TEST_F(WallFormTest, AWallWindowOfThePageRefusesCamerasOnUnboundScreens)
     m_pPage->OnPause();
     EXPECT_EQ(Texts().first(), kNotSupported);
     ClearMessages();
-    // The layout button: the screen has no channel.
+    // The layout button: the screen has no channel, so no window count and no chooser; one left
+    // open from before goes.
     m_pPage->OnScreen();
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:Please bind a channel first.")});
-    EXPECT_FALSE(m_pPage->GetLayoutChooser()->isHidden());
+    EXPECT_TRUE(m_pPage->GetLayoutChooser()->isHidden());
+    m_pPage->GetLayoutChooser()->show();
     m_pPage->OnScreen();
     EXPECT_TRUE(m_pPage->GetLayoutChooser()->isHidden());
     ClearMessages();
