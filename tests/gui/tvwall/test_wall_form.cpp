@@ -26,6 +26,7 @@
 #include "support/vym_test_env.h"
 #include "ui_wall_form.h"
 #include "ui_wall_info.h"
+#include "ui_wall_play_ctrl.h"
 
 #include <QDateTime>
 #include <QMdiArea>
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -289,8 +291,16 @@ TEST_F(WallFormTest, AWallWindowOfThePageRefusesCamerasOnUnboundScreens)
     EXPECT_EQ(pane->GetLabelText(), QStringLiteral("No bound channel"));
     QTest::mouseClick(pane, Qt::LeftButton);
     EXPECT_EQ(m_pPage->GetSelectedPane(false), pane);
-    // Bar for an idle pane without camera: live and query shown but off.
-    Ui::WallForm* ui = m_pPage->GetForm();
+    // Bar for an idle pane without camera: live and query shown but off, nothing else.
+    Ui::WallPlayCtrl* bar = m_pPage->GetForm()->oPlayPanel->m_ui;
+    for (QPushButton* button : {bar->btnLive, bar->btnRec}) {
+        EXPECT_FALSE(button->isHidden()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{bar->btnStop, bar->btnPause, bar->btnResume, bar->btnPrev,
+                                                            bar->btnNext, bar->btnInterval, bar->PlaybackSpeed}) {
+        EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
+    }
     ClearMessages();
 
     // Play and playback bind first; the refusal ends them: no play request, no record query.
@@ -322,7 +332,6 @@ TEST_F(WallFormTest, AWallWindowOfThePageRefusesCamerasOnUnboundScreens)
     // The alarm channel needs a bound screen.
     m_pPage->OnSetAlarmChn();
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:Please bind a channel first.")});
-    (void)ui;
 }
 
 TEST_F(WallFormTest, EventsFromAnotherThreadReachThePageAsCopies)

@@ -371,10 +371,17 @@ TEST_F(WallWindowTest, AGroupDroppedUnbindsThePanesFirst)
 
 TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
 {
+    // A menu that should not come up is closed by its watch, which remembers it.
+    auto noMenu = [](QWidget* pane) {
+        MenuWatch watch([](QMenu* menu, const QStringList&) { menu->close(); });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QCoreApplication::sendEvent(pane, &event);
+        QCoreApplication::processEvents();
+        return !watch.Seen();
+    };
     WallPane pane(3, 0, 0, false, true);
     pane.show();
-    QContextMenuEvent idle(QContextMenuEvent::Mouse, QPoint(10, 10));
-    QCoreApplication::sendEvent(&pane, &idle);  // idle: no menu, nothing to wait for
+    EXPECT_TRUE(noMenu(&pane)) << "an idle pane has no stream to choose";
 
     pane.SetSeqState(true);
     QStringList seen;
@@ -399,9 +406,8 @@ TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
 
     WallPane config(3, 0, 0, true, true);
     config.SetSeqState(true);
-    QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(10, 10));
-    QCoreApplication::sendEvent(&config, &none);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    config.show();
+    EXPECT_TRUE(noMenu(&config)) << "configuration mode offers no streams";
 }
 
 TEST_F(WallWindowTest, AStreamMenuOutlivesItsPane)
