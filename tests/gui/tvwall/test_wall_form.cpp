@@ -570,3 +570,33 @@ TEST_F(WallFormTest, ARecordQueryWhosePaneChangedMeanwhilePlaysNothing)
         Settle();
     }
 }
+
+TEST_F(WallFormTest, ThePreviewLeavesThePlayBarsButtonsInSight)
+{
+    UseShippedLook();
+    Build();
+    m_pPage->on_btnOper_clicked();
+    m_pPage->AddWallWnd(Wall(3, 2, 2));
+    Ui::WallPlayCtrl* bar = m_pPage->GetForm()->oPlayPanel->m_ui;
+    PreviewPanel* preview = m_pPage->GetPreviewPanel();
+    for (const QSize& size : {QSize(800, 600), QSize(1120, 640), QSize(1400, 484)}) {
+        for (const bool expanded : {true, false}) {
+            m_pPage->resize(size);
+            preview->SetExpanded(expanded);
+            Settle();
+            const std::string where = std::to_string(size.width()) + (expanded ? " expanded" : " collapsed");
+            for (QPushButton* button : {bar->btnLive, bar->btnRec, bar->btnScreenLayout}) {
+                ASSERT_FALSE(button->isHidden());
+                const QRect at(button->mapTo(m_pPage.get(), QPoint(0, 0)), button->size());
+                EXPECT_FALSE(preview->geometry().intersects(at)) << where << " " << button->toolTip().toStdString();
+            }
+            // Still in the lower right corner, 6 pixels from the right edge.
+            EXPECT_EQ(preview->geometry().right(), size.width() - 1 - 6) << where;
+            EXPECT_GE(preview->y(), 0) << where;
+        }
+    }
+    m_pPage->resize(800, 600);
+    preview->SetExpanded(true);
+    Settle();
+    EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall-operation-800"))));
+}
