@@ -90,6 +90,18 @@ protected:
         sender.join();
     }
 
+    // The administrator in, the stand-in recorder's channel as camera "Gate" of a group, the page
+    // built: the camera's id.
+    unsigned long long BuildWithCamera()
+    {
+        EXPECT_EQ(LoginAdmin(), 0);
+        unsigned long long camera = 0;
+        int group = 0;
+        AddRecorderChannel("127.0.30.1", "Gate", camera, group);
+        Build();
+        return camera;
+    }
+
     // Wall 3 of one screen, active in operation mode, its pane selected and given the camera by a
     // sequence step (the one way a pane gets a camera in this release).
     WallPane* SelectedPaneWithCamera(unsigned long long camera)
@@ -502,11 +514,8 @@ TEST_F(WallFormTest, DeletingAWallAsksAndKeepsItWhenRefused)
 
 TEST_F(WallFormTest, TheRecordQueryPlaysTheChosenMomentOnThePaneThatAsked)
 {
-    ASSERT_EQ(LoginAdmin(), 0);
-    unsigned long long camera = 0;
-    int group = 0;
-    AddRecorderChannel("127.0.30.1", "Gate", camera, group);
-    Build();
+    const unsigned long long camera = BuildWithCamera();
+    ASSERT_FALSE(HasFatalFailure());
     WallPane* pane = SelectedPaneWithCamera(camera);
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(pane->GetCamera(), camera);
@@ -532,11 +541,8 @@ TEST_F(WallFormTest, TheRecordQueryPlaysTheChosenMomentOnThePaneThatAsked)
 
 TEST_F(WallFormTest, ARecordQueryWhosePaneChangedMeanwhilePlaysNothing)
 {
-    ASSERT_EQ(LoginAdmin(), 0);
-    unsigned long long camera = 0;
-    int group = 0;
-    AddRecorderChannel("127.0.30.1", "Gate", camera, group);
-    Build();
+    const unsigned long long camera = BuildWithCamera();
+    ASSERT_FALSE(HasFatalFailure());
     // While the dialog is open, the wall is rebuilt (its pane deleted) or the pane takes another camera.
     const std::vector<std::pair<const char*, std::function<void()>>> meanwhile = {
         {"wall rebuilt",
