@@ -94,6 +94,10 @@ void TreeItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
 QSize TreeItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    Q_UNUSED(index);
-    return QSize(option.rect.width(), TreeRowGeometry::kRowHeight);
+    // Wide enough for the whole text, so that a column sized to its contents cuts no name.
+    const auto* model = qobject_cast<const TreeModel*>(index.model());
+    const TreeNode* node = model != nullptr ? model->GetNode(index) : nullptr;
+    const int text = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    const int width = TreeRowGeometry::CellWidthFor(text, m_bCheckable, node != nullptr ? node->m_oButtons.size() : 0);
+    return QSize(qMax(option.rect.width(), width), TreeRowGeometry::kRowHeight);
 }

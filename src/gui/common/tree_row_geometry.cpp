@@ -54,3 +54,8 @@ QRect TreeRowGeometry::BackgroundRect(const QRect& cell)
 {
     return cell.adjusted(-kBackgroundOverhang, 0, 0, 0);
 }
+
+int TreeRowGeometry::CellWidthFor(int textWidth, bool checkable, int buttonCount)
+{
+    return (checkable ? kTextLeftChecked : kTextLeftPlain) + textWidth + buttonCount * kButtonWidth;
+}

@@ -28,4 +28,6 @@ public:
     // The text's rectangle: right of the icon, and clear of the buttons while they show.
     static QRect TextRect(const QRect& cell, bool checkable, int buttonsShown);
     static QRect BackgroundRect(const QRect& cell);
+    // The cell width that shows a text of textWidth whole, the row's buttons beside it.
+    static int CellWidthFor(int textWidth, bool checkable, int buttonCount);
 };

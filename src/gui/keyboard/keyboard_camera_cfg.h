@@ -1,16 +1,12 @@
 #pragma once
 
-#include "common/common_observer.h"
+#include "gui/keyboard/keyboard_panel.h"
 #include "records/api_data_misc.h"
 
 #include <QList>
 #include <QModelIndex>
-#include <QWidget>
 
 class CameraInfoModelEx;
-class CEventBean;
-class RelayChannel;
-class RelayedEvent;
 
 namespace Ui {
 class KeyboardCameraCfg;
@@ -20,7 +16,7 @@ class KeyboardCameraCfg;
 // the keyboard asks for. Add hands cameras to the service (which gives the numbers), Edit changes an
 // entry's number and stream, Delete removes entries. The list is the service's: a keyboard update
 // event for cameras (p2 0) reloads it.
-class KeyboardCameraCfg : public QWidget, public IObserver<CEventBean>
+class KeyboardCameraCfg : public KeyboardPanel<CNetKBCameraInfo>
 {
     Q_OBJECT
 
@@ -28,36 +24,26 @@ public:
     explicit KeyboardCameraCfg(QWidget* parent = nullptr);
     ~KeyboardCameraCfg() override;
 
-    // Any thread: hands the event to the relay.
-    void Update(const CEventBean& event) override;
-    // Fetches the service's list; on success it replaces the panel's (model reset), on failure the
-    // text is posted (kind 0) and nothing changes. The service's code.
-    int LoadCameraInfo();
-
-    const QList<CNetKBCameraInfo>& GetCameras() const { return m_oCameraList; }
-    CameraInfoModelEx* GetModel() const { return m_pModel; }
-
-Q_SIGNALS:
-    void sendRefresh();
+    int LoadCameraInfo() { return Reload(); }
+    const QList<CNetKBCameraInfo>& GetCameras() const { return GetEntries(); }
+    CameraInfoModelEx* GetModel() const { return m_pCameraModel; }
 
 public Q_SLOTS:
     void on_oAddCameraInfo_clicked();
-    void on_oModifyCameraInfo_clicked();
-    void on_oDelCameraInfo_clicked();
-    void mouseEnterCameraInfoView(const QModelIndex& index);
-    void onCameraInfoViewHeaderClicked(int section);
-    void onFilter(const QString& text);
-    void modifyCameraIno(CNetKBCameraInfo oNetKBCameraInfo);
-    void on_cameraTableView_doubleClicked(const QModelIndex& index);
-    void refreshSlot();
+    void on_oModifyCameraInfo_clicked() { Edit(); }
+    void on_oDelCameraInfo_clicked() { Delete(); }
+    void mouseEnterCameraInfoView(const QModelIndex& index) { OnEntered(index); }
+    void onCameraInfoViewHeaderClicked(int section) { OnHeaderPressed(section); }
+    void modifyCameraIno(CNetKBCameraInfo oNetKBCameraInfo) { m_oEdited = oNetKBCameraInfo; }
+    void on_cameraTableView_doubleClicked(const QModelIndex& /*index*/) { Edit(); }
 
-private Q_SLOTS:
-    void OnEventReport(const RelayedEvent& event);
+protected:
+    int Fetch(std::list<CNetKBCameraInfo>* entries) override;
+    int Modify(const CNetKBCameraInfo& entry) override;
+    int Remove(int number) override;
+    bool RunEditDialog(const CNetKBCameraInfo& entry, const QList<int>& numbers) override;
 
 private:
     Ui::KeyboardCameraCfg* m_ui;
-    QList<CNetKBCameraInfo> m_oCameraList;
-    CameraInfoModelEx* m_pModel = nullptr;
-    CNetKBCameraInfo m_oEdited;
-    RelayChannel* m_pRelay = nullptr;
+    CameraInfoModelEx* m_pCameraModel = nullptr;
 };

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "common/common_observer.h"
+#include "gui/keyboard/keyboard_panel.h"
 #include "records/api_data_misc.h"
 
 #include <QList>
 #include <QModelIndex>
-#include <QWidget>
 
 class DCInfoModelEx;
-class CEventBean;
-class RelayChannel;
-class RelayedEvent;
 
 namespace Ui {
 class KeyboardDCCfg;
@@ -20,7 +16,7 @@ class KeyboardDCCfg;
 // channel. Add hands channels to the service (which gives the numbers), Edit changes an entry's
 // number, Delete removes entries. The list is the service's: a keyboard update event for decoder
 // channels (p2 80) reloads it.
-class KeyboardDCCfg : public QWidget, public IObserver<CEventBean>
+class KeyboardDCCfg : public KeyboardPanel<CNetKBChannelInfo>
 {
     Q_OBJECT
 
@@ -28,36 +24,26 @@ public:
     explicit KeyboardDCCfg(QWidget* parent = nullptr);
     ~KeyboardDCCfg() override;
 
-    // Any thread: hands the event to the relay.
-    void Update(const CEventBean& event) override;
-    // Fetches the service's list; on success it replaces the panel's (model reset), on failure the
-    // text is posted (kind 0) and nothing changes. The service's code.
-    int LoadChannelInfo();
-
-    const QList<CNetKBChannelInfo>& GetChannels() const { return m_oChannelList; }
-    DCInfoModelEx* GetModel() const { return m_pModel; }
-
-Q_SIGNALS:
-    void sendRefresh();
+    int LoadChannelInfo() { return Reload(); }
+    const QList<CNetKBChannelInfo>& GetChannels() const { return GetEntries(); }
+    DCInfoModelEx* GetModel() const { return m_pChannelModel; }
 
 public Q_SLOTS:
     void on_oAddChannelInfo_clicked();
-    void on_oModifyChannelInfo_clicked();
-    void on_oDelChannelInfo_clicked();
-    void mouseEnterChannelInfoView(const QModelIndex& index);
-    void onChannelInfoViewHeaderClicked(int section);
-    void onFilter(const QString& text);
-    void modifyChannelIno(CNetKBChannelInfo info);
-    void on_ChannelTableView_doubleClicked(const QModelIndex& index);
-    void refreshSlot();
+    void on_oModifyChannelInfo_clicked() { Edit(); }
+    void on_oDelChannelInfo_clicked() { Delete(); }
+    void mouseEnterChannelInfoView(const QModelIndex& index) { OnEntered(index); }
+    void onChannelInfoViewHeaderClicked(int section) { OnHeaderPressed(section); }
+    void modifyChannelIno(CNetKBChannelInfo info) { m_oEdited = info; }
+    void on_ChannelTableView_doubleClicked(const QModelIndex& /*index*/) { Edit(); }
 
-private Q_SLOTS:
-    void OnEventReport(const RelayedEvent& event);
+protected:
+    int Fetch(std::list<CNetKBChannelInfo>* entries) override;
+    int Modify(const CNetKBChannelInfo& entry) override;
+    int Remove(int number) override;
+    bool RunEditDialog(const CNetKBChannelInfo& entry, const QList<int>& numbers) override;
 
 private:
     Ui::KeyboardDCCfg* m_ui;
-    QList<CNetKBChannelInfo> m_oChannelList;
-    DCInfoModelEx* m_pModel = nullptr;
-    CNetKBChannelInfo m_oEdited;
-    RelayChannel* m_pRelay = nullptr;
+    DCInfoModelEx* m_pChannelModel = nullptr;
 };

@@ -33,6 +33,7 @@ Keyboard_DCChannel_Dlg::Keyboard_DCChannel_Dlg(QWidget* parent) : DialogEx(paren
     m_ui->setupUi(this);
     m_pModel = new TreeModel(m_ui->channelTree, true, this);
     m_ui->channelTree->setModel(m_pModel);
+    KeyboardTree::ShowWholeNames(m_ui->channelTree);
     m_ui->channelTree->SetNodeDragEnabled(false);
     InitTree();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -44,6 +44,7 @@ Keyboard_Device_Dlg::Keyboard_Device_Dlg(QWidget* parent) : DialogEx(parent), m_
     m_ui->btnCancel->setObjectName(QStringLiteral("btnPublic"));
     m_pModel = new TreeModel(m_ui->cameraTree, true, this);
     m_ui->cameraTree->setModel(m_pModel);
+    KeyboardTree::ShowWholeNames(m_ui->cameraTree);
     InitTree();
     connect(m_ui->oSearchEdit, &SearchEdit::input_changed, this, &Keyboard_Device_Dlg::on_Filter);
     setWindowTitle(tr("Add Item"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/api_data_misc.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -15,6 +17,7 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kEmpty = 1;  // no number typed
     static constexpr int kTaken = 2;  // another entry holds the number
+    static constexpr int kGone = 3;   // the edited entry is no longer in the list
 
     static constexpr int kMaxCameraNumber = 99999999;
     static constexpr int kMaxChannelNumber = 254;
@@ -41,18 +44,33 @@ public:
         return position;
     }
 
-    // The panels' Edit once the dialog is accepted: the service is told first; only on 0 the entry
-    // at position is replaced (when position still names an entry). The service's code.
+    // The panels' Edit once the dialog is accepted. A reload may have replaced the list while the
+    // dialog was open, so the entry is found again: the last one still carrying the checked number
+    // and the edited entry's camera or channel. None left: kGone, nothing sent or changed.
+    // Otherwise the service is told first and only on 0 that entry is replaced; the service's code.
     template <class Entry>
-    static int ApplyEdit(QList<Entry>& entries, int position, const Entry& edited,
+    static int ApplyEdit(QList<Entry>& entries, int number, const Entry& edited,
                          const std::function<int(const Entry&)>& modify)
     {
+        int position = -1;
+        for (int i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).m_nNumber == number && IdOf(entries.at(i)) == IdOf(edited)) {
+                position = i;
+            }
+        }
+        if (position < 0) {
+            return kGone;
+        }
         const int result = modify(edited);
-        if (result == 0 && position >= 0 && position < entries.size()) {
+        if (result == 0) {
             entries[position] = edited;
         }
         return result;
     }
+
+    // The camera or decoder channel an entry numbers.
+    static unsigned long long IdOf(const CNetKBCameraInfo& entry) { return entry.m_ullCameraId; }
+    static unsigned long long IdOf(const CNetKBChannelInfo& entry) { return entry.m_ullChannelId; }
 
     // The panels' Delete: for each checked number in order, every entry with that number in list
     // order is removed through the service; the walk stops at the first refusal, whose code it

@@ -2,6 +2,9 @@
 
 #include "gui/common/tree_model.h"
 
+#include <QHeaderView>
+#include <QTreeView>
+
 namespace {
 
 void UncheckBelow(TreeModel* model, const QModelIndex& parent)
@@ -22,4 +25,11 @@ void KeyboardTree::UncheckAll(TreeModel* model)
     if (model != nullptr) {
         UncheckBelow(model, QModelIndex());
     }
+}
+
+void KeyboardTree::ShowWholeNames(QTreeView* tree)
+{
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }

@@ -23,7 +23,9 @@
 #include "ui_wall_form.h"
 #include "ui_wall_play_ctrl.h"
 
+#include <QEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 
@@ -97,6 +99,8 @@ WallForm::WallForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::WallForm)
     connect(m_ui->oPlayPanel, &WallPlayCtrl::set_speed, this, &WallForm::OnSpeedPlay);
     connect(m_ui->oPlayPanel->GetIntervalPopup(), &LiveSequenceInterval::set_interval, this, &WallForm::OnSetInterval);
 
+    // The preview follows the play bar as the page lays it out.
+    m_ui->oPlayPanel->installEventFilter(this);
     RefreshVideoPos(0, 0);
     m_ui->btnOper->setCheckable(true);
     m_ui->btnConf->setCheckable(true);
@@ -402,8 +406,11 @@ void WallForm::OnSearchRecord()
     if (camera == WallPane::kNoCamera) {
         return;
     }
+    // The dialog runs an event loop: a wall event may rebuild the screen (deleting the pane) or give
+    // the pane another camera before it returns.
+    const QPointer<WallPane> asked(pane);
     WallQueryRecord dialog(camera, this);
-    if (dialog.exec() != 1) {
+    if (dialog.exec() != 1 || asked.isNull() || asked->GetCamera() != camera) {
         return;
     }
     m_ui->oPlayPanel->SetSpeed(static_cast<int>(WallPane::kNormalSpeed));
@@ -501,10 +508,13 @@ void WallForm::OnScreen()
     if (wall == nullptr) {
         return;
     }
+    // A screen whose window count could not be read has nothing to choose from.
     int count = 0;
-    if (wall->GetScreenNum(&count)) {
-        m_pLayout->SetMaxWindows(count);
+    if (!wall->GetScreenNum(&count)) {
+        m_pLayout->hide();
+        return;
     }
+    m_pLayout->SetMaxWindows(count);
     if (m_pLayout->isHidden()) {
         const QPoint at = m_ui->oPlayPanel->mapToGlobal(m_ui->oPlayPanel->GetLayoutButtonPos());
         m_pLayout->move(at.x(), at.y() - m_pLayout->height());
@@ -564,7 +574,29 @@ void WallForm::RefreshVideoPos(int width, int height)
         width = m_pPreview->width();
         height = m_pPreview->height();
     }
-    m_pPreview->move(g.width() - width - kPreviewGap, g.height() - height - kPreviewGap);
+    // Above the play bar while it shows, so that the panel never covers its buttons.
+    int bottom = g.height();
+    if (!m_ui->oPlayPanel->isHidden()) {
+        bottom = qMin(bottom, m_ui->oPlayPanel->mapTo(this, QPoint(0, 0)).y());
+    }
+    m_pPreview->move(g.width() - width - kPreviewGap, bottom - height - kPreviewGap);
+}
+
+bool WallForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->oPlayPanel) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                RefreshVideoPos(0, 0);
+                break;
+            default:
+                break;
+        }
+    }
+    return PageForm::eventFilter(watched, event);
 }
 
 void WallForm::moveEvent(QMoveEvent* /*event*/)

@@ -90,6 +90,7 @@ public Q_SLOTS:
     void RefreshVideoPos(int width = 0, int height = 0);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;

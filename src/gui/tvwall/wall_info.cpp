@@ -4,6 +4,8 @@
 #include "gui/tvwall/wall_pop.h"
 #include "ui_wall_info.h"
 
+#include <limits>
+
 WallInfo::WallInfo(CTvwallBean* wall, QWidget* parent) : DialogEx(parent), m_ui(new Ui::WallInfo)
 {
     m_ui->setupUi(this);
@@ -50,19 +52,39 @@ int WallInfo::ClampCount(const QString& text)
     return static_cast<int>(qBound<long long>(kMinCount, value, kMaxCount));
 }
 
-void WallInfo::on_btnOk_clicked()
+void WallInfo::ForEachScreen(const CTvwallBean& wall, const std::function<bool(int screenId)>& visit)
 {
-    CServiceManager* service = CServiceManager::GetInstance();
-    for (int r = 0; r < m_wall.m_nRows; ++r) {
-        for (int c = 0; c < m_wall.m_nColumns; ++c) {
-            int across = 1;
-            int down = 1;
-            if (service->TvwallGetSpliceScreen(m_wall.m_nWallId, r * m_wall.m_nColumns + c, across, down) == 0 &&
-                (across > 1 || down > 1)) {
-                WallPop::Post(0, tr("Please cancel the splicing of the video wall."));
+    // A stored wall is at most kMaxCount screens either way, as its window builds it; screen ids still
+    // count the stored columns.
+    const int rows = qBound(0, wall.m_nRows, kMaxCount);
+    const int columns = qBound(0, wall.m_nColumns, kMaxCount);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const qint64 screenId = static_cast<qint64>(r) * wall.m_nColumns + c;
+            if (screenId > std::numeric_limits<int>::max()) {
+                continue;
+            }
+            if (!visit(static_cast<int>(screenId))) {
                 return;
             }
         }
+    }
+}
+
+void WallInfo::on_btnOk_clicked()
+{
+    CServiceManager* service = CServiceManager::GetInstance();
+    bool spliced = false;
+    ForEachScreen(m_wall, [&](int screenId) {
+        int across = 1;
+        int down = 1;
+        spliced =
+            service->TvwallGetSpliceScreen(m_wall.m_nWallId, screenId, across, down) == 0 && (across > 1 || down > 1);
+        return !spliced;
+    });
+    if (spliced) {
+        WallPop::Post(0, tr("Please cancel the splicing of the video wall."));
+        return;
     }
     if (m_ui->oName->text().isEmpty()) {
         WallPop::Post(0, tr("The video wall name cannot be empty."));

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Ui {
 class WallInfo;
 }
@@ -29,6 +31,9 @@ public:
 
     // A row or column field's text as the count stored: base 10, clamped into 1 to 10.
     static int ClampCount(const QString& text);
+    // Visits the screen id (row x columns + column) of every screen a wall window builds for the
+    // stored wall, in row order, until visit returns false.
+    static void ForEachScreen(const CTvwallBean& wall, const std::function<bool(int screenId)>& visit);
 
     CTvwallBean m_wall;
 

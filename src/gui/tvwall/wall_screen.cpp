@@ -339,12 +339,15 @@ void WallScreen::ConfigVideoOut()
         WallPop::Error(read);
         return;
     }
-    DecoderChnConfig dialog(this);
-    dialog.SetChannelInfo(m_ullChannel, format, QList<int>{format});
+    // The dialog runs an event loop in which a wall event may rebuild (delete) this screen: it hangs
+    // on the window instead, and nothing of the screen is read after it.
+    const VY_ULONGLONG channel = m_ullChannel;
+    DecoderChnConfig dialog(window());
+    dialog.SetChannelInfo(channel, format, QList<int>{format});
     if (dialog.exec() != 1) {
         return;
     }
-    const int result = Svc()->DevSetVideoOutFormat(m_ullChannel, dialog.GetFormat());
+    const int result = Svc()->DevSetVideoOutFormat(channel, dialog.GetFormat());
     if (result != 0) {
         WallPop::Error(result);
     }

@@ -108,3 +108,10 @@ QString WallSplice::RefusalText(int result)
             return QString();
     }
 }
+
+bool WallSplice::FitsWall(int row, int column, int columns, int rows, int wallRows, int wallColumns)
+{
+    // Compared as room left, so that spans near the int limit cannot wrap round.
+    return row >= 0 && column >= 0 && row < wallRows && column < wallColumns && rows >= 1 && columns >= 1 &&
+           rows <= wallRows - row && columns <= wallColumns - column;
+}

@@ -39,4 +39,7 @@ public:
     static int Check(const QList<Cell>& selected, Block* block);
     // The wall window's notice for a refusal; empty for kOk.
     static QString RefusalText(int result);
+    // Whether a block the service reports (anchored at row, column, spanning columns x rows) lies
+    // inside a wall window of wallRows x wallColumns screens.
+    static bool FitsWall(int row, int column, int columns, int rows, int wallRows, int wallColumns);
 };

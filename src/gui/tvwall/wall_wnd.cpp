@@ -117,7 +117,7 @@ void WallWnd::SetWall(const CTvwallBean& wall)
                 continue;
             }
             // A block the service reports past the screens built, or over another block, is left out.
-            bool fits = r + rows <= Rows() && c + columns <= Columns() && columns >= 1 && rows >= 1;
+            bool fits = WallSplice::FitsWall(r, c, columns, rows, Rows(), Columns());
             for (int i = r; fits && i < r + rows; ++i) {
                 for (int j = c; fits && j < c + columns; ++j) {
                     fits = !m_pGrid[i][j]->IsSpliced();

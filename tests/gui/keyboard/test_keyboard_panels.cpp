@@ -23,6 +23,8 @@
 #include "support/vym_picture.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,6 +32,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <thread>
 #include <vector>
 
@@ -396,4 +401,38 @@ TEST_F(KeyboardTest, DialogsAreDrawnWithTheShippedLook)
     channelEdit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelEdit));
     EXPECT_FALSE(OneColour(GrabShipped(&channelEdit, QStringLiteral("keyboard_dc_mod_dlg"))));
+}
+
+TEST_F(KeyboardTest, TheChoicesShowLongNamesWholeWithAScrollBar)
+{
+    const std::string longName = "Loading bay camera beside the north gate of the second warehouse";
+    std::vector<unsigned long long> cameras;
+    int group = -1;
+    AddCameras("Hall", {longName, "Yard", "Door"}, &cameras, &group);
+    ASSERT_GE(AddDecoder("Decoder of the control room wall behind the duty desk"), 0);
+    UseShippedLook();
+    Keyboard_Device_Dlg cameraChoice;
+    Keyboard_DCChannel_Dlg channelChoice;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&cameraChoice, &channelChoice}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        auto* tree = dialog->findChild<TreeViewEx*>();
+        ASSERT_NE(tree, nullptr);
+        // A name is wider than the dialog: every row keeps its whole text and the tree scrolls.
+        int widest = 0;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < tree->model()->rowCount(parent); ++row) {
+                const QModelIndex index = tree->model()->index(row, 0, parent);
+                const int needed = tree->sizeHintForIndex(index).width();
+                widest = std::max(widest, needed);
+                EXPECT_GE(tree->visualRect(index).width(), needed) << index.data().toString().toStdString();
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
+        EXPECT_GT(widest, tree->viewport()->width());
+        EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    }
+    EXPECT_FALSE(OneColour(GrabShipped(&cameraChoice, QStringLiteral("keyboard_device_dlg_long_names"))));
 }

@@ -7,7 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Entries print as "number:channel" in failure messages.
+void PrintTo(const CNetKBChannelInfo& entry, std::ostream* out)
+{
+    *out << entry.m_nNumber << ":" << entry.m_ullChannelId;
+}
 
 TEST(KeyboardNumbers, EmptyOwnTakenFreeAndClampedAtOk)
 {
@@ -54,7 +61,7 @@ TEST(KeyboardEdit, TheServiceIsAskedFirstAndOnlyItsYesChangesTheEntry)
         QList<CNetKBCameraInfo> entries{{5, 0x100000005ULL, 0}, {6, 0x100000006ULL, 0}};
         std::vector<CNetKBCameraInfo> sent;
         const int result =
-            KeyboardLogic::ApplyEdit<CNetKBCameraInfo>(entries, 0, edited, [&](const CNetKBCameraInfo& entry) {
+            KeyboardLogic::ApplyEdit<CNetKBCameraInfo>(entries, 5, edited, [&](const CNetKBCameraInfo& entry) {
                 sent.push_back(entry);
                 return answer;
             });
@@ -64,11 +71,36 @@ TEST(KeyboardEdit, TheServiceIsAskedFirstAndOnlyItsYesChangesTheEntry)
         EXPECT_TRUE(entries.at(0) == (answer == 0 ? edited : CNetKBCameraInfo(5, 0x100000005ULL, 0))) << answer;
         EXPECT_TRUE(entries.at(1) == CNetKBCameraInfo(6, 0x100000006ULL, 0));
     }
-    // A position outside the list changes nothing, whatever the service said.
-    QList<CNetKBCameraInfo> entries{{5, 1, 0}};
-    EXPECT_EQ(KeyboardLogic::ApplyEdit<CNetKBCameraInfo>(entries, 3, edited, [](const CNetKBCameraInfo&) { return 0; }),
-              0);
-    EXPECT_TRUE(entries.at(0) == CNetKBCameraInfo(5, 1, 0));
+}
+
+TEST(KeyboardEdit, AnEditFindsItsEntryAgainAfterAReload)
+{
+    // Channel 11 carried number 4 when the dialog opened; it is edited to 20. Meanwhile the list was
+    // reloaded: in another order, or without the entry, or with number 4 given to another channel.
+    const CNetKBChannelInfo edited(20, 11);
+    const struct {
+        const char* name;
+        QList<CNetKBChannelInfo> reloaded;
+        int result;
+        QList<CNetKBChannelInfo> after;
+    } cases[] = {
+        {"same order", {{4, 11}, {9, 12}}, 0, {{20, 11}, {9, 12}}},
+        {"other order", {{9, 12}, {3, 13}, {4, 11}}, 0, {{9, 12}, {3, 13}, {20, 11}}},
+        {"entry gone", {{9, 12}, {3, 13}}, KeyboardLogic::kGone, {{9, 12}, {3, 13}}},
+        {"number moved on", {{1, 11}, {4, 13}}, KeyboardLogic::kGone, {{1, 11}, {4, 13}}},
+    };
+    for (const auto& c : cases) {
+        QList<CNetKBChannelInfo> entries = c.reloaded;
+        int asked = 0;
+        const int result =
+            KeyboardLogic::ApplyEdit<CNetKBChannelInfo>(entries, 4, edited, [&](const CNetKBChannelInfo&) {
+                ++asked;
+                return 0;
+            });
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(asked, c.result == 0 ? 1 : 0) << c.name << ": a vanished entry is not sent";
+        EXPECT_EQ(entries, c.after) << c.name;
+    }
 }
 
 TEST(KeyboardRemoval, StopsAtTheFirstRefusalKeepingWhatWentBefore)

@@ -89,10 +89,16 @@ TEST_F(DecoderPanelTest, DecodersAreListedWithoutChannelsByTheirState)
 
 TEST_F(DecoderPanelTest, NoDecoderGivesAnEmptyTree)
 {
+    // Devices of other kinds (a recorder and its camera) are no decoders.
+    ASSERT_EQ(LoginAdmin(), 0);
+    unsigned long long camera = 0;
+    int group = 0;
+    AddRecorderChannel("127.0.30.1", "Gate", camera, group);
     DecoderPanel panel;
     EXPECT_EQ(panel.GetModel()->rowCount(), 0);
-    panel.on_Filter(QStringLiteral("x"));
-    EXPECT_EQ(panel.GetModel()->rowCount(), 0);
+    // A search over the empty tree finds nothing and says nothing.
+    panel.on_Filter(QStringLiteral("Gate"));
+    EXPECT_TRUE(Texts().isEmpty());
 }
 
 TEST_F(DecoderPanelTest, DeviceStateAndListEventsRebuildOthersDoNot)

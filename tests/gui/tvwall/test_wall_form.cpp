@@ -21,19 +21,25 @@
 #include "gui/tvwall/wall_wnd.h"
 #include "records/api_data_event.h"
 #include "records/api_data_misc.h"
+#include "records/api_data_record.h"
 #include "support/vym_picture.h"
 #include "support/vym_test_env.h"
 #include "ui_wall_form.h"
 #include "ui_wall_info.h"
+#include "ui_wall_play_ctrl.h"
 
+#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeEdit>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -82,6 +88,60 @@ protected:
         WallForm* page = m_pPage.get();
         std::thread sender([page, event] { page->Update(event); });
         sender.join();
+    }
+
+    // The administrator in, the stand-in recorder's channel as camera "Gate" of a group, the page
+    // built: the camera's id.
+    unsigned long long BuildWithCamera()
+    {
+        EXPECT_EQ(LoginAdmin(), 0);
+        unsigned long long camera = 0;
+        int group = 0;
+        AddRecorderChannel("127.0.30.1", "Gate", camera, group);
+        Build();
+        return camera;
+    }
+
+    // Wall 3 of one screen, active in operation mode, its pane selected and given the camera by a
+    // sequence step (the one way a pane gets a camera in this release).
+    WallPane* SelectedPaneWithCamera(unsigned long long camera)
+    {
+        m_pPage->on_btnOper_clicked();
+        WallWnd* wall = m_pPage->AddWallWnd(Wall(3, 1, 1));
+        Settle();
+        auto* area = m_pPage->findChild<QMdiArea*>();
+        area->setActiveSubWindow(area->subWindowList().value(0));
+        WallPane* pane = wall->GetScreen(0, 0)->GetPanes().value(0);
+        if (pane == nullptr) {
+            return nullptr;
+        }
+        QTest::mouseClick(pane, Qt::LeftButton);
+        GiveCamera(3, camera);
+        return pane;
+    }
+
+    void GiveCamera(int wallId, unsigned long long camera)
+    {
+        CTvwallSeqDisplayEventBean step;
+        step.m_nWallId = wallId;
+        step.m_nScreenId = 0;
+        step.m_nPaneIndex = 0;
+        step.m_nCameraHigh = static_cast<int>(camera >> 32);
+        step.m_nCameraLow = static_cast<int>(camera & 0xFFFFFFFFULL);
+        step.m_nValue = 1;
+        m_pPage->Update(CEventBean(31, wallId, static_cast<long long>(reinterpret_cast<quintptr>(&step)), 0, 0));
+        Drain();
+    }
+
+    // Chooses a moment before the end of the day's last segment in the record query and confirms it.
+    static void ChooseAndConfirm(WallQueryRecord* query)
+    {
+        int last = 0;
+        for (const CRecordBean& record : query->GetRecords()) {
+            last = std::max(last, record.m_nEndTime);
+        }
+        query->GetTimeEdit()->setDateTime(QDateTime::fromTime_t(static_cast<uint>(last - 60)));
+        query->on_btnOK_clicked();
     }
 
     std::unique_ptr<WallForm> m_pPage;
@@ -243,8 +303,16 @@ TEST_F(WallFormTest, AWallWindowOfThePageRefusesCamerasOnUnboundScreens)
     EXPECT_EQ(pane->GetLabelText(), QStringLiteral("No bound channel"));
     QTest::mouseClick(pane, Qt::LeftButton);
     EXPECT_EQ(m_pPage->GetSelectedPane(false), pane);
-    // Bar for an idle pane without camera: live and query shown but off.
-    Ui::WallForm* ui = m_pPage->GetForm();
+    // Bar for an idle pane without camera: live and query shown but off, nothing else.
+    Ui::WallPlayCtrl* bar = m_pPage->GetForm()->oPlayPanel->m_ui;
+    for (QPushButton* button : {bar->btnLive, bar->btnRec}) {
+        EXPECT_FALSE(button->isHidden()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{bar->btnStop, bar->btnPause, bar->btnResume, bar->btnPrev,
+                                                            bar->btnNext, bar->btnInterval, bar->PlaybackSpeed}) {
+        EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
+    }
     ClearMessages();
 
     // Play and playback bind first; the refusal ends them: no play request, no record query.
@@ -264,17 +332,18 @@ TEST_F(WallFormTest, AWallWindowOfThePageRefusesCamerasOnUnboundScreens)
     m_pPage->OnPause();
     EXPECT_EQ(Texts().first(), kNotSupported);
     ClearMessages();
-    // The layout button: the screen has no channel.
+    // The layout button: the screen has no channel, so no window count and no chooser; one left
+    // open from before goes.
     m_pPage->OnScreen();
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:Please bind a channel first.")});
-    EXPECT_FALSE(m_pPage->GetLayoutChooser()->isHidden());
+    EXPECT_TRUE(m_pPage->GetLayoutChooser()->isHidden());
+    m_pPage->GetLayoutChooser()->show();
     m_pPage->OnScreen();
     EXPECT_TRUE(m_pPage->GetLayoutChooser()->isHidden());
     ClearMessages();
     // The alarm channel needs a bound screen.
     m_pPage->OnSetAlarmChn();
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:Please bind a channel first.")});
-    (void)ui;
 }
 
 TEST_F(WallFormTest, EventsFromAnotherThreadReachThePageAsCopies)
@@ -441,4 +510,99 @@ TEST_F(WallFormTest, DeletingAWallAsksAndKeepsItWhenRefused)
     m_pPage->on_btnDel_clicked();
     EXPECT_EQ(area->subWindowList().size(), 1);
     EXPECT_EQ(Texts(), QStringList{kNotSupported});
+}
+
+TEST_F(WallFormTest, TheRecordQueryPlaysTheChosenMomentOnThePaneThatAsked)
+{
+    const unsigned long long camera = BuildWithCamera();
+    ASSERT_FALSE(HasFatalFailure());
+    WallPane* pane = SelectedPaneWithCamera(camera);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetCamera(), camera);
+    ClearMessages();
+    m_pPage->GetForm()->oPlayPanel->SetSpeed(11);
+
+    bool accepted = false;
+    AnswerNextModal([&accepted](QWidget* dialog) {
+        auto* query = qobject_cast<WallQueryRecord*>(dialog);
+        ASSERT_NE(query, nullptr);
+        ASSERT_FALSE(query->GetRecords().empty()) << "the stand-in records every hour";
+        ChooseAndConfirm(query);
+        accepted = query->result() == QDialog::Accepted;
+    });
+    m_pPage->OnSearchRecord();
+    ASSERT_TRUE(accepted);
+    // The pane asked the service to play the recordings (refused here), then the bar read the pane
+    // again: its interval and speed, each refused alike.
+    EXPECT_EQ(Texts(), (QStringList{kNotSupported, kNotSupported, kNotSupported}));
+    EXPECT_EQ(m_pPage->GetForm()->oPlayPanel->GetSpeed(), WallPane::kNormalSpeed);
+    EXPECT_EQ(pane->GetCamera(), camera);
+}
+
+TEST_F(WallFormTest, ARecordQueryWhosePaneChangedMeanwhilePlaysNothing)
+{
+    const unsigned long long camera = BuildWithCamera();
+    ASSERT_FALSE(HasFatalFailure());
+    // While the dialog is open, the wall is rebuilt (its pane deleted) or the pane takes another camera.
+    const std::vector<std::pair<const char*, std::function<void()>>> meanwhile = {
+        {"wall rebuilt",
+         [this] {
+             m_pPage->Update(CEventBean(18, 3, 0, 0, 0));
+             Drain();
+             Settle();
+         }},
+        {"other camera", [this, camera] { GiveCamera(3, camera + 1); }},
+    };
+    for (const auto& change : meanwhile) {
+        SCOPED_TRACE(change.first);
+        QPointer<WallPane> pane = SelectedPaneWithCamera(camera);
+        ASSERT_FALSE(pane.isNull());
+        ClearMessages();
+        bool accepted = false;
+        AnswerNextModal([&change, &accepted](QWidget* dialog) {
+            auto* query = qobject_cast<WallQueryRecord*>(dialog);
+            ASSERT_NE(query, nullptr);
+            change.second();
+            ChooseAndConfirm(query);
+            accepted = query->result() == QDialog::Accepted;
+        });
+        m_pPage->OnSearchRecord();
+        ASSERT_TRUE(accepted);
+        EXPECT_TRUE(Texts().isEmpty()) << "nothing was asked to play";
+        ClearMessages();
+        for (QMdiSubWindow* sub : m_pPage->findChild<QMdiArea*>()->subWindowList()) {
+            delete sub;
+        }
+        Settle();
+    }
+}
+
+TEST_F(WallFormTest, ThePreviewLeavesThePlayBarsButtonsInSight)
+{
+    UseShippedLook();
+    Build();
+    m_pPage->on_btnOper_clicked();
+    m_pPage->AddWallWnd(Wall(3, 2, 2));
+    Ui::WallPlayCtrl* bar = m_pPage->GetForm()->oPlayPanel->m_ui;
+    PreviewPanel* preview = m_pPage->GetPreviewPanel();
+    for (const QSize& size : {QSize(800, 600), QSize(1120, 640), QSize(1400, 484)}) {
+        for (const bool expanded : {true, false}) {
+            m_pPage->resize(size);
+            preview->SetExpanded(expanded);
+            Settle();
+            const std::string where = std::to_string(size.width()) + (expanded ? " expanded" : " collapsed");
+            for (QPushButton* button : {bar->btnLive, bar->btnRec, bar->btnScreenLayout}) {
+                ASSERT_FALSE(button->isHidden());
+                const QRect at(button->mapTo(m_pPage.get(), QPoint(0, 0)), button->size());
+                EXPECT_FALSE(preview->geometry().intersects(at)) << where << " " << button->toolTip().toStdString();
+            }
+            // Still in the lower right corner, 6 pixels from the right edge.
+            EXPECT_EQ(preview->geometry().right(), size.width() - 1 - 6) << where;
+            EXPECT_GE(preview->y(), 0) << where;
+        }
+    }
+    m_pPage->resize(800, 600);
+    preview->SetExpanded(true);
+    Settle();
+    EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall-operation-800"))));
 }

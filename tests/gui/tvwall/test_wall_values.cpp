@@ -13,6 +13,7 @@
 #include "gui/tvwall/wall_query_record.h"
 #include "gui/tvwall/wall_screen_marks.h"
 #include "gui/tvwall/wall_splice.h"
+#include "records/api_data_misc.h"
 #include "ui_wall_play_ctrl.h"
 
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 
 #include <array>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,23 @@ TEST(WallSpliceTest, BlocksAnchorAtTheSmallestCell)
         EXPECT_EQ(block.column, c.block.column);
         EXPECT_EQ(block.columns, c.block.columns);
         EXPECT_EQ(block.rows, c.block.rows);
+    }
+}
+
+TEST(WallSpliceTest, AReportedBlockMustLieInsideTheWall)
+{
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    const struct {
+        int row, column, columns, rows;
+        bool fits;
+    } cases[] = {
+        {0, 0, 2, 2, true},          {1, 1, 2, 2, true},       {1, 1, 3, 2, false},     {2, 0, 1, 2, false},
+        {0, 0, 0, 2, false},         {0, 0, 2, -1, false},     {1, 0, 1, kHuge, false}, {0, 1, kHuge, 1, false},
+        {2, 2, kHuge, kHuge, false}, {0, 0, -kHuge, 1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WallSplice::FitsWall(c.row, c.column, c.columns, c.rows, 3, 3), c.fits)
+            << c.row << "," << c.column << " spanning " << c.columns << " x " << c.rows;
     }
 }
 
@@ -488,6 +508,55 @@ TEST(WallInfoTest, CountsClampIntoOneToTen)
 }
 
 // Under TZ=Europe/Berlin (the variant of this executable) the two change days are 23 and 25 hours long.
+TEST(WallInfoTest, TheSpliceCheckAsksOnlyAboutScreensAWallWindowBuilds)
+{
+    constexpr int kHuge = std::numeric_limits<int>::max();
+    const struct {
+        int rows, columns;
+        int visits;
+        int last;
+    } cases[] = {
+        {2, 3, 6, 5},      {12, 3, 30, 29}, {0, 4, 0, -1}, {-3, 4, 0, -1}, {4000, 4000, 100, 9 * 4000 + 9},
+        {kHuge, 1, 10, 9},
+    };
+    for (const auto& c : cases) {
+        CTvwallBean wall;
+        wall.m_nRows = c.rows;
+        wall.m_nColumns = c.columns;
+        std::vector<int> ids;
+        // A stop well past any wall: an unbounded walk shows as 1000 visits.
+        WallInfo::ForEachScreen(wall, [&ids](int screenId) {
+            ids.push_back(screenId);
+            return ids.size() < 1000;
+        });
+        EXPECT_EQ(static_cast<int>(ids.size()), c.visits) << c.rows << " x " << c.columns;
+        EXPECT_EQ(ids.empty() ? -1 : ids.back(), c.last) << c.rows << " x " << c.columns;
+    }
+    // Screen ids past the int range are never asked about.
+    CTvwallBean wide;
+    wide.m_nRows = 3;
+    wide.m_nColumns = kHuge;
+    std::vector<int> ids;
+    WallInfo::ForEachScreen(wide, [&ids](int screenId) {
+        ids.push_back(screenId);
+        return ids.size() < 1000;
+    });
+    EXPECT_LE(ids.size(), 100U);
+    for (const int id : ids) {
+        EXPECT_GE(id, 0);
+    }
+    // The visit decides when to stop.
+    CTvwallBean wall;
+    wall.m_nRows = 2;
+    wall.m_nColumns = 2;
+    int visits = 0;
+    WallInfo::ForEachScreen(wall, [&visits](int screenId) {
+        ++visits;
+        return screenId < 1;
+    });
+    EXPECT_EQ(visits, 2);
+}
+
 TEST(WallQueryRecordTest, DayBoundsAreLocalMidnights)
 {
     int start = 0;

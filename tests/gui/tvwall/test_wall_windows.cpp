@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -370,10 +371,17 @@ TEST_F(WallWindowTest, AGroupDroppedUnbindsThePanesFirst)
 
 TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
 {
+    // A menu that should not come up is closed by its watch, which remembers it.
+    auto noMenu = [](QWidget* pane) {
+        MenuWatch watch([](QMenu* menu, const QStringList&) { menu->close(); });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+        QCoreApplication::sendEvent(pane, &event);
+        QCoreApplication::processEvents();
+        return !watch.Seen();
+    };
     WallPane pane(3, 0, 0, false, true);
     pane.show();
-    QContextMenuEvent idle(QContextMenuEvent::Mouse, QPoint(10, 10));
-    QCoreApplication::sendEvent(&pane, &idle);  // idle: no menu, nothing to wait for
+    EXPECT_TRUE(noMenu(&pane)) << "an idle pane has no stream to choose";
 
     pane.SetSeqState(true);
     QStringList seen;
@@ -398,9 +406,27 @@ TEST_F(WallWindowTest, TheStreamMenuFollowsThePlayType)
 
     WallPane config(3, 0, 0, true, true);
     config.SetSeqState(true);
-    QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(10, 10));
-    QCoreApplication::sendEvent(&config, &none);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    config.show();
+    EXPECT_TRUE(noMenu(&config)) << "configuration mode offers no streams";
+}
+
+TEST_F(WallWindowTest, AStreamMenuOutlivesItsPane)
+{
+    // The screen rebuilds its panes (as a wall event does) while the pane's stream menu is open.
+    WallScreen* screen = AddWall(Wall(1, 1), false)->GetWallWnd()->GetScreen(0, 0);
+    QPointer<WallPane> pane = FirstPane(screen);
+    ASSERT_FALSE(pane.isNull());
+    pane->SetSeqState(true);
+    MenuWatch watch([screen](QMenu* menu, const QStringList&) {
+        screen->SetLayout(0, true, false);
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QCoreApplication::sendEvent(pane.data(), &event);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_TRUE(pane.isNull());
+    EXPECT_EQ(screen->GetPanes().size(), 1);
+    EXPECT_TRUE(PopMessages().isEmpty());
 }
 
 TEST_F(WallWindowTest, TheSubWindowMovesResizesAndMaximisesByItsEdges)
