@@ -169,8 +169,7 @@ void RecPlanEdit::RefreshPlan()
     RecPlanTableViewEx* grid = m_ui->templateTableView;
     for (int row = 0; row < m_oRows.size(); ++row)
         grid->setRowHeight(row, RecPlanTableViewEx::kRowHeight);
-    grid->GetEditor()->hide();
-    grid->GetDelegate()->SetRow(-1);
+    grid->ForgetRows();
     QStringList copyTo{tr("All")};
     for (const auto& row : m_oRows)
         copyTo << row.first;

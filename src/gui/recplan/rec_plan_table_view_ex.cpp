@@ -122,6 +122,11 @@ bool RecPlanTableViewEx::InBand(int row, int y, int top) const
     return row >= 0 && y >= top && y <= top + kRowHeight;
 }
 
+bool RecPlanTableViewEx::HasRow(int row) const
+{
+    return row >= 0 && model() != nullptr && row < model()->rowCount();
+}
+
 bool RecPlanTableViewEx::IsFreeAt(int x, int row) const
 {
     if (m_pPlan == nullptr)
@@ -262,6 +267,14 @@ void RecPlanTableViewEx::SelectRow(int row)
     viewport()->update();
 }
 
+void RecPlanTableViewEx::ForgetRows()
+{
+    m_nCurrentRow = -1;
+    m_nPreviousRow = -1;
+    m_pDelegate->SetRow(-1);
+    m_pEditor->hide();
+}
+
 void RecPlanTableViewEx::AdjustTimeSectionPos(int)
 {
     if (!m_bEditorEnabled) {
@@ -269,10 +282,12 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
         viewport()->update();
         return;
     }
+    // A row the model no longer has is no row.
+    if (m_nCurrentRow != -1 && !HasRow(m_nCurrentRow))
+        m_nCurrentRow = -1;
     if (m_nCurrentRow != -1)
         setRowHeight(m_nCurrentRow, m_bResourceMode ? kOpenResourceHeight : kOpenHeight);
-    if (m_nPreviousRow != -1 && m_nPreviousRow != m_nCurrentRow && model() != nullptr &&
-        m_nPreviousRow < model()->rowCount())
+    if (m_nPreviousRow != m_nCurrentRow && HasRow(m_nPreviousRow))
         setRowHeight(m_nPreviousRow, kRowHeight);
     m_pEditor->SetResourceVisible(m_bResourceMode);
     if (m_nCurrentRow == -1) {
@@ -282,7 +297,11 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
     const int top = rowViewportPosition(m_nCurrentRow);
     const int height = m_bResourceMode ? kEditorResourceHeight : kEditorHeight;
     m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, kEditorWidth, height);
-    m_pEditor->setVisible(top + kEditorOffset > 0 && top + kEditorOffset + height < this->height());
+    const bool inside = top + kEditorOffset > 0 && top + kEditorOffset + height < this->height();
+    // A hidden editor shows its row's times again before it comes back.
+    if (inside && m_pEditor->isHidden())
+        LoadEditor();
+    m_pEditor->setVisible(inside);
     viewport()->update();
 }
 

@@ -27,19 +27,6 @@ namespace {
 class ScheduleEditorTest : public RecPlanTest
 {
 protected:
-    // Answers the next holiday dialog with this date (today when empty) and OK.
-    void AnswerHoliday(const QDate& date)
-    {
-        AnswerNextModal([date](QWidget* dialog) {
-            auto* holiday = qobject_cast<AddHolidayDlg*>(dialog);
-            ASSERT_NE(holiday, nullptr);
-            if (date.isValid()) {
-                holiday->findChild<QCalendarWidget*>()->setSelectedDate(date);
-                holiday->setDate_slot();
-            }
-            holiday->on_okBtn_clicked();
-        });
-    }
     void AnswerRename(const QString& name)
     {
         AnswerNextModal([name](QWidget* dialog) {

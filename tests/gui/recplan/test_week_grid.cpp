@@ -13,6 +13,7 @@
 #include "records/api_data_record.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -131,6 +132,52 @@ TEST_F(WeekGridTest, TheDayEditorFollowsItsRowAndHidesWhenScrolledOut)
     Grid()->SelectRow(8);
     EXPECT_TRUE(day->DeleteButton()->isVisible() || !day->isVisible());
     EXPECT_EQ(Grid()->rowHeight(1), RecPlanTableViewEx::kRowHeight);
+}
+
+// Rows rebuilt under an open row (Clear, a template, a holiday added): the grid forgets the row,
+// and neither a new layout nor a finished edit in the day editor brings the old day back.
+TEST_F(WeekGridTest, RebuiltRowsForgetTheOpenRow)
+{
+    const struct {
+        const char* action;
+        int row;
+        int holidays;
+    } cases[] = {{"clear", 0, 2}, {"template", 0, 2}, {"holiday", 0, 2}, {"clear", 8, 16}};
+    for (const auto& c : cases) {
+        CPlanBean plan;
+        plan.m_oWeek[1].m_oSect[0].m_strBegin = "08:00:00";
+        plan.m_oWeek[1].m_oSect[0].m_strEnd = "12:00:00";
+        for (int day = 1; day <= c.holidays; ++day)
+            PlanSections::InsertExtraDay(plan,
+                                         QStringLiteral("2024-01-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString());
+        Build(plan, 300);
+        Grid()->verticalScrollBar()->setValue(c.row);
+        Grid()->SelectRow(c.row);
+        ASSERT_TRUE(Grid()->GetEditor()->isVisible()) << c.action << " " << c.row;
+        const std::string action = c.action;
+        if (action == "clear") {
+            m_pEditor->on_oClearBtn_clicked();
+        } else if (action == "template") {
+            m_pEditor->OnActionTriggered(m_pEditor->TemplateAction(1));
+        } else {
+            AnswerHoliday(QDate(2025, 1, 5));
+            m_pEditor->on_oAddHolidayBtn_clicked();
+        }
+        CPlanBean rebuilt;
+        m_pEditor->GetPlan(rebuilt);
+        const int rows = m_pEditor->GetModel()->rowCount();
+        ASSERT_EQ(rows, 7 + static_cast<int>(rebuilt.m_oExPlanList.size())) << c.action;
+        m_pEditor->resize(m_pEditor->width() + 40, 320);
+        QApplication::processEvents();
+        EXPECT_EQ(Grid()->GetCurrentRow(), -1) << c.action << " " << c.row;
+        EXPECT_FALSE(Grid()->GetEditor()->isVisible()) << c.action << " " << c.row;
+        for (int row = 0; row < rows; ++row)
+            EXPECT_EQ(Grid()->rowHeight(row), RecPlanTableViewEx::kRowHeight) << c.action << " " << row;
+        Grid()->GetEditor()->OnTimeEdited();
+        CPlanBean edited;
+        m_pEditor->GetPlan(edited);
+        EXPECT_EQ(edited, rebuilt) << c.action << " " << c.row << ": Monday " << Monday(0);
+    }
 }
 
 TEST_F(WeekGridTest, DeletingAnExtraDayEmitsDelRowAndRenumbers)
