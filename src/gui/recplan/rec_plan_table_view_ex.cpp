@@ -297,8 +297,11 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
     const int top = rowViewportPosition(m_nCurrentRow);
     const int height = m_bResourceMode ? kEditorResourceHeight : kEditorHeight;
     m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, kEditorWidth, height);
-    const bool inside = top + kEditorOffset > 0 && top + kEditorOffset + height < this->height();
-    // A hidden editor shows its row's times again before it comes back.
+    // Shown only while wholly inside the viewport; a hidden editor shows its row's times again
+    // before it comes back.
+    const QRect area = viewport()->geometry();
+    const QRect box = m_pEditor->geometry();
+    const bool inside = box.top() >= area.top() && box.bottom() <= area.bottom();
     if (inside && m_pEditor->isHidden())
         LoadEditor();
     m_pEditor->setVisible(inside);

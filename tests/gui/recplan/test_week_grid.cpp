@@ -120,18 +120,30 @@ TEST_F(WeekGridTest, TheDayEditorFollowsItsRowAndHidesWhenScrolledOut)
                                      QStringLiteral("2024-01-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString());
     Build(plan, 300);
     ASSERT_EQ(m_pEditor->GetModel()->rowCount(), 23);
-    Grid()->SelectRow(1);
     RecPlanTimeSection* day = Grid()->GetEditor();
-    EXPECT_TRUE(day->isVisible());
-    EXPECT_EQ(day->y(), Grid()->y() + Grid()->rowViewportPosition(1) + RecPlanTableViewEx::kEditorOffset);
-    EXPECT_FALSE(day->DeleteButton()->isVisible());
-    Grid()->verticalScrollBar()->setValue(Grid()->verticalScrollBar()->maximum());
-    EXPECT_FALSE(day->isVisible());
-    Grid()->verticalScrollBar()->setValue(0);
-    EXPECT_TRUE(day->isVisible());
-    Grid()->SelectRow(8);
-    EXPECT_TRUE(day->DeleteButton()->isVisible() || !day->isVisible());
+    QScrollBar* bar = Grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 8);
+    for (const int row : {1, 8}) {
+        bar->setValue(0);
+        Grid()->SelectRow(row);
+        EXPECT_EQ(day->DeleteButton()->isVisibleTo(day), row > 6) << row;
+        // At every scroll position the editor sits under its row, and shows exactly while it lies
+        // wholly inside the grid's viewport.
+        int shown = 0;
+        for (int value = 0; value <= bar->maximum(); ++value) {
+            bar->setValue(value);
+            EXPECT_EQ(day->y(), Grid()->y() + Grid()->rowViewportPosition(row) + RecPlanTableViewEx::kEditorOffset)
+                << row << " " << value;
+            const QRect area = Grid()->viewport()->geometry();
+            const bool inside = day->geometry().top() >= area.top() && day->geometry().bottom() <= area.bottom();
+            EXPECT_EQ(day->isVisible(), inside) << row << " " << value;
+            shown += day->isVisible() ? 1 : 0;
+        }
+        EXPECT_GT(shown, 0) << row;
+        EXPECT_LT(shown, bar->maximum() + 1) << row;
+    }
     EXPECT_EQ(Grid()->rowHeight(1), RecPlanTableViewEx::kRowHeight);
+    EXPECT_EQ(Grid()->rowHeight(8), RecPlanTableViewEx::kOpenHeight);
 }
 
 // Rows rebuilt under an open row (Clear, a template, a holiday added): the grid forgets the row,
