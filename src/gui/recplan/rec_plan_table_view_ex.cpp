@@ -29,6 +29,7 @@ RecPlanTableViewEx::RecPlanTableViewEx(QWidget* parent)
     : QTableView(parent), m_pHeader(nullptr), m_pDelegate(nullptr), m_pEditor(new RecPlanTimeSection(this))
 {
     m_pEditor->hide();
+    m_nEditorMinimumWidth = m_pEditor->minimumWidth();
     m_pHeader = new RecPlanViewHeader(Qt::Horizontal, this);
     m_pDelegate = new RecPlanDelegate(this);
     setHorizontalHeader(m_pHeader);
@@ -296,7 +297,10 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
     }
     const int top = rowViewportPosition(m_nCurrentRow);
     const int height = m_bResourceMode ? kEditorResourceHeight : kEditorHeight;
-    m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, kEditorWidth, height);
+    // No wider than the viewport, so that an extra day's Delete at its right end stays in reach.
+    const int width = qMin(kEditorWidth, viewport()->width());
+    m_pEditor->setMinimumWidth(qMin(m_nEditorMinimumWidth, width));
+    m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, width, height);
     // Shown only while wholly inside the viewport; a hidden editor shows its row's times again
     // before it comes back.
     const QRect area = viewport()->geometry();

@@ -100,4 +100,5 @@ private:
     bool m_bEditorEnabled = true;
     bool m_bResourceMode = false;
     MessageThrottle m_oLimit;
+    int m_nEditorMinimumWidth = 0;
 };

@@ -192,6 +192,33 @@ TEST_F(WeekGridTest, RebuiltRowsForgetTheOpenRow)
     }
 }
 
+// In a page of 1,000 pixels the grid is 713 wide: the day editor and an extra day's Delete stay
+// inside the grid's viewport, at any width.
+TEST_F(WeekGridTest, TheDayEditorFitsTheGrid)
+{
+    CPlanBean plan;
+    PlanSections::InsertExtraDay(plan, "2024-03-07");
+    for (const int width : {713, 702, 1000}) {
+        Build(plan);
+        for (int pass = 0; pass < 4 && Grid()->width() != width; ++pass) {
+            m_pEditor->resize(m_pEditor->width() + width - Grid()->width(), m_pEditor->height());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(Grid()->width(), width);
+        Grid()->SelectRow(7);
+        RecPlanTimeSection* day = Grid()->GetEditor();
+        ASSERT_TRUE(day->isVisible()) << width;
+        const QRect area = Grid()->viewport()->geometry();
+        EXPECT_LE(day->geometry().right(), area.right()) << width;
+        QPushButton* remove = day->DeleteButton();
+        ASSERT_TRUE(remove->isVisible()) << width;
+        const QRect box(remove->mapTo(Grid(), QPoint(0, 0)), remove->size());
+        EXPECT_TRUE(area.contains(box)) << width << ": Delete at " << box.left() << ".." << box.right()
+                                        << ", viewport to " << area.right();
+        EXPECT_EQ(day->width(), qMin(RecPlanTableViewEx::kEditorWidth, area.width())) << width;
+    }
+}
+
 TEST_F(WeekGridTest, DeletingAnExtraDayEmitsDelRowAndRenumbers)
 {
     CPlanBean plan;
