@@ -171,9 +171,11 @@ void RecPlanTableViewEx::mousePressEvent(QMouseEvent* event)
     }
     const int oldRow = m_nCurrentRow;
     m_nCurrentRow = index.row();
+    // The band as the operator pressed it: opening the row moves the rows below an open one.
+    const int top = rowViewportPosition(m_nCurrentRow);
     if (m_bEditorEnabled)
         SelectRow(m_nCurrentRow);
-    if (!InBand(m_nCurrentRow, event->pos().y(), rowViewportPosition(m_nCurrentRow))) {
+    if (!InBand(m_nCurrentRow, event->pos().y(), top)) {
         m_nPaintMode = kPaintNone;
     } else {
         m_nLastQuarter = PlanSections::QuarterAt(event->pos().x(), columnWidth(0), columnWidth(1));

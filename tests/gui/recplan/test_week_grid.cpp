@@ -192,6 +192,24 @@ TEST_F(WeekGridTest, RebuiltRowsForgetTheOpenRow)
     }
 }
 
+// A press on a row that is not open yet arms the drag by the row as it was pressed, wherever the
+// open row shrinks to.
+TEST_F(WeekGridTest, APressDragOnANewRowPaints)
+{
+    for (const int open : {-1, 0, 4}) {
+        Build(CPlanBean());
+        Grid()->SelectRow(open);
+        const QPoint press = At(2, 32);
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        EXPECT_EQ(Grid()->GetPaintMode(), RecPlanTableViewEx::kPaintAdd) << open;
+        Mouse(QEvent::MouseMove, QPoint(m_nW0 + 35 * 10 + 5, press.y()), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, QPoint(m_nW0 + 35 * 10 + 5, press.y()), Qt::NoButton);
+        EXPECT_EQ(Grid()->GetCurrentRow(), 2) << open;
+        const CTimeSectBean& wednesday = m_pEditor->GetEditedTemplate().m_oPlan.m_oWeek[3].m_oSect[0];
+        EXPECT_EQ(wednesday.m_strBegin + "-" + wednesday.m_strEnd, "08:00:00-09:00:00") << open;
+    }
+}
+
 // In a page of 1,000 pixels the grid is 713 wide: the day editor and an extra day's Delete stay
 // inside the grid's viewport, at any width.
 TEST_F(WeekGridTest, TheDayEditorFitsTheGrid)
