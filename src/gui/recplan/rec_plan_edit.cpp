@@ -332,6 +332,7 @@ void RecPlanEdit::UpdateHolidayButton(bool enabled)
 
 void RecPlanEdit::SetHolidayEnabled(bool enabled)
 {
+    const bool changed = enabled != m_bHolidays;
     m_bHolidays = enabled;
     if (enabled) {
         m_ui->oAddHolidayBtn->show();
@@ -339,6 +340,9 @@ void RecPlanEdit::SetHolidayEnabled(bool enabled)
         m_pEdited->m_oPlan.m_oExPlanList.clear();
         m_ui->oAddHolidayBtn->hide();
     }
+    // No row stays for a holiday that is gone.
+    if (changed)
+        RefreshPlan();
 }
 
 void RecPlanEdit::ResetPlan()

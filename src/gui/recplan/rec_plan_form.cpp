@@ -226,13 +226,16 @@ void RecPlanForm::getCameraId(unsigned long long id)
     m_pStack->setCurrentIndex(m_nView);
     if (m_nView == kLocalView) {
         CLocalRecordPlanBean plan;
-        const int result = service->CameraGetLocalRecordPlan(id, plan);
+        const int result = m_fnReadLocal ? m_fnReadLocal(id, plan) : service->CameraGetLocalRecordPlan(id, plan);
         if (result != 0 && result != kNotSupported) {
             PostError(result);
             return;
         }
         *m_pSavedLocal = plan;
         *m_pEditedLocal = plan;
+        // The camera's holiday setting first: a plan shown while holidays are off loses them.
+        if (result == 0)
+            m_ui->oLocalPlan->SetHolidayEnabled(plan.m_nHolidayFlag != 0);
         m_ui->oLocalPlan->SetPlan(m_pEditedLocal->m_oPlan);
         if (result == kNotSupported) {
             SetLocalPlanEditable(false);
@@ -248,7 +251,6 @@ void RecPlanForm::getCameraId(unsigned long long id)
                 m_ui->openCheckBox->setChecked(true);
                 m_ui->localStorageBtn->setVisible(plan.m_nStoreFlag != 0);
             }
-            m_ui->oLocalPlan->SetHolidayEnabled(plan.m_nHolidayFlag != 0);
             if (service->SessionQueryUserPermission(RecPlanRights::kRecordingScheduleRight, id) == 0) {
                 m_ui->openCheckBox->setEnabled(false);
                 SetLocalPlanEditable(false);
