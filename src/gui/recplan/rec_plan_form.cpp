@@ -425,6 +425,18 @@ void RecPlanForm::CopyPlan(bool server)
         return;
     QList<unsigned long long> selected;
     dialog.GetSelectedCameras(selected);
+    // A server plan without a storage device takes the chosen cameras' server plans away.
+    if (server && m_pEditedServer->m_nStorageDevId == -1) {
+        const QString question =
+            selected.size() == 1
+                ? tr("The plan has no storage device: copying it removes the server recording plan of 1 camera. "
+                     "Continue?")
+                : tr("The plan has no storage device: copying it removes the server recording plans of %1 cameras. "
+                     "Continue?")
+                      .arg(selected.size());
+        if (MyMessagBox::ShowMessage(1, question) != kYes)
+            return;
+    }
     std::list<unsigned long long> cameras(selected.begin(), selected.end());
     if (server)
         m_ui->oServerPlan->GetPlan(m_pEditedServer->m_oPlan);
