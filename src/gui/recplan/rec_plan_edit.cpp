@@ -133,15 +133,7 @@ void RecPlanEdit::InitTemplateMenu()
             delete menu;
             return;
         }
-        QString text;
-        if (id == 1)
-            text = tr("All Day");
-        else if (id == 2)
-            text = tr("Work Day");
-        else if (stored.m_strName.empty())
-            text = tr("Template %1").arg(QString::number(id - 2));
-        else
-            text = QString::fromStdString(stored.m_strName);
+        const QString text = TemplateText(id, stored.m_strName);
         if (id < 0 || id >= kTemplateSlots) {
             CServiceManager::SysLog(static_cast<unsigned long>(QCoreApplication::applicationPid()), VymThreadId(),
                                     LOG_LEVEL_WARN, "recplan_edit", __LINE__, "Invalid template id: %d", id);
@@ -154,6 +146,17 @@ void RecPlanEdit::InitTemplateMenu()
     QMenu* old = m_ui->btnSelTemp->menu();
     m_ui->btnSelTemp->setMenu(menu);
     delete old;
+}
+
+QString RecPlanEdit::TemplateText(int id, const std::string& name)
+{
+    if (id == 1)
+        return tr("All Day");
+    if (id == 2)
+        return tr("Work Day");
+    if (name.empty())
+        return tr("Template %1").arg(QString::number(id - 2));
+    return QString::fromStdString(name);
 }
 
 void RecPlanEdit::RefreshPlan()
@@ -223,8 +226,13 @@ void RecPlanEdit::OnActionTriggered(QAction* action)
             return;  // the changes stay on the template they belong to
     }
     const QString text = action->text();
+    const int left = m_nTemplateId;
+    const std::string leftName = m_pSaved->m_strName;
     if (!LoadTemplate(id))
         return;
+    // Edits dropped with "No" take an unsaved new name with them.
+    if (QAction* previous = TemplateAction(left))
+        previous->setText(TemplateText(left, left == id ? m_pSaved->m_strName : leftName));
     m_nTemplateId = id;
     if (m_nMode == ModeTemplate)
         m_ui->btnSelTemp->setText(text);

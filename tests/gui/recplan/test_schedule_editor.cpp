@@ -206,11 +206,13 @@ TEST_F(ScheduleEditorTest, ATakenNameIsRefusedAndSwitchingKeepsTheEdits)
     CPlanTemplateBean stored;
     ASSERT_EQ(Service()->TempGetElement(4, stored), 0);
     EXPECT_EQ(stored.m_strName, "");
-    // "No" drops the edits and switches.
+    // "No" drops the edits, the new name in the menu with them, and switches.
     AnswerNextModal([](QWidget* box) { Button(box, "No")->click(); });
     editor->OnActionTriggered(editor->TemplateAction(5));
     EXPECT_EQ(editor->GetCurrentTemplateId(), 5);
     EXPECT_EQ(editor->GetSavedTemplate(), editor->GetEditedTemplate());
+    EXPECT_EQ(editor->TemplateAction(4)->text(), QStringLiteral("Template 2"));
+    EXPECT_EQ(editor->TemplateAction(3)->text(), QStringLiteral("Night"));
 }
 
 }  // namespace
