@@ -62,7 +62,9 @@ TEST_F(ScheduleEditorTest, ANewDatabasesTemplateMenu)
     ASSERT_EQ(Service()->TempGetElement(2, stored), 0);
     EXPECT_EQ(editor.GetEditedTemplate().m_oPlan, stored.m_oPlan);
     EXPECT_EQ(editor.GetSavedTemplate().m_oPlan, stored.m_oPlan);
-    EXPECT_FALSE(Button(&editor, "Save")->isVisible() && Button(&editor, "Save")->isVisibleTo(&editor));
+    // Mode 0 has no Save of its own: the page saves.
+    EXPECT_FALSE(Button(&editor, "Save")->isVisibleTo(&editor));
+    EXPECT_TRUE(Button(&editor, "Edit Template")->isVisibleTo(&editor));
 }
 
 TEST_F(ScheduleEditorTest, TheFixedTemplatesAreReadOnlyInTheTemplateDialog)
