@@ -323,7 +323,9 @@ TEST_F(DevStoreConfigTest, ChannelPageTellsTheRefusalOnce)
     EXPECT_EQ(Messages(), QStringList{Notice(4)});
     EXPECT_TRUE(page.GetChannels().isEmpty());
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("lblStoreInfo"))->text(), QString());
-    EXPECT_EQ(page.findChild<QProgressBar*>(QStringLiteral("storeInfoProcessBar"))->value(), 24);
+    // Nothing is known to be used on a device whose capacity was not read.
+    QProgressBar* bar = page.findChild<QProgressBar*>(QStringLiteral("storeInfoProcessBar"));
+    EXPECT_EQ(bar->value(), bar->minimum());
     ClearMessages();
     page.on_oDevStoDiskUseBtn_clicked();
     EXPECT_EQ(Messages(), QStringList{Notice(4)});
