@@ -36,7 +36,8 @@ RecPlanEdit::RecPlanEdit(QWidget* parent)
       m_pActions(nullptr)
 {
     m_ui->setupUi(this);
-    setMinimumWidth(kMinimumWidth);
+    // No narrower than the grid, which keeps its day editor whole.
+    setMinimumWidth(qMax(kMinimumWidth, m_ui->templateTableView->minimumWidth()));
     m_ui->btnSelTemp->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oRenameBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oEditTemp->setObjectName(QStringLiteral("btnPublic"));

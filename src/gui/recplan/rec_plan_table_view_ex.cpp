@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 
@@ -30,6 +31,9 @@ RecPlanTableViewEx::RecPlanTableViewEx(QWidget* parent)
 {
     m_pEditor->hide();
     m_nEditorMinimumWidth = m_pEditor->minimumWidth();
+    // The day editor's four times, Copy To and Delete need its full width: the viewport keeps it,
+    // with room for the vertical scroll bar.
+    setMinimumWidth(kEditorWidth + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     m_pHeader = new RecPlanViewHeader(Qt::Horizontal, this);
     m_pDelegate = new RecPlanDelegate(this);
     setHorizontalHeader(m_pHeader);

@@ -13,6 +13,7 @@
 #include "records/api_data_record.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -210,30 +211,31 @@ TEST_F(WeekGridTest, APressDragOnANewRowPaints)
     }
 }
 
-// In a page of 1,000 pixels the grid is 713 wide: the day editor and an extra day's Delete stay
-// inside the grid's viewport, at any width.
+// However narrow the editor is made, the grid keeps its day editor whole: an extra day's Delete
+// inside the viewport and clear of the Copy To choice.
 TEST_F(WeekGridTest, TheDayEditorFitsTheGrid)
 {
+    UseShippedLook();
     CPlanBean plan;
     PlanSections::InsertExtraDay(plan, "2024-03-07");
-    for (const int width : {713, 702, 1000}) {
+    for (const int width : {700, 713, 1000}) {
         Build(plan);
-        for (int pass = 0; pass < 4 && Grid()->width() != width; ++pass) {
-            m_pEditor->resize(m_pEditor->width() + width - Grid()->width(), m_pEditor->height());
-            QApplication::processEvents();
-        }
-        ASSERT_EQ(Grid()->width(), width);
+        m_pEditor->resize(width, m_pEditor->height());
+        QApplication::processEvents();
         Grid()->SelectRow(7);
         RecPlanTimeSection* day = Grid()->GetEditor();
         ASSERT_TRUE(day->isVisible()) << width;
         const QRect area = Grid()->viewport()->geometry();
+        EXPECT_EQ(day->width(), RecPlanTableViewEx::kEditorWidth) << width;
         EXPECT_LE(day->geometry().right(), area.right()) << width;
         QPushButton* remove = day->DeleteButton();
         ASSERT_TRUE(remove->isVisible()) << width;
         const QRect box(remove->mapTo(Grid(), QPoint(0, 0)), remove->size());
         EXPECT_TRUE(area.contains(box)) << width << ": Delete at " << box.left() << ".." << box.right()
                                         << ", viewport to " << area.right();
-        EXPECT_EQ(day->width(), qMin(RecPlanTableViewEx::kEditorWidth, area.width())) << width;
+        const QRect choice(day->CopyToCombo()->mapTo(Grid(), QPoint(0, 0)), day->CopyToCombo()->size());
+        EXPECT_FALSE(box.intersects(choice)) << width;
+        GrabShipped(m_pEditor.get(), QStringLiteral("recplan-day-editor-%1").arg(width));
     }
 }
 
