@@ -152,32 +152,9 @@ TEST_F(RecPlanFormTest, AFailingStorageDeviceChoiceReturnsTheCombo)
     EXPECT_EQ(page.GetEditedServerPlan().m_nStorageDevId, -1);
 }
 
-TEST_F(RecPlanFormTest, CopyToSendsOneCopyListingTheChosenCameras)
-{
-    const QList<unsigned long long> cameras = AddRecorder(0);
-    ASSERT_EQ(cameras.size(), 2);
-    CopyEvents events;
-    ASSERT_EQ(Service()->AttachServiceEvent(&events), 0);
-    RecPlanForm page;
-    page.getCameraId(cameras.first());
-    AnswerNextModal([&cameras](QWidget* dialog) {
-        auto* copy = qobject_cast<RecPlanCopyTo*>(dialog);
-        ASSERT_NE(copy, nullptr);
-        copy->GetGroupPanel()->SetCheckedCameras({cameras.at(1), cameras.at(0)});
-        copy->on_btnOk_clicked();
-    });
-    // The plan has no storage device: the copy takes the cameras' server plans away, and says so first.
-    AnswerNextModal([](QWidget* box) { Button(box, "Yes")->click(); });
-    ViewButton(page, 1, "Copy To")->click();
-    QTest::qWait(0);
-    Service()->DetachServiceEvent(&events);
-    ASSERT_EQ(events.started.size(), 1u);
-    EXPECT_EQ(events.started.front(), (std::list<unsigned long long>{cameras.at(0), cameras.at(1)}));
-}
-
 // A server plan without a storage device removes the chosen cameras' server plans: the page names
-// how many and sends nothing unless the answer is yes.
-TEST_F(RecPlanFormTest, CopyingAPlanWithoutAStorageDeviceAsksFirst)
+// how many first; "No" sends nothing, "Yes" one copy listing the chosen cameras in tree order.
+TEST_F(RecPlanFormTest, CopyToAsksThenSendsOneCopyListingTheChosenCameras)
 {
     const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
@@ -186,23 +163,26 @@ TEST_F(RecPlanFormTest, CopyingAPlanWithoutAStorageDeviceAsksFirst)
     RecPlanForm page;
     page.getCameraId(cameras.first());
     ASSERT_EQ(page.GetEditedServerPlan().m_nStorageDevId, -1);
-    AnswerNextModal([&cameras](QWidget* dialog) {
-        auto* copy = qobject_cast<RecPlanCopyTo*>(dialog);
-        ASSERT_NE(copy, nullptr);
-        copy->GetGroupPanel()->SetCheckedCameras({cameras.at(0), cameras.at(1)});
-        copy->on_btnOk_clicked();
-    });
-    QString asked;
-    AnswerNextModal([&asked](QWidget* box) {
-        for (QLabel* label : box->findChildren<QLabel*>())
-            asked += label->text();
-        Button(box, "No")->click();
-    });
-    ViewButton(page, 1, "Copy To")->click();
-    QTest::qWait(0);
+    for (const char* answer : {"No", "Yes"}) {
+        AnswerNextModal([&cameras](QWidget* dialog) {
+            auto* copy = qobject_cast<RecPlanCopyTo*>(dialog);
+            ASSERT_NE(copy, nullptr);
+            copy->GetGroupPanel()->SetCheckedCameras({cameras.at(1), cameras.at(0)});
+            copy->on_btnOk_clicked();
+        });
+        QString asked;
+        AnswerNextModal([&asked, answer](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                asked += label->text();
+            Button(box, answer)->click();
+        });
+        ViewButton(page, 1, "Copy To")->click();
+        QTest::qWait(0);
+        EXPECT_TRUE(asked.contains(QStringLiteral("2 cameras"))) << asked.toStdString();
+    }
     Service()->DetachServiceEvent(&events);
-    EXPECT_TRUE(asked.contains(QStringLiteral("2 cameras"))) << asked.toStdString();
-    EXPECT_TRUE(events.started.empty());
+    ASSERT_EQ(events.started.size(), 1u);
+    EXPECT_EQ(events.started.front(), (std::list<unsigned long long>{cameras.at(0), cameras.at(1)}));
 }
 
 // A camera's holidays are switched on before its plan is shown: loaded after a camera without

@@ -324,17 +324,9 @@ TEST_F(DevStoreConfigTest, DiskPageEmptyWithoutAMessage)
 // first, and the reload after it keeps the chosen disk and the pending amounts by disk name.
 TEST_F(DevStoreConfigTest, DiskPageFlows)
 {
-    const auto disk = [](const char* name, int total, int free, int allocated) {
-        CDiskBean made;
-        made.m_strName = name;
-        made.m_nTotal = total;
-        made.m_nFree = free;
-        made.m_nAllocated = allocated;
-        return made;
-    };
-    const CDiskBean sda = disk("sda", 1000, 300, 200);
-    const CDiskBean sdb = disk("sdb", 500, 500, 0);
-    const CDiskBean sdc = disk("sdc", 2000, 1000, 500);
+    const CDiskBean sda = MakeDisk("sda", 1000, 300, 200);
+    const CDiskBean sdb = MakeDisk("sdb", 500, 500, 0);
+    const CDiskBean sdc = MakeDisk("sdc", 2000, 1000, 500);
     int reads = 0;
     DevStoreConfigDiskWidget page;
     page.SetDiskReader([&](int device, std::list<CDiskBean>& disks) {
