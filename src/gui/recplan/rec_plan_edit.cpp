@@ -36,7 +36,8 @@ RecPlanEdit::RecPlanEdit(QWidget* parent)
       m_pActions(nullptr)
 {
     m_ui->setupUi(this);
-    setMinimumWidth(kMinimumWidth);
+    // No narrower than the grid, which keeps its day editor whole.
+    setMinimumWidth(qMax(kMinimumWidth, m_ui->templateTableView->minimumWidth()));
     m_ui->btnSelTemp->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oRenameBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oEditTemp->setObjectName(QStringLiteral("btnPublic"));
@@ -133,15 +134,7 @@ void RecPlanEdit::InitTemplateMenu()
             delete menu;
             return;
         }
-        QString text;
-        if (id == 1)
-            text = tr("All Day");
-        else if (id == 2)
-            text = tr("Work Day");
-        else if (stored.m_strName.empty())
-            text = tr("Template %1").arg(QString::number(id - 2));
-        else
-            text = QString::fromStdString(stored.m_strName);
+        const QString text = TemplateText(id, stored.m_strName);
         if (id < 0 || id >= kTemplateSlots) {
             CServiceManager::SysLog(static_cast<unsigned long>(QCoreApplication::applicationPid()), VymThreadId(),
                                     LOG_LEVEL_WARN, "recplan_edit", __LINE__, "Invalid template id: %d", id);
@@ -154,6 +147,17 @@ void RecPlanEdit::InitTemplateMenu()
     QMenu* old = m_ui->btnSelTemp->menu();
     m_ui->btnSelTemp->setMenu(menu);
     delete old;
+}
+
+QString RecPlanEdit::TemplateText(int id, const std::string& name)
+{
+    if (id == 1)
+        return tr("All Day");
+    if (id == 2)
+        return tr("Work Day");
+    if (name.empty())
+        return tr("Template %1").arg(QString::number(id - 2));
+    return QString::fromStdString(name);
 }
 
 void RecPlanEdit::RefreshPlan()
@@ -169,8 +173,7 @@ void RecPlanEdit::RefreshPlan()
     RecPlanTableViewEx* grid = m_ui->templateTableView;
     for (int row = 0; row < m_oRows.size(); ++row)
         grid->setRowHeight(row, RecPlanTableViewEx::kRowHeight);
-    grid->GetEditor()->hide();
-    grid->GetDelegate()->SetRow(-1);
+    grid->ForgetRows();
     QStringList copyTo{tr("All")};
     for (const auto& row : m_oRows)
         copyTo << row.first;
@@ -224,8 +227,13 @@ void RecPlanEdit::OnActionTriggered(QAction* action)
             return;  // the changes stay on the template they belong to
     }
     const QString text = action->text();
+    const int left = m_nTemplateId;
+    const std::string leftName = m_pSaved->m_strName;
     if (!LoadTemplate(id))
         return;
+    // Edits dropped with "No" take an unsaved new name with them.
+    if (QAction* previous = TemplateAction(left))
+        previous->setText(TemplateText(left, left == id ? m_pSaved->m_strName : leftName));
     m_nTemplateId = id;
     if (m_nMode == ModeTemplate)
         m_ui->btnSelTemp->setText(text);
@@ -333,6 +341,7 @@ void RecPlanEdit::UpdateHolidayButton(bool enabled)
 
 void RecPlanEdit::SetHolidayEnabled(bool enabled)
 {
+    const bool changed = enabled != m_bHolidays;
     m_bHolidays = enabled;
     if (enabled) {
         m_ui->oAddHolidayBtn->show();
@@ -340,6 +349,9 @@ void RecPlanEdit::SetHolidayEnabled(bool enabled)
         m_pEdited->m_oPlan.m_oExPlanList.clear();
         m_ui->oAddHolidayBtn->hide();
     }
+    // No row stays for a holiday that is gone.
+    if (changed)
+        RefreshPlan();
 }
 
 void RecPlanEdit::ResetPlan()

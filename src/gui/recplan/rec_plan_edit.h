@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class CPlanBean;
 class CPlanTemplateBean;
@@ -78,6 +79,8 @@ public Q_SLOTS:
 
 private:
     void InitTemplateMenu();
+    // The menu's text of a template: the two fixed ones by their role, others by name or number.
+    static QString TemplateText(int id, const std::string& name);
     void RefreshPlan();
     bool LoadTemplate(int id);
     void UpdateHolidayButton(bool enabled);

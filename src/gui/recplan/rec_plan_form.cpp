@@ -226,13 +226,16 @@ void RecPlanForm::getCameraId(unsigned long long id)
     m_pStack->setCurrentIndex(m_nView);
     if (m_nView == kLocalView) {
         CLocalRecordPlanBean plan;
-        const int result = service->CameraGetLocalRecordPlan(id, plan);
+        const int result = m_fnReadLocal ? m_fnReadLocal(id, plan) : service->CameraGetLocalRecordPlan(id, plan);
         if (result != 0 && result != kNotSupported) {
             PostError(result);
             return;
         }
         *m_pSavedLocal = plan;
         *m_pEditedLocal = plan;
+        // The camera's holiday setting first: a plan shown while holidays are off loses them.
+        if (result == 0)
+            m_ui->oLocalPlan->SetHolidayEnabled(plan.m_nHolidayFlag != 0);
         m_ui->oLocalPlan->SetPlan(m_pEditedLocal->m_oPlan);
         if (result == kNotSupported) {
             SetLocalPlanEditable(false);
@@ -248,7 +251,6 @@ void RecPlanForm::getCameraId(unsigned long long id)
                 m_ui->openCheckBox->setChecked(true);
                 m_ui->localStorageBtn->setVisible(plan.m_nStoreFlag != 0);
             }
-            m_ui->oLocalPlan->SetHolidayEnabled(plan.m_nHolidayFlag != 0);
             if (service->SessionQueryUserPermission(RecPlanRights::kRecordingScheduleRight, id) == 0) {
                 m_ui->openCheckBox->setEnabled(false);
                 SetLocalPlanEditable(false);
@@ -423,6 +425,18 @@ void RecPlanForm::CopyPlan(bool server)
         return;
     QList<unsigned long long> selected;
     dialog.GetSelectedCameras(selected);
+    // A server plan without a storage device takes the chosen cameras' server plans away.
+    if (server && m_pEditedServer->m_nStorageDevId == -1) {
+        const QString question =
+            selected.size() == 1
+                ? tr("The plan has no storage device: copying it removes the server recording plan of 1 camera. "
+                     "Continue?")
+                : tr("The plan has no storage device: copying it removes the server recording plans of %1 cameras. "
+                     "Continue?")
+                      .arg(selected.size());
+        if (MyMessagBox::ShowMessage(1, question) != kYes)
+            return;
+    }
     std::list<unsigned long long> cameras(selected.begin(), selected.end());
     if (server)
         m_ui->oServerPlan->GetPlan(m_pEditedServer->m_oPlan);

@@ -2,6 +2,7 @@
 
 #include "gui/common/page_form.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -26,8 +27,15 @@ public:
     static constexpr int kLocalView = 0;
     static constexpr int kServerView = 1;
 
+    // How a camera's local plan is read: the service's CameraGetLocalRecordPlan unless a test
+    // answers for the recorder.
+    using LocalPlanReader = std::function<int(unsigned long long camera, CLocalRecordPlanBean& plan)>;
+
     explicit RecPlanForm(QWidget* parent = nullptr);
     ~RecPlanForm() override;
+
+    // An empty reader brings the service's back.
+    void SetLocalPlanReader(LocalPlanReader reader) { m_fnReadLocal = std::move(reader); }
 
     void ResetForUser() override;
 
@@ -78,4 +86,5 @@ private:
     int m_nView = kLocalView;
     int m_nDevId = -1;
     bool m_bViewSwitched = false;
+    LocalPlanReader m_fnReadLocal;
 };

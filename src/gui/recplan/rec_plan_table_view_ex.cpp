@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 
@@ -29,6 +30,10 @@ RecPlanTableViewEx::RecPlanTableViewEx(QWidget* parent)
     : QTableView(parent), m_pHeader(nullptr), m_pDelegate(nullptr), m_pEditor(new RecPlanTimeSection(this))
 {
     m_pEditor->hide();
+    m_nEditorMinimumWidth = m_pEditor->minimumWidth();
+    // The day editor's four times, Copy To and Delete need its full width: the viewport keeps it,
+    // with room for the vertical scroll bar.
+    setMinimumWidth(kEditorWidth + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     m_pHeader = new RecPlanViewHeader(Qt::Horizontal, this);
     m_pDelegate = new RecPlanDelegate(this);
     setHorizontalHeader(m_pHeader);
@@ -122,6 +127,11 @@ bool RecPlanTableViewEx::InBand(int row, int y, int top) const
     return row >= 0 && y >= top && y <= top + kRowHeight;
 }
 
+bool RecPlanTableViewEx::HasRow(int row) const
+{
+    return row >= 0 && model() != nullptr && row < model()->rowCount();
+}
+
 bool RecPlanTableViewEx::IsFreeAt(int x, int row) const
 {
     if (m_pPlan == nullptr)
@@ -165,9 +175,11 @@ void RecPlanTableViewEx::mousePressEvent(QMouseEvent* event)
     }
     const int oldRow = m_nCurrentRow;
     m_nCurrentRow = index.row();
+    // The band as the operator pressed it: opening the row moves the rows below an open one.
+    const int top = rowViewportPosition(m_nCurrentRow);
     if (m_bEditorEnabled)
         SelectRow(m_nCurrentRow);
-    if (!InBand(m_nCurrentRow, event->pos().y(), rowViewportPosition(m_nCurrentRow))) {
+    if (!InBand(m_nCurrentRow, event->pos().y(), top)) {
         m_nPaintMode = kPaintNone;
     } else {
         m_nLastQuarter = PlanSections::QuarterAt(event->pos().x(), columnWidth(0), columnWidth(1));
@@ -262,6 +274,14 @@ void RecPlanTableViewEx::SelectRow(int row)
     viewport()->update();
 }
 
+void RecPlanTableViewEx::ForgetRows()
+{
+    m_nCurrentRow = -1;
+    m_nPreviousRow = -1;
+    m_pDelegate->SetRow(-1);
+    m_pEditor->hide();
+}
+
 void RecPlanTableViewEx::AdjustTimeSectionPos(int)
 {
     if (!m_bEditorEnabled) {
@@ -269,10 +289,12 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
         viewport()->update();
         return;
     }
+    // A row the model no longer has is no row.
+    if (m_nCurrentRow != -1 && !HasRow(m_nCurrentRow))
+        m_nCurrentRow = -1;
     if (m_nCurrentRow != -1)
         setRowHeight(m_nCurrentRow, m_bResourceMode ? kOpenResourceHeight : kOpenHeight);
-    if (m_nPreviousRow != -1 && m_nPreviousRow != m_nCurrentRow && model() != nullptr &&
-        m_nPreviousRow < model()->rowCount())
+    if (m_nPreviousRow != m_nCurrentRow && HasRow(m_nPreviousRow))
         setRowHeight(m_nPreviousRow, kRowHeight);
     m_pEditor->SetResourceVisible(m_bResourceMode);
     if (m_nCurrentRow == -1) {
@@ -281,8 +303,18 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
     }
     const int top = rowViewportPosition(m_nCurrentRow);
     const int height = m_bResourceMode ? kEditorResourceHeight : kEditorHeight;
-    m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, kEditorWidth, height);
-    m_pEditor->setVisible(top + kEditorOffset > 0 && top + kEditorOffset + height < this->height());
+    // No wider than the viewport, so that an extra day's Delete at its right end stays in reach.
+    const int width = qMin(kEditorWidth, viewport()->width());
+    m_pEditor->setMinimumWidth(qMin(m_nEditorMinimumWidth, width));
+    m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, width, height);
+    // Shown only while wholly inside the viewport; a hidden editor shows its row's times again
+    // before it comes back.
+    const QRect area = viewport()->geometry();
+    const QRect box = m_pEditor->geometry();
+    const bool inside = box.top() >= area.top() && box.bottom() <= area.bottom();
+    if (inside && m_pEditor->isHidden())
+        LoadEditor();
+    m_pEditor->setVisible(inside);
     viewport()->update();
 }
 

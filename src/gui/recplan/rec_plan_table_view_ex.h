@@ -41,6 +41,8 @@ public:
     RecPlanTimeSection* GetEditor() const { return m_pEditor; }
 
     void SelectRow(int row);
+    // The rows were rebuilt: no row is current or enlarged any more, and the day editor is hidden.
+    void ForgetRows();
     void SetEditorEnabled(bool enabled) { m_bEditorEnabled = enabled; }
     bool IsEditorEnabled() const { return m_bEditorEnabled; }
     void SetResourceMode(bool on) { m_bResourceMode = on; }
@@ -80,6 +82,7 @@ private Q_SLOTS:
 
 private:
     bool InBand(int row, int y, int top) const;
+    bool HasRow(int row) const;
     bool IsFreeAt(int x, int row) const;
     void SetCursorMode(int mode);
     void PaintQuarter(int quarter, int mode);
@@ -97,4 +100,5 @@ private:
     bool m_bEditorEnabled = true;
     bool m_bResourceMode = false;
     MessageThrottle m_oLimit;
+    int m_nEditorMinimumWidth = 0;
 };

@@ -48,7 +48,8 @@ using DevPageOps::Post;
 
 }  // namespace
 
-DevStore::DevStore(QWidget* parent) : QWidget(parent), m_ui(new Ui::DevStore)
+DevStore::DevStore(QWidget* parent, RowReader reader)
+    : QWidget(parent), m_ui(new Ui::DevStore), m_fnRead(std::move(reader))
 {
     m_ui->setupUi(this);
     // The names the style sheet addresses; the slots are bound by name already.
@@ -89,11 +90,12 @@ DevStore::DevStore(QWidget* parent) : QWidget(parent), m_ui(new Ui::DevStore)
     connect(m_ui->oSearchWidget, &SearchEdit::input_changed, this, &DevStore::onFilter);
     connect(this, &DevStore::update_sig, this, &DevStore::OnUpdate);
 
-    RefreshList();
-
+    // Listening first: a state change while the first load runs arrives as an event afterwards.
     m_pRelay = new RelayChannel(this);
     connect(m_pRelay, &RelayChannel::report_event, this, &DevStore::OnEventReport);
     Service()->DevAttachEvent(this);
+
+    RefreshList();
 }
 
 DevStore::~DevStore()
@@ -140,10 +142,9 @@ void DevStore::OnUpdate()
     RefreshList();
 }
 
-void DevStore::RefreshList()
+QList<StoreDevItem> DevStore::ReadRows()
 {
-    ++m_nRefreshes;
-    m_oRows.clear();
+    QList<StoreDevItem> rows;
     std::list<int> ids;
     Service()->DevGetStorageDeviceList(ids);
     for (const int id : ids) {
@@ -171,8 +172,15 @@ void DevStore::RefreshList()
             row.freeSpace = 0;
             row.serviceStatus = StoreDevItem::kUnavailable;
         }
-        m_oRows.append(row);
+        rows.append(row);
     }
+    return rows;
+}
+
+void DevStore::RefreshList()
+{
+    ++m_nRefreshes;
+    m_oRows = m_fnRead ? m_fnRead() : ReadRows();
     m_pModel->RefreshList();
     // The state column widens for a longer off-line reason, up to a bound.
     TableViewEx* table = m_ui->oStoreTableView;

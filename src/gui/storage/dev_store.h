@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class CEventBean;
 class QAction;
 class QModelIndex;
@@ -30,11 +32,17 @@ class DevStore : public QWidget, public IObserver<CEventBean>
 public:
     static constexpr int kMaxDevices = 8;
 
-    explicit DevStore(QWidget* parent = nullptr);
+    // How the rows are read: ReadRows unless a test reads them its own way.
+    using RowReader = std::function<QList<StoreDevItem>()>;
+
+    explicit DevStore(QWidget* parent = nullptr, RowReader reader = nullptr);
     ~DevStore() override;
 
     // Rebuilds the rows from the service, then the model and the count.
     void RefreshList();
+    // Every storage device as a row: name, shown address, state, and for an online device its free
+    // space and storage service state.
+    static QList<StoreDevItem> ReadRows();
     // Right 603 enables the four tool buttons (and with the add button the menu and double click).
     void ApplyRights();
     // Any thread: hands the event to the relay.
@@ -79,4 +87,5 @@ private:
     QAction* m_pConfigAction = nullptr;
     RelayChannel* m_pRelay = nullptr;
     int m_nRefreshes = 0;
+    RowReader m_fnRead;
 };

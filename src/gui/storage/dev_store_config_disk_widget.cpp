@@ -100,7 +100,9 @@ void DevStoreConfigDiskWidget::LoadDisks()
     m_oDisks.clear();
     m_oPending.clear();
     std::list<CDiskBean> disks;
-    if (CServiceManager::GetInstance()->DevGetDiskConfig(m_nDevId, disks) != 0) {
+    const int read =
+        m_fnRead ? m_fnRead(m_nDevId, disks) : CServiceManager::GetInstance()->DevGetDiskConfig(m_nDevId, disks);
+    if (read != 0) {
         m_pModel->RefreshAll();
         return;
     }

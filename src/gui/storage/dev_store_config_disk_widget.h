@@ -5,6 +5,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+#include <list>
+
 class DiskModel;
 class QModelIndex;
 
@@ -24,8 +27,14 @@ public:
     // The editor sits this far below the row's top, in the page.
     static constexpr int kEditorOffset = 42;
 
+    // How the disks are read: the service's DevGetDiskConfig unless a test answers for the device.
+    using DiskReader = std::function<int(int deviceId, std::list<CDiskBean>& disks)>;
+
     explicit DevStoreConfigDiskWidget(QWidget* parent = nullptr);
     ~DevStoreConfigDiskWidget() override;
+
+    // An empty reader brings the service's back.
+    void SetDiskReader(DiskReader reader) { m_fnRead = std::move(reader); }
 
     void SetDevice(int deviceId, int admin);
     void LoadDisks();
@@ -57,4 +66,5 @@ private:
     QList<int> m_oPending;
     int m_nSelectedRow = -1;
     DiskModel* m_pModel = nullptr;
+    DiskReader m_fnRead;
 };

@@ -1,11 +1,14 @@
 #include "recplan_test_env.h"
 
 #include "api/api_service.h"
+#include "gui/recplan/add_holiday_dlg.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
 #include "util/api_util.h"
 #include "vodrel_sim.h"
 
+#include <QCalendarWidget>
+#include <QDate>
 #include <QPushButton>
 #include <QThreadPool>
 
@@ -54,6 +57,19 @@ QList<unsigned long long> RecPlanTest::AddRecorder(int recorderType, int& groupI
     EXPECT_TRUE(arrived) << "the recorder's channels did not arrive";
     QThreadPool::globalInstance()->waitForDone(5000);
     return arrived ? cameras : QList<unsigned long long>();
+}
+
+void RecPlanTest::AnswerHoliday(const QDate& date)
+{
+    AnswerNextModal([date](QWidget* dialog) {
+        auto* holiday = qobject_cast<AddHolidayDlg*>(dialog);
+        ASSERT_NE(holiday, nullptr);
+        if (date.isValid()) {
+            holiday->findChild<QCalendarWidget*>()->setSelectedDate(date);
+            holiday->setDate_slot();
+        }
+        holiday->on_okBtn_clicked();
+    });
 }
 
 QPushButton* RecPlanTest::Button(QWidget* parent, const char* text)

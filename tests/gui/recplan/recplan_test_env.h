@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QDate;
 class QPushButton;
 
 // The recording plan tests' fixture: the administrator logged in and the pop-up messages collected.
@@ -20,6 +21,9 @@ protected:
     QList<unsigned long long> AddRecorder(int recorderType, int& groupId, int& recorderId);
     // The same, for a test that needs only the camera ids.
     QList<unsigned long long> AddRecorder(int recorderType);
+
+    // Answers the next holiday dialog with this date (today when invalid) and OK.
+    void AnswerHoliday(const QDate& date);
 
     static QPushButton* Button(QWidget* parent, const char* text);
     static QStringList PopTexts();

@@ -9,6 +9,7 @@
 #include "gui/recplan/rec_plan_compare.h"
 #include "gui/recplan/rec_plan_copy_to.h"
 #include "gui/recplan/rec_plan_edit.h"
+#include "gui/recplan/plan_sections.h"
 #include "gui/recplan/rec_plan_form.h"
 #include "gui/recplan/rec_plan_table_view_ex.h"
 #include "gui/recplan/rec_plan_time_section.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -150,7 +152,9 @@ TEST_F(RecPlanFormTest, AFailingStorageDeviceChoiceReturnsTheCombo)
     EXPECT_EQ(page.GetEditedServerPlan().m_nStorageDevId, -1);
 }
 
-TEST_F(RecPlanFormTest, CopyToSendsOneCopyListingTheChosenCameras)
+// A server plan without a storage device removes the chosen cameras' server plans: the page names
+// how many first; "No" sends nothing, "Yes" one copy listing the chosen cameras in tree order.
+TEST_F(RecPlanFormTest, CopyToAsksThenSendsOneCopyListingTheChosenCameras)
 {
     const QList<unsigned long long> cameras = AddRecorder(0);
     ASSERT_EQ(cameras.size(), 2);
@@ -158,17 +162,58 @@ TEST_F(RecPlanFormTest, CopyToSendsOneCopyListingTheChosenCameras)
     ASSERT_EQ(Service()->AttachServiceEvent(&events), 0);
     RecPlanForm page;
     page.getCameraId(cameras.first());
-    AnswerNextModal([&cameras](QWidget* dialog) {
-        auto* copy = qobject_cast<RecPlanCopyTo*>(dialog);
-        ASSERT_NE(copy, nullptr);
-        copy->GetGroupPanel()->SetCheckedCameras({cameras.at(1), cameras.at(0)});
-        copy->on_btnOk_clicked();
-    });
-    ViewButton(page, 1, "Copy To")->click();
-    QTest::qWait(0);
+    ASSERT_EQ(page.GetEditedServerPlan().m_nStorageDevId, -1);
+    for (const char* answer : {"No", "Yes"}) {
+        AnswerNextModal([&cameras](QWidget* dialog) {
+            auto* copy = qobject_cast<RecPlanCopyTo*>(dialog);
+            ASSERT_NE(copy, nullptr);
+            copy->GetGroupPanel()->SetCheckedCameras({cameras.at(1), cameras.at(0)});
+            copy->on_btnOk_clicked();
+        });
+        QString asked;
+        AnswerNextModal([&asked, answer](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                asked += label->text();
+            Button(box, answer)->click();
+        });
+        ViewButton(page, 1, "Copy To")->click();
+        QTest::qWait(0);
+        EXPECT_TRUE(asked.contains(QStringLiteral("2 cameras"))) << asked.toStdString();
+    }
     Service()->DetachServiceEvent(&events);
     ASSERT_EQ(events.started.size(), 1u);
     EXPECT_EQ(events.started.front(), (std::list<unsigned long long>{cameras.at(0), cameras.at(1)}));
+}
+
+// A camera's holidays are switched on before its plan is shown: loaded after a camera without
+// holidays, its plan keeps them, and nothing counts as changed.
+TEST_F(RecPlanFormTest, ACamerasHolidaysSurviveALoadAfterOneWithout)
+{
+    const QList<unsigned long long> cameras = AddRecorder(48);
+    ASSERT_EQ(cameras.size(), 2);
+    RecPlanForm page;
+    page.SetLocalPlanReader([&cameras](unsigned long long camera, CLocalRecordPlanBean& plan) {
+        plan = CLocalRecordPlanBean();
+        plan.m_nPlanState = 1;
+        if (camera == cameras.at(1)) {
+            plan.m_nHolidayFlag = 1;
+            PlanSections::InsertExtraDay(plan.m_oPlan, "2024-03-07");
+            PlanSections::InsertExtraDay(plan.m_oPlan, "2024-12-25");
+        }
+        return 0;
+    });
+    page.getCameraId(cameras.at(0));
+    ASSERT_EQ(page.GetView(), RecPlanForm::kLocalView);
+    EXPECT_EQ(Editor(page, 0)->GetModel()->rowCount(), 7);
+    page.getCameraId(cameras.at(1));
+    EXPECT_EQ(Editor(page, 0)->GetModel()->rowCount(), 9);
+    CPlanBean shown;
+    Editor(page, 0)->GetPlan(shown);
+    EXPECT_EQ(shown.m_oExPlanList.size(), 2u);
+    EXPECT_TRUE(Button(page.GetViewStack()->widget(0), "Holiday")->isVisibleTo(Editor(page, 0)));
+    EXPECT_FALSE(OpensModal([&] { page.getCameraId(cameras.at(0)); })) << "asked to save an unchanged plan";
+    EXPECT_EQ(Editor(page, 0)->GetModel()->rowCount(), 7);
+    EXPECT_FALSE(Button(page.GetViewStack()->widget(0), "Holiday")->isVisibleTo(Editor(page, 0)));
 }
 
 TEST_F(RecPlanFormTest, ResetForUserEmptiesThePage)

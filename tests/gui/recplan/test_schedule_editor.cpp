@@ -27,19 +27,6 @@ namespace {
 class ScheduleEditorTest : public RecPlanTest
 {
 protected:
-    // Answers the next holiday dialog with this date (today when empty) and OK.
-    void AnswerHoliday(const QDate& date)
-    {
-        AnswerNextModal([date](QWidget* dialog) {
-            auto* holiday = qobject_cast<AddHolidayDlg*>(dialog);
-            ASSERT_NE(holiday, nullptr);
-            if (date.isValid()) {
-                holiday->findChild<QCalendarWidget*>()->setSelectedDate(date);
-                holiday->setDate_slot();
-            }
-            holiday->on_okBtn_clicked();
-        });
-    }
     void AnswerRename(const QString& name)
     {
         AnswerNextModal([name](QWidget* dialog) {
@@ -75,7 +62,9 @@ TEST_F(ScheduleEditorTest, ANewDatabasesTemplateMenu)
     ASSERT_EQ(Service()->TempGetElement(2, stored), 0);
     EXPECT_EQ(editor.GetEditedTemplate().m_oPlan, stored.m_oPlan);
     EXPECT_EQ(editor.GetSavedTemplate().m_oPlan, stored.m_oPlan);
-    EXPECT_FALSE(Button(&editor, "Save")->isVisible() && Button(&editor, "Save")->isVisibleTo(&editor));
+    // Mode 0 has no Save of its own: the page saves.
+    EXPECT_FALSE(Button(&editor, "Save")->isVisibleTo(&editor));
+    EXPECT_TRUE(Button(&editor, "Edit Template")->isVisibleTo(&editor));
 }
 
 TEST_F(ScheduleEditorTest, TheFixedTemplatesAreReadOnlyInTheTemplateDialog)
@@ -219,11 +208,13 @@ TEST_F(ScheduleEditorTest, ATakenNameIsRefusedAndSwitchingKeepsTheEdits)
     CPlanTemplateBean stored;
     ASSERT_EQ(Service()->TempGetElement(4, stored), 0);
     EXPECT_EQ(stored.m_strName, "");
-    // "No" drops the edits and switches.
+    // "No" drops the edits, the new name in the menu with them, and switches.
     AnswerNextModal([](QWidget* box) { Button(box, "No")->click(); });
     editor->OnActionTriggered(editor->TemplateAction(5));
     EXPECT_EQ(editor->GetCurrentTemplateId(), 5);
     EXPECT_EQ(editor->GetSavedTemplate(), editor->GetEditedTemplate());
+    EXPECT_EQ(editor->TemplateAction(4)->text(), QStringLiteral("Template 2"));
+    EXPECT_EQ(editor->TemplateAction(3)->text(), QStringLiteral("Night"));
 }
 
 }  // namespace

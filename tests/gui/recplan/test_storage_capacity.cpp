@@ -140,13 +140,17 @@ TEST_F(StorageCapacityTest, AFailingStorageDeviceReturnsTheComboToNone)
     EXPECT_EQ(dialog.GetStorageDevId(), -1);
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
         EXPECT_FALSE(edit->isEnabled());
-    // A fixed storage device: the one item, not to be changed; its capacity read fails as well.
+    // A fixed storage device: the one item, not to be changed; its capacity read fails as well and
+    // is told once.
+    const int beforeFixed = PopMessages().size();
     CStorageCapacityDlg fixed(camera, nullptr, storage, nullptr);
     QComboBox* one = fixed.findChild<QComboBox*>(QStringLiteral("combPublic"));
     EXPECT_EQ(one->count(), 1);
     EXPECT_EQ(one->currentIndex(), 0);
     EXPECT_FALSE(one->isEnabled());
-    EXPECT_EQ(StorageCapacityRules::StreamTypes(1).size(), 1);
+    ASSERT_EQ(PopMessages().size(), beforeFixed + 1);
+    EXPECT_EQ(PopTexts().last(), TxtErrCode::GetInstance()->GetText(1));
+    EXPECT_EQ(fixed.GetStorageDevId(), storage);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "records/api_data_record.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -119,18 +121,122 @@ TEST_F(WeekGridTest, TheDayEditorFollowsItsRowAndHidesWhenScrolledOut)
                                      QStringLiteral("2024-01-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString());
     Build(plan, 300);
     ASSERT_EQ(m_pEditor->GetModel()->rowCount(), 23);
-    Grid()->SelectRow(1);
     RecPlanTimeSection* day = Grid()->GetEditor();
-    EXPECT_TRUE(day->isVisible());
-    EXPECT_EQ(day->y(), Grid()->y() + Grid()->rowViewportPosition(1) + RecPlanTableViewEx::kEditorOffset);
-    EXPECT_FALSE(day->DeleteButton()->isVisible());
-    Grid()->verticalScrollBar()->setValue(Grid()->verticalScrollBar()->maximum());
-    EXPECT_FALSE(day->isVisible());
-    Grid()->verticalScrollBar()->setValue(0);
-    EXPECT_TRUE(day->isVisible());
-    Grid()->SelectRow(8);
-    EXPECT_TRUE(day->DeleteButton()->isVisible() || !day->isVisible());
+    QScrollBar* bar = Grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 8);
+    for (const int row : {1, 8}) {
+        bar->setValue(0);
+        Grid()->SelectRow(row);
+        EXPECT_EQ(day->DeleteButton()->isVisibleTo(day), row > 6) << row;
+        // At every scroll position the editor sits under its row, and shows exactly while it lies
+        // wholly inside the grid's viewport.
+        int shown = 0;
+        for (int value = 0; value <= bar->maximum(); ++value) {
+            bar->setValue(value);
+            EXPECT_EQ(day->y(), Grid()->y() + Grid()->rowViewportPosition(row) + RecPlanTableViewEx::kEditorOffset)
+                << row << " " << value;
+            const QRect area = Grid()->viewport()->geometry();
+            const bool inside = day->geometry().top() >= area.top() && day->geometry().bottom() <= area.bottom();
+            EXPECT_EQ(day->isVisible(), inside) << row << " " << value;
+            shown += day->isVisible() ? 1 : 0;
+        }
+        EXPECT_GT(shown, 0) << row;
+        EXPECT_LT(shown, bar->maximum() + 1) << row;
+    }
     EXPECT_EQ(Grid()->rowHeight(1), RecPlanTableViewEx::kRowHeight);
+    EXPECT_EQ(Grid()->rowHeight(8), RecPlanTableViewEx::kOpenHeight);
+}
+
+// Rows rebuilt under an open row (Clear, a template, a holiday added): the grid forgets the row,
+// and neither a new layout nor a finished edit in the day editor brings the old day back.
+TEST_F(WeekGridTest, RebuiltRowsForgetTheOpenRow)
+{
+    const struct {
+        const char* action;
+        int row;
+        int holidays;
+    } cases[] = {{"clear", 0, 2}, {"template", 0, 2}, {"holiday", 0, 2}, {"clear", 8, 16}};
+    for (const auto& c : cases) {
+        CPlanBean plan;
+        plan.m_oWeek[1].m_oSect[0].m_strBegin = "08:00:00";
+        plan.m_oWeek[1].m_oSect[0].m_strEnd = "12:00:00";
+        for (int day = 1; day <= c.holidays; ++day)
+            PlanSections::InsertExtraDay(plan,
+                                         QStringLiteral("2024-01-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString());
+        Build(plan, 300);
+        Grid()->verticalScrollBar()->setValue(c.row);
+        Grid()->SelectRow(c.row);
+        ASSERT_TRUE(Grid()->GetEditor()->isVisible()) << c.action << " " << c.row;
+        const std::string action = c.action;
+        if (action == "clear") {
+            m_pEditor->on_oClearBtn_clicked();
+        } else if (action == "template") {
+            m_pEditor->OnActionTriggered(m_pEditor->TemplateAction(1));
+        } else {
+            AnswerHoliday(QDate(2025, 1, 5));
+            m_pEditor->on_oAddHolidayBtn_clicked();
+        }
+        CPlanBean rebuilt;
+        m_pEditor->GetPlan(rebuilt);
+        const int rows = m_pEditor->GetModel()->rowCount();
+        ASSERT_EQ(rows, 7 + static_cast<int>(rebuilt.m_oExPlanList.size())) << c.action;
+        m_pEditor->resize(m_pEditor->width() + 40, 320);
+        QApplication::processEvents();
+        EXPECT_EQ(Grid()->GetCurrentRow(), -1) << c.action << " " << c.row;
+        EXPECT_FALSE(Grid()->GetEditor()->isVisible()) << c.action << " " << c.row;
+        for (int row = 0; row < rows; ++row)
+            EXPECT_EQ(Grid()->rowHeight(row), RecPlanTableViewEx::kRowHeight) << c.action << " " << row;
+        Grid()->GetEditor()->OnTimeEdited();
+        CPlanBean edited;
+        m_pEditor->GetPlan(edited);
+        EXPECT_EQ(edited, rebuilt) << c.action << " " << c.row << ": Monday " << Monday(0);
+    }
+}
+
+// A press on a row that is not open yet arms the drag by the row as it was pressed, wherever the
+// open row shrinks to.
+TEST_F(WeekGridTest, APressDragOnANewRowPaints)
+{
+    for (const int open : {-1, 0, 4}) {
+        Build(CPlanBean());
+        Grid()->SelectRow(open);
+        const QPoint press = At(2, 32);
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        EXPECT_EQ(Grid()->GetPaintMode(), RecPlanTableViewEx::kPaintAdd) << open;
+        Mouse(QEvent::MouseMove, QPoint(m_nW0 + 35 * 10 + 5, press.y()), Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, QPoint(m_nW0 + 35 * 10 + 5, press.y()), Qt::NoButton);
+        EXPECT_EQ(Grid()->GetCurrentRow(), 2) << open;
+        const CTimeSectBean& wednesday = m_pEditor->GetEditedTemplate().m_oPlan.m_oWeek[3].m_oSect[0];
+        EXPECT_EQ(wednesday.m_strBegin + "-" + wednesday.m_strEnd, "08:00:00-09:00:00") << open;
+    }
+}
+
+// However narrow the editor is made, the grid keeps its day editor whole: an extra day's Delete
+// inside the viewport and clear of the Copy To choice.
+TEST_F(WeekGridTest, TheDayEditorFitsTheGrid)
+{
+    UseShippedLook();
+    CPlanBean plan;
+    PlanSections::InsertExtraDay(plan, "2024-03-07");
+    for (const int width : {700, 713, 1000}) {
+        Build(plan);
+        m_pEditor->resize(width, m_pEditor->height());
+        QApplication::processEvents();
+        Grid()->SelectRow(7);
+        RecPlanTimeSection* day = Grid()->GetEditor();
+        ASSERT_TRUE(day->isVisible()) << width;
+        const QRect area = Grid()->viewport()->geometry();
+        EXPECT_EQ(day->width(), RecPlanTableViewEx::kEditorWidth) << width;
+        EXPECT_LE(day->geometry().right(), area.right()) << width;
+        QPushButton* remove = day->DeleteButton();
+        ASSERT_TRUE(remove->isVisible()) << width;
+        const QRect box(remove->mapTo(Grid(), QPoint(0, 0)), remove->size());
+        EXPECT_TRUE(area.contains(box)) << width << ": Delete at " << box.left() << ".." << box.right()
+                                        << ", viewport to " << area.right();
+        const QRect choice(day->CopyToCombo()->mapTo(Grid(), QPoint(0, 0)), day->CopyToCombo()->size());
+        EXPECT_FALSE(box.intersects(choice)) << width;
+        GrabShipped(m_pEditor.get(), QStringLiteral("recplan-day-editor-%1").arg(width));
+    }
 }
 
 TEST_F(WeekGridTest, DeletingAnExtraDayEmitsDelRowAndRenumbers)

@@ -65,6 +65,16 @@ int AddOfType(CServiceManager* service, int type, const std::string& name, const
 
 }  // namespace
 
+CDiskBean MakeDisk(const std::string& name, int total, int freeSpace, int allocated)
+{
+    CDiskBean disk;
+    disk.m_strName = name;
+    disk.m_nTotal = total;
+    disk.m_nFree = freeSpace;
+    disk.m_nAllocated = allocated;
+    return disk;
+}
+
 void StorageTest::SetUp()
 {
     GuiTest::SetUp();

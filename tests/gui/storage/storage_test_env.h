@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/api_data_device.h"
 #include "support/vym_gui_env.h"
 
 #include <QImage>
@@ -21,6 +22,9 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 {
     *out << '[' << texts.join(QStringLiteral(" | ")).toStdString() << ']';
 }
+
+// A disk as the storage device lists it, sizes in GB.
+CDiskBean MakeDisk(const std::string& name, int total, int freeSpace, int allocated);
 
 // The storage pages' fixture: the stand-in also simulates storage devices on port 28000 (127.0.40.1
 // to .9; .3 never online) and media servers on port 29000 (127.0.50.1 to .5), each with the account

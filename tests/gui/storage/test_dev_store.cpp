@@ -10,6 +10,7 @@
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
 #include "storage_test_env.h"
+#include "vodrel_sim.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -251,6 +253,55 @@ TEST_F(DevStoreTest, StateEventsFromAnotherThreadRefreshForStorageDevicesOnly)
     QCoreApplication::processEvents();
     EXPECT_EQ(updates.size(), 1);
     EXPECT_EQ(page->GetRefreshCount(), before + 1);
+}
+
+// Counts a device's state events; the device registry hands them out on the GUI thread.
+class StateWatch : public IObserver<CEventBean>
+{
+public:
+    explicit StateWatch(int deviceId) : m_nDevId(deviceId) {}
+    void Update(const CEventBean& event) override
+    {
+        if (event.m_nType == 0 && static_cast<int>(event.m_llObjectId) == m_nDevId) {
+            ++m_nSeen;
+        }
+    }
+    int Seen() const { return m_nSeen; }
+
+private:
+    const int m_nDevId;
+    std::atomic<int> m_nSeen{0};
+};
+
+// The page listens before its first load: a state event handed out while that load runs (after its
+// rows were read) reaches the page, which loads again.
+TEST_F(DevStoreTest, AStateEventDuringTheFirstLoadIsNotLost)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const int store = AddStorage("Store A", "127.0.40.1");
+    ASSERT_GE(store, 0);
+    StateWatch watch(store);
+    ASSERT_EQ(Service()->DevAttachEvent(&watch), 0);
+    bool changed = false;
+    DevStore page(nullptr, [&] {
+        const QList<StoreDevItem> rows = DevStore::ReadRows();
+        if (!changed) {
+            changed = true;
+            EXPECT_EQ(VSIM_SetDeviceOnline("st1", 0), 1);
+            EXPECT_TRUE(WaitUntil(
+                [&] {
+                    VSIM_Advance(100);
+                    return watch.Seen() > 0;
+                },
+                30000))
+                << "no state event";
+        }
+        return rows;
+    });
+    Service()->DevDetachEvent(&watch);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetRefreshCount() >= 2; }, 3000))
+        << "the event of the first load was lost";
+    EXPECT_EQ(VSIM_SetDeviceOnline("st1", 1), 1);
 }
 
 TEST_F(DevStoreTest, AddressesSortAsNumbers)

@@ -12,16 +12,19 @@
 #include "gui/storage/dev_store_config_time_widget.h"
 #include "gui/storage/dev_store_config_tree_delegate.h"
 #include "gui/storage/dev_store_config_user_widget.h"
+#include "gui/storage/disk_amounts.h"
 #include "gui/storage/disk_distribute_delegate.h"
 #include "gui/storage/disk_model.h"
 #include "records/api_data_device.h"
 #include "storage_test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -316,6 +320,93 @@ TEST_F(DevStoreConfigTest, DiskPageEmptyWithoutAMessage)
     EXPECT_EQ(Messages(), QStringList{Notice(4)});
 }
 
+// The disk page with disks to show: a click places the editor, a drag sets the amount, Delete asks
+// first, and the reload after it keeps the chosen disk and the pending amounts by disk name.
+TEST_F(DevStoreConfigTest, DiskPageFlows)
+{
+    const CDiskBean sda = MakeDisk("sda", 1000, 300, 200);
+    const CDiskBean sdb = MakeDisk("sdb", 500, 500, 0);
+    const CDiskBean sdc = MakeDisk("sdc", 2000, 1000, 500);
+    int reads = 0;
+    DevStoreConfigDiskWidget page;
+    page.SetDiskReader([&](int device, std::list<CDiskBean>& disks) {
+        EXPECT_EQ(device, m_nStore);
+        disks = ++reads == 1 ? std::list<CDiskBean>{sda, sdb, sdc} : std::list<CDiskBean>{sdc, sda, sdb};
+        return 0;
+    });
+    page.resize(520, 400);
+    page.show();
+    page.SetDevice(m_nStore, 1);
+    ASSERT_EQ(page.GetDisks().size(), 3);
+    auto* table = page.findChild<DevDiskTableView*>(QStringLiteral("oStoreDiskTableView"));
+    QWidget* editor = page.findChild<QWidget*>(QStringLiteral("editWidget"));
+    auto* amount = page.findChild<QLineEdit*>(QStringLiteral("editPublic"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(amount, nullptr);
+    EXPECT_FALSE(editor->isVisible());
+    const auto editorAt = [&](int row) {
+        return QPoint(table->columnViewportPosition(2),
+                      table->y() + table->rowViewportPosition(row) + DevStoreConfigDiskWidget::kEditorOffset);
+    };
+
+    // A click on the second disk places the editor over its row with allocated + pending.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(1, 1)).center());
+    EXPECT_EQ(page.GetSelectedRow(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->pos(), editorAt(1));
+    EXPECT_EQ(amount->text(), QStringLiteral("0"));
+
+    // A drag in the third disk's bar, a quarter of the bar right of its allocated part.
+    const int c0 = table->columnWidth(0);
+    const int w1 = table->columnWidth(1) - 1;
+    const int y = table->visualRect(table->model()->index(2, 1)).center().y();
+    const int x = c0 + w1 * (2000 - 1000) / 2000 + w1 / 4;
+    int expected = -1;
+    ASSERT_TRUE(DiskAmounts::DragPending(sdc, x, c0, w1, &expected));
+    ASSERT_GT(expected, 400);
+    const auto mouse = [&](QEvent::Type type, int at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPoint(at, y), table->viewport()->mapToGlobal(QPoint(at, y)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, c0 + 5, Qt::LeftButton);
+    mouse(QEvent::MouseMove, x, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, x, Qt::NoButton);
+    EXPECT_EQ(page.GetPending(), (QList<int>{0, 0, expected}));
+    EXPECT_EQ(page.GetSelectedRow(), 2);
+    EXPECT_EQ(editor->pos(), editorAt(2));
+    EXPECT_EQ(amount->text(), QString::number(500 + expected));
+
+    // Delete on the first disk asks; "No" changes nothing and sends nothing.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 1)).center());
+    ASSERT_EQ(page.GetSelectedRow(), 0);
+    QPushButton* remove = Button(editor, QStringLiteral("DeleteBtn"));
+    ASSERT_NE(remove, nullptr);
+    QString asked;
+    AnswerNextModal([&asked](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            asked += label->text();
+        ClickCaption(box, QStringLiteral("No"));
+    });
+    remove->click();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Do you want to delete it?"))) << asked.toStdString();
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(Messages().isEmpty());
+    // "Yes": the device refuses (4), the page reloads all the same; the disks come back in another
+    // order, and the chosen disk and the pending amounts follow their names.
+    AnswerNextModal([](QWidget* box) { ClickCaption(box, QStringLiteral("Yes")); });
+    remove->click();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(Messages(), QStringList{Notice(4)});
+    EXPECT_EQ(page.GetDisks().at(1).m_strName, "sda");
+    EXPECT_EQ(page.GetSelectedRow(), 1);
+    EXPECT_EQ(page.GetPending(), (QList<int>{expected, 0, 0}));
+    EXPECT_EQ(amount->text(), QStringLiteral("200"));
+    EXPECT_EQ(editor->pos(), editorAt(1));
+}
+
 TEST_F(DevStoreConfigTest, ChannelPageTellsTheRefusalOnce)
 {
     DevStoreConfigChaWidget page;
@@ -323,7 +414,9 @@ TEST_F(DevStoreConfigTest, ChannelPageTellsTheRefusalOnce)
     EXPECT_EQ(Messages(), QStringList{Notice(4)});
     EXPECT_TRUE(page.GetChannels().isEmpty());
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("lblStoreInfo"))->text(), QString());
-    EXPECT_EQ(page.findChild<QProgressBar*>(QStringLiteral("storeInfoProcessBar"))->value(), 24);
+    // Nothing is known to be used on a device whose capacity was not read.
+    QProgressBar* bar = page.findChild<QProgressBar*>(QStringLiteral("storeInfoProcessBar"));
+    EXPECT_EQ(bar->value(), bar->minimum());
     ClearMessages();
     page.on_oDevStoDiskUseBtn_clicked();
     EXPECT_EQ(Messages(), QStringList{Notice(4)});

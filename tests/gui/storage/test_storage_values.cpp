@@ -7,6 +7,7 @@
 #include "gui/storage/media_dev_model_ex.h"
 #include "gui/storage/storage_edit_rules.h"
 #include "gui/storage/store_dev_model_ex.h"
+#include "storage_test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-CDiskBean Disk(const std::string& name, int total, int freeSpace, int allocated)
-{
-    CDiskBean disk;
-    disk.m_strName = name;
-    disk.m_nTotal = total;
-    disk.m_nFree = freeSpace;
-    disk.m_nAllocated = allocated;
-    return disk;
-}
 
 CVyRChnBean Channel(const std::string& address, int stream, int policy, int allocated)
 {
@@ -85,7 +76,7 @@ TEST(StorageEditRules, PortSavedInsideTheFieldsRange)
 
 TEST(DiskAmounts, TypedAmountStaysBetweenAllocatedAndAllocatedPlusFree)
 {
-    const CDiskBean disk = Disk("sda", 1000, 300, 200);
+    const CDiskBean disk = MakeDisk("sda", 1000, 300, 200);
     struct Case {
         qint64 typed;
         qint64 shown;
@@ -101,7 +92,7 @@ TEST(DiskAmounts, TypedAmountStaysBetweenAllocatedAndAllocatedPlusFree)
 TEST(DiskAmounts, DragAmountFromTheEndOfTheAllocatedPart)
 {
     // Bar 40 + 0..99: the allocated part ends at 40 + trunc(99 * 700 / 1000) = 109.
-    const CDiskBean disk = Disk("sda", 1000, 300, 200);
+    const CDiskBean disk = MakeDisk("sda", 1000, 300, 200);
     struct Case {
         int x;
         bool taken;
@@ -122,7 +113,7 @@ TEST(DiskAmounts, DragAmountFromTheEndOfTheAllocatedPart)
     }
     // A disk of total 0 ignores drags; so does a bar without width.
     int pending = 7;
-    EXPECT_FALSE(DiskAmounts::DragPending(Disk("empty", 0, 0, 0), 100, 40, 99, &pending));
+    EXPECT_FALSE(DiskAmounts::DragPending(MakeDisk("empty", 0, 0, 0), 100, 40, 99, &pending));
     EXPECT_FALSE(DiskAmounts::DragPending(disk, 100, 40, 0, &pending));
     EXPECT_EQ(pending, 7);
 }
@@ -130,37 +121,39 @@ TEST(DiskAmounts, DragAmountFromTheEndOfTheAllocatedPart)
 TEST(DiskAmounts, BarWidthsAndEmptyBarOfAZeroDisk)
 {
     // 100 wide: unavailable 500 GB, allocated 200, pending 150 of 1000.
-    const DiskAmounts::Bar bar = DiskAmounts::BarOf(Disk("sda", 1000, 300, 200), 150, 100);
+    const DiskAmounts::Bar bar = DiskAmounts::BarOf(MakeDisk("sda", 1000, 300, 200), 150, 100);
     EXPECT_FALSE(bar.empty);
     EXPECT_EQ(bar.unavailable, 50);
     EXPECT_EQ(bar.allocated, 20);
     EXPECT_EQ(bar.pending, 15);
     // Truncated, never rounded up.
-    const DiskAmounts::Bar odd = DiskAmounts::BarOf(Disk("sdb", 3, 1, 1), 1, 100);
+    const DiskAmounts::Bar odd = DiskAmounts::BarOf(MakeDisk("sdb", 3, 1, 1), 1, 100);
     EXPECT_EQ(odd.unavailable, 33);
     EXPECT_EQ(odd.allocated, 33);
     EXPECT_EQ(odd.pending, 33);
-    const DiskAmounts::Bar none = DiskAmounts::BarOf(Disk("zero", 0, 0, 0), 0, 100);
+    const DiskAmounts::Bar none = DiskAmounts::BarOf(MakeDisk("zero", 0, 0, 0), 0, 100);
     EXPECT_TRUE(none.empty);
     EXPECT_EQ(none.unavailable + none.allocated + none.pending, 0);
 }
 
 TEST(DiskAmounts, ApplyListAddsEachPendingAmount)
 {
-    const QList<CDiskBean> disks{Disk("sda", 1000, 300, 200), Disk("sdb", 500, 500, 0)};
+    const QList<CDiskBean> disks{MakeDisk("sda", 1000, 300, 200), MakeDisk("sdb", 500, 500, 0)};
     const std::list<CDiskBean> sent = DiskAmounts::ApplyList(disks, {150, 0});
     ASSERT_EQ(sent.size(), 2U);
-    EXPECT_EQ(sent.front(), Disk("sda", 1000, 300, 350));
-    EXPECT_EQ(sent.back(), Disk("sdb", 500, 500, 0));
+    EXPECT_EQ(sent.front(), MakeDisk("sda", 1000, 300, 350));
+    EXPECT_EQ(sent.back(), MakeDisk("sdb", 500, 500, 0));
     EXPECT_TRUE(DiskAmounts::ApplyList({}, {}).empty());
 }
 
 TEST(DiskAmounts, KeptAmountsFollowTheirDiskByName)
 {
-    const QList<CDiskBean> before{Disk("sda", 1000, 300, 200), Disk("sdb", 500, 500, 0), Disk("sdc", 100, 100, 0)};
+    const QList<CDiskBean> before{MakeDisk("sda", 1000, 300, 200), MakeDisk("sdb", 500, 500, 0),
+                                  MakeDisk("sdc", 100, 100, 0)};
     const QList<int> pending{100, 40, 60};
     // After the reload sda is gone, sdc comes first and has less free space, sdd is new.
-    const QList<CDiskBean> after{Disk("sdc", 100, 50, 50), Disk("sdb", 500, 500, 0), Disk("sdd", 10, 10, 0)};
+    const QList<CDiskBean> after{MakeDisk("sdc", 100, 50, 50), MakeDisk("sdb", 500, 500, 0),
+                                 MakeDisk("sdd", 10, 10, 0)};
     EXPECT_EQ(DiskAmounts::KeptPending(before, pending, after), (QList<int>{50, 40, 0}));
     EXPECT_TRUE(DiskAmounts::KeptPending(before, pending, {}).isEmpty());
 }
