@@ -5,6 +5,7 @@
 #include "gui/alarm/alarm_src_dev_model_ex.h"
 #include "gui/alarm/alarm_view_values.h"
 #include "gui/alarm/alarm_view_widget.h"
+#include "gui/common/event_relay.h"
 #include "gui/common/relayed_event.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
@@ -142,8 +143,9 @@ protected:
         // The records live only during the notification.
         trap.m_strTime.assign(40, 'x');
         links.clear();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        // Only the relay's copy: what else is queued for the window (a finished task's completion)
+        // stays queued, so the event meets the window as the test left it.
+        QCoreApplication::sendPostedEvents(EventRelay::Existing(), QEvent::MetaCall);
     }
 
     static void Tick(AlarmViewWidget& view, int times)

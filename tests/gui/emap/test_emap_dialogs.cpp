@@ -26,7 +26,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -283,11 +282,13 @@ TEST_F(MapTreeTest, EventsOfOnePassGiveOneRebuildThatKeepsTheView)
     ASSERT_TRUE(view->isExpanded(Index(tree, QVariant(m_nHall))));
     const int scroll = view->verticalScrollBar()->value();
 
-    // What the set-up's own changes still announce is over first: only the events below count.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
-    QCoreApplication::processEvents();
+    // The set-up's devices still announce their coming online from the service's device thread,
+    // whenever that runs, and each late announcement is a pass of its own: from here on only the
+    // events below reach the tree, and what reached it before is rebuilt first.
+    ASSERT_EQ(Service()->GroupDetachEvent(&tree), 0);
+    ASSERT_EQ(Service()->DevDetachEvent(&tree), 0);
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsRebuildPending(); }));
-    QCoreApplication::processEvents();
     const int before = tree.GetRebuildCount();
     std::thread notifier([&tree] {
         for (int i = 0; i < 10; ++i) {
