@@ -4,7 +4,6 @@
 #include "api/api_service_rights.h"
 #include "common/api_log.h"
 #include "mc/cloud/mc_ddnsclient.h"
-#include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devcamerabean.h"
@@ -453,7 +452,7 @@ void CServiceManager::Update(const CDiscoveryBean& bean)
     CDeviceBean record;
     record.m_strName = CDevManager::MakeupDevCamName(1, bean.m_strModel.c_str(), bean.m_strIp.c_str());
     record.m_strIp = bean.m_strIp;
-    record.m_strUser = CDdnsDevBean::kDefaultDevUser;
+    record.m_strUser = CSysConfig::kDefaultDevUser;
     // The password is a setting, so that no device password is written into the program.
     if (CSysConfig* config = CSysConfig::GetInstance()) {
         config->GetSysConfigItem(CSysConfig::kDiscoveryPasswordKey, record.m_strPswd);

@@ -5,6 +5,7 @@
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/groups/mc_groupmanager.h"
+#include "mc/users/mc_sysconfig.h"
 #include "mc/users/mc_customized.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
@@ -325,7 +326,7 @@ TEST_F(CloudFacadeTest, AddingRegistersTheSerialOrRenamesTheDeviceThatHasIt)
     ASSERT_EQ(Service()->NimbraAddDevice(record), 0);
     EXPECT_EQ(record.m_nDevType, 96);
     EXPECT_EQ(record.m_strDevCode, "VS-NEW");
-    EXPECT_EQ(record.m_strUser, CDdnsDevBean::kDefaultDevUser);
+    EXPECT_EQ(record.m_strUser, CSysConfig::kDefaultDevUser);
     EXPECT_EQ(record.m_strPswd, "pw-SN");
     EXPECT_EQ(record.m_strModel, "IPC-7");
     EXPECT_EQ(record.m_strDevConfig, "2MP");
