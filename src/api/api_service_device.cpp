@@ -241,15 +241,15 @@ int CServiceManager::DevModifyElement(CDeviceBean& record) const
             return refused;
         }
     }
-    if (record.m_nDevType == kCloudDevice) {
-        // A cloud device's name is the account's: renamed there first.
-        return NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1);
-    }
-    return d->ModifyDevice(record);
+    return d->ModifyDevice(*this, record);
 }
 
-int CServiceManager::Private::ModifyDevice(CDeviceBean& record) const
+int CServiceManager::Private::ModifyDevice(const CServiceManager& service, CDeviceBean& record) const
 {
+    if (record.m_nDevType == kCloudDevice) {
+        // A cloud device's name is the account's: renamed there first.
+        return service.NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1);
+    }
     return OnDevices(devManager, [&](CDevManager& devices) {
         IManager<CDeviceBean>& table = devices;
         return table.ModifyElement(record.m_nDevId, record);
