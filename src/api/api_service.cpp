@@ -3,6 +3,7 @@
 
 #include "common/api_log.h"
 #include "common/common_log.h"
+#include "common/common_servicehost.h"
 #include "common/common_singleton.h"
 #include "common/common_taskthread.h"
 #include "common/common_utf8.h"
@@ -12,6 +13,7 @@
 #include "mc/db/mc_manager.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_devmanager.h"
+#include "mc/device/mc_devreport.h"
 #include "mc/device/mc_discovery.h"
 #include "mc/device/mc_vodrelsdkutil.h"
 #include "mc/groups/mc_customsplitmanager.h"
@@ -107,6 +109,53 @@ void VymSysLog(unsigned long pid, unsigned long tid, unsigned int level, const c
     va_end(args);
 }
 
+namespace {
+
+// What the managers ask of the facade, answered by the process's facade.
+class CFacadeHost final : public IServiceHost
+{
+public:
+    int GroupQueryElement(std::list<CGroupBean>& groups, int order) const override
+    {
+        return Facade()->GroupQueryElement(groups, order);
+    }
+    int GroupGetCameraList(int groupId, std::list<CCameraBean>& cameras, int order) const override
+    {
+        return Facade()->GroupGetCameraList(groupId, cameras, order);
+    }
+    int GroupGetCamera(unsigned long long cameraId, CCameraBean& camera) const override
+    {
+        return Facade()->GroupGetCamera(cameraId, camera);
+    }
+    int ViewGetElement(int id, CViewBean& view) const override { return Facade()->ViewGetElement(id, view); }
+    int ViewQueryElement(std::list<CViewBean>& views, int order) const override
+    {
+        return Facade()->ViewQueryElement(views, order);
+    }
+    int AvGetLayout(int screen, int& layout) const override { return Facade()->AvGetLayout(screen, layout); }
+    void GetPriorityMode(int& mode) override { Facade()->GetPriorityMode(mode); }
+    int TvwallAlarmPlay(unsigned long long cameraId, int alarmId) override
+    {
+        return Facade()->TvwallAlarmPlay(cameraId, alarmId);
+    }
+    int TvwallGetTvwallWndByChlId(CTvwallWndBean& window) override
+    {
+        return Facade()->TvwallGetTvwallWndByChlId(window);
+    }
+    int TvwallCleanSeqDisplayInfo(int wallId) const override { return Facade()->TvwallCleanSeqDisplayInfo(wallId); }
+
+private:
+    static CServiceManager* Facade() { return CServiceManager::GetInstance(); }
+};
+
+}  // namespace
+
+IServiceHost* VymServiceHost()
+{
+    static CFacadeHost host;
+    return &host;
+}
+
 int CServiceManager::StartupService()
 {
     VYM_DEBUG("call CServiceManager::StartupService");
@@ -156,6 +205,7 @@ int CServiceManager::StartupService()
     d->CreateViewManager();
     d->CreateEmapManagers();
     d->playManager = CPlayManager::GetInstance();
+    CDevReportDispatcher::Instance().SetPlayManager(d->playManager);
     d->InstallSearchFunction();
 
     AttachObserver();

@@ -439,7 +439,7 @@ int CServiceManager::Private::RegisterCloudDevice(CServiceManager& service, CDev
     record.m_nConnMode = entry.m_lLoginMode;
     record.m_strIp = entry.m_strIp;
     record.m_strRegCode = entry.m_strRegCode;
-    record.m_strUser = CDdnsDevBean::kDefaultDevUser;
+    record.m_strUser = CSysConfig::kDefaultDevUser;
     record.m_strPswd = entry.m_strDevPassword;
     SplitType(entry.m_strType, record);
     if (groupId != nullptr) {

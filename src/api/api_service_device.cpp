@@ -4,7 +4,6 @@
 #include "api/api_service_rights.h"
 #include "common/api_log.h"
 #include "mc/cloud/mc_ddnsclient.h"
-#include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devcamerabean.h"
@@ -242,15 +241,15 @@ int CServiceManager::DevModifyElement(CDeviceBean& record) const
             return refused;
         }
     }
-    if (record.m_nDevType == kCloudDevice) {
-        // A cloud device's name is the account's: renamed there first.
-        return NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1);
-    }
-    return d->ModifyDevice(record);
+    return d->ModifyDevice(*this, record);
 }
 
-int CServiceManager::Private::ModifyDevice(CDeviceBean& record) const
+int CServiceManager::Private::ModifyDevice(const CServiceManager& service, CDeviceBean& record) const
 {
+    if (record.m_nDevType == kCloudDevice) {
+        // A cloud device's name is the account's: renamed there first.
+        return service.NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1);
+    }
     return OnDevices(devManager, [&](CDevManager& devices) {
         IManager<CDeviceBean>& table = devices;
         return table.ModifyElement(record.m_nDevId, record);
@@ -453,7 +452,7 @@ void CServiceManager::Update(const CDiscoveryBean& bean)
     CDeviceBean record;
     record.m_strName = CDevManager::MakeupDevCamName(1, bean.m_strModel.c_str(), bean.m_strIp.c_str());
     record.m_strIp = bean.m_strIp;
-    record.m_strUser = CDdnsDevBean::kDefaultDevUser;
+    record.m_strUser = CSysConfig::kDefaultDevUser;
     // The password is a setting, so that no device password is written into the program.
     if (CSysConfig* config = CSysConfig::GetInstance()) {
         config->GetSysConfigItem(CSysConfig::kDiscoveryPasswordKey, record.m_strPswd);

@@ -170,7 +170,7 @@ int CServiceManager::GroupSetCamera(unsigned long long cameraId, const CCameraBe
         return result;
     }
     record.m_strName = camera.m_strName;
-    if (const int result = d->ModifyDevice(record)) {
+    if (const int result = d->ModifyDevice(*this, record)) {
         VYM_ERROR("DevModifyElement failed(err:%d)", result);
         return result;
     }

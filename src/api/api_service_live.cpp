@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <memory>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -134,18 +135,22 @@ int CServiceManager::AvStopPlay(void* window)
     if (pane == nullptr) {
         return 0;
     }
-    const int slot = d->screens.PlaybackIndex(window);
+    // A window may hold several playback slots; each of them forgets it.
+    const CScreenWindows::Row row = d->screens.GetRow(CScreenWindows::kPlaybackScreen);
+    const auto slots = row.begin() + CScreenWindows::kPlaybackWindows;
     // The play-time worker never reads a playback window while it stops; a permit not free
     // within the bound is logged and the stop goes on without it.
     std::optional<Private::PermitScope> permit;
-    if (slot != -1) {
+    if (window != nullptr && std::find(row.begin(), slots, window) != slots) {
         permit.emplace(d->playbackSemaphore.get());
     }
     const int result = pane->StopPlay(1);
     if (result == 0) {
         // The play-time worker forgets the window and skips a few cycles for every idle slot.
-        if (slot != -1) {
-            d->playTimes[static_cast<size_t>(slot)].store(-1);
+        for (size_t i = 0; window != nullptr && i < d->playTimes.size(); ++i) {
+            if (row[i] == window) {
+                d->playTimes[i].store(-1);
+            }
         }
         for (size_t i = 0; i < d->playTimes.size(); ++i) {
             if (d->playTimes[i].load() == -1) {

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <memory>
 
-QRecursiveMutex gTaskCriticalSecetion;
-
 namespace {
 
 constexpr int kInvalidScreen = 5000;

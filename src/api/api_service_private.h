@@ -412,7 +412,7 @@ struct CServiceManager::Private {
     // A cloud device: registered to the account (a known serial number renames its device
     // instead), then added; with a group, its pending channel import is entered with the add.
     int RegisterCloudDevice(CServiceManager& service, CDeviceBean& record, const int* groupId);
-    int ModifyDevice(CDeviceBean& record) const;
+    int ModifyDevice(const CServiceManager& service, CDeviceBean& record) const;
     int DeleteDevice(const CServiceManager& service, int id);
     // Every id in list order: 0, or the first failure; an unknown id (8) counts as deleted.
     int DeleteDevices(const CServiceManager& service, const std::list<int>& ids);

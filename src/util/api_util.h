@@ -109,7 +109,7 @@ public:
     static HostResolverFn SetHostResolver(HostResolverFn resolver);
 
     // View layout codes: pane count and stream (0 main, 1 sub, 255 none) of a code. Codes 18 to
-    // 22 read the custom split slot code - 18 from "config.ini" and ask the facade each time.
+    // 22 read the custom split slot code - 18 from "config.ini" and read that split each time.
     static int GetWndCountByViewLayout(int layout);
     // 0 with count = the stored layout's window count; 1 with count = 4 (slot unset or unreadable).
     static int GetWndCountByCustomSplit(int slot, int& count);

@@ -1,11 +1,12 @@
 #include "util/api_util.h"
 #include "util/api_util_layout.h"
 
-#include "api/api_service.h"
 #include "common/common_appdir.h"
 #include "records/api_data_misc.h"
 
 #include <QSettings>
+
+#include <atomic>
 
 const int STREAM_ID_SET[] = {0, 1, 2};
 const int STREAM_ID_COUNT = static_cast<int>(sizeof(STREAM_ID_SET) / sizeof(STREAM_ID_SET[0]));
@@ -24,7 +25,14 @@ constexpr int kNoStream = 255;
 constexpr int kFixedPanes[] = {1, 3, 4, 4, 5, 6, 7, 8, 9, 10, 10, 13, 16, 17, 25, 32, 36, 64};
 constexpr unsigned int kFixedCount = sizeof(kFixedPanes) / sizeof(kFixedPanes[0]);
 
+std::atomic<CustomSplitReaderFn> gfnCustomSplitReader{nullptr};
+
 }  // namespace
+
+CustomSplitReaderFn SetCustomSplitReader(CustomSplitReaderFn reader)
+{
+    return gfnCustomSplitReader.exchange(reader);
+}
 
 int CCommonUtil::GetWndCountByCustomSplit(int slot, int& count)
 {
@@ -47,7 +55,8 @@ int CCommonUtil::GetWndCountByCustomSplit(int slot, int& count)
     }
     CCustomSplitInfo info;
     info.m_nId = id;
-    if (CServiceManager::GetInstance()->CustomSplitGetInfo(info) != 0) {
+    const CustomSplitReaderFn reader = gfnCustomSplitReader.load();
+    if (reader == nullptr || reader(info) != 0) {
         return 1;
     }
     count = info.m_nWndCount;

@@ -9,8 +9,8 @@
 #include "gui/devices/dev_add_thread.h"
 #include "gui/devices/dev_encode_info_check.h"
 #include "gui/devices/dev_ip_segment.h"
-#include "gui/devices/dev_login_store.h"
-#include "gui/devices/dev_select_group_dlg.h"
+#include "gui/common/dev_login_store.h"
+#include "gui/common/dev_select_group_dlg.h"
 #include "records/api_data_device.h"
 #include "ui_dev_encode_info.h"
 

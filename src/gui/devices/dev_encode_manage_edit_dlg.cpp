@@ -3,7 +3,7 @@
 #include "gui/common/dialog_title.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
-#include "gui/devices/dev_login_store.h"
+#include "gui/common/dev_login_store.h"
 #include "records/api_data_device.h"
 #include "ui_dev_encode_manage_edit_dlg.h"
 

@@ -16,7 +16,7 @@
 #include "gui/pane/video_play_widget.h"
 #include "gui/pane/video_volume.h"
 #include "gui/pane/vy_slider.h"
-#include "gui/playback/video_play_preview.h"
+#include "gui/pane/video_play_preview.h"
 #include "records/api_data_device.h"
 #include "records/api_data_misc.h"
 #include "ui_video_play.h"

@@ -36,9 +36,10 @@ class VideoPlay;
 }
 
 // One video pane. It never touches a stream: every play operation is a facade call naming the pane
-// by its window handle (the native id of its frame widget), and what the pane shows is derived from
-// the play status it reads back (RefreshPlayStatus). Live panes take part in the playing-camera
-// registry, accept drops and offer the live actions; other panes show what their owner plays.
+// by its window handle (its frame widget's Handle(): a token unique in the process, not a native
+// window), and what the pane shows is derived from the play status it reads back
+// (RefreshPlayStatus). Live panes take part in the playing-camera registry, accept drops and offer
+// the live actions; other panes show what their owner plays.
 //
 // The sources: video_play.cpp (structure, state, play, progress, workers), video_play_actions.cpp
 // (tool bar, menu and actions), video_play_mouse.cpp (mouse, drag and drop, PTZ by mouse) and
@@ -124,7 +125,8 @@ public:
     VideoPlay(const VideoPlay&) = delete;
     VideoPlay& operator=(const VideoPlay&) = delete;
 
-    // The window handle: the native id of the frame widget, fixed for the pane's life.
+    // The window handle: the frame widget's Handle(), a token no other widget of the process is
+    // given, fixed for the pane's life; no native window stands behind it.
     void* GetPlayWnd() const;
 
     // Live video in a play task; 0 when the task was offered, the device look-up's result, or 1 for

@@ -1,7 +1,7 @@
 #include "gui/pane/video_play_ctrl.h"
 
 #include "gui/pane/video_volume.h"
-#include "gui/playback/video_speed.h"
+#include "gui/pane/video_speed.h"
 #include "ui_video_play_ctrl.h"
 
 #include <QMouseEvent>

@@ -6,7 +6,7 @@
 #include "api/api_service.h"
 #include "gui/pane/video_play_geometry.h"
 #include "gui/pane/video_play_widget.h"
-#include "gui/playback/video_play_preview.h"
+#include "gui/pane/video_play_preview.h"
 #include "records/api_data_device.h"
 #include "records/api_data_stream.h"
 

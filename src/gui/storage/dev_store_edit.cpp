@@ -1,7 +1,7 @@
 #include "gui/storage/dev_store_edit.h"
 
 #include "gui/common/dev_page_ops.h"
-#include "gui/devices/dev_login_store.h"
+#include "gui/common/dev_login_store.h"
 #include "gui/storage/storage_edit_rules.h"
 #include "ui_dev_store_edit.h"
 

@@ -5,7 +5,7 @@
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_edit.h"
-#include "gui/devices/dev_login_store.h"
+#include "gui/common/dev_login_store.h"
 #include "gui/tvwall/dev_decoder_info_check.h"
 #include "ui_dev_decoder_info.h"
 

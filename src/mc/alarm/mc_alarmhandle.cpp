@@ -1,7 +1,7 @@
 #include "mc/alarm/mc_alarmhandle.h"
 
-#include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_servicehost.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
@@ -385,7 +385,7 @@ void CAlarmHandleThread::RunTvwallLink(const CAlarmBean& record, const CAlarmLin
     int groupId = -1;
     CGroupManager::FindDeviceGroup(devId, groupId);
     const unsigned long long cameraId = CCommonUtil::MakeCameraId(groupId, devId);
-    const int result = CServiceManager::GetInstance()->TvwallAlarmPlay(cameraId, record.m_nAlarmId);
+    const int result = VymServiceHost()->TvwallAlarmPlay(cameraId, record.m_nAlarmId);
     Announce(&camera, kEventTvwall, devId, 1, result);
     LogAction(result, LOGMSG_LINK_RUN_TVWALL, camera->GetName());
 }

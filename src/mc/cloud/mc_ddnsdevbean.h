@@ -10,9 +10,6 @@
 class VYM_SVC_EXPORT CDdnsDevBean
 {
 public:
-    // The device user a record carries until a list reply names one.
-    static constexpr const char* kDefaultDevUser = "qorvu";
-
     CDdnsDevBean();
     CDdnsDevBean(const CDdnsDevBean& other);
     CDdnsDevBean& operator=(const CDdnsDevBean& other);

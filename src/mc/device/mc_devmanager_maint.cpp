@@ -249,25 +249,33 @@ int CDevManager::DelElement(int id)
     int type = 0;
     int counted = 0;
     int channels = 0;
+    CDeviceBean record;
     {
         const CRefAutoPtr<CDevice> device = GetDevice(id);
         if (!device) {
             VYM_ERROR("device(id:%d) not found", id);
             return 8;
         }
+        record = device->GetDevInfo();
         type = device->GetDevType();
         counted = device->m_nChannelCounted;
         if ((type == 48 || type == 98) && dynamic_cast<CVodrelDevice*>(device.Get()) != nullptr) {
             channels = device->m_nCountedChannels;
         }
     }
+    // Out of the registry while the row still holds the id: a device added meanwhile gets another
+    // id from the table, so this removal can never take the newcomer's registry entry.
+    const int removed = DelMemElement(id);
     DeleteFromTable("tbl_device", "fl_dev_pid", id);
     const int deleted = DeleteFromTable("tbl_device", "fl_dev_id", id);
     if (deleted != DB_OK) {
         VYM_ERROR("DeleteFromTable(id:%d) failed", id);
+        // The row stays, and so does the device.
+        if (AddMemElement(record) == 0) {
+            m_oEventSubject.Notify(CEventBean(17, id, 0, -1, -1));
+        }
         return deleted;
     }
-    const int removed = DelMemElement(id);
     VYM_DEBUG("del device(id:%d) succeed", id);
 
     if (removed == 0 && counted != 0) {

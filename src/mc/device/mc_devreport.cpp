@@ -1,6 +1,5 @@
 #include "mc/device/mc_devreport.h"
 
-#include "api/api_service.h"
 #include "common/api_log.h"
 #include "common/common_utf8.h"
 #include "mc/device/mc_device.h"
@@ -384,8 +383,7 @@ unsigned int EnvrAnsycEventEntry(void* param)
     }
     if (recorder == nullptr) {
         VYM_ERROR("(userid:%p chn:%d) is not onvif Loginhandle", handle, channel);
-        CServiceManager* service = CServiceManager::GetInstance();
-        CPlayManager* playManager = service != nullptr ? service->GetPlayManager() : nullptr;
+        CPlayManager* playManager = CDevReportDispatcher::Instance().GetPlayManager();
         const auto asStream = static_cast<long long>(reinterpret_cast<std::intptr_t>(handle));
         CPlayCtrl* playCtrl =
             (playManager != nullptr && handle != nullptr) ? playManager->GetPlayCtrl(asStream) : nullptr;

@@ -4,11 +4,14 @@
 
 #include "vodrel_sdk.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+class CPlayManager;
 
 // One SDK report (an exception or an alarm) on its way from the SDK's thread to the device it
 // concerns. The intake copies everything the report points to, so that nothing of the SDK's
@@ -60,6 +63,10 @@ public:
     int IsIdle() const;
     // Jobs of the key that wait for their turn (the one running is not counted).
     int QueuedCount(void* key) const;
+    // The play controls behind stream reports: handed in at the service's start-up; until then
+    // a report on a stream handle finds no pane.
+    void SetPlayManager(CPlayManager* playManager) { m_pPlayManager.store(playManager); }
+    CPlayManager* GetPlayManager() const { return m_pPlayManager.load(); }
 
 private:
     // Only the process-wide instance exists: a dispatcher must outlive every drain it started.
@@ -74,6 +81,7 @@ private:
     // Keys whose drain task was started but has not taken its key yet. The pool task carries no
     // data of its own: everything it needs passes through this lock.
     std::deque<void*> m_oStarting;
+    std::atomic<CPlayManager*> m_pPlayManager{nullptr};
 };
 
 // Installed by the device manager in gfnVodrelExceptionMessCallback / gfnVodrelAlarmMessCallBack.

@@ -2,8 +2,8 @@
 // statistics, downloads, and the event and alarm reports of the channel.
 #include "mc/device/mc_ipcdevice.h"
 
-#include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_servicehost.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_loginblock.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -155,7 +155,7 @@ int CVodrelCamera::StartRealplay(int stream, int protocol, void* window, long lo
         return result;
     }
     int mode = 0;
-    CServiceManager::GetInstance()->GetPriorityMode(mode);
+    VymServiceHost()->GetPriorityMode(mode);
     sdk->VODREL_SetPictureFluency(*handle, ConvertFluencyMode(mode));
     AddStream(*handle, window, STREAM_LIVE, login);
     return 0;

@@ -4,12 +4,22 @@
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_dbmanager.h"
+#include "util/api_util_layout.h"
 
 #include <array>
 
 namespace {
 
 constexpr int kWrongCellCount = 1;
+
+int ReadSplitForLayouts(CCustomSplitInfo& info)
+{
+    return CCustomSplitManager().GetSplitInfo(info);
+}
+
+// The layout helpers count a custom split's panes with this manager's read; the manager keeps no
+// state, so it is handed over when the library loads and answers alike before the start-up.
+[[maybe_unused]] const CustomSplitReaderFn gfnNoReader = SetCustomSplitReader(&ReadSplitForLayouts);
 
 // Reads the split row of info's id into info; 8 when there is none. The caller holds the
 // connection.

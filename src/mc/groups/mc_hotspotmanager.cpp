@@ -317,13 +317,13 @@ int CHotspotManager::DeleteSpot(unsigned long long cameraId) const
 
 int CHotspotManager::ModifyHotSpotName(unsigned long long cameraId, const std::string& name, std::list<int>& ids)
 {
+    // Read and written under the cache's lock, which every change of a spot takes: a move or a
+    // picture change comes before the read or after the last write, never in between.
+    std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
     std::list<CHotspotBean> spots;
-    {
-        std::lock_guard<std::recursive_mutex> lock(sm_hCacheSection);
-        for (const auto& entry : sm_oHotspotMap) {
-            if (entry.second.m_ullCameraId == cameraId) {
-                spots.push_back(entry.second);
-            }
+    for (const auto& entry : sm_oHotspotMap) {
+        if (entry.second.m_ullCameraId == cameraId) {
+            spots.push_back(entry.second);
         }
     }
     // The cache takes the new name only when its row did.

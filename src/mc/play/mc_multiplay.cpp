@@ -1,7 +1,7 @@
 #include "mc/play/mc_multiplay.h"
 
-#include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_servicehost.h"
 #include "common/common_countlatch.h"
 #include "mc/play/mc_playtask.h"
 #include "mc/users/mc_session.h"
@@ -126,7 +126,7 @@ int CGroupPlay::StartPlay()
     const int count = PaneCount(m_nLayout);
     const int stream = LayoutStream(m_nLayout);
     std::list<CCameraBean> members;
-    CServiceManager::GetInstance()->GroupGetCameraList(m_nGroupId, members, kNameOrder);
+    VymServiceHost()->GroupGetCameraList(m_nGroupId, members, kNameOrder);
     std::list<unsigned long long> cameras;
     for (const CCameraBean& member : members) {
         cameras.push_back(member.m_ullCameraId);
@@ -159,7 +159,7 @@ int CAlarmViewPlay::StartPlay()
     for (unsigned long long id : m_lstCameraId) {
         // A camera the group store does not know keeps the all-ones id, which takes no pane.
         CCameraBean camera;
-        if (CServiceManager::GetInstance()->GroupGetCamera(id, camera) != 0) {
+        if (VymServiceHost()->GroupGetCamera(id, camera) != 0) {
             VYM_WARN("camera(id:%llu) not found", id);
             continue;
         }
@@ -202,7 +202,7 @@ std::map<int, unsigned long long> CViewPlay::DefaultViewCameras(int count)
 {
     std::map<int, unsigned long long> cameras;
     std::list<CGroupBean> groups;
-    CServiceManager::GetInstance()->GroupQueryElement(groups, kNameOrder);
+    VymServiceHost()->GroupQueryElement(groups, kNameOrder);
     int window = 0;
     for (const CGroupBean& group : groups) {
         for (const CCameraBean& camera : group.m_oCameraList) {
@@ -221,7 +221,7 @@ int CViewPlay::StartPlay()
 {
     VYM_DEBUG("call CViewPlay::StartPlay[viewid:%d]", m_nViewId);
     CViewBean view;
-    const int found = CServiceManager::GetInstance()->ViewGetElement(m_nViewId, view);
+    const int found = VymServiceHost()->ViewGetElement(m_nViewId, view);
     if (found != 0) {
         VYM_ERROR("ViewGetElement(viewid:%d) failed", m_nViewId);
         return found;

@@ -1,7 +1,7 @@
 #include "mc/play/mc_playctrl.h"
 
-#include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_servicehost.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/device/mc_camdevice.h"
@@ -710,7 +710,7 @@ void CPlayCtrl::ForgetTvwallSeqDisplay() const
     // The wall's windows and their sequence state belong to the facade.
     CTvwallWndBean window;
     window.m_llCameraKey = static_cast<long long>(channel);
-    CServiceManager* service = CServiceManager::GetInstance();
+    IServiceHost* service = VymServiceHost();
     if (service->TvwallGetTvwallWndByChlId(window) == 0) {
         service->TvwallCleanSeqDisplayInfo(window.m_nWallId);
     }

@@ -19,6 +19,8 @@
 #include <mutex>
 #include <utility>
 
+QRecursiveMutex gTaskCriticalSecetion;
+
 namespace {
 
 constexpr int kPaneSyncedEvent = 35;

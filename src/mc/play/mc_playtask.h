@@ -5,6 +5,7 @@
 #include "records/api_data_record.h"
 
 #include <QEvent>
+#include <QRecursiveMutex>
 #include <QThread>
 
 #include <array>
@@ -15,6 +16,9 @@
 #include <mutex>
 
 class CCountLatch;
+
+// Serialises handing the multi-pane start and stop tasks to the global pool (recursive).
+extern VYM_SVC_EXPORT QRecursiveMutex gTaskCriticalSecetion;
 
 // One pane to start: camera key (group id << 32 | device id), window, play type, stream, and
 // whether the stream was chosen explicitly.

@@ -1,7 +1,7 @@
 #include "mc/play/mc_seqdisplay.h"
 
-#include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_servicehost.h"
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playtask.h"
@@ -360,7 +360,7 @@ int CSingleSeqDisplay::GetCurrentCamera(unsigned long long& camera) const
 int CSingleSeqDisplay::UpdatePlayList()
 {
     std::list<CCameraBean> cameras;
-    CServiceManager::GetInstance()->GroupGetCameraList(m_nGroupId, cameras, kNameOrder);
+    VymServiceHost()->GroupGetCameraList(m_nGroupId, cameras, kNameOrder);
 
     QMutexLocker lock(m_pListMutex.get());
     m_vecCamera.clear();
@@ -380,7 +380,7 @@ int CSingleSeqDisplay::SaveTvwallSeqInfo(int /*position*/) const
     // The wall window of the pane's decoder channel is the facade's to find.
     CTvwallWndBean window;
     window.m_llCameraKey = static_cast<long long>(channel);
-    const int found = CServiceManager::GetInstance()->TvwallGetTvwallWndByChlId(window);
+    const int found = VymServiceHost()->TvwallGetTvwallWndByChlId(window);
     if (found != 0) {
         return found;
     }
@@ -394,7 +394,7 @@ int CSingleSeqDisplay::SaveTvwallSeqInfo(int /*position*/) const
 int CSingleSeqDisplay::ScreenLayoutCode(int screenId)
 {
     int layout = kDefaultLayout;
-    CServiceManager::GetInstance()->AvGetLayout(screenId, layout);
+    VymServiceHost()->AvGetLayout(screenId, layout);
     return layout;
 }
 
@@ -664,7 +664,7 @@ int CDefViewSeqDisplay::StartPlay()
 {
     // An absent view keeps the record's layout 0: one pane.
     CViewBean view;
-    CServiceManager::GetInstance()->ViewGetElement(m_nViewId, view);
+    VymServiceHost()->ViewGetElement(m_nViewId, view);
     m_nPaneCount = PaneCount(view.m_nLayout);
     VYM_DEBUG("CDefViewSeqDisplay::StartPlay[viewid:%d panes:%d]", m_nViewId, m_nPaneCount.load());
     return CMultiSeqDisplay::StartPlay();
@@ -678,7 +678,7 @@ int CDefViewSeqDisplay::StopPlay()
 int CDefViewSeqDisplay::UpdatePlayList()
 {
     std::list<CGroupBean> groups;
-    CServiceManager::GetInstance()->GroupQueryElement(groups, kNameOrder);
+    VymServiceHost()->GroupQueryElement(groups, kNameOrder);
     QMutexLocker lock(m_pListMutex.get());
     m_vecCamera.clear();
     for (const CGroupBean& group : groups) {
@@ -702,7 +702,7 @@ CCustomViewSeqDisplay::~CCustomViewSeqDisplay()
 int CCustomViewSeqDisplay::UpdatePlayList()
 {
     std::list<CViewBean> views;
-    CServiceManager::GetInstance()->ViewQueryElement(views, kNameOrder);
+    VymServiceHost()->ViewQueryElement(views, kNameOrder);
     QMutexLocker lock(m_pListMutex.get());
     m_vecCamera.clear();
     for (const CViewBean& view : views) {

@@ -25,6 +25,14 @@ constexpr int kEventDeviceState = 0;
 constexpr int kEventDeviceList = 17;
 constexpr long long kDeviceDeleted = 2;
 constexpr unsigned int kNormalSpeed = 9;
+constexpr long long kNoStream = -1;  // a pane's handle while its stream is not open
+
+// The pane playing the stream; none for a pane still waiting for its stream, which has nothing
+// to hear. Lock-free pane reads only: the pane may hold its own mutex while calling in.
+CPlayCtrl* PaneOfStream(long long streamHandle)
+{
+    return streamHandle != kNoStream ? CPlayManager::GetInstance()->GetPlayCtrl(streamHandle) : nullptr;
+}
 
 // A camera found by device id, held for as long as this lives.
 class CameraRef
@@ -400,21 +408,21 @@ int CVoiceManager::StartSoundLocked(CVoiceInfo& info, long long streamHandle, in
     const int devId = CCommonUtil::DevIdOfCameraId(info.m_ullId);
     VYM_DEBUG("call CVoiceManager::StartSound[groupid:%d, devid:%d streamhandle:%lld reopen:%d]", groupId, devId,
               streamHandle, reopen);
-    // Lock-free pane reads only: the pane may hold its own mutex while calling in.
-    CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(streamHandle);
-    bool done = false;
-    int result = StopOthersForSound(streamHandle, reopen, pending, done);
-    if (result != 0 || done) {
-        return result;
+    // Refused before another sound, talk or broadcast is stopped.
+    CPlayCtrl* pane = PaneOfStream(streamHandle);
+    if (pane == nullptr) {
+        VYM_ERROR("GetPlayCtrl(%lld) not found", streamHandle);
+        return 8;
     }
     const CameraRef camera(devId);
     if (camera.Get() == nullptr) {
         VYM_ERROR("device(id:%d) not found", devId);
         return 8;
     }
-    if (pane == nullptr) {
-        VYM_ERROR("GetPlayCtrl(%lld) not found", streamHandle);
-        return 8;
+    bool done = false;
+    int result = StopOthersForSound(streamHandle, reopen, pending, done);
+    if (result != 0 || done) {
+        return result;
     }
     const int playType = pane->GetPlayType();
     IPlayer* player = playType == MURV_PLAY_LOCAL_RECORD || playType == MURV_PLAY_FILE
@@ -458,6 +466,11 @@ int CVoiceManager::StartFileSound(void* window, long long streamHandle, int reop
 int CVoiceManager::StartFileSoundLocked(void* window, long long streamHandle, int reopen, Pending& pending)
 {
     VYM_DEBUG("call CVoiceManager::StartFileSound[hwnd:%p streamhandle:%lld reopen:%d]", window, streamHandle, reopen);
+    CPlayCtrl* pane = PaneOfStream(streamHandle);
+    if (pane == nullptr) {
+        VYM_ERROR("GetPlayCtrl(%lld) not found", streamHandle);
+        return 8;
+    }
     bool done = false;
     int result = StopOthersForSound(streamHandle, reopen, pending, done);
     if (result != 0 || done) {
@@ -465,11 +478,6 @@ int CVoiceManager::StartFileSoundLocked(void* window, long long streamHandle, in
     }
     IPlayer* player = CVodrelPlayer::GetInstance();
     m_pSoundPlayer = player;
-    CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(streamHandle);
-    if (pane == nullptr) {
-        VYM_ERROR("GetPlayCtrl(%lld) not found", streamHandle);
-        return 8;
-    }
     return StartPaneSound(player, pane, streamHandle, CVoiceInfo(~0ULL, window), -1, -1, pending);
 }
 

@@ -3,7 +3,6 @@
 #include "common/common_singleton.h"
 
 #include "common/api_log.h"
-#include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/db/mc_dbmanager.h"
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
@@ -267,7 +266,7 @@ void CSysConfig::GetSysConfigItemDefault(const char* key, std::string& value) co
     if (IsPasswordKey(key)) {
         value.clear();
         const bool discovery = std::strcmp(key, kDiscoveryPasswordKey) == 0;
-        CCommonUtil::Encrypt(discovery ? std::string(CDdnsDevBean::kDefaultDevUser) : std::string(), value);
+        CCommonUtil::Encrypt(discovery ? std::string(CSysConfig::kDefaultDevUser) : std::string(), value);
         return;
     }
     if (std::strcmp(key, "Language") == 0) {

@@ -22,6 +22,8 @@ public:
     // The password the discovery observer gives a found device it adds (stored scrambled; by
     // default the cloud's device user name).
     static constexpr const char* kDiscoveryPasswordKey = "DiscoveryDevPassword";
+    // The device user of a cloud device's record until the account's list names one.
+    static constexpr const char* kDefaultDevUser = "qorvu";
     // Destroys the store without saving it.
     void ExitInstance() const;
     // Forgets the store so that the next GetInstance loads the file again (tests only: callers

@@ -5,6 +5,7 @@
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/groups/mc_groupmanager.h"
+#include "mc/users/mc_sysconfig.h"
 #include "mc/users/mc_customized.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -325,7 +327,7 @@ TEST_F(CloudFacadeTest, AddingRegistersTheSerialOrRenamesTheDeviceThatHasIt)
     ASSERT_EQ(Service()->NimbraAddDevice(record), 0);
     EXPECT_EQ(record.m_nDevType, 96);
     EXPECT_EQ(record.m_strDevCode, "VS-NEW");
-    EXPECT_EQ(record.m_strUser, CDdnsDevBean::kDefaultDevUser);
+    EXPECT_EQ(record.m_strUser, CSysConfig::kDefaultDevUser);
     EXPECT_EQ(record.m_strPswd, "pw-SN");
     EXPECT_EQ(record.m_strModel, "IPC-7");
     EXPECT_EQ(record.m_strDevConfig, "2MP");
@@ -378,12 +380,32 @@ TEST_F(CloudFacadeTest, TheDeviceOperationsHandCloudDevicesToTheAccount)
     EXPECT_NE(Service()->DevAddElement(unknown, -1), 0);
     EXPECT_EQ(BySerial("NOT-LISTED").m_nDevId, -1);
 
-    // A modify renames the device in the account.
-    CDeviceBean hall = BySerial("SA");
-    hall.m_strName = "Lobby";
-    ASSERT_EQ(Service()->DevModifyElement(hall), 0);
-    EXPECT_EQ(StandInDevice("VS-A").value("display_name").toString(), "Lobby");
-    EXPECT_EQ(BySerial("SA").m_strName, "Lobby");
+    // A modify renames the device in the account, and so does a rename through any of its groups.
+    const struct {
+        const char* how;
+        const char* name;
+        std::function<int(const CDeviceBean&)> rename;
+    } renames[] = {
+        {"device", "Lobby",
+         [this](const CDeviceBean& device) {
+             CDeviceBean renamed = device;
+             return Service()->DevModifyElement(renamed);
+         }},
+        {"group", "Foyer",
+         [this](const CDeviceBean& device) {
+             CCameraBean camera;
+             camera.m_strName = device.m_strName;
+             return Service()->GroupSetCamera((3ULL << 32) | static_cast<unsigned>(device.m_nDevId), camera);
+         }},
+    };
+    for (const auto& r : renames) {
+        SCOPED_TRACE(r.how);
+        CDeviceBean hall = BySerial("SA");
+        hall.m_strName = r.name;
+        ASSERT_EQ(r.rename(hall), 0);
+        EXPECT_EQ(StandInDevice("VS-A").value("display_name").toString(), r.name);
+        EXPECT_EQ(BySerial("SA").m_strName, r.name);
+    }
 }
 
 TEST_F(CloudFacadeTest, ARefusedDeviceReadGivesTheCloudsCode)

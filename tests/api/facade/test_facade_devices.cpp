@@ -10,6 +10,7 @@
 #include "records/api_data_user.h"
 #include "support/vym_notify_log.h"
 #include "test_facade_live_env.h"
+#include "mc/users/mc_sysconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -489,8 +490,8 @@ TEST_F(DeviceFacadeTest, DiscoveryObserverAddsTheFoundDeviceWithTheSetPassword)
     EXPECT_EQ(added.m_strIp, Absent(7));
     EXPECT_EQ(added.m_strName, "VR-9_" + Absent(7));
     EXPECT_EQ(added.m_nDevType, -1);
-    EXPECT_EQ(added.m_strUser, CDdnsDevBean::kDefaultDevUser);
-    EXPECT_EQ(added.m_strPswd, CDdnsDevBean::kDefaultDevUser);
+    EXPECT_EQ(added.m_strUser, CSysConfig::kDefaultDevUser);
+    EXPECT_EQ(added.m_strPswd, CSysConfig::kDefaultDevUser);
     EXPECT_EQ(Pending(ids.back()), -1);
 
     // Found again: refused as a duplicate, nothing added.

@@ -221,6 +221,23 @@ TEST_F(FacadePlaybackTest, RecordPlayNotesTheStartInEveryPlaybackSlotOfTheWindow
     EXPECT_EQ(m_oTimes.Last().at(2), kStart + 100);
 }
 
+TEST_F(FacadePlaybackTest, StoppingAWindowClearsEveryPlaybackSlotOfItAtOnce)
+{
+    void* window = CoreWindow(200);
+    Pane(1, 2, window);
+    Pane(1, 5, window);
+    std::list<CRecordBean> sections = RemoteSections();
+    ASSERT_EQ(Service()->AvRecordPlay(CamKey(kFacadeCam1), window, kStart, sections), 0);
+    ASSERT_EQ(Service()->AvStopPlay(window), 0);
+    // A record play with nothing to play sends the table as it stands.
+    std::list<CRecordBean> none;
+    ASSERT_EQ(Service()->AvRecordPlay(CamKey(kFacadeCam1), Unregistered(201), kStart, none), 8);
+    const std::vector<int> times = m_oTimes.Last();
+    ASSERT_EQ(times.size(), 16U);
+    EXPECT_EQ(times[2], -1);
+    EXPECT_EQ(times[5], -1);
+}
+
 TEST_F(FacadePlaybackTest, SyncPlayWalksTheCamerasInAscendingOrderAndSlot16IsOffThePlaybackWindows)
 {
     AttachEvents();

@@ -126,6 +126,25 @@ TEST_F(VoiceFacadeTest, SoundAndSpeakerVolumeFollowWhatIsOpen)
     EXPECT_EQ(CVoiceManager::GetInstance()->IsSound(), 0);
 }
 
+TEST_F(VoiceFacadeTest, SoundOfAPaneWaitingForItsStreamIsRefusedAndTheOtherPaneKeepsItsSound)
+{
+    CPlayCtrl* heard = LivePane(0, kFacadeCam1);
+    CPlayCtrl* waiting = LivePane(1, kFacadeCam2);
+    ASSERT_EQ(Service()->AvSoundOpen(Window(0), 0), 0);
+    const long long heardHandle = heard->GetCurrentStreamHandle();
+    // The device dropped the second pane's stream: the pane waits for the replay to reopen it.
+    Service()->OnPlayerReport(waiting->GetCurrentStreamHandle(), 2005);
+    ASSERT_EQ(waiting->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
+
+    EXPECT_EQ(Service()->AvSoundOpen(Window(1), 0), 8);
+    EXPECT_EQ(CVoiceManager::GetInstance()->IsSound(), 1);
+    EXPECT_EQ(CVoiceManager::GetInstance()->GetSoundStreamHandle(), heardHandle);
+    VSIM_HandleInfo info{};
+    ASSERT_EQ(VSIM_GetHandleInfo(heardHandle, &info), 1);
+    EXPECT_EQ(info.nSoundOpen, 1);
+    EXPECT_EQ(SimStats().nSoundOpen, 1);
+}
+
 TEST_F(VoiceFacadeTest, TalkAndBroadcastNeedTheirRightsOnEveryCamera)
 {
     LivePane(0, kFacadeCam1);

@@ -10,7 +10,7 @@
 #include "gui/common/vy_edit.h"
 #include "gui/common/vy_ip_address.h"
 #include "gui/devices/dev_encode_info.h"
-#include "gui/devices/dev_select_group_dlg.h"
+#include "gui/common/dev_select_group_dlg.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
 

@@ -5,7 +5,7 @@
 #include "gui/common/vy_edit.h"
 #include "gui/devices/dev_encode_info.h"
 #include "gui/devices/dev_encode_manage_edit_dlg.h"
-#include "gui/devices/dev_login_store.h"
+#include "gui/common/dev_login_store.h"
 #include "records/api_data_device.h"
 
 #include <QApplication>

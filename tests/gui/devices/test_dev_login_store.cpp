@@ -1,7 +1,7 @@
 // The one store of the logins offered when devices are added.
 
 #include "gui/common/gui_settings.h"
-#include "gui/devices/dev_login_store.h"
+#include "gui/common/dev_login_store.h"
 #include "support/vym_test_env.h"
 #include "util/api_util.h"
 

@@ -10,7 +10,7 @@
 #include "gui/common/tree_node.h"
 #include "gui/common/tree_view_ex.h"
 #include "gui/common/vy_edit.h"
-#include "gui/devices/dev_select_group_dlg.h"
+#include "gui/common/dev_select_group_dlg.h"
 #include "records/api_data_user.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_volume.h"
-#include "gui/playback/video_speed.h"
+#include "gui/pane/video_speed.h"
 #include "support/vym_picture.h"
 
 #include <QFile>

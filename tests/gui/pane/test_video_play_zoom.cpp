@@ -3,7 +3,7 @@
 // the pane of a local file, and the modes switching each other off.
 #include "gui/pane/video_play_pointer_env.h"
 
-#include "gui/playback/video_play_preview.h"
+#include "gui/pane/video_play_preview.h"
 
 #include <QFile>
 #include <QSignalSpy>

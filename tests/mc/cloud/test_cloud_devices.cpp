@@ -3,6 +3,7 @@
 #include "test_cloud_env.h"
 
 #include "records/api_data_device.h"
+#include "mc/users/mc_sysconfig.h"
 
 #include <limits>
 
@@ -107,7 +108,7 @@ TEST_F(CloudTest, DeviceListFromTheAccountAndItsRefusals)
     ASSERT_EQ(Client()->GetDeviceList(list), 0);
     ASSERT_EQ(list.size(), 6U);
     // Records already held stay first.
-    EXPECT_EQ(list.front().m_strDevUser, CDdnsDevBean::kDefaultDevUser);
+    EXPECT_EQ(list.front().m_strDevUser, CSysConfig::kDefaultDevUser);
     EXPECT_EQ(list.front().m_lValidUntil, -1);
     const CDdnsDevBean& nvr = *std::next(list.begin(), 2);
     EXPECT_EQ(nvr.m_strName, kNvrName);

@@ -192,6 +192,46 @@ TEST_F(DeviceMaintenanceTest, DeleteTakesSubDevicesRowsAndLinksAlong)
     Manager().DetachEvent(&log);
 }
 
+TEST_F(DeviceMaintenanceTest, ADeviceAddedWhileAnotherIsDeletedStaysRegistered)
+{
+    CDeviceBean first = Record(0, "First", "127.0.0.91");
+    ASSERT_EQ(Table().AddElement(first), 0);
+    CDeviceBean recorder = Record(48, "Rec", "127.0.0.90", 8000);
+    ASSERT_EQ(Table().AddElement(recorder), 0);
+    const int rec = recorder.m_nDevId;
+    CDeviceBean channel = Record(49, "Ch", "127.0.0.90", 8000, rec, std::to_string(rec) + "#1");
+    ASSERT_EQ(Table().AddElement(channel), 0);
+
+    // Another thread's add, made here while the channel's removal is announced: the table may
+    // give the new device any id it no longer holds.
+    struct AddOnRemoval : IObserver<CEventBean> {
+        IManager<CDeviceBean>& table;
+        int watched;
+        CDeviceBean late;
+        int result = -1;
+        AddOnRemoval(IManager<CDeviceBean>& manager, int id, const CDeviceBean& record)
+            : table(manager), watched(id), late(record)
+        {}
+        void Update(const CEventBean& event) override
+        {
+            if (event.m_nType == 17 && event.m_llParam1 == 2 && event.m_llObjectId == watched && result == -1) {
+                result = table.AddElement(late);
+            }
+        }
+    } adder(Table(), channel.m_nDevId, Record(0, "Late", "127.0.0.92"));
+    Manager().AttachEvent(&adder);
+    EXPECT_EQ(Table().DelElement(rec), 0);
+    Manager().DetachEvent(&adder);
+
+    ASSERT_EQ(adder.result, 0);
+    const int late = adder.late.m_nDevId;
+    const CRefAutoPtr<CDevice> registered = CDevManager::GetDevice(late);
+    ASSERT_TRUE(registered) << "the new device (id " << late << ") is not registered";
+    EXPECT_EQ(registered->GetName(), "Late");
+    EXPECT_EQ(QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(late)), "Late");
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_device"), 2);
+}
+
 TEST_F(DeviceMaintenanceTest, DeleteListStopsAtTheFirstFailureAndFreesChannelsForWaitingDevices)
 {
     std::vector<int> ids;

@@ -10,6 +10,8 @@
 #include "support/vym_service_env.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -663,4 +665,49 @@ TEST_F(EmapFacadeTest, EachStartLoadsTheMapsZonesAndSpotsOfItsDatabase)
     EXPECT_EQ(EmapIds(), std::vector<int>{});
     EXPECT_EQ(ZoneIds(), std::vector<int>{});
     EXPECT_EQ(CEmapManager::DetachObserver(&log), 0);
+}
+
+TEST_F(EmapTest, ACameraRenameKeepsAMoveMadeWhileItRuns)
+{
+    const int hall = AddEmap("Hall");
+    AddSpot("cam", hall, Key(1, 3));
+    const int moved = AddSpot("cam second", hall, Key(1, 3));
+
+    // While the rename stores its first spot, another thread moves the second one (the move may
+    // have to wait for the rename to be done).
+    class MoveDuringRename : public CHotspotManager
+    {
+    public:
+        explicit MoveDuringRename(int id) : m_nMoved(id) {}
+        int ModifyElement(int id, CHotspotBean& spot) override
+        {
+            if (!m_oMove.valid() && spot.m_strName == "Lobby") {
+                m_oMove = std::async(std::launch::async, [this] {
+                    CHotspotBean other;
+                    CHotspotManager::GetHotspot(m_nMoved, other);
+                    other.m_nXPos = 70;
+                    other.m_nYPos = 80;
+                    return CHotspotManager::ModifyElement(m_nMoved, other);
+                });
+                m_oMove.wait_for(std::chrono::milliseconds(300));
+            }
+            return CHotspotManager::ModifyElement(id, spot);
+        }
+        int m_nMoved;
+        std::future<int> m_oMove;
+    } spots(moved);
+
+    std::list<int> ids;
+    ASSERT_EQ(spots.ModifyHotSpotName(Key(1, 3), "Lobby", ids), 0);
+    ASSERT_TRUE(spots.m_oMove.valid());
+    ASSERT_EQ(spots.m_oMove.get(), 0);
+    CHotspotBean spot;
+    ASSERT_EQ(CHotspotManager::GetHotspot(moved, spot), 0);
+    EXPECT_EQ(spot.m_strName, "Lobby");
+    EXPECT_EQ(spot.m_nXPos, 70);
+    EXPECT_EQ(spot.m_nYPos, 80);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM tbl_emap_hotspot WHERE fl_hotspot_xpos=70 AND fl_hotspot_ypos=80 AND "
+                     "fl_hotspot_name='Lobby' AND fl_hotspot_id=" +
+                     std::to_string(moved)),
+              1);
 }

@@ -1,9 +1,9 @@
-#include "gui/devices/dev_modify_ip_address_dlg.h"
+#include "gui/discovery/dev_modify_ip_address_dlg.h"
 
 #include "gui/common/dialog_title.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/pop_msg.h"
-#include "gui/devices/dev_modify_ip_address_check.h"
+#include "gui/discovery/dev_modify_ip_address_check.h"
 #include "ui_dev_modify_ip_address_dlg.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 // The network-address dialog: its check as a table without widgets, then the dialog's fields, messages
 // and answers.
 
-#include "dialog_test_env.h"
+#include "../devices/dialog_test_env.h"
 #include "gui/common/ip_address_logic.h"
 #include "gui/common/vy_edit.h"
 #include "gui/common/vy_ip_address.h"
-#include "gui/devices/dev_modify_ip_address_check.h"
-#include "gui/devices/dev_modify_ip_address_dlg.h"
+#include "gui/discovery/dev_modify_ip_address_check.h"
+#include "gui/discovery/dev_modify_ip_address_dlg.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "gui/devices/dev_modify_ip_address_check.h"
+#include "gui/discovery/dev_modify_ip_address_check.h"
 
 #include <QCoreApplication>
 

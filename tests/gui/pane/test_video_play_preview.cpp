@@ -1,7 +1,7 @@
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_status.h"
 #include "gui/pane/video_play_widget.h"
-#include "gui/playback/video_play_preview.h"
+#include "gui/pane/video_play_preview.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "gui/devices/dev_select_group_dlg.h"
+#include "gui/common/dev_select_group_dlg.h"
 
 #include "api/api_service.h"
 #include "gui/common/group_info.h"

@@ -1,4 +1,4 @@
-#include "gui/devices/dev_login_store.h"
+#include "gui/common/dev_login_store.h"
 
 #include "gui/common/gui_settings.h"
 #include "util/api_util.h"

@@ -1,4 +1,4 @@
-#include "gui/playback/video_play_preview.h"
+#include "gui/pane/video_play_preview.h"
 
 #include "ui_video_play_preview.h"
 

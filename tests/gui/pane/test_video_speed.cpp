@@ -1,4 +1,4 @@
-#include "gui/playback/video_speed.h"
+#include "gui/pane/video_speed.h"
 
 #include <QApplication>
 #include <QEvent>

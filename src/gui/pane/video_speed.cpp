@@ -1,4 +1,4 @@
-#include "gui/playback/video_speed.h"
+#include "gui/pane/video_speed.h"
 
 #include "ui_video_speed.h"
 
