@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libjsoncpp-dev libtinyxml-dev libquazip1-qt5-dev zlib1g-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libssl-dev libswscale-dev
   xvfb xauth tzdata locales clang-format
+  fonts-liberation2
   python3 python3-aiosmtpd python3-cryptography
 )
 

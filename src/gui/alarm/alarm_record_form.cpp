@@ -135,12 +135,14 @@ AlarmRecordForm::AlarmRecordForm(QWidget* parent) : PageForm(parent), m_ui(new U
     m_ui->endDateTimeEdit->setDateTime(QDateTime(today.addDays(1), QTime(0, 0)));
     m_ui->pageEdit->setMinimumWidth(kPageEditMinWidth);
     m_ui->pageEdit->setMaximumWidth(kPageEditMaxWidth);
-    // Whole captions and a whole date and time in the font in force.
+    // Whole captions and a whole date and time in the font in force: a box is as high as its caption
+    // where that needs more than the form's 16 pixels.
     for (QCheckBox* box :
          {m_ui->devNameCheckBox, m_ui->alarmTypeCheckBox, m_ui->configUserCheckBox, m_ui->alarmLevelCheckBox,
           m_ui->alarmStatusCheckBox, m_ui->triggeredCheckBox, m_ui->timeCheckBox}) {
         box->ensurePolished();
         box->setMinimumWidth(qMax(box->minimumWidth(), box->sizeHint().width()));
+        box->setMaximumHeight(qMax(box->maximumHeight(), box->sizeHint().height()));
     }
     for (QDateTimeEdit* edit : {m_ui->startDateTimeEdit, m_ui->endDateTimeEdit}) {
         edit->setFixedWidth(qMax(edit->width(), edit->sizeHint().width()));

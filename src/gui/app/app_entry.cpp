@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -74,7 +75,10 @@ int RunVyManager(SingleApplication& app)
     LoadTranslation(translator, code);
     QApplication::installTranslator(&translator);
     LoadStyleSheet(app);
-    QApplication::setFont(ApplicationFont(code));
+    const QFont font = ApplicationFont(code);
+    QApplication::setFont(font);
+    // The face a family name gives depends on the fonts the machine has; texts are laid out for it.
+    VYM_INFO("font \"%s\" resolved to \"%s\"", qUtf8Printable(font.family()), qUtf8Printable(QFontInfo(font).family()));
 
     auto splash = std::make_unique<SplashScreen>(nullptr);
     splash->show();

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QHideEvent>
+#include <QLabel>
 #include <QScreen>
+#include <QStringList>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 
@@ -15,6 +19,29 @@
 namespace {
 
 std::atomic<PopInfo*> s_instance{nullptr};
+
+// What the message label shows of a text: its lines at `width`, a word broken only where it is wider
+// than a line, the last of `maxLines` elided when more would follow. Lines keep their trailing blank,
+// so the lines joined without their breaks are the text as far as it is shown.
+QString FitLines(const QString& text, const QFont& font, int width, int maxLines)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            lines.append(QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(text.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
+}
 
 bool OnGuiThread()
 {
@@ -176,7 +203,9 @@ void PopInfo::resizeEvent(QResizeEvent* event)
 void PopInfo::Display(const PopMsg& msg)
 {
     m_oShown = msg;
-    m_ui->label->setText(msg.text);
+    QLabel* label = m_ui->label;
+    label->ensurePolished();
+    label->setText(FitLines(msg.text, label->font(), label->contentsRect().width(), kTextLines));
     m_ui->time->setText(msg.time);
     m_ui->icon->setStyleSheet(
         msg.kind == 0 ? QStringLiteral("QPushButton{background-image: url(:/png/msg_alarm.png);border: 0px;}")

@@ -35,6 +35,8 @@ public:
 
     // How long each message stays on display.
     static constexpr int kDisplayMs = 3000;
+    // The lines a message may take; only what passes them is elided.
+    static constexpr int kTextLines = 4;
 
     // On the GUI thread: the one instance, created without parent on the first call and deleted
     // with the application object. On another thread: the instance, or null before it exists.

@@ -1,13 +1,7 @@
 #include "gui/common/pop_msg.h"
 
-#include <QApplication>
-#include <QFontMetrics>
 #include <QTime>
 
 PopMsg::PopMsg(int kind_, const QString& text_, const std::string& path_, int id_)
-    : kind(kind_),
-      text(QFontMetrics(QApplication::font()).elidedText(text_, Qt::ElideRight, kTextWidth)),
-      time(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))),
-      path(path_),
-      id(id_)
+    : kind(kind_), text(text_), time(QTime::currentTime().toString(QStringLiteral("hh:mm:ss"))), path(path_), id(id_)
 {}

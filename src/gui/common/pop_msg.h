@@ -12,10 +12,8 @@ class PopMsg
 {
 public:
     PopMsg() = default;
-    // The text is elided on the right to 720 px in the application font; time is now, "hh:mm:ss".
+    // The text is kept whole (the pop-up cuts only what passes its lines); time is now, "hh:mm:ss".
     PopMsg(int kind, const QString& text, const std::string& path, int id);
-
-    static constexpr int kTextWidth = 720;
 
     int kind = 1;
     QString text;

@@ -50,6 +50,9 @@ DevManageForm::DevManageForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::D
     // As wide as its longest kind, never scrolled sideways.
     m_ui->oDevType->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ui->oDevType->setFixedWidth(qMax(kMinKindWidth, m_ui->oDevType->sizeHintForColumn(0) + kKindPadding));
+    // The splitter would give the list the room of its size hint, wider than the list: the device table
+    // starts right after it instead (the table takes the rest by its stretch).
+    m_ui->DeviceSplitter->setSizes({m_ui->oDevType->width(), 1});
     m_ui->oDevType->setCurrentRow(kEncodeKind);
     m_ui->oDevType->setObjectName(QStringLiteral("noborderList"));
 }

@@ -10,7 +10,6 @@
 
 #include <QColor>
 #include <QHeaderView>
-#include <QLayout>
 #include <QTableWidgetItem>
 
 #include <list>
@@ -48,8 +47,8 @@ DevCloudShareList::DevCloudShareList(QWidget* parent) : DialogEx(parent), m_ui(n
     for (int column = 0; column < kColumnCount; ++column) {
         columns += table->columnWidth(column);
     }
-    const QMargins margins = layout()->contentsMargins();
-    resize(qMax(width(), columns + margins.left() + margins.right()), height());
+    // Held by the table itself: the dialog's layouts and frames round it are more than its margins.
+    table->setMinimumWidth(columns);
 }
 
 DevCloudShareList::~DevCloudShareList()

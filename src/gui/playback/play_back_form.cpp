@@ -410,8 +410,10 @@ void PlayBackForm::ShowLocalQueryFields(bool local)
         widget->setVisible(local);
     }
     m_ui->widgetCalendar->setVisible(!local);
-    // The local rows need more than the usual height in larger fonts; the panel never squashes them.
-    const int localHeight = qMax(kLocalTimePanelHeight, m_ui->oTimePanel->layout()->minimumSize().height());
+    // The local rows need more than the usual height in taller faces; the panel never squashes them.
+    // Their layout's minimum is no measure: the style sheet's min-height stands in for each field's
+    // minimum there, below what the field's text needs.
+    const int localHeight = qMax(kLocalTimePanelHeight, m_ui->oTimePanel->layout()->sizeHint().height());
     m_ui->oTimePanel->setFixedHeight(local ? localHeight : kDeviceTimePanelHeight);
 }
 

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -44,9 +45,16 @@ LivePatrolRoute::LivePatrolRoute(QWidget* parent) : QDialog(parent), m_ui(new Ui
                                       tr("Duration(ms)"), tr("Preset"), tr("Pause(ms)")});
     // A column is never narrower than its header text in the current font and style.
     table->horizontalHeader()->ensurePolished();
-    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column)
+    int columns = 0;
+    for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column) {
         table->setColumnWidth(column,
                               std::max(kColumnWidths[column], table->horizontalHeader()->sectionSizeHint(column)));
+        columns += table->columnWidth(column);
+    }
+    // The last column takes what is left: the table is kept wide enough for its header as well.
+    columns += table->horizontalHeader()->sectionSizeHint(TableRowData::ColumnCount - 1);
+    table->setMinimumWidth(columns + table->verticalHeader()->sizeHint().width() + 2 * table->frameWidth() +
+                           table->verticalScrollBar()->sizeHint().width());
 
     // The style sheet's name for dialog buttons; the slots are bound by name already.
     for (QPushButton* button : {m_ui->btnAddRoute, m_ui->btnDelRoute, m_ui->btnTop, m_ui->btnUp, m_ui->btnDown,

@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QCheckBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -337,6 +338,11 @@ TEST_F(AlarmHistoryTest, TheHistoryTabAsOperatorsSeeIt)
     EXPECT_EQ(page->GetHistoryModel()->index(0, 2).data().toString(), QStringLiteral("Store room"));
     EXPECT_EQ(page->GetHistoryModel()->index(1, 5).data().toString(), QStringLiteral("Switch:Door"));
     const QImage shot = GrabShipped(page.get(), QStringLiteral("alarm-history"));
+    for (const QCheckBox* box : page->findChildren<QCheckBox*>()) {
+        if (box->isVisible()) {
+            EXPECT_GE(box->height(), box->minimumSizeHint().height()) << box->text().toStdString();
+        }
+    }
     EXPECT_FALSE(OneColour(shot));
     page->ResetTab(AlarmRecordForm::kLatestTab);
     for (int id = 1; id <= 3; ++id) {

@@ -272,22 +272,60 @@ TEST_F(PopInfoTest, IsDrawnWholeUnderTheShippedStyle)
     EXPECT_FALSE(OneColour(GrabShipped(pop, QStringLiteral("pop-info"))));
 }
 
-TEST(PopMsgTest, ElidesTheTextAndStampsTheTime)
+TEST_F(PopInfoTest, ShowsATextWholeInFourLinesAndElidesOnlyWhatPassesThem)
 {
-    const QString longText = QString(400, QLatin1Char('W'));
+    UseShippedLook();
+    QWidget frame;
+    PopInfo* pop = RegisterPopInfo(&frame);
+    const QString tooLong = QStringLiteral("The recording of camera 12 could not be written. ").repeated(8);
     const struct {
         QString text;
-        bool elided;
+        bool whole;
     } cases[] = {
-        {QStringLiteral("Alarm records exported successfully."), false},
-        {QString(), false},
-        {longText, true},
+        {QStringLiteral("Configuration files imported successfully. The new configuration will take effect after "
+                        "the program restarts."),
+         true},
+        {QStringLiteral("Skip deleting user(Warehouse_Monitoring_Workstation), cause: users cannot delete themselves."),
+         true},
+        {QStringLiteral("Unbroken:") + QString(40, QLatin1Char('W')), true},
+        {tooLong, false},
     };
-    const QFontMetrics metrics(QApplication::font());
     for (const auto& c : cases) {
-        const PopMsg msg(0, c.text, "", -1);
-        EXPECT_LE(metrics.horizontalAdvance(msg.text), PopMsg::kTextWidth) << qPrintable(c.text);
-        EXPECT_EQ(msg.text != c.text, c.elided) << qPrintable(c.text);
+        SCOPED_TRACE(c.text.toStdString());
+        pop->AddMsg(PopMsg(0, c.text, "", -1));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(pop));
+        EXPECT_EQ(Texts(pop->GetMsgs()).join(QLatin1Char('|')).toStdString(), c.text.toStdString());
+        // The pending layout gives the label the height of its lines.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QLabel* label = pop->findChild<QLabel*>(QStringLiteral("label"));
+        ASSERT_NE(label, nullptr);
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        EXPECT_LE(lines.size(), 4);
+        for (const QString& line : lines) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line.trimmed()), label->contentsRect().width())
+                << line.toStdString();
+        }
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        QString shown = label->text().remove(QLatin1Char('\n'));
+        if (c.whole) {
+            EXPECT_EQ(shown.toStdString(), c.text.toStdString());
+        } else {
+            EXPECT_EQ(lines.size(), 4);
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+            shown.chop(1);
+            EXPECT_TRUE(c.text.startsWith(shown));
+        }
+        GrabShipped(pop, QStringLiteral("pop-info-%1").arg(&c - cases));
+        pop->hide();
+    }
+}
+
+TEST(PopMsgTest, KeepsTheWholeTextAndStampsTheTime)
+{
+    const QString longText = QString(400, QLatin1Char('W'));
+    for (const QString& text : {QStringLiteral("Alarm records exported successfully."), QString(), longText}) {
+        const PopMsg msg(0, text, "", -1);
+        EXPECT_EQ(msg.text.toStdString(), text.toStdString());
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(msg.time).hasMatch())
             << qPrintable(msg.time);
     }

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
@@ -155,6 +156,12 @@ TEST_F(DevManageFormTest, ThePageWithTheShippedLook)
     page.show();
     const QImage device = GrabShipped(&page, QStringLiteral("devices-page4"));
     EXPECT_FALSE(OneColour(device));
+    // The device table begins right after the kind list's handle.
+    const QWidget* kinds = page.findChild<QListWidget*>(QStringLiteral("noborderList"));
+    const QSplitter* split = kinds != nullptr ? qobject_cast<QSplitter*>(kinds->parentWidget()) : nullptr;
+    const QWidget* devices = page.findChild<QStackedWidget*>(QStringLiteral("oDevList"));
+    ASSERT_TRUE(split != nullptr && kinds != nullptr && devices != nullptr);
+    EXPECT_LE(devices->x() - kinds->geometry().right() - 1, split->handleWidth());
     page.GetTabs()->SetCurrentTab(1);
     const QImage group = GrabShipped(&page, QStringLiteral("devices-page4-group"));
     EXPECT_FALSE(OneColour(group));

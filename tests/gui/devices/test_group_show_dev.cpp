@@ -435,6 +435,11 @@ TEST_F(GroupShowDevTest, TheGroupTabWithTheShippedLook)
     ASSERT_EQ(VSIM_SetDeviceOnline("cam", 0), 1);
     ASSERT_TRUE(DeviceOffline(m_cam));
     ASSERT_GE(AddGroup("Lobby"), 0);
+    // A name longer than its row: its end stays clear of the row's buttons.
+    CGroupBean hall;
+    ASSERT_EQ(Service()->GroupGetElement(m_hall, hall), 0);
+    hall.m_strName = "Hall and the east wing entrance";
+    ASSERT_EQ(Service()->GroupModifyElement(hall), 0);
     UseShippedLook();
     DevManageForm page;
     page.resize(1100, 640);

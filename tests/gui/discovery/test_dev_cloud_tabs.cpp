@@ -507,6 +507,11 @@ TEST_F(CloudTabsTest, TheDialogsWithTheShippedLook)
     DevCloudShareList records;
     records.show();
     EXPECT_FALSE(OneColour(Grab(&records, QStringLiteral("cloud-share-records"))));
+    // "Cancel Sharing" is in sight whole, not scrolled off.
+    const QTableWidget* table = records.findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    const int last = table->columnCount() - 1;
+    EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
 }
 
 TEST_F(CloudTabsTest, OnlyAnOnlineRowHasTheMenuAndAClickedRowIsCheckedAlone)

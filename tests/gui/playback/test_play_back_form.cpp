@@ -264,6 +264,9 @@ TEST_F(PlaybackPageTest, LocalPeriodFieldsKeepTheirHeightUnderTheShippedStyle)
     m_pPage->resize(1280, 900);
     m_pPage->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+    // The device day's calendar and recording type first.
+    ASSERT_TRUE(Form()->oRcdType->isVisible());
+    GrabShipped(Form()->oLeftPanel, QStringLiteral("playback-device-day"));
     Form()->radioBtnRecord->setChecked(true);
     QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
     WaitIdle();

@@ -583,7 +583,7 @@ TEST_F(PatrolEditorTest, UnreadableCameraLeavesTheFieldsEmpty)
 
 }  // namespace
 
-TEST_F(PatrolEditorTest, EveryFixedColumnShowsItsWholeHeaderUnderTheShippedLook)
+TEST_F(PatrolEditorTest, EveryColumnShowsItsWholeHeaderUnderTheShippedLook)
 {
     UseShippedLook();
     auto editor = Editor(false, QString());
@@ -597,4 +597,7 @@ TEST_F(PatrolEditorTest, EveryFixedColumnShowsItsWholeHeaderUnderTheShippedLook)
         EXPECT_GE(table->columnWidth(column), header->sectionSizeHint(column))
             << table->horizontalHeaderItem(column)->text().toStdString();
     }
+    // The last column takes what is left: its header is whole in sight, not scrolled off.
+    const int last = table->columnCount() - 1;
+    EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSizeHint(last), table->viewport()->width());
 }

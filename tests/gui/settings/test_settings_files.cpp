@@ -1,7 +1,6 @@
 // The file management page over its folder and the maintenance page's export and import, on the real
 // service.
 #include "api/api_service.h"
-#include "gui/common/pop_msg.h"
 #include "gui/settings/file_tree.h"
 #include "gui/settings/my_file_select.h"
 #include "mc/db/mc_manager.h"
@@ -278,9 +277,6 @@ namespace {
 class SettingsArchiveTest : public SettingsTest
 {
 protected:
-    // A message as the pop-up holds it (cut to its width).
-    static QString Shown(const QString& text) { return PopMsg(1, text, std::string(), -1).text; }
-
     void SetUp() override
     {
         SettingsTest::SetUp();
@@ -344,8 +340,8 @@ TEST_F(SettingsArchiveTest, AnExportImportedAgainIsTheStateAfterTheNextStart)
     m_strOpen = AppPath(QStringLiteral("backup.zip"));
     ButtonText(&page, QStringLiteral("Import Configuration"))->click();
     EXPECT_EQ(TakeMessages(),
-              QStringList{Shown(QStringLiteral("Configuration files imported successfully. The new configuration "
-                                               "will take effect after the program restarts."))});
+              QStringList{QStringLiteral("Configuration files imported successfully. The new configuration "
+                                         "will take effect after the program restarts.")});
     // The running service keeps its state until the next start.
     EXPECT_EQ(LogKeep(), 3);
     EXPECT_TRUE(HasUser("later"));
@@ -389,8 +385,8 @@ TEST_F(SettingsArchiveTest, UnsafeZipsStageNothingAndUpperCaseNamesWork)
     m_strOpen = AppPath(QStringLiteral("BACKUP.ZIP"));
     ButtonText(&page, QStringLiteral("Import Configuration"))->click();
     EXPECT_EQ(TakeMessages(),
-              QStringList{Shown(QStringLiteral("Configuration files imported successfully. The new configuration "
-                                               "will take effect after the program restarts."))});
+              QStringList{QStringLiteral("Configuration files imported successfully. The new configuration "
+                                         "will take effect after the program restarts.")});
     EXPECT_TRUE(QFileInfo::exists(AppPath(QStringLiteral("Config.xml.cfg"))));
 
     // Cancelled choosers do nothing.

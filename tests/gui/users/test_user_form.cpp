@@ -120,6 +120,20 @@ TEST_F(UserFormTest, DeletingASelectionWithOneselfDeletesTheOthersAndSaysWhoWasS
     EXPECT_EQ(TakeMessages(),
               QStringList{QStringLiteral("Skip deleting user(adm), cause: users cannot delete themselves.")});
 
+    // The name is told whole, however long.
+    const std::string longName = "Warehouse_Monitoring_Workstation";
+    ASSERT_EQ(longName.size(), 32u);
+    ASSERT_EQ(AddUser(longName, "pw-long", 1, {1000}), 0);
+    ASSERT_EQ(LoginAs(longName, "pw-long"), 0);
+    page->ResetForUser();
+    page->Model()->Checked().Check(IdOf(longName));
+    AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });
+    QTest::mouseClick(Button(*page, QStringLiteral("Delete")), Qt::LeftButton);
+    EXPECT_EQ(TakeMessages().join(QLatin1Char('|')).toStdString(),
+              "Skip deleting user(Warehouse_Monitoring_Workstation), cause: users cannot delete themselves.");
+    ASSERT_EQ(LoginAs("adm", "pw-adm"), 0);
+    page->ResetForUser();
+
     // Only oneself: asked, nothing deleted, the same message.
     page->Model()->Checked().Check(IdOf("adm"));
     AnswerNextModal([](QWidget* box) { qobject_cast<QDialog*>(box)->accept(); });

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPointer>
@@ -203,6 +204,14 @@ TEST_F(EntryTest, CancelledLoginEndsWithZeroAfterCleanUp)
         EXPECT_TRUE(answered);
         ExpectEnded();
     }
+    // Which face "Arial" gives depends on the machine's fonts: the log names it.
+    const QString face = QFontInfo(ApplicationFont("Test")).family();
+    const QByteArray told = QStringLiteral("font \"Arial\" resolved to \"%1\"").arg(face).toUtf8();
+    const QByteArray log = ReadFileBytes(AppPath(QStringLiteral("log/VYM00.log")));
+    const int at = log.indexOf(told);
+    const int start = log.lastIndexOf('\n', at) + 1;
+    EXPECT_EQ(log.count(told), 2) << log.constData();
+    EXPECT_TRUE(at >= 0 && log.mid(start, at - start).contains("[INFO]")) << log.constData();
 }
 
 TEST_F(EntryTest, AfterTheLoginAnotherCopyRaisesTheFrameUntilItsExit)
