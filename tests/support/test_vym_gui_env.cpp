@@ -1,5 +1,6 @@
 // The GUI fixture itself: what every GUI test relies on.
 #include "support/vym_gui_env.h"
+#include "support/vym_text_fit.h"
 
 #include "api/api_service.h"
 #include "gui/common/drag_seam.h"

@@ -139,20 +139,9 @@ protected:
 
     // What an operator sees: from this call on, the shipped style sheet (res/style.qss) and the
     // program's font are in force (the clean-up puts the test's own back). Build the window after it.
-    // The first call of a run prints the face the font resolved to; VYM_LOOK_FONT names another
-    // family to try the look with.
     static void UseShippedLook();
-    // The widget as drawn now, also saved as screenshots/<name>.png in the build folder for a look;
-    // a shown widget's texts must fit (ExpectTextsFit, with these widgets allowed to cut).
-    static QImage GrabShipped(QWidget* widget, const QString& name, const QStringList& allowCut = {});
-    // Where texts of a shown window do not fit, one line each naming the widget and its text: a
-    // label, button, check or radio box, spin box, date-time edit, combo box, line edit, group box or
-    // tab bar smaller than its minimum size hint (for a label that does not wrap, its whole text); a
-    // wrapping label lower than its text needs at its width; a header section narrower than its
-    // text. Widgets whose object name allowCut lists (for a header, its view's name) are meant to cut.
-    static QStringList TextFitFaults(QWidget* window, const QStringList& allowCut = {});
-    // Fails the test once for each of those.
-    static void ExpectTextsFit(QWidget* window, const QStringList& allowCut = {});
+    // The widget as drawn now, also saved as screenshots/<name>.png in the build folder for a look.
+    static QImage GrabShipped(QWidget* widget, const QString& name);
 
     // Changes keys of this folder's res/product.xml, keeping the others.
     void SetProduct(const std::map<std::string, std::string>& keys);
