@@ -17,6 +17,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTableWidget>
 #include <QTest>
@@ -203,6 +204,7 @@ TEST_F(GuiTest, FitCheckNamesEachCutTextAndPassesWhatFits)
     auto* wrapped = new QLabel(QStringLiteral("The new settings take effect after the program starts again."));
     wrapped->setWordWrap(true);
     auto* date = new QDateTimeEdit(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)));
+    auto* edit = new QLineEdit(QStringLiteral("28000"));
     auto* table = new QTableWidget(1, 2);
     table->setHorizontalHeaderLabels({QStringLiteral("Alarm Output"), QStringLiteral("Id")});
     const struct {
@@ -214,6 +216,7 @@ TEST_F(GuiTest, FitCheckNamesEachCutTextAndPassesWhatFits)
         {check, "check", [check] { check->setFixedHeight(10); }},
         {wrapped, "wrapped", [wrapped] { wrapped->setFixedSize(160, wrapped->fontMetrics().height()); }},
         {date, "date", [date] { date->setFixedHeight(date->minimumSizeHint().height() - 3); }},
+        {edit, "edit", [edit] { edit->setFixedHeight(edit->fontMetrics().height() - 2); }},
         {table, "table", [table] { table->horizontalHeader()->resizeSection(0, 30); }},
     };
     for (const auto& c : cases) {

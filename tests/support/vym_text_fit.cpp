@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QWidget>
@@ -111,6 +112,38 @@ QStringList HeaderFaults(const QHeaderView* header)
     return faults;
 }
 
+// What a widget's text needs: its minimum size hint, but a wrapping label its text's height at its
+// width, and a line edit or combo box (whose hint keeps slack around the text) an edit field as high
+// as a line of its font; a line edit scrolls its text, so any width holds it.
+QSize Needs(const QWidget* widget)
+{
+    const QSize hint = widget->minimumSizeHint();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->wordWrap() ? QSize(hint.width(), label->heightForWidth(widget->width())) : hint;
+    }
+    QRect field;
+    int width = hint.width();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+        const QMargins margins = edit->textMargins();
+        field = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        field.adjust(0, margins.top(), 0, -margins.bottom());
+        width = 0;
+    } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    } else {
+        return hint;
+    }
+    return QSize(width, widget->height() - field.height() + widget->fontMetrics().height());
+}
+
 }  // namespace
 
 QStringList TextFitFaults(QWidget* window, const QStringList& allowCut)
@@ -131,9 +164,8 @@ QStringList TextFitFaults(QWidget* window, const QStringList& allowCut)
         if (!SizedByText(widget)) {
             continue;
         }
-        const QSize needs = widget->minimumSizeHint();
-        const auto* label = qobject_cast<const QLabel*>(widget);
-        const int needsHeight = label && label->wordWrap() ? label->heightForWidth(widget->width()) : needs.height();
+        const QSize needs = Needs(widget);
+        const int needsHeight = needs.height();
         if (widget->width() < needs.width() || widget->height() < needsHeight) {
             faults << QStringLiteral("%1 is %2x%3, its text needs %4x%5")
                           .arg(Describe(widget))
