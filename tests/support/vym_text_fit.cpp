@@ -73,6 +73,12 @@ bool SizedByText(const QWidget* widget)
            qobject_cast<const QTabBar*>(widget);
 }
 
+// The name of the item view a header belongs to (a header may stand alone).
+QString ViewName(const QHeaderView* header)
+{
+    return header->parentWidget() != nullptr ? header->parentWidget()->objectName() : header->objectName();
+}
+
 // Sections narrower than their text as the style lays it out (margins, padding, the sort arrow).
 QStringList HeaderFaults(const QHeaderView* header)
 {
@@ -101,8 +107,7 @@ QStringList HeaderFaults(const QHeaderView* header)
         const int has = orientation == Qt::Horizontal ? header->sectionSize(section) : header->width();
         if (has < needs) {
             faults << QStringLiteral("%1 of %2: section %3 \"%4\" is %5 px wide, its text needs %6")
-                          .arg(QString::fromLatin1(header->metaObject()->className()),
-                               header->parentWidget()->objectName())
+                          .arg(QString::fromLatin1(header->metaObject()->className()), ViewName(header))
                           .arg(section)
                           .arg(text)
                           .arg(has)
@@ -113,8 +118,9 @@ QStringList HeaderFaults(const QHeaderView* header)
 }
 
 // What a widget's text needs: its minimum size hint, but a wrapping label its text's height at its
-// width, and a line edit or combo box (whose hint keeps slack around the text) an edit field as high
-// as a line of its font; a line edit scrolls its text, so any width holds it.
+// width, and a line edit or combo box (whose hint keeps slack around the text) an edit field that
+// holds the ink of a line of its font centred in it (capitals to descenders: the line box's leading
+// may go); a line edit scrolls its text, so any width holds it.
 QSize Needs(const QWidget* widget)
 {
     const QSize hint = widget->minimumSizeHint();
@@ -141,7 +147,10 @@ QSize Needs(const QWidget* widget)
     } else {
         return hint;
     }
-    return QSize(width, widget->height() - field.height() + widget->fontMetrics().height());
+    const QFontMetrics metrics = widget->fontMetrics();
+    const QRect ink = metrics.tightBoundingRect(QStringLiteral("Xg"));
+    const int spare = 2 * qMin(metrics.ascent() + ink.top(), metrics.descent() - ink.bottom() - 1);
+    return QSize(width, widget->height() - field.height() + metrics.height() - qMax(0, spare));
 }
 
 }  // namespace
@@ -156,7 +165,7 @@ QStringList TextFitFaults(QWidget* window, const QStringList& allowCut)
             continue;
         }
         if (const auto* header = qobject_cast<const QHeaderView*>(widget)) {
-            if (!allowCut.contains(header->parentWidget()->objectName())) {
+            if (!allowCut.contains(ViewName(header))) {
                 faults << HeaderFaults(header);
             }
             continue;
