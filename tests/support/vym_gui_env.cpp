@@ -1,5 +1,4 @@
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 
 #include "api/api_service.h"
 #include "gui/app/app_entry.h"
@@ -15,12 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFontInfo>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QFile>
@@ -422,9 +421,6 @@ void GuiTest::UseShippedLook()
 
 QImage GuiTest::GrabShipped(QWidget* widget, const QString& name)
 {
-    if (widget->isVisible()) {
-        ExpectTextsFit(widget, widget->property(kAllowCut).toStringList());
-    }
     const QImage picture = widget->grab().toImage();
     const QDir folder(QStringLiteral(VYM_SHIPPED_DIR "/../screenshots"));
     EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));

@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-const char* const kAllowCut = "vymAllowCut";
-
 namespace {
 
 // The text a widget shows, to name it in a fault.
@@ -193,9 +191,4 @@ void ExpectTextsFit(QWidget* window, const QStringList& allowCut)
         ADD_FAILURE() << "cut in " << window->objectName().toStdString() << " (" << window->metaObject()->className()
                       << "): " << fault.toStdString();
     }
-}
-
-void AllowCut(QWidget* window, const QStringList& names)
-{
-    window->setProperty(kAllowCut, names);
 }

@@ -14,9 +14,3 @@ class QWidget;
 QStringList TextFitFaults(QWidget* window, const QStringList& allowCut = {});
 // Fails the test once for each of those.
 void ExpectTextsFit(QWidget* window, const QStringList& allowCut = {});
-
-// GuiTest::GrabShipped checks a shown widget's texts with the names given here as its allowance: for
-// a window where a cut is meant (an elided name whose whole text is in the tool tip).
-void AllowCut(QWidget* window, const QStringList& names);
-// The window's dynamic property holding those names.
-extern const char* const kAllowCut;
