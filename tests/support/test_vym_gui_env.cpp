@@ -1,5 +1,6 @@
 // The GUI fixture itself: what every GUI test relies on.
 #include "support/vym_gui_env.h"
+#include "support/vym_text_fit.h"
 
 #include "api/api_service.h"
 #include "gui/common/drag_seam.h"
@@ -7,15 +8,25 @@
 #include "records/api_data_config.h"
 #include "vodrel_sim.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -180,4 +191,53 @@ TEST_F(GuiTest, DragsRunThroughTheSeamAndDropWhereTheTestSays)
     }
     EXPECT_EQ(seen, 2);
     EXPECT_EQ(target.dropped, 1);
+}
+
+TEST_F(GuiTest, FitCheckNamesEachCutTextAndPassesWhatFits)
+{
+    UseShippedLook();
+    QWidget window;
+    window.setObjectName(QStringLiteral("window"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("Acknowledged By"));
+    auto* check = new QCheckBox(QStringLiteral("Alarm Type"));
+    auto* wrapped = new QLabel(QStringLiteral("The new settings take effect after the program starts again."));
+    wrapped->setWordWrap(true);
+    auto* date = new QDateTimeEdit(QDateTime(QDate(2026, 12, 15), QTime(23, 59, 59)));
+    auto* edit = new QLineEdit(QStringLiteral("28000"));
+    auto* table = new QTableWidget(1, 2);
+    table->setHorizontalHeaderLabels({QStringLiteral("Alarm Output"), QStringLiteral("Id")});
+    const struct {
+        QWidget* widget;
+        const char* name;
+        std::function<void()> cut;
+    } cases[] = {
+        {label, "label", [label] { label->setFixedWidth(label->minimumSizeHint().width() - 8); }},
+        {check, "check", [check] { check->setFixedHeight(10); }},
+        {wrapped, "wrapped", [wrapped] { wrapped->setFixedSize(160, wrapped->fontMetrics().height()); }},
+        {date, "date", [date] { date->setFixedHeight(date->minimumSizeHint().height() - 3); }},
+        {edit, "edit", [edit] { edit->setFixedHeight(edit->fontMetrics().height() - 2); }},
+        {table, "table", [table] { table->horizontalHeader()->resizeSection(0, 30); }},
+    };
+    for (const auto& c : cases) {
+        c.widget->setObjectName(QString::fromLatin1(c.name));
+        layout->addWidget(c.widget);
+    }
+    table->resizeColumnsToContents();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(TextFitFaults(&window).join(QStringLiteral("; ")).toStdString(), "");
+
+    QStringList allowed;
+    for (const auto& c : cases) {
+        c.cut();
+        QApplication::processEvents();
+        const QStringList faults = TextFitFaults(&window, allowed);
+        ASSERT_EQ(faults.size(), 1) << c.name << ": " << faults.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(faults[0].contains(QStringLiteral(" %1 ").arg(QString::fromLatin1(c.name))) ||
+                    faults[0].contains(QStringLiteral(" of %1:").arg(QString::fromLatin1(c.name))))
+            << faults[0].toStdString();
+        allowed << QString::fromLatin1(c.name);
+        EXPECT_EQ(TextFitFaults(&window, allowed).join(QStringLiteral("; ")).toStdString(), "") << c.name;
+    }
 }

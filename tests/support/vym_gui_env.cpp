@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cstdio>
 #include <list>
 #include <utility>
 
@@ -400,7 +402,21 @@ void GuiTest::UseShippedLook()
     QFile style(QStringLiteral(VYM_SHIPPED_DIR "/res/style.qss"));
     EXPECT_TRUE(style.open(QIODevice::ReadOnly)) << "res/style.qss beside the program";
     qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
-    QApplication::setFont(ApplicationFont(std::string()));
+    QFont font = ApplicationFont(std::string());
+    const QString lookFont = qEnvironmentVariable("VYM_LOOK_FONT");
+    if (!lookFont.isEmpty()) {
+        font.setFamily(lookFont);
+    }
+    QApplication::setFont(font);
+    // Which face the font resolved to decides what fits: say it once per run.
+    static bool s_bTold = false;
+    if (!s_bTold) {
+        s_bTold = true;
+        const QFontInfo face(font);
+        std::printf("[   look   ] font \"%s\" %d pt resolved to \"%s\" %d pt\n", qUtf8Printable(font.family()),
+                    font.pointSize(), qUtf8Printable(face.family()), face.pointSize());
+        std::fflush(stdout);
+    }
 }
 
 QImage GuiTest::GrabShipped(QWidget* widget, const QString& name)

@@ -10,6 +10,7 @@
 #include "util/api_util.h"
 #include "vodrel_sim.h"
 #include "gui/common/txt_err_code.h"
+#include "support/vym_text_fit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -98,6 +99,7 @@ QImage LinkageTest::Grab(QWidget* window, const QString& name)
 {
     window->show();
     QCoreApplication::processEvents();
+    ExpectTextsFit(window);
     return GrabShipped(window, name);
 }
 
