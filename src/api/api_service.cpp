@@ -44,7 +44,7 @@ constexpr int kRegistryPollMs = 5;
 }  // namespace
 
 std::atomic<CServiceManager*> CServiceManager::sm_pInstance{nullptr};
-QMutex CServiceManager::sm_oInstanceMutex;
+std::mutex CServiceManager::sm_oInstanceMutex;
 
 CServiceManager::Private::Private()
 {
@@ -208,16 +208,16 @@ void CServiceManager::CleanupService()
     // The replay worker ends at its next window, or at once when it waits.
     d->replayStop = 1;
     {
-        QMutexLocker lock(&d->replayMutex);
+        std::scoped_lock lock(d->replayMutex);
         d->replayQuit = true;
-        d->replayWake.wakeAll();
+        d->replayWake.notify_all();
     }
     d->replayWorker.waitForFinished();
 
     d->playTimeStop = 1;
     {
-        QMutexLocker lock(&d->playTimeMutex);
-        d->playTimeWake.wakeAll();
+        std::scoped_lock lock(d->playTimeMutex);
+        d->playTimeWake.notify_all();
     }
     // A holder of the permit (a window stop, a report) gets a bounded time; clean-up goes on
     // without it rather than hang the exit.
@@ -229,7 +229,7 @@ void CServiceManager::CleanupService()
         }
     }
     {
-        QMutexLocker lock(&d->playTimeStartMutex);
+        std::scoped_lock lock(d->playTimeStartMutex);
         if (d->playTimeWorker.isStarted()) {
             d->playTimeWorker.waitForFinished();
         }
@@ -309,7 +309,7 @@ void CServiceManager::Private::ResetWorkerState()
     }
     replayStop = 0;
     {
-        QMutexLocker lock(&replayMutex);
+        std::scoped_lock lock(replayMutex);
         replayQuit = false;
     }
     playTimeStop = 1;

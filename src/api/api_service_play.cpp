@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-QRecursiveMutex gTaskCriticalSecetion;
+std::recursive_mutex gTaskCriticalSecetion;
 
 namespace {
 
