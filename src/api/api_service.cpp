@@ -46,7 +46,7 @@ constexpr int kRegistryPollMs = 5;
 }  // namespace
 
 std::atomic<CServiceManager*> CServiceManager::sm_pInstance{nullptr};
-QMutex CServiceManager::sm_oInstanceMutex;
+std::mutex CServiceManager::sm_oInstanceMutex;
 
 CServiceManager::Private::Private()
 {
@@ -258,16 +258,16 @@ void CServiceManager::CleanupService()
     // The replay worker ends at its next window, or at once when it waits.
     d->replayStop = 1;
     {
-        QMutexLocker lock(&d->replayMutex);
+        std::scoped_lock lock(d->replayMutex);
         d->replayQuit = true;
-        d->replayWake.wakeAll();
+        d->replayWake.notify_all();
     }
     d->replayWorker.waitForFinished();
 
     d->playTimeStop = 1;
     {
-        QMutexLocker lock(&d->playTimeMutex);
-        d->playTimeWake.wakeAll();
+        std::scoped_lock lock(d->playTimeMutex);
+        d->playTimeWake.notify_all();
     }
     // A holder of the permit (a window stop, a report) gets a bounded time; clean-up goes on
     // without it rather than hang the exit.
@@ -279,7 +279,7 @@ void CServiceManager::CleanupService()
         }
     }
     {
-        QMutexLocker lock(&d->playTimeStartMutex);
+        std::scoped_lock lock(d->playTimeStartMutex);
         if (d->playTimeWorker.isStarted()) {
             d->playTimeWorker.waitForFinished();
         }
@@ -359,7 +359,7 @@ void CServiceManager::Private::ResetWorkerState()
     }
     replayStop = 0;
     {
-        QMutexLocker lock(&replayMutex);
+        std::scoped_lock lock(replayMutex);
         replayQuit = false;
     }
     playTimeStop = 1;

@@ -4,13 +4,13 @@
 #include "common/common_observer.h"
 #include "common/common_taskthread.h"
 
-#include <QMutex>
 #include <QRect>
 
 #include <atomic>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CCustomSplitInfo;
@@ -941,11 +941,11 @@ private:
     std::unique_ptr<Private> d;
 
     static std::atomic<CServiceManager*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };
 
 // Serialises handing the multi-pane start and stop tasks to the global pool (recursive).
-extern VYM_SVC_EXPORT QRecursiveMutex gTaskCriticalSecetion;
+extern VYM_SVC_EXPORT std::recursive_mutex gTaskCriticalSecetion;
 
 // The worker of the channel import: takes a heap copy of the triggering event (type 25, the
 // recorder's id in the object id), imports, and frees the copy. 0, or 2 for a null argument.
@@ -966,7 +966,7 @@ VYM_SVC_EXPORT unsigned int DownloadEventEntry(void* event);
 VYM_SVC_EXPORT unsigned int CopyRecplanEntry(void* facade);
 VYM_SVC_EXPORT unsigned int CopyAlarmCfgEntry(void* facade);
 // The table of running copy workers, for both kinds of copy.
-extern VYM_SVC_EXPORT QMutex gCopyRecplanSecetion;
+extern VYM_SVC_EXPORT std::mutex gCopyRecplanSecetion;
 // One linkage write (load, compare, store) of an alarm source at a time, so that a copy and an
 // operator's save of the same source do not both add a link.
-extern VYM_SVC_EXPORT QRecursiveMutex gCopyAlarmCfgSecetion;
+extern VYM_SVC_EXPORT std::recursive_mutex gCopyAlarmCfgSecetion;

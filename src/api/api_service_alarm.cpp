@@ -16,11 +16,10 @@
 #include "records/api_data_record.h"
 #include "util/api_util.h"
 
-#include <QMutexLocker>
-
 #include <cstdint>
+#include <mutex>
 
-QRecursiveMutex gCopyAlarmCfgSecetion;
+std::recursive_mutex gCopyAlarmCfgSecetion;
 
 namespace {
 
@@ -145,7 +144,7 @@ void MergeLinks(CAlarmLinkCfg& stored, CAlarmLinkActCfg& wanted)
 int SetLink(int devId, int alarmType, const std::string& inputName, CAlarmLinkActCfg& cfg)
 {
     // Load, compare and store as one step: a copy and a save of the same source would both add.
-    QMutexLocker lock(&gCopyAlarmCfgSecetion);
+    std::scoped_lock lock(gCopyAlarmCfgSecetion);
     CAlarmLinkManager manager(devId);
     manager.SetAlarmType(alarmType, inputName);
     CAlarmLinkCfg stored;
@@ -286,7 +285,7 @@ int CServiceManager::CopyAlarmCfg(std::list<int>& devIds, int alarmType, std::st
     const unsigned int start = request.start;
     d->serviceEvents.Notify(CEventBean(kProgressEvent, taskId, Address(&request.devIds), kCopyStarted, -1));
     {
-        QMutexLocker lock(&gCopyRecplanSecetion);
+        std::scoped_lock lock(gCopyRecplanSecetion);
         d->alarmCfgRequests.push_back(std::move(request));
     }
     d->StartCopyWorker(taskId, start, CopyAlarmCfgEntry, this);
@@ -297,7 +296,7 @@ void CServiceManager::CopySubAlarmCfg()
 {
     Private::AlarmCfgRequest request;
     {
-        QMutexLocker lock(&gCopyRecplanSecetion);
+        std::scoped_lock lock(gCopyRecplanSecetion);
         if (d->alarmCfgRequests.empty()) {
             return;
         }

@@ -5,14 +5,13 @@
 
 #include "common/api_log.h"
 
-#include <QMutexLocker>
-
+#include <mutex>
 #include <utility>
 #include <vector>
 
 int CServiceManager::GetBatchTaskId(unsigned int& id)
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     for (int i = 0; i < Private::kBatchIds; ++i) {
         if (!d->batchIdTaken[static_cast<size_t>(i)]) {
             d->batchIdTaken[static_cast<size_t>(i)] = true;
@@ -29,7 +28,7 @@ int CServiceManager::FreeBatchTaskId(unsigned int id)
     if (id >= static_cast<unsigned int>(Private::kBatchIds)) {
         return 0;
     }
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     d->batchIdTaken[id] = false;
     VYM_DEBUG("FreeBatchTaskId OK(BatchTask ID:%u) in CServiceManager::FreeBatchTaskId", id);
     return 0;
@@ -37,7 +36,7 @@ int CServiceManager::FreeBatchTaskId(unsigned int id)
 
 int CServiceManager::BatchTaskStop(int id)
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     const unsigned int taskId = static_cast<unsigned int>(id);
     const auto entry = d->batchTasks.find(static_cast<long long>(taskId));
     if (entry == d->batchTasks.end() || entry->second.taskType != 1) {
@@ -48,7 +47,7 @@ int CServiceManager::BatchTaskStop(int id)
 
 int CServiceManager::BatchTaskGetRate()
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     if (d->batchTasks.empty()) {
         return 0;
     }

@@ -382,7 +382,7 @@ int CServiceManager::GetSysConfig(int type, void* pParam) const
     }
     {
         // Whole records: a write of the same id on another thread is either before or after.
-        QMutexLocker lock(&d->configMutex);
+        std::scoped_lock lock(d->configMutex);
         ReadRecord(config, type, pParam);
     }
     if (type == CFG_EMAIL) {
@@ -419,7 +419,7 @@ int CServiceManager::SetSysConfig(int type, void* pParam)
         // The alarm pop-up's sound switch is open to everybody; the rest of the page is not.
         bool onlySwitch = false;
         {
-            QMutexLocker lock(&d->configMutex);
+            std::scoped_lock lock(d->configMutex);
             onlySwitch = StoredMatches(config, entries, "OpenAlarm");
         }
         refused = onlySwitch ? 0 : CFacadeRights::CheckShared(kRightSystemConfig, "SetSysConfig");
@@ -545,7 +545,7 @@ int CServiceManager::Private::ResetRecord(CServiceManager* service, int type, co
     EntriesOf(type, defaults, entries);
     {
         // Every key the reset would write is compared, so no stored value escapes it.
-        QMutexLocker lock(&configMutex);
+        std::scoped_lock lock(configMutex);
         if (StoredMatches(config, entries, nullptr)) {
             return 0;
         }
@@ -564,7 +564,7 @@ int CServiceManager::Private::StoreSysConfig(CServiceManager* service, int type,
     Entries entries;
     EntriesOf(type, pParam, entries);
     {
-        QMutexLocker lock(&configMutex);
+        std::scoped_lock lock(configMutex);
         for (const Entry& entry : entries) {
             // A password the store cannot keep would be lost: refuse the whole record first.
             if (entry.secret && !CSysConfig::CanStorePassword(entry.text)) {
@@ -616,7 +616,7 @@ void CServiceManager::SetAutoSyncTime(int enable)
     if (timers == nullptr) {
         return;
     }
-    QMutexLocker lock(&d->syncTimeMutex);
+    std::scoped_lock lock(d->syncTimeMutex);
     if (enable != 0) {
         CSysConfig* config = CSysConfig::GetInstance();
         const long long minutes = config != nullptr ? config->GetSysConfigItem("SyncTime") : 0;

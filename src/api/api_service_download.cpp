@@ -17,13 +17,13 @@
 #include "util/api_util.h"
 
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -82,7 +82,7 @@ void CServiceManager::Private::CancelRateTimerIfIdle()
         return;
     }
     {
-        QMutexLocker waitLock(&waitMutex);
+        std::scoped_lock waitLock(waitMutex);
         if (!downloadWaitList.empty()) {
             return;
         }
@@ -100,7 +100,7 @@ void CServiceManager::Private::EndDownload(CServiceManager* service, unsigned id
     const long long key = static_cast<long long>(id);
     runningDownloads.erase(key);
     {
-        QMutexLocker waitLock(&waitMutex);
+        std::scoped_lock waitLock(waitMutex);
         downloadWaitList.remove_if(
             [key](const CRecordDownloadWaitTaskBean& waiting) { return waiting.m_llTaskId == key; });
     }
@@ -174,7 +174,7 @@ int CServiceManager::Private::FinishTransfer(CServiceManager* service, unsigned 
 
 void CServiceManager::Private::EndCameraDownloads(CServiceManager* service, int devId)
 {
-    QMutexLocker lock(&batchMutex);
+    std::scoped_lock lock(batchMutex);
     std::vector<std::pair<unsigned, unsigned>> ended;  // id, progress
     for (const auto& entry : batchTasks) {
         const CDownloadTaskBean* task = entry.second.task.get();
@@ -244,7 +244,7 @@ int CServiceManager::AvRecordStartDownload(unsigned long long camera, int begin,
     request.m_strFileName = name;
     request.m_nFlag = spanFlag;
 
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     Private::BatchTask entry;
     entry.taskType = 1;
     entry.parentDevId = device->GetParentId();
@@ -269,7 +269,7 @@ int CServiceManager::AvRecordStartDownload(unsigned long long camera, int begin,
 
 int CServiceManager::RecordDownloadStartTask(unsigned int id)
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     const auto entry = d->batchTasks.find(static_cast<long long>(id));
     if (entry == d->batchTasks.end() || !entry->second.task) {
         return 8;
@@ -371,7 +371,7 @@ int CServiceManager::RecordDownloadStartTask(unsigned int id)
 
 int CServiceManager::RecordDownloadIsPDeviceExists(int recorderId)
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     for (const auto& running : d->runningDownloads) {
         if (running.second.m_nParentDevId == recorderId) {
             return 1;
@@ -382,14 +382,14 @@ int CServiceManager::RecordDownloadIsPDeviceExists(int recorderId)
 
 int CServiceManager::RecordDownloadAddWaitItem(int recorderId, unsigned int id)
 {
-    QMutexLocker lock(&d->waitMutex);
+    std::scoped_lock lock(d->waitMutex);
     d->downloadWaitList.emplace_back(recorderId, id);
     return 0;
 }
 
 int CServiceManager::RecordDownloadGetWaitTask(int recorderId, unsigned int& id)
 {
-    QMutexLocker lock(&d->waitMutex);
+    std::scoped_lock lock(d->waitMutex);
     for (auto it = d->downloadWaitList.begin(); it != d->downloadWaitList.end(); ++it) {
         if (it->m_nParentDevId == recorderId) {
             id = static_cast<unsigned int>(it->m_llTaskId);
@@ -402,14 +402,14 @@ int CServiceManager::RecordDownloadGetWaitTask(int recorderId, unsigned int& id)
 
 int CServiceManager::RecordDownloadWaitListIsEmpty()
 {
-    QMutexLocker lock(&d->waitMutex);
+    std::scoped_lock lock(d->waitMutex);
     return d->downloadWaitList.empty() ? 1 : 0;
 }
 
 int CServiceManager::AvRecordStopDownload(unsigned int id)
 {
     VYM_DEBUG("Enter into AvRecordStopDownload");
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     const long long key = static_cast<long long>(id);
     const auto entry = d->batchTasks.find(key);
     if (entry == d->batchTasks.end()) {
@@ -422,7 +422,7 @@ int CServiceManager::AvRecordStopDownload(unsigned int id)
 
 int CServiceManager::AvRecordQueryDownloadProgress(long long handle, unsigned int id, int* progress)
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     const long long key = static_cast<long long>(id);
     const auto running = d->runningDownloads.find(key);
     if (running == d->runningDownloads.end()) {
@@ -502,7 +502,7 @@ int CServiceManager::AvRecordQueryDownloadProgress(long long handle, unsigned in
 
 void CServiceManager::OnDownloadReport(int /*devId*/, long long handle, int status, unsigned int progress)
 {
-    QMutexLocker lock(&d->batchMutex);
+    std::scoped_lock lock(d->batchMutex);
     // Only a running transfer has a device handle; the low 32 bits name it.
     const long long low = handle & 0xFFFFFFFFLL;
     for (auto& entry : d->batchTasks) {
@@ -561,7 +561,7 @@ void CServiceManager::Private::ResetSearchAndDownloads()
         playbackSearchResult = CSearchResult();
         instantSearchResult = CSearchResult();
     }
-    QMutexLocker lock(&batchMutex);
+    std::scoped_lock lock(batchMutex);
     const int timerId = downloadRateTimerId.exchange(-1);
     if (timerId != -1) {
         if (CTaskThread* timers = CTaskThread::GetInstance()) {
@@ -579,6 +579,6 @@ void CServiceManager::Private::ResetSearchAndDownloads()
     runningDownloads.clear();
     batchTasks.clear();
     batchIdTaken.fill(false);
-    QMutexLocker waitLock(&waitMutex);
+    std::scoped_lock waitLock(waitMutex);
     downloadWaitList.clear();
 }

@@ -15,12 +15,12 @@
 #include "records/api_data_record.h"
 #include "util/api_util.h"
 
-#include <QMutexLocker>
 #include <QSemaphore>
 #include <QThread>
 
 #include <memory>
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -180,7 +180,7 @@ int CServiceManager::AvStopPlay(int screen)
         for (void* window : d->screens.GetRow(screen)) {
             stopTask.SetStopList(window);
         }
-        QMutexLocker lock(&gTaskCriticalSecetion);
+        std::scoped_lock lock(gTaskCriticalSecetion);
         stopTask.start(QThread::InheritPriority);
         stopTask.wait();
     }
@@ -276,7 +276,7 @@ int CServiceManager::AvLayoutChanged(int screen, std::list<void*>& windows) cons
         task->SetChangeList(window);
     }
     const auto latch = std::make_shared<CCountLatch>();
-    QMutexLocker lock(&gTaskCriticalSecetion);
+    std::scoped_lock lock(gTaskCriticalSecetion);
     (new CLayoutChangeJob(std::move(task), latch))->StartTask();
     if (!latch->Wait(kLayoutChangeWaitMs)) {
         VYM_WARN("layout change of screen %d still queued after %d ms", screen, kLayoutChangeWaitMs);
@@ -293,7 +293,7 @@ int CServiceManager::AvSyncTime(std::list<CSyncTime>& entries) const
     for (const CSyncTime& entry : entries) {
         task->SetStartList(entry);
     }
-    QMutexLocker lock(&gTaskCriticalSecetion);
+    std::scoped_lock lock(gTaskCriticalSecetion);
     task->StartTask();
     return 0;
 }
@@ -328,7 +328,7 @@ int CServiceManager::SetLiveStatus(int screen, const CLiveStatus* entries)
         task->SetStartList(CRecoverPlayParam(CCommonUtil::MakeCameraId(entry.m_nGroupId, entry.m_nDevId), row[i],
                                              MURV_PLAY_LIVE, stream, manual, entry.m_nIvaState));
     }
-    QMutexLocker lock(&gTaskCriticalSecetion);
+    std::scoped_lock lock(gTaskCriticalSecetion);
     task->StartTask();
     return 0;
 }

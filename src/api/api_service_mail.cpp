@@ -45,7 +45,7 @@ int CServiceManager::SendMail(CEmailParam& param, CEmailLetter& letter) const
         if (config != nullptr) {
             CEmailParam stored;
             {
-                QMutexLocker lock(&d->configMutex);
+                std::scoped_lock lock(d->configMutex);
                 ReadStoredMailParam(config, stored);
             }
             if (SameAccount(param, stored)) {
@@ -65,7 +65,7 @@ int CServiceManager::SendMail(CEmailLetter& letter) const
     CEmailParam mail;
     CSysConfig* config = CSysConfig::GetInstance();
     if (config != nullptr) {
-        QMutexLocker lock(&d->configMutex);
+        std::scoped_lock lock(d->configMutex);
         ReadStoredMailParam(config, mail);
     }
     // The lock covers the read only: a save need not wait for the SMTP exchange.

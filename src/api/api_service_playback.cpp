@@ -198,7 +198,7 @@ int CServiceManager::AvRecordSyncPlay(std::map<unsigned long long, void*>& windo
         task->SetStartList(GroupOf(cameraKey), DevOf(cameraKey), slot, entry.second, param);
     }
     {
-        QMutexLocker lock(&gTaskCriticalSecetion);
+        std::scoped_lock lock(gTaskCriticalSecetion);
         task->StartTask();
     }
     StartGetPlayTime();

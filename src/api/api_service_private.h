@@ -14,12 +14,11 @@
 #include "common/common_observer.h"
 
 #include <QFuture>
-#include <QMutex>
 #include <QSemaphore>
-#include <QWaitCondition>
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <memory>
@@ -188,8 +187,8 @@ struct CServiceManager::Private {
     void ScheduleUserTimers(CTaskThread* timers);
     std::atomic<int> syncTimeTimerId{-1};  // automatic device time sync, -1 while off
     int syncTimePeriodMs = 0;              // its period while on; under syncTimeMutex
-    QMutex syncTimeMutex;                  // switching the time sync on and off
-    QRecursiveMutex configMutex;           // a configuration record is read or written whole
+    std::mutex syncTimeMutex;              // switching the time sync on and off
+    std::recursive_mutex configMutex;      // a configuration record is read or written whole
     CSubject<int> alarmSoundSubject;       // told the alarm-sound switch after it is saved
     std::string cloudHost;                 // the cloud service's host, chosen once at start-up
 
@@ -223,14 +222,14 @@ struct CServiceManager::Private {
     std::unique_ptr<class QThreadPool> workerPool;
     QFuture<unsigned int> replayWorker;
     std::atomic<int> replayStop{0};
-    QMutex replayMutex;  // guards replayQuit; the replay wake-up's lock
-    QWaitCondition replayWake;
+    std::mutex replayMutex;  // guards replayQuit; the replay wake-up's lock
+    std::condition_variable replayWake;
     bool replayQuit = false;
     QFuture<unsigned int> playTimeWorker;
     std::atomic<int> playTimeStop{1};
-    QMutex playTimeMutex;  // the play-time wake-up's lock
-    QWaitCondition playTimeWake;
-    QMutex playTimeStartMutex;  // one start or stop of the play-time worker at a time
+    std::mutex playTimeMutex;  // the play-time wake-up's lock
+    std::condition_variable playTimeWake;
+    std::mutex playTimeStartMutex;  // one start or stop of the play-time worker at a time
     // One permit: a playback window's time is never read while the window stops. Lives as long
     // as the facade; clean-up takes the permit and the next start gives it back.
     const std::unique_ptr<QSemaphore> playbackSemaphore = std::make_unique<QSemaphore>(1);
@@ -274,11 +273,11 @@ struct CServiceManager::Private {
         std::unique_ptr<CDownloadTaskBean> task;
     };
     static constexpr int kBatchIds = 1024;
-    QRecursiveMutex batchMutex;  // the pool, the table, the running downloads, task status
+    std::recursive_mutex batchMutex;  // the pool, the table, the running downloads, task status
     std::array<bool, kBatchIds> batchIdTaken{};
     std::map<long long, BatchTask> batchTasks;
     std::map<long long, CDownloadInfo> runningDownloads;
-    QRecursiveMutex waitMutex;  // the wait list; always taken after batchMutex
+    std::recursive_mutex waitMutex;  // the wait list; always taken after batchMutex
     std::list<CRecordDownloadWaitTaskBean> downloadWaitList;
     std::atomic<int> downloadRateTimerId{-1};
     // The type 4 branch of Update: the report goes to a pool worker.
@@ -368,7 +367,7 @@ struct CServiceManager::Private {
     std::list<RecplanRequest> recplanRequests;
     std::list<AlarmCfgRequest> alarmCfgRequests;
     std::map<int, CopyWorker> copyWorkers;
-    QWaitCondition copyEnded;
+    std::condition_variable copyEnded;
     unsigned int copyStart = 0;
     // The current start-up, for tagging a new request and its worker.
     unsigned int CopyStart();

@@ -13,14 +13,14 @@
 #include "records/api_data_record.h"
 #include "records/api_data_stream.h"
 
-#include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <mutex>
 
-QMutex gCopyRecplanSecetion;
+std::mutex gCopyRecplanSecetion;
 
 namespace {
 
@@ -386,7 +386,7 @@ int CServiceManager::CopyRecplan(std::list<unsigned long long>& cameras, CServer
     const unsigned int start = request.start;
     d->serviceEvents.Notify(CEventBean(kProgressEvent, taskId, Address(&request.cameras), kCopyStarted, -1));
     {
-        QMutexLocker lock(&gCopyRecplanSecetion);
+        std::scoped_lock lock(gCopyRecplanSecetion);
         d->recplanRequests.push_back(std::move(request));
     }
     d->StartCopyWorker(taskId, start, CopyRecplanEntry, this);
@@ -397,7 +397,7 @@ void CServiceManager::CopySubRecplan()
 {
     Private::RecplanRequest request;
     {
-        QMutexLocker lock(&gCopyRecplanSecetion);
+        std::scoped_lock lock(gCopyRecplanSecetion);
         if (d->recplanRequests.empty()) {
             return;
         }
@@ -448,7 +448,7 @@ unsigned int CopyRecplanEntry(void* facade)
 
 unsigned int CServiceManager::Private::CopyStart()
 {
-    QMutexLocker lock(&gCopyRecplanSecetion);
+    std::scoped_lock lock(gCopyRecplanSecetion);
     return copyStart;
 }
 
@@ -456,7 +456,7 @@ void CServiceManager::Private::StartCopyWorker(unsigned int taskId, unsigned int
                                                void* facade)
 {
     // The worker's end takes this lock too: it cannot leave the table before it is entered.
-    QMutexLocker lock(&gCopyRecplanSecetion);
+    std::scoped_lock lock(gCopyRecplanSecetion);
     CopyWorker& worker = copyWorkers[static_cast<int>(taskId)];
     worker.start = start;
     worker.future = QtConcurrent::run(entry, facade);
@@ -466,24 +466,19 @@ void CServiceManager::Private::EndCopy(CServiceManager* service, unsigned int ta
 {
     // The table's lock comes before the batch-task lock; the id is freed with the entry, so no
     // new copy can take it while the entry is still there.
-    QMutexLocker lock(&gCopyRecplanSecetion);
+    std::scoped_lock lock(gCopyRecplanSecetion);
     const auto entry = copyWorkers.find(static_cast<int>(taskId));
     if (entry != copyWorkers.end() && entry->second.start == start) {
         copyWorkers.erase(entry);
         service->FreeBatchTaskId(taskId);
     }
-    copyEnded.wakeAll();
+    copyEnded.notify_all();
 }
 
 void CServiceManager::Private::WaitForCopyWorkers()
 {
-    QMutexLocker lock(&gCopyRecplanSecetion);
-    QDeadlineTimer deadline(kCopyWaitMs);
-    while (!copyWorkers.empty()) {
-        if (!copyEnded.wait(&gCopyRecplanSecetion, deadline)) {
-            break;
-        }
-    }
+    std::unique_lock lock(gCopyRecplanSecetion);
+    copyEnded.wait_for(lock, std::chrono::milliseconds(kCopyWaitMs), [this] { return copyWorkers.empty(); });
     if (!copyWorkers.empty()) {
         VYM_WARN("%d copy workers still running after %d ms at clean-up", static_cast<int>(copyWorkers.size()),
                  kCopyWaitMs);
@@ -492,7 +487,7 @@ void CServiceManager::Private::WaitForCopyWorkers()
 
 void CServiceManager::Private::ResetCopyState()
 {
-    QMutexLocker lock(&gCopyRecplanSecetion);
+    std::scoped_lock lock(gCopyRecplanSecetion);
     recplanRequests.clear();
     alarmCfgRequests.clear();
     copyWorkers.clear();

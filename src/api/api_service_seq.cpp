@@ -11,9 +11,8 @@
 #include "mc/play/mc_playtask.h"
 #include "mc/play/mc_seqdisplay.h"
 
-#include <QMutexLocker>
-
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace {

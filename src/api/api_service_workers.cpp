@@ -10,9 +10,10 @@
 #include "records/api_data_event.h"
 #include "util/api_util.h"
 
-#include <QDeadlineTimer>
 #include <QThreadPool>
 #include <QtConcurrent>
+
+#include <chrono>
 
 namespace {
 
@@ -115,11 +116,8 @@ void CServiceManager::ReplayStreamHandler()
         {
             // The quit flag is tested under the wait's lock, where clean-up sets it: its wake-up
             // cannot fall between the test and the wait.
-            QMutexLocker lock(&d->replayMutex);
-            const QDeadlineTimer deadline(interval);
-            while (!d->replayQuit && !deadline.hasExpired()) {
-                d->replayWake.wait(&d->replayMutex, deadline);
-            }
+            std::unique_lock lock(d->replayMutex);
+            d->replayWake.wait_for(lock, std::chrono::milliseconds(interval), [this] { return d->replayQuit; });
             if (d->replayQuit) {
                 d->replayQuit = false;
                 VYM_INFO("ReplayStream Thread stopped");
@@ -215,7 +213,7 @@ void CServiceManager::ReplayStreamScan()
 
 int CServiceManager::StartGetPlayTime()
 {
-    QMutexLocker lock(&d->playTimeStartMutex);
+    std::scoped_lock lock(d->playTimeStartMutex);
     if (!d->workerPool || d->stopped) {
         return 1;
     }
@@ -230,14 +228,14 @@ int CServiceManager::StartGetPlayTime()
 
 void CServiceManager::CloseGetTime()
 {
-    QMutexLocker lock(&d->playTimeStartMutex);
+    std::scoped_lock lock(d->playTimeStartMutex);
     if (d->playTimeStop != 0) {
         return;
     }
     d->playTimeStop = 1;
     {
-        QMutexLocker wait(&d->playTimeMutex);
-        d->playTimeWake.wakeAll();
+        std::scoped_lock wait(d->playTimeMutex);
+        d->playTimeWake.notify_all();
     }
     d->playTimeWorker.waitForFinished();
 }
@@ -248,10 +246,9 @@ void CServiceManager::GetPlayTimeHandler()
     bool changed = false;
     while (d->playTimeStop == 0) {
         {
-            QMutexLocker lock(&d->playTimeMutex);
-            if (d->playTimeStop == 0) {
-                d->playTimeWake.wait(&d->playTimeMutex, kPlayTimeCycleMs);
-            }
+            std::unique_lock lock(d->playTimeMutex);
+            d->playTimeWake.wait_for(lock, std::chrono::milliseconds(kPlayTimeCycleMs),
+                                     [this] { return d->playTimeStop != 0; });
         }
         const CScreenWindows::Row row = d->screens.GetRow(CScreenWindows::kPlaybackScreen);
         for (int i = 0; i < CScreenWindows::kPlaybackWindows; ++i) {

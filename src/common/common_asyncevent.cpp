@@ -1,6 +1,7 @@
 #include "common/common_asyncevent.h"
 
 #include "common/common_event.h"
+#include "common/common_handover.h"
 
 #include <QCoreApplication>
 
@@ -8,7 +9,11 @@
 
 CAsyncEvent::CAsyncEvent() = default;
 
-CAsyncEvent::~CAsyncEvent() = default;
+// The thread has ended.
+CAsyncEvent::~CAsyncEvent()
+{
+    MarkTakenOver(this);
+}
 
 void CAsyncEvent::Update(const CEventBean& bean)
 {
@@ -48,6 +53,7 @@ void CAsyncEvent::StopThread()
 void CAsyncEvent::run()
 {
     m_oGate.Wait();
+    MarkHandedOver(this);
 }
 
 bool CAsyncEvent::event(QEvent* event)

@@ -26,9 +26,8 @@ public:
     int PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2);
     void StopThread();
     // Posts nothing more; returns once an Update under way on another thread has posted. The owner
-    // calls it before it goes, so its end follows every notifier's last touch of it through a
-    // standard lock (the subjects' Qt locks order it too, but a ThreadSanitizer build sees only
-    // this one).
+    // calls it before it goes, so its end follows every notifier's last touch of it through its
+    // own lock, not only through the lock of whichever subject notified it.
     void CloseRelay();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "common/api_log.h"
 #include "common/common_event.h"
+#include "common/common_handover.h"
 #include "common/common_ref.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,11 @@ unsigned int ExitAliveThread(void* object)
 
 CGcThread::CGcThread() = default;
 
-// Objects still listed are not deleted: their holders may be running.
-CGcThread::~CGcThread() = default;
+// Objects still listed are not deleted: their holders may be running. The thread has ended.
+CGcThread::~CGcThread()
+{
+    MarkTakenOver(this);
+}
 
 int CGcThread::Put(CRefObject* object)
 {
@@ -37,14 +41,14 @@ void CGcThread::AddRefObject(CRefObject* object)
         VYM_ERROR("invalid param");
         return;
     }
-    QMutexLocker lock(&m_oListMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
     object->ReleaseRef();
     m_oObjects.push_back(object);
 }
 
 void CGcThread::Clear()
 {
-    QMutexLocker lock(&m_oListMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
     for (auto it = m_oObjects.begin(); it != m_oObjects.end();) {
         if ((*it)->GetRefCount() == 0) {
             QtConcurrent::run(ExitAliveThread, static_cast<void*>(*it));
@@ -57,7 +61,7 @@ void CGcThread::Clear()
 
 int CGcThread::Pending() const
 {
-    QMutexLocker lock(&m_oListMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
     return static_cast<int>(m_oObjects.size());
 }
 
@@ -71,6 +75,7 @@ void CGcThread::run()
     VYM_DEBUG("gc thread running");
     m_oGate.Wait();
     VYM_DEBUG("gc thread quit normally");
+    MarkHandedOver(this);
 }
 
 bool CGcThread::event(QEvent* event)

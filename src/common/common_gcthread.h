@@ -3,11 +3,11 @@
 #include "common/common_export.h"
 #include "common/common_threadgate.h"
 
-#include <QRecursiveMutex>
 #include <QEvent>
 #include <QThread>
 
 #include <list>
+#include <mutex>
 
 class CRefObject;
 
@@ -38,7 +38,7 @@ protected:
     void run() override;
 
 private:
-    mutable QRecursiveMutex m_oListMutex;
+    mutable std::recursive_mutex m_oListMutex;
     std::list<CRefObject*> m_oObjects;
     CThreadGate m_oGate;
 };

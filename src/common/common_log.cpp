@@ -2,6 +2,7 @@
 
 #include "common/api_log.h"
 #include "common/common_event.h"
+#include "common/common_handover.h"
 #include "common/common_singleton.h"
 #include "common/common_utf8.h"
 #include "util/api_util.h"
@@ -16,11 +17,15 @@
 #include <new>
 
 std::atomic<CLogThread*> CLogThread::sm_pInstance{nullptr};
-QMutex CLogThread::sm_oInstanceMutex;
+std::mutex CLogThread::sm_oInstanceMutex;
 
 CLogThread::CLogThread() = default;
 
-CLogThread::~CLogThread() = default;
+// The thread has ended.
+CLogThread::~CLogThread()
+{
+    MarkTakenOver(this);
+}
 
 CLogThread* CLogThread::GetInstance()
 {
@@ -41,7 +46,7 @@ CLogThread* CLogThread::GetInstance()
 
 void CLogThread::ExitInstance()
 {
-    QMutexLocker lock(&sm_oInstanceMutex);
+    std::scoped_lock lock(sm_oInstanceMutex);
     CLogThread* instance = sm_pInstance.load(std::memory_order_relaxed);
     if (instance == nullptr) {
         return;
@@ -102,6 +107,7 @@ void CLogThread::run()
 {
     m_oGate.Wait();
     VYM_INFO("Log Thread exit normally");
+    MarkHandedOver(this);
 }
 
 int CLogThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)

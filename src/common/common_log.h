@@ -4,11 +4,11 @@
 #include "common/common_syslog.h"
 #include "common/common_threadgate.h"
 
-#include <QMutex>
 #include <QEvent>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 // One queued log line: owned by the poster until posted, then by the log thread's handler. The
@@ -63,5 +63,5 @@ private:
     CThreadGate m_oGate;
 
     static std::atomic<CLogThread*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QRecursiveMutex>
-
 #include <cstddef>
 #include <list>
-#include <memory>
+#include <mutex>
 
 // The receiving side of an event: one Update per notification, on the notifying thread.
 template <class T>
@@ -25,7 +23,7 @@ template <class T>
 class CSubject
 {
 public:
-    CSubject() : m_pMutex(std::make_unique<QRecursiveMutex>()) {}
+    CSubject() = default;
     virtual ~CSubject() { Clear(); }
 
     CSubject(const CSubject&) = delete;
@@ -37,7 +35,7 @@ public:
         if (observer == nullptr) {
             return 2;
         }
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         for (IObserver<T>* attached : m_oObservers) {
             if (attached == observer) {
                 return 7;
@@ -53,7 +51,7 @@ public:
         if (observer == nullptr) {
             return 2;
         }
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         for (auto it = m_oObservers.begin(); it != m_oObservers.end(); ++it) {
             if (*it == observer) {
                 RemoveAt(it);
@@ -67,7 +65,7 @@ public:
     // walk are not called after their detach. Nodes are only erased once no walk is running.
     void Notify(const T& value)
     {
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         ++m_nWalkDepth;
         const std::size_t count = m_oObservers.size();
         auto it = m_oObservers.begin();
@@ -84,7 +82,7 @@ public:
 
     void Clear()
     {
-        QMutexLocker lock(m_pMutex.get());
+        std::lock_guard<std::recursive_mutex> lock(m_oMutex);
         if (m_nWalkDepth == 0) {
             m_oObservers.clear();
             return;
@@ -107,7 +105,7 @@ private:
     }
 
     std::list<IObserver<T>*> m_oObservers;
-    std::unique_ptr<QRecursiveMutex> m_pMutex;
+    std::recursive_mutex m_oMutex;
     int m_nWalkDepth = 0;
     bool m_bHasHoles = false;
 };

@@ -1,23 +1,23 @@
 #include "common/common_ref.h"
 
-CRefObject::CRefObject() : m_pMutex(std::make_unique<QRecursiveMutex>()) {}
+CRefObject::CRefObject() = default;
 
 CRefObject::~CRefObject() = default;
 
 void CRefObject::AddRef()
 {
-    QMutexLocker lock(m_pMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     ++m_nRefCount;
 }
 
 void CRefObject::ReleaseRef()
 {
-    QMutexLocker lock(m_pMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     --m_nRefCount;
 }
 
 int CRefObject::GetRefCount() const
 {
-    QMutexLocker lock(m_pMutex.get());
+    std::lock_guard<std::recursive_mutex> lock(m_oMutex);
     return m_nRefCount;
 }

@@ -2,9 +2,8 @@
 
 #include "common/common_export.h"
 
-#include <QRecursiveMutex>
-
 #include <memory>
+#include <mutex>
 
 // Base of objects shared between threads. The creator holds the first reference. Dropping a
 // reference never deletes: a removed object is handed to the collector (CGcThread), which
@@ -24,7 +23,7 @@ public:
 
 private:
     int m_nRefCount = 1;
-    std::unique_ptr<QRecursiveMutex> m_pMutex;
+    mutable std::recursive_mutex m_oMutex;
 };
 
 // Holds one reference for as long as it lives.

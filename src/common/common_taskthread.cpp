@@ -2,6 +2,7 @@
 
 #include "common/api_log.h"
 #include "common/common_event.h"
+#include "common/common_handover.h"
 #include "common/common_singleton.h"
 
 #include <QCoreApplication>
@@ -14,11 +15,15 @@
 ITimerTask::~ITimerTask() = default;
 
 std::atomic<CTaskThread*> CTaskThread::sm_pInstance{nullptr};
-QMutex CTaskThread::sm_oInstanceMutex;
+std::mutex CTaskThread::sm_oInstanceMutex;
 
 CTaskThread::CTaskThread() = default;
 
-CTaskThread::~CTaskThread() = default;
+// The thread has ended.
+CTaskThread::~CTaskThread()
+{
+    MarkTakenOver(this);
+}
 
 CTaskThread* CTaskThread::GetInstance()
 {
@@ -51,7 +56,7 @@ int CTaskThread::Schedule(ITimerTask* task, const long long* delay, int period, 
     }
     int timerId = 0;
     {
-        QMutexLocker lock(&m_oTableMutex);
+        std::scoped_lock lock(m_oTableMutex);
         do {
             m_nLastTimerId = m_nLastTimerId == INT_MAX ? 1 : m_nLastTimerId + 1;
         } while (m_oTimers.count(m_nLastTimerId) != 0);
@@ -70,7 +75,7 @@ int CTaskThread::Schedule(ITimerTask* task, const long long* delay, int period, 
 void CTaskThread::Cancel(int timerId)
 {
     {
-        QMutexLocker lock(&m_oTableMutex);
+        std::unique_lock lock(m_oTableMutex);
         auto it = m_oTimers.find(timerId);
         if (it == m_oTimers.end()) {
             lock.unlock();
@@ -88,7 +93,7 @@ void CTaskThread::Cancel(int timerId)
 void CTaskThread::Reset(int timerId)
 {
     {
-        QMutexLocker lock(&m_oTableMutex);
+        std::unique_lock lock(m_oTableMutex);
         auto it = m_oTimers.find(timerId);
         if (it == m_oTimers.end()) {
             lock.unlock();
@@ -104,7 +109,7 @@ void CTaskThread::Reset(int timerId)
 void CTaskThread::Clear()
 {
     {
-        QMutexLocker lock(&m_oTableMutex);
+        std::scoped_lock lock(m_oTableMutex);
         if (m_oTimers.empty()) {
             return;
         }
@@ -120,13 +125,13 @@ void CTaskThread::Clear()
 
 int CTaskThread::Count() const
 {
-    QMutexLocker lock(&m_oTableMutex);
+    std::scoped_lock lock(m_oTableMutex);
     return static_cast<int>(m_oTimers.size());
 }
 
 int CTaskThread::GetTimer(int timerId, CTimerBean& bean, long long& firstDelay) const
 {
-    QMutexLocker lock(&m_oTableMutex);
+    std::scoped_lock lock(m_oTableMutex);
     const auto it = m_oTimers.find(timerId);
     if (it == m_oTimers.end()) {
         return 8;
@@ -148,6 +153,7 @@ void CTaskThread::run()
 {
     m_oGate.Wait();
     VYM_DEBUG("task thread quit normally");
+    MarkHandedOver(this);
 }
 
 int CTaskThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
@@ -189,7 +195,7 @@ int CTaskThread::StartQtTimer(Entry& entry, int interval)
 
 void CTaskThread::ApplyTimers()
 {
-    QMutexLocker lock(&m_oTableMutex);
+    std::scoped_lock lock(m_oTableMutex);
     for (int qtTimerId : m_oQtTimersToKill) {
         killTimer(qtTimerId);
         m_oQtTimers.erase(qtTimerId);
@@ -216,7 +222,7 @@ void CTaskThread::Dispatch(int qtTimerId)
 {
     CTimerBean bean;
     {
-        QMutexLocker lock(&m_oTableMutex);
+        std::scoped_lock lock(m_oTableMutex);
         auto qt = m_oQtTimers.find(qtTimerId);
         auto it = qt != m_oQtTimers.end() ? m_oTimers.find(qt->second) : m_oTimers.end();
         if (it == m_oTimers.end() || it->second.qtTimerId != qtTimerId) {
@@ -240,7 +246,7 @@ void CTaskThread::Dispatch(int qtTimerId)
         bean.m_pTask->Run(bean.m_nTimerId, bean.m_nParam);
     }
 
-    QMutexLocker lock(&m_oTableMutex);
+    std::unique_lock lock(m_oTableMutex);
     auto it = m_oTimers.find(bean.m_nTimerId);
     if (it == m_oTimers.end()) {
         return;  // the task cancelled itself

@@ -3,12 +3,12 @@
 #include "common/common_export.h"
 #include "common/common_threadgate.h"
 
-#include <QMutex>
 #include <QEvent>
 #include <QThread>
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <vector>
 
 // A periodic job of the service; Run is called on the main thread.
@@ -82,7 +82,7 @@ private:
     void Dispatch(int qtTimerId);
     int StartQtTimer(Entry& entry, int interval);
 
-    mutable QMutex m_oTableMutex;
+    mutable std::mutex m_oTableMutex;
     std::map<int, Entry> m_oTimers;
     std::map<int, int> m_oQtTimers;      // Qt timer id -> timer id
     std::vector<int> m_oQtTimersToKill;  // Qt timers of cancelled entries
@@ -90,5 +90,5 @@ private:
     CThreadGate m_oGate;
 
     static std::atomic<CTaskThread*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };

@@ -14,7 +14,7 @@ unsigned int ThreadEntry(void* object)
     const unsigned int result = thread->ThreadProc();
     {
         // Wait until StartThread has stored the future before the object may go.
-        QMutexLocker lock(&thread->m_oStartMutex);
+        std::lock_guard<std::mutex> lock(thread->m_oStartMutex);
     }
     thread->Delete();
     return result;
@@ -42,7 +42,7 @@ void CThreadBase::UninitThread() {}
 
 int CThreadBase::StartThread()
 {
-    QMutexLocker lock(&m_oStartMutex);
+    std::lock_guard<std::mutex> lock(m_oStartMutex);
     m_bStarted = true;
     m_oFuture = QtConcurrent::run(ThreadEntry, static_cast<void*>(this));
     return 0;

@@ -3,7 +3,8 @@
 #include "common/common_export.h"
 
 #include <QFuture>
-#include <QMutex>
+
+#include <mutex>
 
 // Thread bodies given the object as void*: ThreadEntry deletes an auto-delete object after its
 // body; ThreadEntryEx never deletes. A null object: 2.
@@ -41,5 +42,5 @@ private:
     bool m_bStarted = false;
     // Held while StartThread stores the future, so an auto-delete body cannot free the object
     // under it.
-    QMutex m_oStartMutex;
+    std::mutex m_oStartMutex;
 };

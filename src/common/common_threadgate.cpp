@@ -1,39 +1,32 @@
 #include "common/common_threadgate.h"
 
-#include <QDeadlineTimer>
+#include <chrono>
 
 void CThreadGate::Wait()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::unique_lock<std::mutex> lock(m_oMutex);
     ++m_nWaiting;
-    m_oArrived.wakeAll();
-    while (!m_bOpen) {
-        m_oCondition.wait(&m_oMutex);
-    }
+    m_oArrived.notify_all();
+    m_oCondition.wait(lock, [this] { return m_bOpen; });
     --m_nWaiting;
 }
 
 bool CThreadGate::WaitForWaiter(int timeoutMs)
 {
-    QMutexLocker lock(&m_oMutex);
-    QDeadlineTimer deadline(timeoutMs);
-    while (m_nWaiting == 0 && !m_bOpen) {
-        if (!m_oArrived.wait(&m_oMutex, deadline)) {
-            break;
-        }
-    }
+    std::unique_lock<std::mutex> lock(m_oMutex);
+    m_oArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_nWaiting > 0 || m_bOpen; });
     return m_nWaiting > 0 && !m_bOpen;
 }
 
 void CThreadGate::Open()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     m_bOpen = true;
-    m_oCondition.wakeAll();
+    m_oCondition.notify_all();
 }
 
 void CThreadGate::Reset()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::lock_guard<std::mutex> lock(m_oMutex);
     m_bOpen = false;
 }

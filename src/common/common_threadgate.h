@@ -2,8 +2,8 @@
 
 #include "common/common_export.h"
 
-#include <QMutex>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 
 // What the runtime's waiting threads wait on: Open() releases the waiter whether it is already
 // waiting or only about to wait, so a stop request can never be lost.
@@ -22,9 +22,9 @@ public:
     bool WaitForWaiter(int timeoutMs);
 
 private:
-    QMutex m_oMutex;
-    QWaitCondition m_oCondition;
-    QWaitCondition m_oArrived;
+    std::mutex m_oMutex;
+    std::condition_variable m_oCondition;
+    std::condition_variable m_oArrived;
     int m_nWaiting = 0;
     bool m_bOpen = false;
 };

@@ -134,7 +134,7 @@ CSqlite3Connection::~CSqlite3Connection()
 
 int CSqlite3Connection::OpenConnection(const std::string& fileName)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     CloseConnection();
     CreateOwnerOnly(fileName);
     m_pDb = OpenHandle(fileName, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX);
@@ -156,7 +156,7 @@ int CSqlite3Connection::OpenConnection(const std::string& fileName)
 
 int CSqlite3Connection::CloseConnection()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return 0;
     }
@@ -210,7 +210,7 @@ void CSqlite3Connection::OnRowChange(void* self, int operation, const char* /*da
 
 int CSqlite3Connection::GetTableChanges(const std::string& table, DbTableChanges& changes)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return DB_ERR_NO_DATABASE;
     }
@@ -249,7 +249,7 @@ void CSqlite3Connection::DropKept()
 
 void CSqlite3Connection::ReleaseKept(sqlite3_stmt* statement)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     for (auto it = m_oOrphans.begin(); it != m_oOrphans.end(); ++it) {
         if (*it == statement) {
             sqlite3_finalize(statement);
@@ -267,13 +267,13 @@ void CSqlite3Connection::ReleaseKept(sqlite3_stmt* statement)
 
 int CSqlite3Connection::KeptCount()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     return static_cast<int>(m_oKept.size());
 }
 
 int CSqlite3Connection::ExecuteCommand(const std::string& sql)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return DB_ERR_NO_DATABASE;
     }
@@ -320,7 +320,7 @@ int CSqlite3Connection::IsAutoCommit()
 
 int CSqlite3Connection::Commit()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_nAutoCommit != 0) {
         return DB_ERR_AUTOCOMMIT;
     }
@@ -333,7 +333,7 @@ int CSqlite3Connection::Commit()
 
 int CSqlite3Connection::Rollback()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_nAutoCommit != 0) {
         return DB_ERR_AUTOCOMMIT;
     }
@@ -368,7 +368,7 @@ int CSqlite3Connection::BeginTransaction()
 
 int CSqlite3Connection::EndTransaction(int commit)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_nTxDepth == 0) {
         return DB_ERR_AUTOCOMMIT;
     }
@@ -412,7 +412,7 @@ IStatement* CSqlite3Connection::OpenStatement(const std::string& sql)
 
 IStatement* CSqlite3Connection::OpenKeptStatement(const std::string& sql)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return NewStatement(sql, nullptr);
     }
@@ -446,7 +446,7 @@ void CSqlite3Connection::CloseStatement(IStatement* statement)
 
 int CSqlite3Connection::Backup()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return DB_ERR_NO_DATABASE;
     }
@@ -466,7 +466,7 @@ int CSqlite3Connection::Backup()
 
 int CSqlite3Connection::CopyTo(const std::string& target)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return DB_ERR_NO_DATABASE;
     }
@@ -491,7 +491,7 @@ std::string CSqlite3Connection::SetAside()
 
 int CSqlite3Connection::Recovery()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_strFileName.empty()) {
         return DB_ERR_NO_DATABASE;
     }
@@ -531,7 +531,7 @@ int CSqlite3Connection::Recovery()
 
 int CSqlite3Connection::ReplaceWithNew(std::string& keptName)
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_strFileName.empty()) {
         return DB_ERR_NO_DATABASE;
     }
@@ -542,7 +542,7 @@ int CSqlite3Connection::ReplaceWithNew(std::string& keptName)
 
 int CSqlite3Connection::QuickCheck()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return DB_ERR_NO_DATABASE;
     }
@@ -551,7 +551,7 @@ int CSqlite3Connection::QuickCheck()
 
 int CSqlite3Connection::GetStatus()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     if (m_pDb == nullptr) {
         return DB_ERR_NO_DATABASE;
     }

@@ -3,9 +3,8 @@
 #include "common/common_export.h"
 #include "db/db_interfaces.h"
 
-#include <QRecursiveMutex>
-
 #include <map>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +56,7 @@ public:
     int QuickCheck();
     bool IsOpen() const { return m_pDb != nullptr; }
     const std::string& GetFileName() const { return m_strFileName; }
-    QRecursiveMutex* GetMutex() { return &m_oMutex; }
+    std::recursive_mutex* GetMutex() { return &m_oMutex; }
     // The raw handle, for diagnostics and tests; callers hold GetMutex() while they use it.
     sqlite3* GetHandle() const { return m_pDb; }
     // Kept statements prepared on the open handle (for tests).
@@ -94,7 +93,7 @@ private:
     bool m_bTxRollbackOnly = false;
     bool m_bTxJoined = false;
     std::string m_strFileName;
-    QRecursiveMutex m_oMutex;
+    std::recursive_mutex m_oMutex;
     bool m_bRecoveryFailureLogged = false;
     // Change counts per table of the current epoch, and the file's data version as last seen
     // (other connections' commits change it).

@@ -5,8 +5,6 @@
 #include "db/db_sqlite3recordset.h"
 #include "db/db_sqlite3workbudget.h"
 
-#include <QRecursiveMutex>
-
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -63,7 +61,7 @@ bool OnlyBlanksOrSemicolons(const char* text)
 
 }  // namespace
 
-CSqlite3Statement::CSqlite3Statement(sqlite3* db, const std::string& sql, QRecursiveMutex* lock,
+CSqlite3Statement::CSqlite3Statement(sqlite3* db, const std::string& sql, std::recursive_mutex* lock,
                                      const std::vector<std::string>* readableTables)
     : m_pDb(db), m_strSql(sql), m_pLock(lock)
 {
@@ -80,7 +78,8 @@ CSqlite3Statement::CSqlite3Statement(sqlite3* db, const std::string& sql, QRecur
     }
 }
 
-CSqlite3Statement::CSqlite3Statement(sqlite3* db, sqlite3_stmt* kept, QRecursiveMutex* lock, CSqlite3Connection* owner)
+CSqlite3Statement::CSqlite3Statement(sqlite3* db, sqlite3_stmt* kept, std::recursive_mutex* lock,
+                                     CSqlite3Connection* owner)
     : m_pDb(db), m_pStmt(kept), m_pLock(lock), m_pOwner(owner)
 {
     if (m_pLock != nullptr) {

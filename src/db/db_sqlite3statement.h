@@ -4,12 +4,12 @@
 #include "db/db_interfaces.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class CSqlite3Connection;
 class CSqlite3WorkBudget;
-class QRecursiveMutex;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -20,10 +20,10 @@ class VYM_SVC_EXPORT CSqlite3Statement : public IStatement
 public:
     // With readableTables, the text is prepared under an authorizer that allows one SELECT reading
     // only those tables, and each run is held to a work budget.
-    CSqlite3Statement(sqlite3* db, const std::string& sql, QRecursiveMutex* lock,
+    CSqlite3Statement(sqlite3* db, const std::string& sql, std::recursive_mutex* lock,
                       const std::vector<std::string>* readableTables = nullptr);
     // A kept statement of the connection: closing it resets it and hands it back.
-    CSqlite3Statement(sqlite3* db, sqlite3_stmt* kept, QRecursiveMutex* lock, CSqlite3Connection* owner);
+    CSqlite3Statement(sqlite3* db, sqlite3_stmt* kept, std::recursive_mutex* lock, CSqlite3Connection* owner);
     ~CSqlite3Statement() override;
 
     CSqlite3Statement(const CSqlite3Statement&) = delete;
@@ -54,7 +54,7 @@ private:
     sqlite3* m_pDb;
     sqlite3_stmt* m_pStmt = nullptr;
     std::string m_strSql;
-    QRecursiveMutex* m_pLock;
+    std::recursive_mutex* m_pLock;
     std::unique_ptr<CSqlite3WorkBudget> m_pBudget;
     CSqlite3Connection* m_pOwner = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "util/api_util_zone.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -16,7 +16,7 @@ class ZoneRead
 public:
     void EnsureCurrent()
     {
-        QMutexLocker lock(&m_oMutex);
+        std::scoped_lock lock(m_oMutex);
         const char* tz = std::getenv("TZ");
         const bool set = tz != nullptr;
         const bool changed = set != m_bTzSet || (set && m_strTz != tz);
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    QMutex m_oMutex;
+    std::mutex m_oMutex;
     QElapsedTimer m_oSince;
     bool m_bTzSet = false;
     std::string m_strTz;

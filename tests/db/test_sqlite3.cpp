@@ -54,7 +54,7 @@ protected:
     {
         bool free = false;
         std::thread other([&] {
-            free = m_conn->GetMutex()->tryLock();
+            free = m_conn->GetMutex()->try_lock();
             if (free) {
                 m_conn->GetMutex()->unlock();
             }

@@ -6,14 +6,13 @@
 
 #include <QAudioDeviceInfo>
 #include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSoundEffect>
 #include <QTimer>
 #include <QUrl>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -22,7 +21,7 @@ std::atomic<CAlarmSound*> g_pInstance{nullptr};
 std::mutex g_oInstanceMutex;
 std::atomic<int> g_nPassInterval{CAlarmSound::kPassIntervalMs};
 
-QMutex g_oPlayMutex;
+std::mutex g_oPlayMutex;
 CAlarmSound::PlayFn g_oPlay;
 
 struct SoundKeyOfType {
@@ -83,7 +82,7 @@ const char* CAlarmSound::SoundKey(int alarmType)
 
 CAlarmSound::PlayFn CAlarmSound::SetPlayFunction(PlayFn play)
 {
-    QMutexLocker lock(&g_oPlayMutex);
+    std::scoped_lock lock(g_oPlayMutex);
     PlayFn previous = std::move(g_oPlay);
     g_oPlay = std::move(play);
     return previous;
@@ -137,7 +136,7 @@ void CAlarmSound::Play(const QString& path)
 {
     PlayFn replaced;
     {
-        QMutexLocker lock(&g_oPlayMutex);
+        std::scoped_lock lock(g_oPlayMutex);
         replaced = g_oPlay;
     }
     if (replaced) {

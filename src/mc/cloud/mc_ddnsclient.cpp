@@ -20,7 +20,7 @@
 #include <memory>
 
 std::atomic<CDdnsClient*> CDdnsClient::sm_pInstance{nullptr};
-QMutex CDdnsClient::sm_oInstanceMutex;
+std::mutex CDdnsClient::sm_oInstanceMutex;
 
 namespace {
 

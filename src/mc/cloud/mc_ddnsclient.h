@@ -2,8 +2,6 @@
 
 #include "common/common_export.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <functional>
 #include <list>
@@ -162,7 +160,7 @@ private:
     mutable std::mutex m_oLoginMutex;
 
     static std::atomic<CDdnsClient*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };
 
 // Appends size * count bytes to the CDdnsRecvBuff at buffer; libcurl's write callback.

@@ -6,8 +6,6 @@
 #include "mc/db/mc_dbmanager.h"
 #include "mc/db/mc_manager.h"
 
-#include <QRecursiveMutex>
-
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -127,13 +125,11 @@ void Write(std::vector<Ticket*>& tickets)
 // True when the calling thread holds the connection inside a transaction of its own.
 bool InOwnTransaction(IConnection* connection)
 {
-    QRecursiveMutex* lock = CDbDriverManager::GetMutex();
-    if (!lock->tryLock()) {
+    const std::unique_lock lock(*CDbDriverManager::GetMutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
         return false;  // another thread holds it
     }
-    const bool inside = connection->IsAutoCommit() == 0;
-    lock->unlock();
-    return inside;
+    return connection->IsAutoCommit() == 0;
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "util/api_util.h"
 
 std::atomic<CSqlite3Connection*> CDbDriverManager::sm_pDbConn{nullptr};
-QMutex CDbDriverManager::sm_oCreateMutex;
+std::mutex CDbDriverManager::sm_oCreateMutex;
 
 std::string CDbDriverManager::DatabasePath()
 {
@@ -26,14 +26,14 @@ IConnection* CDbDriverManager::GetConnection()
     return Connection();
 }
 
-QRecursiveMutex* CDbDriverManager::GetMutex()
+std::recursive_mutex* CDbDriverManager::GetMutex()
 {
     return Connection()->GetMutex();
 }
 
 void CDbDriverManager::ReleaseConnection()
 {
-    QMutexLocker lock(&sm_oCreateMutex);
+    std::scoped_lock lock(sm_oCreateMutex);
     delete sm_pDbConn.exchange(nullptr);
 }
 

@@ -2,14 +2,12 @@
 
 #include "common/common_export.h"
 
-#include <QMutex>
-
 #include <atomic>
+#include <mutex>
 #include <string>
 
 class IConnection;
 class CSqlite3Connection;
-class QRecursiveMutex;
 
 // Owner of the one shared connection to "zozo2.vi" in the program folder, and of its start-up
 // check, backup and restore.
@@ -20,7 +18,7 @@ public:
     static IConnection* GetConnection();
     // The connection-wide lock: held by every statement and transaction; a writer that reads a
     // new row id holds it from the INSERT to the read.
-    static QRecursiveMutex* GetMutex();
+    static std::recursive_mutex* GetMutex();
     // Closes the shared connection; the next GetConnection opens the database again.
     static void ReleaseConnection();
 
@@ -38,5 +36,5 @@ private:
     static CSqlite3Connection* Connection();
 
     static std::atomic<CSqlite3Connection*> sm_pDbConn;
-    static QMutex sm_oCreateMutex;
+    static std::mutex sm_oCreateMutex;
 };

@@ -116,7 +116,7 @@ std::string CPagedCondition::Order(bool newestFirst) const
 
 std::string CPagedCondition::SelectText(bool paged, int offset, unsigned count) const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     std::string sql = "SELECT * FROM " + m_strTable + " " + Where(nullptr) + m_strOrder;
     if (paged && count > 0) {
         sql += " LIMIT " + std::to_string(count) + " OFFSET " + std::to_string(offset);
@@ -399,7 +399,7 @@ int CPagedCondition::Query(const char* condition, unsigned& count)
     // One snapshot, and no writer of this process in between, from the changes seen to the walk.
     // It only reads: it ends with a commit whatever happened, so it never dooms an outer one.
     CDbTransaction transaction(connection);
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     m_strCondition = condition != nullptr ? condition : "";
     Forget();
     int result = Follow(connection);
@@ -440,7 +440,7 @@ int CPagedCondition::ReadPage(int offset, unsigned count, const std::function<vo
         return DB_ERR_NO_DATABASE;
     }
     CDbTransaction transaction(connection);
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     const int result = ReadPageLocked(connection, offset, count, read, restart, reversed);
     transaction.Commit();
     // A page that cannot be read answers as any failed read of rows.

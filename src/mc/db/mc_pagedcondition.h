@@ -3,10 +3,9 @@
 #include "common/common_export.h"
 #include "db/db_interfaces.h"
 
-#include <QMutex>
-
 #include <functional>
 #include <list>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,7 +97,7 @@ private:
     const std::string m_strId;
     const std::string m_strOrder;
 
-    mutable QMutex m_oMutex;  // guards everything below; taken under the connection's lock
+    mutable std::mutex m_oMutex;  // guards everything below; taken under the connection's lock
     std::string m_strCondition;
     bool m_bWalked = false;     // the marks and the total are right, kept up since they were found
     bool m_bStrides = false;    // a mark every kStride rows from the first row to the last

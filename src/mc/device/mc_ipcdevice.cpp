@@ -18,11 +18,10 @@
 #include "records/api_data_stream.h"
 #include "util/api_util.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 

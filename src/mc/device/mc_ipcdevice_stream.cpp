@@ -16,10 +16,9 @@
 #include "records/api_data_stream.h"
 #include "util/api_util.h"
 
-#include <QMutexLocker>
-
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace {
 

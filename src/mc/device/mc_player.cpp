@@ -13,7 +13,7 @@
 #include <string>
 
 std::atomic<CVodrelPlayer*> CVodrelPlayer::sm_pInstance{nullptr};
-QMutex CVodrelPlayer::sm_oInstanceMutex;
+std::mutex CVodrelPlayer::sm_oInstanceMutex;
 
 namespace {
 

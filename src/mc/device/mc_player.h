@@ -7,8 +7,6 @@
 #include "common/common_types.h"
 #include "records/api_data_event.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -155,7 +153,7 @@ private:
     std::mutex m_oMutex;  // the window and file-handle tables; seen by the race checker
 
     static std::atomic<CVodrelPlayer*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };
 
 // The SDK's display callback; the user data is the player.

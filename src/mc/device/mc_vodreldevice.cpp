@@ -252,7 +252,7 @@ int CVodrelDevice::VodrelLoginCloudDev(const char* name, const char* password)
 int CVodrelDevice::Logout()
 {
     {
-        QMutexLocker lock(&m_oLoginMutex);
+        std::scoped_lock lock(m_oLoginMutex);
         std::shared_ptr<CLoginBlock> block = TakeLoginBlock();
         if (!block) {
             return 0;

@@ -8,7 +8,6 @@
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -177,7 +176,7 @@ private:
 
     long long m_llReserved = -1;
     std::atomic<int> m_nOnlineReport{1};  // 1: the next online report raises the online alarm
-    QMutex m_oLoginMutex;                 // serialises Logout
+    std::mutex m_oLoginMutex;             // serialises Logout
     mutable std::mutex m_oChannelMutex;   // guards m_oCameraList (a standard mutex: race checkers see it)
     std::list<CDevCameraBean> m_oCameraList;
     mutable std::mutex m_oBlockMutex;  // guards m_pLoginBlock

@@ -30,7 +30,7 @@ extern "C" void VodrelAlarmMessCallBack(void* loginHandle, int channel, tagVODRE
 }
 
 std::atomic<CVodrelSdkUtil*> CVodrelSdkUtil::sm_pInstance{nullptr};
-QMutex CVodrelSdkUtil::sm_oInstanceMutex;
+std::mutex CVodrelSdkUtil::sm_oInstanceMutex;
 
 namespace {
 
@@ -99,7 +99,7 @@ void CVodrelSdkUtil::ExitInstance()
     if (::VODREL_Cleanup() != kSdkOk) {
         VYM_ERROR("vodrel sdk clean fail(err:%d)", LastError());
     }
-    QMutexLocker lock(&sm_oInstanceMutex);
+    std::scoped_lock lock(sm_oInstanceMutex);
     CVodrelSdkUtil* instance = sm_pInstance.exchange(nullptr, std::memory_order_acq_rel);
     delete instance;
 }

@@ -12,9 +12,8 @@
 
 #include "vodrel_sdk.h"
 
-#include <QMutex>
-
 #include <atomic>
+#include <mutex>
 #include <string>
 
 // The login handle block handed out by VODREL_Login and VODREL_LoginCloudDev and freed by
@@ -224,5 +223,5 @@ private:
     int LastError() const;
 
     static std::atomic<CVodrelSdkUtil*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };

@@ -9,11 +9,10 @@
 #include "records/api_data_user.h"
 #include "util/api_util.h"
 
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -90,7 +89,7 @@ int CMultiPlay::StartWaitMs()
 void CMultiPlay::StartTask(CMTPlayTaskThread* task, int waitMs)
 {
     const std::shared_ptr<CCountLatch> started = task->GetStartLatch();
-    QMutexLocker lock(&gTaskCriticalSecetion);
+    std::scoped_lock lock(gTaskCriticalSecetion);
     task->StartTask();
     if (waitMs > 0 && !started->Wait(waitMs)) {
         VYM_WARN("pane starts still running after %d ms", waitMs);
@@ -232,7 +231,7 @@ int CViewPlay::StartPlay()
         for (int pane = 0; pane < m_nWndCount; ++pane) {
             stopTask.SetStopList(m_pWnd[pane]);
         }
-        QMutexLocker lock(&gTaskCriticalSecetion);
+        std::scoped_lock lock(gTaskCriticalSecetion);
         stopTask.start(QThread::InheritPriority);
         stopTask.wait();
     }

@@ -21,12 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRandomGenerator>
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -41,12 +40,12 @@ constexpr const char* kDateFormat = "%04d%02d%02d";
 // Recording bases (paths without end time and extension) of the recordings now running in this
 // process: a second recording of the same camera in the same second must pick another name even
 // before the player has created its file.
-QMutex g_oRecordNameMutex;
+std::mutex g_oRecordNameMutex;
 std::set<std::string> g_oRunningRecords;
 
 // Serialises the choice of a snapshot number with the write, so two panes showing the same camera
 // cannot take the same free number.
-QMutex g_oSnapshotMutex;
+std::mutex g_oSnapshotMutex;
 
 void WriteLog(int result, MURV_LOGMSG_E message, const std::string& deviceName)
 {
@@ -182,7 +181,7 @@ int CPlayCtrl::StartLocalRecord()
         QDir(Local(folderLocal)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     const std::string stem = device->GetDevCode() + "$" + TimeText(now, kNameTimeFormat);
-    QMutexLocker names(&g_oRecordNameMutex);
+    std::unique_lock names(g_oRecordNameMutex);
     std::string path;
     std::string pathUtf8;
     // The finder reads the start time from the first 14 digits, so "_n" after them keeps it.
@@ -212,7 +211,7 @@ int CPlayCtrl::StartLocalRecord()
     WriteLog(result, LOGMSG_LOCALREC_START, pathUtf8);
     if (result != 0) {
         VYM_ERROR("StartLocalRecord failed");
-        names.relock();
+        names.lock();
         g_oRunningRecords.erase(path);
         return result;
     }
@@ -239,7 +238,7 @@ int CPlayCtrl::StopLocalRecord()
     const int playType = m_nPlayType.load();
     const std::string base = m_strRecordFile;
     if (playType == MURV_PLAY_IDLE) {
-        QMutexLocker names(&g_oRecordNameMutex);
+        std::scoped_lock names(g_oRecordNameMutex);
         g_oRunningRecords.erase(base);
         return 0;
     }
@@ -255,7 +254,7 @@ int CPlayCtrl::StopLocalRecord()
         }
     }
     {
-        QMutexLocker names(&g_oRecordNameMutex);
+        std::scoped_lock names(g_oRecordNameMutex);
         g_oRunningRecords.erase(base);
     }
 
@@ -319,7 +318,7 @@ int CPlayCtrl::SnapShot()
     stem += TimeText(now, kNameTimeFormat);
     const char* extension = format == 0 ? ".bmp" : ".jpg";
 
-    QMutexLocker numbers(&g_oSnapshotMutex);
+    std::unique_lock numbers(g_oSnapshotMutex);
     // A free number for this second: from a random start, the first one no file uses.
     const int first = static_cast<int>(QRandomGenerator::global()->bounded(kSnapshotNumbers));
     std::string path;

@@ -19,7 +19,7 @@
 #include <mutex>
 #include <utility>
 
-QRecursiveMutex gTaskCriticalSecetion;
+std::recursive_mutex gTaskCriticalSecetion;
 
 namespace {
 

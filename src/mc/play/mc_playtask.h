@@ -5,7 +5,6 @@
 #include "records/api_data_record.h"
 
 #include <QEvent>
-#include <QRecursiveMutex>
 #include <QThread>
 
 #include <array>
@@ -18,7 +17,7 @@
 class CCountLatch;
 
 // Serialises handing the multi-pane start and stop tasks to the global pool (recursive).
-extern VYM_SVC_EXPORT QRecursiveMutex gTaskCriticalSecetion;
+extern VYM_SVC_EXPORT std::recursive_mutex gTaskCriticalSecetion;
 
 // One pane to start: camera key (group id << 32 | device id), window, play type, stream, and
 // whether the stream was chosen explicitly.

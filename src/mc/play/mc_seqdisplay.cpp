@@ -12,9 +12,6 @@
 #include "records/api_data_user.h"
 #include "util/api_util.h"
 
-#include <QMutexLocker>
-#include <QRecursiveMutex>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -72,7 +69,7 @@ std::function<void()>& StepHook()
 
 }  // namespace
 
-CSeqDisplay::CSeqDisplay() : m_pListMutex(std::make_unique<QRecursiveMutex>()) {}
+CSeqDisplay::CSeqDisplay() : m_pListMutex(std::make_unique<std::recursive_mutex>()) {}
 
 CSeqDisplay::~CSeqDisplay() = default;
 
@@ -121,8 +118,8 @@ int CSeqDisplay::ManualStep(int command)
         m_bSkipWait = 1;
         m_llWaitFrom = ClockMs();
     }
-    QMutexLocker waitLock(&m_oWaitMutex);
-    m_oWaitCond.wakeAll();
+    std::scoped_lock waitLock(m_oWaitMutex);
+    m_oWaitCond.notify_all();
     return m_nResult.load();
 }
 
@@ -144,9 +141,9 @@ int CSeqDisplay::StartThread()
 void CSeqDisplay::RequestStop()
 {
     // Under the wait mutex, so the thread cannot miss the request between its test and its wait.
-    QMutexLocker waitLock(&m_oWaitMutex);
+    std::scoped_lock waitLock(m_oWaitMutex);
     m_bStop = 1;
-    m_oWaitCond.wakeAll();
+    m_oWaitCond.notify_all();
 }
 
 void CSeqDisplay::Retire()
@@ -188,8 +185,8 @@ int CSeqDisplay::AdvanceClock(int ms)
     // The time moves before the wake, under each timer's wait mutex, so no timer misses it.
     std::lock_guard<std::mutex> lock(TimerMutex());
     for (CSeqDisplay* timer : RunningTimers()) {
-        QMutexLocker waitLock(&timer->m_oWaitMutex);
-        timer->m_oWaitCond.wakeAll();
+        std::scoped_lock waitLock(timer->m_oWaitMutex);
+        timer->m_oWaitCond.notify_all();
     }
     return 0;
 }
@@ -215,7 +212,7 @@ void CSeqDisplay::BeforeStepStart()
 
 bool CSeqDisplay::WaitInterval(int seconds)
 {
-    QMutexLocker waitLock(&m_oWaitMutex);
+    std::unique_lock waitLock(m_oWaitMutex);
     long long deadline = 0;
     {
         std::lock_guard<std::mutex> skipLock(m_oSkipMutex);
@@ -237,9 +234,9 @@ bool CSeqDisplay::WaitInterval(int seconds)
         }
         // A manual clock wakes its timers when it moves.
         if (g_nManualClock.load() != 0) {
-            m_oWaitCond.wait(&m_oWaitMutex);
+            m_oWaitCond.wait(waitLock);
         } else {
-            m_oWaitCond.wait(&m_oWaitMutex, static_cast<unsigned long>(deadline - now));
+            m_oWaitCond.wait_for(waitLock, std::chrono::milliseconds(deadline - now));
         }
     }
 }
@@ -291,7 +288,7 @@ CSingleSeqDisplay::~CSingleSeqDisplay()
     } else if (isRunning()) {
         StopThread();
     }
-    QMutexLocker lock(m_pListMutex.get());
+    std::scoped_lock lock(*m_pListMutex);
     m_vecCamera.clear();
     m_hWnd = nullptr;
 }
@@ -305,7 +302,7 @@ int CSingleSeqDisplay::StartPlay(int streamType, int index)
     InitThread(nullptr);
     StartThread();
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         m_nCurIndex = -1;
     }
     m_nStreamType = streamType;
@@ -331,7 +328,7 @@ int CSingleSeqDisplay::SetStreamType(int streamType)
 {
     m_nStreamType = streamType;
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         const int count = static_cast<int>(m_vecCamera.size());
         // An empty list keeps the position; the step reports the empty group.
         if (count > 0) {
@@ -349,7 +346,7 @@ int CSingleSeqDisplay::GetGroupId() const
 
 int CSingleSeqDisplay::GetCurrentCamera(unsigned long long& camera) const
 {
-    QMutexLocker lock(m_pListMutex.get());
+    std::scoped_lock lock(*m_pListMutex);
     if (m_nCurIndex < 0 || m_nCurIndex >= static_cast<int>(m_vecCamera.size())) {
         return 1;
     }
@@ -362,7 +359,7 @@ int CSingleSeqDisplay::UpdatePlayList()
     std::list<CCameraBean> cameras;
     VymServiceHost()->GroupGetCameraList(m_nGroupId, cameras, kNameOrder);
 
-    QMutexLocker lock(m_pListMutex.get());
+    std::scoped_lock lock(*m_pListMutex);
     m_vecCamera.clear();
     for (const CCameraBean& camera : cameras) {
         m_vecCamera.push_back(camera.m_ullCameraId);
@@ -434,7 +431,7 @@ int CSingleSeqDisplay::SeqDisplayControl(int command, int index)
             return 0;
         }
         UpdatePlayList();
-        QMutexLocker lock(m_pListMutex.get());
+        std::unique_lock lock(*m_pListMutex);
         const int count = static_cast<int>(m_vecCamera.size());
         if (count == 0) {
             lock.unlock();
@@ -509,7 +506,7 @@ int CMultiSeqDisplay::PlayNext()
 {
     size_t count = 0;
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         count = m_vecCamera.size();
     }
     return count > static_cast<size_t>(m_nPaneCount.load()) ? CSeqDisplay::PlayNext() : 0;
@@ -519,7 +516,7 @@ int CMultiSeqDisplay::PlayPrev()
 {
     size_t count = 0;
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         count = m_vecCamera.size();
     }
     return count > static_cast<size_t>(m_nPaneCount.load()) ? CSeqDisplay::PlayPrev() : 0;
@@ -536,7 +533,7 @@ int CMultiSeqDisplay::StartPlay()
     UpdatePlayList();
     size_t count = 0;
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         count = m_vecCamera.size();
     }
     // No pane, or one page holding the whole list: nothing to cycle.
@@ -555,7 +552,7 @@ int CMultiSeqDisplay::StopPlay()
     Retire();
     {
         // A step that holds the list lock hands its panes over before the caller stops them.
-        QMutexLocker barrier(m_pListMutex.get());
+        std::scoped_lock barrier(*m_pListMutex);
     }
     if (QThread::currentThread() != this) {
         StopThread();
@@ -583,7 +580,7 @@ int CMultiSeqDisplay::SeqDisplayControl(int command, int /*param*/)
 
     bool nothingToShow = false;
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         const int count = static_cast<int>(m_vecCamera.size());
         std::vector<char> permitted(static_cast<size_t>(count), 0);
         int allowed = 0;
@@ -679,7 +676,7 @@ int CDefViewSeqDisplay::UpdatePlayList()
 {
     std::list<CGroupBean> groups;
     VymServiceHost()->GroupQueryElement(groups, kNameOrder);
-    QMutexLocker lock(m_pListMutex.get());
+    std::scoped_lock lock(*m_pListMutex);
     m_vecCamera.clear();
     for (const CGroupBean& group : groups) {
         for (const CCameraBean& camera : group.m_oCameraList) {
@@ -703,7 +700,7 @@ int CCustomViewSeqDisplay::UpdatePlayList()
 {
     std::list<CViewBean> views;
     VymServiceHost()->ViewQueryElement(views, kNameOrder);
-    QMutexLocker lock(m_pListMutex.get());
+    std::scoped_lock lock(*m_pListMutex);
     m_vecCamera.clear();
     for (const CViewBean& view : views) {
         if (view.m_nViewType == kCustomViewType) {
@@ -715,7 +712,7 @@ int CCustomViewSeqDisplay::UpdatePlayList()
 
 int CCustomViewSeqDisplay::GetCurrentViewId() const
 {
-    QMutexLocker lock(m_pListMutex.get());
+    std::scoped_lock lock(*m_pListMutex);
     if (m_nCurIndex < 0 || m_nCurIndex >= static_cast<int>(m_vecCamera.size())) {
         return -1;
     }
@@ -727,11 +724,11 @@ int CCustomViewSeqDisplay::StartPlay()
     InitThread(nullptr);
     StartThread();
     {
-        QMutexLocker viewLock(&m_oViewMutex);
+        std::scoped_lock viewLock(m_oViewMutex);
         m_oViewPlay.SetPlayWnd(m_nScreenId, m_pWnd);
     }
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         m_nCurIndex = -1;
     }
     if (SeqDisplayControl(kCmdNext, -1) != 0) {
@@ -745,7 +742,7 @@ int CCustomViewSeqDisplay::StopPlay()
     Retire();
     {
         // A view start in progress finishes before the caller stops the panes.
-        QMutexLocker barrier(&m_oViewMutex);
+        std::scoped_lock barrier(m_oViewMutex);
     }
     // A stop command on the sequence's own thread cannot wait for itself; the request ends it.
     if (QThread::currentThread() != this) {
@@ -775,7 +772,7 @@ int CCustomViewSeqDisplay::SeqDisplayControl(int command, int /*param*/)
     UpdatePlayList();
     int viewId = -1;
     {
-        QMutexLocker lock(m_pListMutex.get());
+        std::scoped_lock lock(*m_pListMutex);
         const int count = static_cast<int>(m_vecCamera.size());
         if (count > 0) {
             const int current = m_nCurIndex < -1 || m_nCurIndex >= count ? -1 : m_nCurIndex;
@@ -791,7 +788,7 @@ int CCustomViewSeqDisplay::SeqDisplayControl(int command, int /*param*/)
     CDevice::sm_oPlayerSubject.Notify(CEventBean(CMultiSeqDisplay::kEventViewShown, m_nScreenId, viewId, -1, -1));
     {
         // Steps from two threads take turns on the one view play; a stop waits for the turn.
-        QMutexLocker viewLock(&m_oViewMutex);
+        std::scoped_lock viewLock(m_oViewMutex);
         if (m_bRetired.load() == 0) {
             BeforeStepStart();
             m_oViewPlay.SetViewId(viewId);

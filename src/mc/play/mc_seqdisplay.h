@@ -3,18 +3,16 @@
 #include "common/common_export.h"
 #include "mc/play/mc_multiplay.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
-#include <mutex>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CPlayCtrl;
-class QRecursiveMutex;
 
 // A thread that cycles a list of cameras: every interval it takes one step forward, unless paused.
 // The kinds below say what a step does.
@@ -70,15 +68,15 @@ protected:
     // manual step or a stop ends the wait.
     bool WaitInterval(int seconds);
 
-    std::unique_ptr<QRecursiveMutex> m_pListMutex;
+    std::unique_ptr<std::recursive_mutex> m_pListMutex;
     std::vector<unsigned long long> m_vecCamera;
     int m_nCurIndex = 0;
     std::atomic<int> m_nInterval{kDefaultInterval};
     std::atomic<int> m_bPausing{0};
     int m_nStreamType = 255;
     std::atomic<int> m_nResult{0};
-    QMutex m_oWaitMutex;
-    QWaitCondition m_oWaitCond;
+    std::mutex m_oWaitMutex;
+    std::condition_variable m_oWaitCond;
     int m_bSkipWait = 0;          // guarded by m_oSkipMutex
     long long m_llWaitFrom = 0;   // clock time the next wait counts from; guarded by m_oSkipMutex
     std::mutex m_oSkipMutex;      // a standard mutex, so that race checkers see it
@@ -193,5 +191,5 @@ public:
 
 private:
     CViewPlay m_oViewPlay;  // guarded by m_oViewMutex
-    QMutex m_oViewMutex;
+    std::mutex m_oViewMutex;
 };

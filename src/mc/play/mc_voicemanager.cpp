@@ -16,7 +16,7 @@
 #include <algorithm>
 
 std::atomic<CVoiceManager*> CVoiceManager::sm_pInstance{nullptr};
-QMutex CVoiceManager::sm_oInstanceMutex;
+std::mutex CVoiceManager::sm_oInstanceMutex;
 CSubject<CVoiceStatusBean> CVoiceManager::sm_oVoiceStatusSubject;
 
 namespace {

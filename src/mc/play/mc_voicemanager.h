@@ -5,8 +5,6 @@
 #include "records/api_data_event.h"
 #include "records/api_data_misc.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <list>
 #include <map>
@@ -139,6 +137,6 @@ private:
     std::atomic<long long> m_llSoundStreamHandle{-1};
 
     static std::atomic<CVoiceManager*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
     static CSubject<CVoiceStatusBean> sm_oVoiceStatusSubject;
 };

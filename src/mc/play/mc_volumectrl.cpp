@@ -7,7 +7,7 @@
 #include <new>
 
 std::atomic<CVolumeCtrl*> CVolumeCtrl::sm_pInstance{nullptr};
-QMutex CVolumeCtrl::sm_oInstanceMutex;
+std::mutex CVolumeCtrl::sm_oInstanceMutex;
 
 namespace {
 

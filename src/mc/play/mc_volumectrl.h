@@ -4,9 +4,8 @@
 #include "common/common_observer.h"
 #include "records/api_data_event.h"
 
-#include <QMutex>
-
 #include <atomic>
+#include <mutex>
 
 // The client's audio settings: speaker and microphone volume, silence and mute. Every change is
 // published as event 24 (object id 0 speaker, 1 microphone, 2 silence, 3 mute; the value in p1);
@@ -48,5 +47,5 @@ private:
     std::atomic<int> m_nSilence{0};
 
     static std::atomic<CVolumeCtrl*> sm_pInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };

@@ -32,7 +32,7 @@ void ReadInt(CProperties& keys, const char* key, int& field)
 }  // namespace
 
 std::atomic<CCustomizedProduct*> CCustomizedProduct::sm_pCustomInstance{nullptr};
-QMutex CCustomizedProduct::sm_oInstanceMutex;
+std::mutex CCustomizedProduct::sm_oInstanceMutex;
 
 CCustomizedProduct* CCustomizedProduct::GetInstance()
 {
@@ -41,7 +41,7 @@ CCustomizedProduct* CCustomizedProduct::GetInstance()
 
 void CCustomizedProduct::ReleaseInstance()
 {
-    QMutexLocker lock(&sm_oInstanceMutex);
+    std::scoped_lock lock(sm_oInstanceMutex);
     delete sm_pCustomInstance.exchange(nullptr);
 }
 

@@ -3,9 +3,8 @@
 #include "common/common_export.h"
 #include "records/api_data_config.h"
 
-#include <QMutex>
-
 #include <atomic>
+#include <mutex>
 
 class CProperties;
 
@@ -35,5 +34,5 @@ private:
     void ReadLanguages(CProperties& names);
 
     static std::atomic<CCustomizedProduct*> sm_pCustomInstance;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };

@@ -111,7 +111,7 @@ bool IsPasswordKey(const char* key)
 
 std::atomic<CSysConfig*> CSysConfig::sm_pInstance{nullptr};
 std::atomic<CSysConfig::RenameFn> CSysConfig::sm_pRename{&SystemRename};
-QMutex CSysConfig::sm_oInstanceMutex;
+std::mutex CSysConfig::sm_oInstanceMutex;
 
 CSysConfig* CSysConfig::GetInstance()
 {
@@ -133,7 +133,7 @@ void CSysConfig::ExitInstance() const
 
 void CSysConfig::ReleaseInstance()
 {
-    QMutexLocker lock(&sm_oInstanceMutex);
+    std::scoped_lock lock(sm_oInstanceMutex);
     delete sm_pInstance.exchange(nullptr);
 }
 

@@ -3,8 +3,6 @@
 #include "common/common_export.h"
 #include "common/common_properties.h"
 
-#include <QMutex>
-
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -79,5 +77,5 @@ private:
 
     static std::atomic<CSysConfig*> sm_pInstance;
     static std::atomic<RenameFn> sm_pRename;
-    static QMutex sm_oInstanceMutex;
+    static std::mutex sm_oInstanceMutex;
 };

@@ -17,7 +17,7 @@ CSystemInfo::~CSystemInfo() = default;
 
 int CSystemInfo::Init()
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     m_dIdleTime = 0.0;
     m_dKernelTime = 0.0;
     m_dUserTime = 0.0;
@@ -46,7 +46,7 @@ int CSystemInfo::QueryCpuUtilization() const
     if (!ReadSystemTimes(idle, kernel, user)) {
         return 0;
     }
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     const double idleSpent = idle - m_dIdleTime;
     const double total = idleSpent + (kernel - m_dKernelTime) + (user - m_dUserTime);
     if (total > 0.0) {

@@ -2,9 +2,8 @@
 
 #include "common/common_export.h"
 
-#include <QMutex>
-
 #include <atomic>
+#include <mutex>
 
 // Information about the computer the service runs on: the processor load, measured between two
 // queries from the machine's cumulative processor times.
@@ -27,7 +26,7 @@ public:
     CSystemInfo& operator=(const CSystemInfo&) = delete;
 
 private:
-    mutable QMutex m_oMutex;
+    mutable std::mutex m_oMutex;
     mutable double m_dIdleTime = 0.0;
     mutable double m_dKernelTime = 0.0;
     mutable double m_dUserTime = 0.0;

@@ -107,7 +107,7 @@ void CUserManager::UpdateUserList()
     if (QueryElement("", &users) != DB_OK) {
         return;
     }
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     m_oUserList.swap(users);
 }
 
@@ -209,7 +209,7 @@ int CUserManager::CheckDelete(const std::list<int>& ids) const
 int CUserManager::AddElement(CUserBean& user)
 {
     VYM_DEBUG("call CUserManager::AddElement[type:%d name:%s]", user.m_nLevel, user.m_strName.c_str());
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     int result = CheckAdd(user);
     if (result != 0) {
         return result;
@@ -276,7 +276,7 @@ int CUserManager::ModifyElement(int id, CUserBean& user)
         VYM_ERROR("invalid param, id %d is not the record's id %d", id, user.m_nUserId);
         return 2;
     }
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     int result = CheckModify(user);
     if (result != 0) {
         return result;
@@ -392,7 +392,7 @@ void CUserManager::LogDeleted(int id)
 int CUserManager::DelElement(int id)
 {
     VYM_DEBUG("call CUserManager::DelElement[id:%d]", id);
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     int result = CheckDelete(std::list<int>{id});
     if (result != 0) {
         return result;
@@ -415,7 +415,7 @@ int CUserManager::DelElement(int id)
 int CUserManager::DelElements(const std::list<int>& ids)
 {
     VYM_DEBUG("call CUserManager::DelElement[count:%d]", static_cast<int>(ids.size()));
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     int result = CheckDelete(ids);
     if (result != 0) {
         return result;
@@ -522,7 +522,7 @@ int CUserManager::QueryUserPermission(int id, std::map<int, CUserPermissionParam
 
 int CUserManager::GetUser(int id, CUserBean& user) const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     const CUserBean* cached = FindCached(id);
     if (cached == nullptr) {
         return 8;
@@ -533,6 +533,6 @@ int CUserManager::GetUser(int id, CUserBean& user) const
 
 void CUserManager::GetAllUsers(std::list<CUserBean>& users) const
 {
-    QMutexLocker lock(&m_oMutex);
+    std::scoped_lock lock(m_oMutex);
     users = m_oUserList;
 }

@@ -5,10 +5,9 @@
 #include "mc/db/mc_imanager.h"
 #include "records/api_data_user.h"
 
-#include <QMutex>
-
 #include <list>
 #include <map>
+#include <mutex>
 
 // The stored users (tbl_user) and their rights (tbl_userpermission), with a cache of every user.
 // Passwords arrive scrambled, are stored as salted hashes and never leave the manager: the
@@ -61,5 +60,5 @@ private:
 
     std::list<CUserBean> m_oUserList;
     // Held for the whole of each operation: the cache never changes under a reader.
-    mutable QMutex m_oMutex;
+    mutable std::mutex m_oMutex;
 };

@@ -33,7 +33,6 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -42,11 +41,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -578,7 +578,7 @@ TEST_F(BatchTreeTest, ACopyToThreeDevicesReportsEachDeviceAndTheResult)
     cfg.GetLinkAct(gate, 1)->m_nLiveWnd = 3;
     {
         // The copy waits for this lock before its first device: the job shows first.
-        QMutexLocker hold(&gCopyAlarmCfgSecetion);
+        std::scoped_lock hold(gCopyAlarmCfgSecetion);
         ASSERT_EQ(Service()->CopyAlarmCfg(targets, 1, "", cfg), 0);
         DrainEvents();
         ASSERT_EQ(Tree()->rowCount(), 1);

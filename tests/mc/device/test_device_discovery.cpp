@@ -7,10 +7,9 @@
 #include "mc/db/mc_manager.h"
 #include "support/vym_service_env.h"
 
-#include <QMutex>
-
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -21,13 +20,13 @@ class BeanCollector : public IObserver<CDiscoveryBean>
 public:
     void Update(const CDiscoveryBean& bean) override
     {
-        QMutexLocker lock(&m_oMutex);
+        std::scoped_lock lock(m_oMutex);
         m_oBeans.push_back(bean);
     }
 
     std::vector<CDiscoveryBean> Beans()
     {
-        QMutexLocker lock(&m_oMutex);
+        std::scoped_lock lock(m_oMutex);
         return m_oBeans;
     }
 
@@ -42,7 +41,7 @@ public:
     }
 
 private:
-    QMutex m_oMutex;
+    std::mutex m_oMutex;
     std::vector<CDiscoveryBean> m_oBeans;
 };
 
