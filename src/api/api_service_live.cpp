@@ -140,14 +140,15 @@ int CServiceManager::AvStopPlay(void* window)
     const auto slots = row.begin() + CScreenWindows::kPlaybackWindows;
     // The play-time worker never reads a playback window while it stops; a permit not free
     // within the bound is logged and the stop goes on without it.
+    const bool inPlayback = window != nullptr && std::find(row.begin(), slots, window) != slots;
     std::optional<Private::PermitScope> permit;
-    if (window != nullptr && std::find(row.begin(), slots, window) != slots) {
+    if (inPlayback) {
         permit.emplace(d->playbackSemaphore.get());
     }
     const int result = pane->StopPlay(1);
     if (result == 0) {
         // The play-time worker forgets the window and skips a few cycles for every idle slot.
-        for (size_t i = 0; window != nullptr && i < d->playTimes.size(); ++i) {
+        for (size_t i = 0; inPlayback && i < d->playTimes.size(); ++i) {
             if (row[i] == window) {
                 d->playTimes[i].store(-1);
             }
