@@ -391,14 +391,17 @@ TEST_F(AlarmViewTest, PaneZeroStartsSelectedAndTheWindowIsDrawnWhole)
 
 TEST_F(AlarmViewTest, ThePtzPanelFollowsAPaneOnlyForAUserWithRight101ForItsCamera)
 {
-    // The channel with PTZ.
-    unsigned long long camera = 0;
+    // The channel with PTZ. A camera reads as PTZ until its login has asked the recorder, so the
+    // choice waits for every channel's login.
+    std::vector<unsigned long long> withPtz;
     for (const unsigned long long id : m_oCameras) {
+        ASSERT_TRUE(DeviceOnline(CCommonUtil::DevIdOfCameraId(id)));
         if (Service()->DevGetPtzCap(CCommonUtil::DevIdOfCameraId(id)) != 0) {
-            camera = id;
+            withPtz.push_back(id);
         }
     }
-    ASSERT_NE(camera, 0u);
+    ASSERT_EQ(withPtz.size(), 1u) << "only the first channel has PTZ";
+    const unsigned long long camera = withPtz.front();
     CLinkLiveViewBean link;
     link.m_nGroupId = m_nGroupId;
     link.m_nDevId = CCommonUtil::DevIdOfCameraId(camera);
