@@ -6,6 +6,7 @@
 #include "mc/users/mc_customized.h"
 #include "records/api_data_config.h"
 #include "support/vym_picture.h"
+#include "support/vym_text_fit.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -268,6 +269,8 @@ TEST_F(SettingsDlgTest, EveryTreePageIsDrawnInTheShippedLook)
         QTreeWidgetItem* item = Item(dlg, QString::fromUtf8(p.item));
         Tree(dlg)->setCurrentItem(item);
         Click(dlg, QString::fromUtf8(p.item));
+        SCOPED_TRACE(p.name);
+        ExpectTextsFit(&dlg);
         const QImage picture = GrabShipped(&dlg, QStringLiteral("settings-%1").arg(QString::fromLatin1(p.name)));
         EXPECT_FALSE(OneColour(picture)) << p.name;
         // The page itself, not only the frame around it, carries something.
