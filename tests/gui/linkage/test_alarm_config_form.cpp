@@ -13,8 +13,10 @@
 #include "linkage_test_env.h"
 #include "records/api_data_alarm.h"
 #include "support/vym_picture.h"
+#include "support/vym_text_fit.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -165,12 +167,22 @@ TEST_F(AlarmConfigFormTest, ThePageAndItsDialogsAreDrawnInTheShippedLook)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     Q_EMIT page.GetGroupPanel()->sel_camera(CameraId(m_nGroup, m_nYard));
     ASSERT_EQ(page.GetCameraEditor()->GetTable()->rowCount(), 3);
+    // At the page's usual width the last column's header is whole in sight, not scrolled off.
+    {
+        QTableWidget* table = page.GetCameraEditor()->GetTable();
+        const QHeaderView* header = table->horizontalHeader();
+        const int last = table->columnCount() - 1;
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSizeHint(last), table->viewport()->width());
+    }
+    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-camera"))));
     page.GetCameraEditor()->OnActionTriggered(page.GetCameraEditor()->ActionOfType(0x40001));
+    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-motion"))));
 
     page.GetTabs()->SetCurrentTab(1);
     Q_EMIT page.GetDevicePanel()->sel_device(m_nCam);
+    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-device"))));
 
     // A user without the right: the editing controls look off.
@@ -178,6 +190,7 @@ TEST_F(AlarmConfigFormTest, ThePageAndItsDialogsAreDrawnInTheShippedLook)
     ASSERT_EQ(LoginAs("op", kPassword), 0);
     page.ResetForUser();
     Q_EMIT page.GetDevicePanel()->sel_device(m_nRecorder);
+    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-no-right"))));
     ASSERT_EQ(LoginAdmin(), 0);
 
