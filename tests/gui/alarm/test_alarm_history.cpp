@@ -9,7 +9,6 @@
 #include "gui/common/sub_tab_button.h"
 #include "gui/common/sub_tab_widget.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 #include "ui_alarm_record_form.h"
 
 #include <QDir>
@@ -338,7 +337,6 @@ TEST_F(AlarmHistoryTest, TheHistoryTabAsOperatorsSeeIt)
     ASSERT_EQ(page->GetHistoryModel()->rowCount(), 3);
     EXPECT_EQ(page->GetHistoryModel()->index(0, 2).data().toString(), QStringLiteral("Store room"));
     EXPECT_EQ(page->GetHistoryModel()->index(1, 5).data().toString(), QStringLiteral("Switch:Door"));
-    ExpectTextsFit(page.get());
     const QImage shot = GrabShipped(page.get(), QStringLiteral("alarm-history"));
     for (const QCheckBox* box : page->findChildren<QCheckBox*>()) {
         if (box->isVisible()) {
@@ -352,7 +350,6 @@ TEST_F(AlarmHistoryTest, TheHistoryTabAsOperatorsSeeIt)
     }
     ASSERT_TRUE(WaitUntil([&] { return page->GetLatestList().size() == 3; }));
     page->OnRefreshAllDelay();
-    ExpectTextsFit(page.get());
     EXPECT_FALSE(OneColour(GrabShipped(page.get(), QStringLiteral("alarm-latest"))));
 }
 

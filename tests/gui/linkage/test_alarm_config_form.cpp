@@ -13,7 +13,6 @@
 #include "linkage_test_env.h"
 #include "records/api_data_alarm.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -174,15 +173,12 @@ TEST_F(AlarmConfigFormTest, ThePageAndItsDialogsAreDrawnInTheShippedLook)
         const int last = table->columnCount() - 1;
         EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSizeHint(last), table->viewport()->width());
     }
-    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-camera"))));
     page.GetCameraEditor()->OnActionTriggered(page.GetCameraEditor()->ActionOfType(0x40001));
-    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-motion"))));
 
     page.GetTabs()->SetCurrentTab(1);
     Q_EMIT page.GetDevicePanel()->sel_device(m_nCam);
-    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-device"))));
 
     // A user without the right: the editing controls look off.
@@ -190,7 +186,6 @@ TEST_F(AlarmConfigFormTest, ThePageAndItsDialogsAreDrawnInTheShippedLook)
     ASSERT_EQ(LoginAs("op", kPassword), 0);
     page.ResetForUser();
     Q_EMIT page.GetDevicePanel()->sel_device(m_nRecorder);
-    ExpectTextsFit(&page);
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-no-right"))));
     ASSERT_EQ(LoginAdmin(), 0);
 

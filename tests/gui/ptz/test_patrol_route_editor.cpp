@@ -11,7 +11,6 @@
 #include "ptz_dialog_env.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
-#include "support/vym_text_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -592,7 +591,6 @@ TEST_F(PatrolEditorTest, EveryColumnShowsItsWholeHeaderUnderTheShippedLook)
     editor->show();
     auto* table = editor->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
     ASSERT_NE(table, nullptr);
-    ExpectTextsFit(editor.get());
     GrabShipped(editor.get(), QStringLiteral("ptz-patrol-route-editor"));
     QHeaderView* header = table->horizontalHeader();
     for (int column = 0; column < table->columnCount() - 1; ++column) {

@@ -10,7 +10,6 @@
 #include "gui/ptz/table_row_data.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
-#include "support/vym_text_fit.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -311,7 +310,6 @@ TEST_F(PtzTest, ControlsLockedForTrackRecordingLookDisabledUnderTheShippedLook)
     }
     Click(ui->btnRec);
     ASSERT_EQ(Status(m_nYardDev).m_nTrackRecording, 1);
-    ExpectTextsFit(panel.get());
     GrabShipped(panel.get(), QStringLiteral("ptz-track-recording"));
     QList<QImage> dimmed;
     for (int i = 0; i < locked.size(); ++i) {

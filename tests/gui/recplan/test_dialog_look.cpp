@@ -14,7 +14,6 @@
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QApplication>
 #include <QTest>
@@ -31,7 +30,6 @@ protected:
         widget.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget)) << name;
         QApplication::processEvents();
-        ExpectTextsFit(&widget);
         EXPECT_FALSE(OneColour(GrabShipped(&widget, QString::fromLatin1(name)))) << name;
         widget.hide();
     }

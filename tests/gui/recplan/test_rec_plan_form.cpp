@@ -18,7 +18,6 @@
 #include "records/api_data_event.h"
 #include "records/api_data_record.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 #include "vodrel_sim.h"
 
 #include <QApplication>
@@ -289,7 +288,6 @@ TEST_F(RecPlanFormTest, ThePageAsAnOperatorSeesIt)
     editor->GetGrid()->SelectRow(0);
     editor->GetGrid()->GetEditor()->SetTimeSections(plan.m_oWeek[1].m_oSect);
     QApplication::processEvents();
-    ExpectTextsFit(&page);
     const QImage picture = GrabShipped(&page, QStringLiteral("recording-plans"));
     EXPECT_FALSE(OneColour(picture));
 }

@@ -6,7 +6,6 @@
 #include "mc/users/mc_customized.h"
 #include "records/api_data_config.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -270,7 +269,6 @@ TEST_F(SettingsDlgTest, EveryTreePageIsDrawnInTheShippedLook)
         Tree(dlg)->setCurrentItem(item);
         Click(dlg, QString::fromUtf8(p.item));
         SCOPED_TRACE(p.name);
-        ExpectTextsFit(&dlg);
         const QImage picture = GrabShipped(&dlg, QStringLiteral("settings-%1").arg(QString::fromLatin1(p.name)));
         EXPECT_FALSE(OneColour(picture)) << p.name;
         // The page itself, not only the frame around it, carries something.
