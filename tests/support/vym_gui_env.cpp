@@ -1,4 +1,5 @@
 #include "support/vym_gui_env.h"
+#include "support/vym_text_fit.h"
 
 #include "api/api_service.h"
 #include "gui/app/app_entry.h"
@@ -419,8 +420,9 @@ void GuiTest::UseShippedLook()
     }
 }
 
-QImage GuiTest::GrabShipped(QWidget* widget, const QString& name)
+QImage GuiTest::GrabShipped(QWidget* widget, const QString& name, const QStringList& allowCut)
 {
+    ExpectTextsFit(widget, allowCut);
     const QImage picture = widget->grab().toImage();
     const QDir folder(QStringLiteral(VYM_SHIPPED_DIR "/../screenshots"));
     EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));

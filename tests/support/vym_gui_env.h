@@ -141,7 +141,8 @@ protected:
     // program's font are in force (the clean-up puts the test's own back). Build the window after it.
     static void UseShippedLook();
     // The widget as drawn now, also saved as screenshots/<name>.png in the build folder for a look.
-    static QImage GrabShipped(QWidget* widget, const QString& name);
+    // Its shown texts must fit (ExpectTextsFit), except in the widgets whose names allowCut lists.
+    static QImage GrabShipped(QWidget* widget, const QString& name, const QStringList& allowCut = {});
 
     // Changes keys of this folder's res/product.xml, keeping the others.
     void SetProduct(const std::map<std::string, std::string>& keys);

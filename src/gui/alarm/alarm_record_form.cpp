@@ -88,6 +88,11 @@ AlarmRecordForm::AlarmRecordForm(QWidget* parent) : PageForm(parent), m_ui(new U
 {
     m_ui->setupUi(this);
     SetupForm();
+    // A filter box is as wide as its longest entry where the form's 150 pixels are too few.
+    for (QComboBox* box : {m_ui->alarmTypeCombo, m_ui->alarmLevelCombo, m_ui->alarmStatusCombo, m_ui->triggeredCombo}) {
+        box->ensurePolished();
+        box->setFixedWidth(qMax(box->maximumWidth(), box->minimumSizeHint().width()));
+    }
 
     m_pConfirmDlg = new AlarmRecordConfirmDlg(this);
     m_pDetailDlg = new ALarmRecordHistoryDetailInfoDlg(this);

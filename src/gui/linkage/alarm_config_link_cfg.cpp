@@ -118,9 +118,10 @@ AlarmConfigLinkCfg::AlarmConfigLinkCfg(QWidget* parent) : QWidget(parent), m_ui(
     table->setColumnCount(kColumnCount);
     table->setHorizontalHeaderLabels({QStringLiteral("√"), tr("Triggered Camera"), tr("Storage Resource"),
                                       tr("Recording"), tr("Live View"), tr("Goto Preset"), tr("Alarm Output")});
-    const int widths[kColumnCount] = {30, 200, 140, 150, 120, 120, 100};
+    // The recording check box and the preset box need no more than their header's width: so the
+    // last column stays in sight at the page's usual width. A larger font keeps each header whole.
+    const int widths[kColumnCount] = {30, 200, 140, 0, 120, 0, 100};
     for (int column = 0; column < kColumnCount; ++column) {
-        // A larger font keeps each header whole.
         table->setColumnWidth(column, qMax(widths[column], table->horizontalHeader()->sectionSizeHint(column)));
     }
     // The live-view box shows its longest choice whole.

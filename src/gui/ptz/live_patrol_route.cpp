@@ -43,13 +43,20 @@ LivePatrolRoute::LivePatrolRoute(QWidget* parent) : QDialog(parent), m_ui(new Ui
     table->setColumnCount(TableRowData::ColumnCount);
     table->setHorizontalHeaderLabels({QString::fromUtf8("\u221a"), tr("Action"), tr("Speed"), tr("Keep Rotating"),
                                       tr("Duration(ms)"), tr("Preset"), tr("Pause(ms)")});
-    // A column is never narrower than its header text in the current font and style.
+    // A column is never narrower than its header text, nor than the widest entry of the box a row
+    // places in it (beside the grid line), in the current font and style.
     table->horizontalHeader()->ensurePolished();
+    const TableRowData sample;
+    const int gridLine = table->showGrid() ? 1 : 0;
     int columns = 0;
     for (int column = 0; column < static_cast<int>(std::size(kColumnWidths)); ++column) {
-        table->setColumnWidth(column,
-                              std::max(kColumnWidths[column], table->horizontalHeader()->sectionSizeHint(column)));
-        columns += table->columnWidth(column);
+        int width = std::max(kColumnWidths[column], table->horizontalHeader()->sectionSizeHint(column));
+        if (auto* box = qobject_cast<QComboBox*>(sample.Widget(column))) {
+            box->ensurePolished();
+            width = std::max(width, box->minimumSizeHint().width() + gridLine);
+        }
+        table->setColumnWidth(column, width);
+        columns += width;
     }
     // The last column takes what is left: the table is kept wide enough for its header as well.
     columns += table->horizontalHeader()->sectionSizeHint(TableRowData::ColumnCount - 1);

@@ -36,8 +36,7 @@ RecPlanEdit::RecPlanEdit(QWidget* parent)
       m_pActions(nullptr)
 {
     m_ui->setupUi(this);
-    // No narrower than the grid, which keeps its day editor whole.
-    setMinimumWidth(qMax(kMinimumWidth, m_ui->templateTableView->minimumWidth()));
+    KeepGridWhole();
     m_ui->btnSelTemp->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oRenameBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->oEditTemp->setObjectName(QStringLiteral("btnPublic"));
@@ -160,6 +159,11 @@ QString RecPlanEdit::TemplateText(int id, const std::string& name)
     return QString::fromStdString(name);
 }
 
+void RecPlanEdit::KeepGridWhole()
+{
+    setMinimumWidth(qMax(kMinimumWidth, m_ui->templateTableView->minimumWidth()));
+}
+
 void RecPlanEdit::RefreshPlan()
 {
     m_oRows.clear();
@@ -177,7 +181,8 @@ void RecPlanEdit::RefreshPlan()
     QStringList copyTo{tr("All")};
     for (const auto& row : m_oRows)
         copyTo << row.first;
-    grid->GetEditor()->SetCopyToList(copyTo);
+    grid->SetCopyToList(copyTo);
+    KeepGridWhole();
     UpdateHolidayButton(true);
 }
 

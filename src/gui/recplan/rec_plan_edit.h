@@ -82,6 +82,8 @@ private:
     // The menu's text of a template: the two fixed ones by their role, others by name or number.
     static QString TemplateText(int id, const std::string& name);
     void RefreshPlan();
+    // No narrower than the grid, which keeps its day editor whole.
+    void KeepGridWhole();
     bool LoadTemplate(int id);
     void UpdateHolidayButton(bool enabled);
     void SetTemplateEditing(bool enabled);

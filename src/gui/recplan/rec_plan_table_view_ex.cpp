@@ -33,7 +33,7 @@ RecPlanTableViewEx::RecPlanTableViewEx(QWidget* parent)
     m_nEditorMinimumWidth = m_pEditor->minimumWidth();
     // The day editor's four times, Copy To and Delete need its full width: the viewport keeps it,
     // with room for the vertical scroll bar.
-    setMinimumWidth(kEditorWidth + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    KeepEditorRoom();
     m_pHeader = new RecPlanViewHeader(Qt::Horizontal, this);
     m_pDelegate = new RecPlanDelegate(this);
     setHorizontalHeader(m_pHeader);
@@ -229,6 +229,22 @@ void RecPlanTableViewEx::mouseReleaseEvent(QMouseEvent* event)
     m_nLastQuarter = -1;
 }
 
+int RecPlanTableViewEx::EditorWidth() const
+{
+    return qMax(kEditorWidth, m_pEditor->minimumSizeHint().width());
+}
+
+void RecPlanTableViewEx::SetCopyToList(const QStringList& list)
+{
+    m_pEditor->SetCopyToList(list);
+    KeepEditorRoom();
+}
+
+void RecPlanTableViewEx::KeepEditorRoom()
+{
+    setMinimumWidth(EditorWidth() + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
 void RecPlanTableViewEx::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
@@ -304,7 +320,7 @@ void RecPlanTableViewEx::AdjustTimeSectionPos(int)
     const int top = rowViewportPosition(m_nCurrentRow);
     const int height = m_bResourceMode ? kEditorResourceHeight : kEditorHeight;
     // No wider than the viewport, so that an extra day's Delete at its right end stays in reach.
-    const int width = qMin(kEditorWidth, viewport()->width());
+    const int width = qMin(EditorWidth(), viewport()->width());
     m_pEditor->setMinimumWidth(qMin(m_nEditorMinimumWidth, width));
     m_pEditor->setGeometry(columnViewportPosition(0), y() + top + kEditorOffset, width, height);
     // Shown only while wholly inside the viewport; a hidden editor shows its row's times again

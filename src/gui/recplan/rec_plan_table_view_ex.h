@@ -5,6 +5,7 @@
 #include <QTableView>
 
 class CPlanBean;
+class QStringList;
 class RecPlanDelegate;
 class RecPlanTimeSection;
 class RecPlanViewHeader;
@@ -39,6 +40,10 @@ public:
     void setModel(QAbstractItemModel* model) override;
     RecPlanDelegate* GetDelegate() const { return m_pDelegate; }
     RecPlanTimeSection* GetEditor() const { return m_pEditor; }
+    // The day editor's width: kEditorWidth, or more where its contents need more in the current font.
+    int EditorWidth() const;
+    // Refills the day editor's Copy To list; the grid keeps room for the editor it makes.
+    void SetCopyToList(const QStringList& list);
 
     void SelectRow(int row);
     // The rows were rebuilt: no row is current or enlarged any more, and the day editor is hidden.
@@ -81,6 +86,8 @@ private Q_SLOTS:
     void FitNameColumn();
 
 private:
+    // The viewport keeps the day editor's full width, with room for the vertical scroll bar.
+    void KeepEditorRoom();
     bool InBand(int row, int y, int top) const;
     bool HasRow(int row) const;
     bool IsFreeAt(int x, int row) const;

@@ -6,14 +6,36 @@
 #include "records/api_data_record.h"
 #include "ui_rec_plan_time_section.h"
 
+#include <QLayout>
 #include <QListView>
 #include <QMouseEvent>
 #include <QTime>
+
+namespace {
+
+// The form's width of the Copy To box; a longer entry widens it.
+constexpr int kCopyToWidth = 90;
+
+// The box shows its longest entry whole. A box not shown yet does not tell the layouts around it, so
+// `layout` (the editor's) learns the new width here and the editor's size hints include it at once.
+void FitToEntries(QComboBox* box, QLayout* layout)
+{
+    box->ensurePolished();
+    box->setFixedWidth(qMax(kCopyToWidth, box->sizeHint().width()));
+    layout->invalidate();
+    layout->activate();
+}
+
+}  // namespace
 
 RecPlanTimeSection::RecPlanTimeSection(QWidget* parent) : QWidget(parent), m_ui(new Ui::RecPlanTimeSection)
 {
     m_ui->setupUi(this);
     m_ui->oDeleteBtn->setObjectName(QStringLiteral("CloseBtn2"));
+    // Hidden on the weekdays, the button keeps its place: the editor needs one width for every row.
+    QSizePolicy keep = m_ui->oDeleteBtn->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_ui->oDeleteBtn->setSizePolicy(keep);
     for (QComboBox* combo : {m_ui->comboBox, m_ui->comboBox1, m_ui->comboBox2, m_ui->comboBox3, m_ui->comboBox4}) {
         combo->setObjectName(QStringLiteral("combPublic"));
         combo->setView(new QListView(combo));
@@ -103,11 +125,13 @@ void RecPlanTimeSection::SetCopyToList(const QStringList& list)
 {
     m_ui->comboBox->clear();
     m_ui->comboBox->addItems(list);
+    FitToEntries(m_ui->comboBox, layout());
 }
 
 void RecPlanTimeSection::AddCopyToItem(const QString& text)
 {
     m_ui->comboBox->addItem(text);
+    FitToEntries(m_ui->comboBox, layout());
 }
 
 void RecPlanTimeSection::SetCopyToEnabled(bool enabled)

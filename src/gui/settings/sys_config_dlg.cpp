@@ -130,6 +130,9 @@ SysConfigDlg::SysConfigDlg(int page, QWidget* parent) : DialogEx(parent), m_ui(n
     stack->insertWidget(kPageMaterial, m_pMaterial);
 
     stack->setCurrentIndex(page >= 0 && page < kPageCount ? page : kPageVideo);
+    // Each page gets the room it asks for: at a page's minimum the style's minimum button width
+    // (below what "Browse..." needs in some fonts) would decide instead of the text.
+    stack->setMinimumSize(stack->sizeHint());
     setWindowModality(Qt::ApplicationModal);
 }
 

@@ -12,7 +12,6 @@
 #include "records/api_data_config.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -223,7 +222,6 @@ TEST_F(FramePopTest, ThePopUpIsDrawnWholeUnderTheShippedStyle)
     ASSERT_EQ(list->GetModel()->rowCount(), 4);
     EXPECT_EQ(list->GetModel()->index(0, 2).data().toString(), QStringLiteral("Entrance 4"));
     QCoreApplication::processEvents();
-    ExpectTextsFit(&pop);
     const QImage alarms = GrabShipped(&pop, QStringLiteral("alarm-popup"));
     EXPECT_FALSE(OneColour(alarms));
 
@@ -231,12 +229,10 @@ TEST_F(FramePopTest, ThePopUpIsDrawnWholeUnderTheShippedStyle)
     toast->AddMsg(PopMsg(2, QStringLiteral("Snapshot succeeded (cam 1.jpg)."), "/data/Snapshot", -1));
     toast->AddMsg(PopMsg(0, QStringLiteral("The device does not exist."), "", -1));
     QCoreApplication::processEvents();
-    ExpectTextsFit(toast);
     EXPECT_FALSE(OneColour(GrabShipped(toast, QStringLiteral("system-message"))));
     toast->hide();
 
     pop.ShowPage(FramePop::kInfoPage);
     QCoreApplication::processEvents();
-    ExpectTextsFit(&pop);
     EXPECT_FALSE(OneColour(GrabShipped(&pop, QStringLiteral("alarm-popup-info"))));
 }

@@ -9,7 +9,6 @@
 #include "records/api_data_user.h"
 #include "support/vym_context_translator.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 #include "util/api_util.h"
 
 #include <QApplication>
@@ -328,7 +327,6 @@ TEST_F(HomePagesTest, TilesMadeAtTheFirstShowTakeTheRightsSetBefore)
     home.ResetForUser();
     EXPECT_TRUE(home.findChildren<HomeBtn*>().isEmpty());
     ShowPage(home);
-    ExpectTextsFit(&home);
     GrabShipped(&home, QStringLiteral("home-first-show"));
     const QList<HomeBtn*> made = home.findChildren<HomeBtn*>();
     EXPECT_EQ(made.size(), 2 * static_cast<int>(kModulePages.size()));

@@ -2,7 +2,6 @@
 #include "gui/common/dialog_ex_logic.h"
 #include "gui/common/dialog_title.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -315,7 +314,6 @@ TEST_F(DialogExOpaqueDesktopTest, WithoutTranslucencyTheDialogIsDrawnWithoutASha
     dialog.setGeometry(kWindow);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ExpectTextsFit(&dialog);
     const QImage picture = GrabShipped(&dialog, QStringLiteral("dialog-ex-opaque-desktop"));
     EXPECT_FALSE(dialog.HasShadow());
     EXPECT_FALSE(dialog.testAttribute(Qt::WA_TranslucentBackground));

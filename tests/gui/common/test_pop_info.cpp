@@ -4,7 +4,6 @@
 #include "gui/common/pop_msg.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -270,7 +269,6 @@ TEST_F(PopInfoTest, IsDrawnWholeUnderTheShippedStyle)
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
 
-    ExpectTextsFit(pop);
     EXPECT_FALSE(OneColour(GrabShipped(pop, QStringLiteral("pop-info"))));
 }
 

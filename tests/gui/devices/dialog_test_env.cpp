@@ -4,7 +4,6 @@
 #include "gui/common/pop_msg.h"
 #include "gui/common/txt_err_code.h"
 #include "records/api_data_device.h"
-#include "support/vym_text_fit.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +91,5 @@ QImage DevDialogTest::Grab(QWidget* window, const QString& name)
 {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     DrainEvents();
-    ExpectTextsFit(window);
     return GrabShipped(window, name);
 }

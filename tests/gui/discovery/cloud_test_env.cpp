@@ -6,7 +6,6 @@
 #include "gui/discovery/cloud_login_store.h"
 #include "records/api_data_device.h"
 #include "vodrel_sim.h"
-#include "support/vym_text_fit.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -135,7 +134,6 @@ QImage CloudGuiTest::Grab(QWidget* window, const QString& name)
 {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     DrainEvents();
-    ExpectTextsFit(window);
     return GrabShipped(window, name);
 }
 

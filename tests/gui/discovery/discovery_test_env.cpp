@@ -2,7 +2,6 @@
 
 #include "gui/common/pop_msg.h"
 #include "vodrel_sim.h"
-#include "support/vym_text_fit.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -52,7 +51,6 @@ QImage DiscoveryTest::Grab(QWidget* window, const QString& name)
 {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     DrainEvents();
-    ExpectTextsFit(window);
     return GrabShipped(window, name);
 }
 

@@ -16,7 +16,6 @@
 #include "records/api_data_event.h"
 #include "records/api_data_user.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 #include "ui_map_chosen.h"
 #include "util/api_util.h"
 
@@ -393,20 +392,17 @@ TEST_F(MapTreeTest, ShippedLook)
     tree.GetTreeView()->expandAll();
     tree.show();
     tree.GetTreeView()->setCurrentIndex(tree.GetModel()->FindIndex(Node(tree, QVariant(m_ullGate))));
-    ExpectTextsFit(&tree);
     EXPECT_FALSE(OneColour(GrabShipped(&tree, QStringLiteral("emap-camera-tree"))));
     const int site = AddMap("Site", 0);
     AddZone(site, AddMap("North wing", site), "North wing");
     MapRelation relation;
     relation.resize(196, 191);
-    ExpectTextsFit(&relation);
     EXPECT_FALSE(OneColour(GrabShipped(&relation, QStringLiteral("emap-relation-tree"))));
     MapChosen dialog;
     dialog.SetModifyMode(QStringLiteral("Ground floor"), QStringLiteral("/pictures/ground-floor-plan.png"));
     dialog.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.GetUi()->pathBtn->width(), dialog.GetUi()->pathBtn->sizeHint().width());
-    ExpectTextsFit(&dialog);
     EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("emap-map-info"))));
     MapAlarmDlg alarms;
     alarms.setHotspotId(AddSpot(site, m_ullGate));
@@ -417,7 +413,6 @@ TEST_F(MapTreeTest, ShippedLook)
     Service()->Update(trap);
     alarms.show();
     alarms.setAlarmTxt();
-    ExpectTextsFit(&alarms);
     EXPECT_FALSE(OneColour(GrabShipped(&alarms, QStringLiteral("emap-alarm-info"))));
 }
 

@@ -7,7 +7,6 @@
 #include "gui/emap/map_form.h"
 #include "gui/emap/map_tree_wdt.h"
 #include "gui/emap/map_widget.h"
-#include "support/vym_text_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -184,15 +183,12 @@ TEST_F(EmapViewTest, PageLooksRightWithTheShippedLook)
         MapForm page;
         page.resize(1200, 700);
         page.show();
-        ExpectTextsFit(&page);
         const QImage preview = GrabShipped(&page, QStringLiteral("emap-page-preview"));
         EXPECT_FALSE(preview.isNull());
         page.editClicked();
-        ExpectTextsFit(&page);
         GrabShipped(&page, QStringLiteral("emap-page-edit"));
         page.resize(760, 700);
         page.GetMapWidget()->backParentMapSlot(child);
-        ExpectTextsFit(&page);
         GrabShipped(&page, QStringLiteral("emap-page-narrow-child"));
     }
     std::list<int> ids{main, child};
@@ -200,6 +196,5 @@ TEST_F(EmapViewTest, PageLooksRightWithTheShippedLook)
     MapForm empty;
     empty.resize(1000, 600);
     empty.show();
-    ExpectTextsFit(&empty);
     GrabShipped(&empty, QStringLiteral("emap-page-empty"));
 }

@@ -21,7 +21,6 @@
 #include "records/api_data_event.h"
 #include "records/api_data_misc.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -372,7 +371,6 @@ TEST_F(KeyboardTest, PageIsDrawnWithTheShippedLook)
     page.resize(800, 560);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    ExpectTextsFit(&page);
     const QImage picture = GrabShipped(&page, QStringLiteral("keyboard_page"));
     EXPECT_FALSE(OneColour(picture));
 }
@@ -388,24 +386,20 @@ TEST_F(KeyboardTest, DialogsAreDrawnWithTheShippedLook)
     Keyboard_Device_Dlg cameraChoice;
     cameraChoice.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameraChoice));
-    ExpectTextsFit(&cameraChoice);
     EXPECT_FALSE(OneColour(GrabShipped(&cameraChoice, QStringLiteral("keyboard_device_dlg"))));
     Keyboard_DCChannel_Dlg channelChoice;
     channelChoice.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelChoice));
-    ExpectTextsFit(&channelChoice);
     EXPECT_FALSE(OneColour(GrabShipped(&channelChoice, QStringLiteral("keyboard_dcchannel_dlg"))));
     KeyboardCamModifyDlg cameraEdit;
     cameraEdit.SetCameraInfo(CNetKBCameraInfo(12, cameras[2], 1), QList<int>{12});
     cameraEdit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameraEdit));
-    ExpectTextsFit(&cameraEdit);
     EXPECT_FALSE(OneColour(GrabShipped(&cameraEdit, QStringLiteral("keyboard_cam_modify_dlg"))));
     KeyboardDCModDlg channelEdit;
     channelEdit.SetChannelInfo(CNetKBChannelInfo(3, static_cast<unsigned long long>(decoder) << 32), QList<int>{3});
     channelEdit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&channelEdit));
-    ExpectTextsFit(&channelEdit);
     EXPECT_FALSE(OneColour(GrabShipped(&channelEdit, QStringLiteral("keyboard_dc_mod_dlg"))));
 }
 

@@ -10,7 +10,6 @@
 #include "util/api_util.h"
 #include "vodrel_sim.h"
 #include "gui/common/txt_err_code.h"
-#include "support/vym_text_fit.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -99,7 +98,6 @@ QImage LinkageTest::Grab(QWidget* window, const QString& name)
 {
     window->show();
     QCoreApplication::processEvents();
-    ExpectTextsFit(window);
     return GrabShipped(window, name);
 }
 

@@ -15,6 +15,7 @@
 #include "support/vym_picture.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -165,6 +166,13 @@ TEST_F(AlarmConfigFormTest, ThePageAndItsDialogsAreDrawnInTheShippedLook)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     Q_EMIT page.GetGroupPanel()->sel_camera(CameraId(m_nGroup, m_nYard));
     ASSERT_EQ(page.GetCameraEditor()->GetTable()->rowCount(), 3);
+    // At the page's usual width the last column's header is whole in sight, not scrolled off.
+    {
+        QTableWidget* table = page.GetCameraEditor()->GetTable();
+        const QHeaderView* header = table->horizontalHeader();
+        const int last = table->columnCount() - 1;
+        EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSizeHint(last), table->viewport()->width());
+    }
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-camera"))));
     page.GetCameraEditor()->OnActionTriggered(page.GetCameraEditor()->ActionOfType(0x40001));
     EXPECT_FALSE(OneColour(GrabShipped(&page, QStringLiteral("alarm-config-motion"))));

@@ -13,7 +13,6 @@
 #include "gui/common/txt_err_code.h"
 #include "mc/db/mc_manager.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -440,7 +439,6 @@ TEST_F(AnySplitTest, TheLayoutListShowsWholeCountsAndTheIconOnTheSelectedRowUnde
     EXPECT_LE(used, view->viewport()->width());
 
     // The icon's square on the selected row and on another: each holds more than the row's band colour.
-    ExpectTextsFit(view);
     const QImage picture = GrabShipped(view, QStringLiteral("any-split-list"));
     const QPoint offset = view->viewport()->mapTo(view, QPoint(0, 0));
     for (const int row : {selected, selected == 0 ? 1 : 0}) {

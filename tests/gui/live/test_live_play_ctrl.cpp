@@ -12,7 +12,6 @@
 #include "mc/play/mc_volumectrl.h"
 #include "records/api_data_event.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -346,6 +345,5 @@ TEST_F(LivePlayCtrlTest, DisabledBarButtonsLookDisabledUnderTheShippedLook)
         const int disabled = brightest(button->grab().toImage());
         EXPECT_LT(disabled * 10, enabled * 6) << "enabled " << enabled << ", disabled " << disabled;
     }
-    ExpectTextsFit(bar.get());
     GrabShipped(bar.get(), QStringLiteral("live-bar-disabled"));
 }

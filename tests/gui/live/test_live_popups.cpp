@@ -3,7 +3,6 @@
 #include "gui/live/play_ctrl_layout.h"
 
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -160,7 +159,6 @@ TEST_F(LivePopupTest, IntervalTitleAndTicksShowWholeUnderTheShippedStyle)
         EXPECT_GE(label->contentsRect().height(), metrics.height()) << name;
         EXPECT_TRUE(popup.rect().contains(label->geometry())) << name;
     }
-    ExpectTextsFit(&popup);
     GrabShipped(&popup, QStringLiteral("live-sequence-interval"));
 }
 
@@ -174,7 +172,6 @@ TEST_F(LivePopupTest, IntervalSliderIsDrawnInTheDarkPopupLookUnderTheShippedLook
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
     auto* slider = popup.findChild<QSlider*>(QStringLiteral("hsliderPublic"));
     ASSERT_NE(slider, nullptr);
-    ExpectTextsFit(&popup);
     const QImage picture = GrabShipped(&popup, QStringLiteral("live-interval-popup"));
     const QImage track = slider->grab().toImage();
     // The pop-up is dark; the slider's groove and handle must be its own pictures on that ground, not a

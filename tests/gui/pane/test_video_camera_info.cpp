@@ -8,7 +8,6 @@
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 #include "vodrel_sim.h"
 
 #include <QLabel>
@@ -278,6 +277,5 @@ TEST_F(VideoCameraInfoTest, CaptionsAndValuesShowWholeUnderTheShippedStyle)
     const QPushButton* reset = info.findChild<QPushButton*>(QStringLiteral("CommandLinkBtn"));
     EXPECT_GE(reset->width(), reset->sizeHint().width());
     EXPECT_LE(reset->mapTo(&info, QPoint(reset->width(), 0)).x(), info.width());
-    ExpectTextsFit(&info);
     GrabShipped(&info, QStringLiteral("video-camera-info"));
 }

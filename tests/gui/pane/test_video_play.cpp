@@ -11,7 +11,6 @@
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 #include "support/vym_tool_tip.h"
 #include "video_play_test_env.h"
 #include "vodrel_sim.h"
@@ -523,7 +522,6 @@ TEST_F(PaneTest, IdlePaneShowsTheIdlePictureUnderTheShippedLook)
     ASSERT_TRUE(idle->isVisibleTo(pane.get()));
     auto* label = pane->findChild<QLabel*>(QStringLiteral("NoVideo"));
     ASSERT_NE(label, nullptr);
-    ExpectTextsFit(pane.get());
     const QImage picture = GrabShipped(pane.get(), QStringLiteral("pane-idle"));
     // The idle view carries a picture of its own, not an empty frame.
     EXPECT_GE(label->width(), 32);

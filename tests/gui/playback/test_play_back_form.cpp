@@ -27,7 +27,6 @@
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 #include "ui_play_back_form.h"
 #include "util/api_util.h"
 #include "vodrel_sim.h"
@@ -279,7 +278,6 @@ TEST_F(PlaybackPageTest, LocalPeriodFieldsKeepTheirHeightUnderTheShippedStyle)
         EXPECT_GE(field->height(), field->minimumSizeHint().height()) << field->objectName().toStdString();
         EXPECT_GE(field->width(), field->minimumSizeHint().width()) << field->objectName().toStdString();
     }
-    ExpectTextsFit(Form()->oLeftPanel);
     GrabShipped(Form()->oLeftPanel, QStringLiteral("playback-local-period"));
 }
 

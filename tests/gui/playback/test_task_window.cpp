@@ -25,7 +25,6 @@
 #include "records/api_data_record.h"
 #include "records/api_data_user.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 #include "util/api_util.h"
 #include "vodrel_sim.h"
 
@@ -747,7 +746,6 @@ TEST_F(TaskWindowTest, TheTimeColumnShowsBothTimesWholeUnderTheShippedStyle)
         used += table->columnWidth(column);
     }
     EXPECT_LE(used, table->viewport()->width());
-    ExpectTextsFit(m_pWindow.get());
     GrabShipped(m_pWindow.get(), QStringLiteral("task-window"));
 }
 

@@ -4,7 +4,6 @@
 
 #include "paint_log.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 #include "util/api_util.h"
 
 #include <QDateTime>
@@ -351,7 +350,6 @@ TEST_F(RulerTest, ShippedFontKeepsTheBadgeAndTipTextsWholeOnTheirPictures)
         EXPECT_TRUE(onPicture) << text.text.toStdString() << " at " << text.at.x();
     }
     m_pRuler->show();
-    ExpectTextsFit(m_pRuler.get());
     GrabShipped(m_pRuler.get(), QStringLiteral("playback-ruler"));
 }
 

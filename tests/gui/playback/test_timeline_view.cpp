@@ -8,7 +8,6 @@
 #include "gui/playback/record_result_model.h"
 #include "gui/playback/time_line_view_header.h"
 #include "support/vym_gui_env.h"
-#include "support/vym_text_fit.h"
 #include "util/api_util.h"
 
 #include <QApplication>
@@ -206,7 +205,6 @@ TEST_F(TimelineViewTest, WindowLabelsStandOutFromTheViewUnderTheShippedLook)
 {
     UseShippedLook();
     m_pView->viewport()->update();
-    ExpectTextsFit(m_pView.get());
     const QImage picture = GrabShipped(m_pView.get(), QStringLiteral("playback-timeline-view"));
     // The labels are drawn light: the cell around them must be dark enough to read them.
     const QRect cell =

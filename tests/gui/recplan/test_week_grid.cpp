@@ -226,7 +226,7 @@ TEST_F(WeekGridTest, TheDayEditorFitsTheGrid)
         RecPlanTimeSection* day = Grid()->GetEditor();
         ASSERT_TRUE(day->isVisible()) << width;
         const QRect area = Grid()->viewport()->geometry();
-        EXPECT_EQ(day->width(), RecPlanTableViewEx::kEditorWidth) << width;
+        EXPECT_EQ(day->width(), Grid()->EditorWidth()) << width;
         EXPECT_LE(day->geometry().right(), area.right()) << width;
         QPushButton* remove = day->DeleteButton();
         ASSERT_TRUE(remove->isVisible()) << width;

@@ -268,6 +268,7 @@ TEST_F(SettingsDlgTest, EveryTreePageIsDrawnInTheShippedLook)
         QTreeWidgetItem* item = Item(dlg, QString::fromUtf8(p.item));
         Tree(dlg)->setCurrentItem(item);
         Click(dlg, QString::fromUtf8(p.item));
+        SCOPED_TRACE(p.name);
         const QImage picture = GrabShipped(&dlg, QStringLiteral("settings-%1").arg(QString::fromLatin1(p.name)));
         EXPECT_FALSE(OneColour(picture)) << p.name;
         // The page itself, not only the frame around it, carries something.

@@ -9,7 +9,6 @@
 #include "gui/storage/dev_store_edit.h"
 #include "storage_test_env.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QCoreApplication>
 #include <QTreeWidget>
@@ -25,7 +24,6 @@ protected:
     {
         window->show();
         QCoreApplication::processEvents();
-        ExpectTextsFit(window);
         const QImage picture = GrabShipped(window, name);
         EXPECT_FALSE(OneColour(picture)) << name.toStdString();
     }

@@ -16,7 +16,6 @@
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -374,7 +373,6 @@ TEST_F(DevDecoderTest, PageWithTwoDecodersIsDrawnWithTheShippedLook)
     ASSERT_TRUE(WaitUntil([online] { return StateOf(online) == 0; }));
     UseShippedLook();
     auto page = MakePage();
-    ExpectTextsFit(page.get());
     const QImage picture = GrabShipped(page.get(), QStringLiteral("dev_decoder"));
     EXPECT_FALSE(OneColour(picture));
 }
@@ -394,7 +392,6 @@ TEST_F(DevDecoderTest, EditShowsTheDecodersOwnLoginAndTheDialogIsDrawnWhole)
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("oDcPortEdit"))->text(), QStringLiteral("8000"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ExpectTextsFit(&dialog);
     EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("dev_decoder_info"))));
     dialog.findChild<QLineEdit*>(QStringLiteral("oDcNameEdit"))->setText(QStringLiteral("Wall C"));
     dialog.on_addBtn_clicked();

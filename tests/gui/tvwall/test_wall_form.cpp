@@ -24,7 +24,6 @@
 #include "records/api_data_record.h"
 #include "support/vym_picture.h"
 #include "support/vym_test_env.h"
-#include "support/vym_text_fit.h"
 #include "ui_wall_form.h"
 #include "ui_wall_info.h"
 #include "ui_wall_play_ctrl.h"
@@ -442,18 +441,15 @@ TEST_F(WallFormTest, ThePageAsTheReleaseShowsIt)
     UseShippedLook();
     Build();
     Settle();
-    ExpectTextsFit(m_pPage.get());
     EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall"))));
     // Operation mode with a wall window, for a look at the windows, panes and the bar.
     m_pPage->on_btnOper_clicked();
     m_pPage->AddWallWnd(Wall(3, 2, 3));
     m_pPage->GetPreviewPanel()->SetExpanded(true);
     Settle();
-    ExpectTextsFit(m_pPage.get());
     EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall-operation"))));
     m_pPage->on_btnConf_clicked();
     Settle();
-    ExpectTextsFit(m_pPage.get());
     EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall-configuration"))));
 }
 
@@ -468,27 +464,23 @@ TEST_F(WallFormTest, TheDialogsAndChooserAsShown)
     WallInfo info(nullptr, &m_frame);
     info.show();
     Settle();
-    ExpectTextsFit(&info);
     EXPECT_FALSE(OneColour(GrabShipped(&info, QStringLiteral("tv-wall-info"))));
 
     WallQueryRecord query(camera, &m_frame);
     query.show();
     Settle();
     EXPECT_FALSE(query.GetRecords().empty());
-    ExpectTextsFit(&query);
     EXPECT_FALSE(OneColour(GrabShipped(&query, QStringLiteral("tv-wall-query-record"))));
 
     WallLayout chooser;
     chooser.SetMaxWindows(36);
     chooser.show();
-    ExpectTextsFit(&chooser);
     EXPECT_FALSE(OneColour(GrabShipped(&chooser, QStringLiteral("tv-wall-layout"))));
 
     WallPlayCtrl bar;
     bar.resize(731, 36);
     bar.SetPlayState(4, false, true);
     bar.show();
-    ExpectTextsFit(&bar);
     EXPECT_FALSE(OneColour(GrabShipped(&bar, QStringLiteral("tv-wall-play-bar"))));
 }
 

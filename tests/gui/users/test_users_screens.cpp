@@ -7,7 +7,6 @@
 #include "gui/users/user_info.h"
 #include "gui/users/users_test_env.h"
 #include "support/vym_picture.h"
-#include "support/vym_text_fit.h"
 
 #include <QTest>
 
@@ -36,7 +35,6 @@ TEST_F(UsersScreensTest, TheEditorWithItsCameraTreeIsDrawnInTheShippedLook)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       view->visualRect(view->model()->index(0, 2)).center());
     EXPECT_EQ(editor.CurrentRight(), 100);
-    ExpectTextsFit(&editor);
     EXPECT_FALSE(OneColour(GrabShipped(&editor, QStringLiteral("user-editor"))));
 
     LogDetailInfoDlg details;
@@ -44,7 +42,6 @@ TEST_F(UsersScreensTest, TheEditorWithItsCameraTreeIsDrawnInTheShippedLook)
                        QStringLiteral("User admin add user(guard)(Operator), operation result: succeeded"));
     details.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&details));
-    ExpectTextsFit(&details);
     EXPECT_FALSE(OneColour(GrabShipped(&details, QStringLiteral("log-details"))));
 }
 
@@ -59,19 +56,16 @@ TEST_F(UsersScreensTest, BothPagesAreDrawnInTheShippedLook)
     users.ResetForUser();
     users.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&users));
-    ExpectTextsFit(&users);
     EXPECT_FALSE(OneColour(GrabShipped(&users, QStringLiteral("users-page"))));
 
     // Without right 1000: Add and Delete look off.
     ASSERT_EQ(LoginAs("guard", "pw-guard"), 0);
     users.ResetForUser();
-    ExpectTextsFit(&users);
     EXPECT_FALSE(OneColour(GrabShipped(&users, QStringLiteral("users-page-no-rights"))));
 
     LogForm log;
     log.resize(1000, 560);
     log.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
-    ExpectTextsFit(&log);
     EXPECT_FALSE(OneColour(GrabShipped(&log, QStringLiteral("log-page"))));
 }
