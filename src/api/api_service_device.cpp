@@ -561,7 +561,7 @@ void CServiceManager::Private::CreateDevManager()
     // A second start-up replaces the registry of the first, so that it holds the devices of the
     // database opened now; the old one hands its devices to its collector first.
     devManager.reset();
-    devManager = std::make_shared<CDevManager>();
+    devManager = CDevManager::Create();
     // The relay's thread only waits; the events themselves are delivered on this thread.
     devManager->start(QThread::InheritPriority);
 }

@@ -50,13 +50,24 @@ CDevManager::CDevManager() : m_pChannelMutex(std::make_unique<std::recursive_mut
         m_lDevCount = 0;
         m_lCloudCount = 0;
     }
-    Initialize();
-    // From here on the SDK's reports reach the devices.
+    m_oGc.start(QThread::InheritPriority);
+    std::lock_guard<std::mutex> lock(m_oCounterMutex);
+    m_nMemoryId = kFirstMemoryId;
+}
+
+void CDevManager::StartDevices()
+{
+    std::list<CDeviceBean> rows;
+    QueryElement(nullptr, &rows);
+    for (CDeviceBean& row : rows) {
+        if (row.m_nDevType != kTypeChannelRow) {
+            AddMemElement(row);
+        }
+    }
+    m_oEventSubject.Attach(CVoiceManager::GetInstance());
     gfnVodrelExceptionMessCallback = _VodrelExceptionMessCallback;
     gfnVodrelAlarmMessCallBack = _VodrelAlarmMessCallBack;
     VYM_DEBUG("devmanager initialized");
-    std::lock_guard<std::mutex> lock(m_oCounterMutex);
-    m_nMemoryId = kFirstMemoryId;
 }
 
 namespace {
@@ -68,6 +79,15 @@ constexpr int kShutdownPollMs = 5;
 
 CDevManager::~CDevManager()
 {
+    Shutdown();
+}
+
+void CDevManager::Shutdown()
+{
+    if (m_bShutDown) {
+        return;
+    }
+    m_bShutDown = true;
     // The SDK report entries drop every report from here on.
     gfnVodrelExceptionMessCallback = nullptr;
     gfnVodrelAlarmMessCallBack = nullptr;
@@ -108,19 +128,6 @@ CDevManager::~CDevManager()
     m_oGc.wait();
     StopThread();
     wait();
-}
-
-void CDevManager::Initialize()
-{
-    m_oGc.start(QThread::InheritPriority);
-    std::list<CDeviceBean> rows;
-    QueryElement(nullptr, &rows);
-    for (CDeviceBean& row : rows) {
-        if (row.m_nDevType != kTypeChannelRow) {
-            AddMemElement(row);
-        }
-    }
-    m_oEventSubject.Attach(CVoiceManager::GetInstance());
 }
 
 CDevice* CDevManager::CreateDevice(int type)

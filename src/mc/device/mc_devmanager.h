@@ -16,11 +16,12 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <utility>
 
 class CDevice;
 class CStoreSrcBean;
 
-// The registry of device objects, one per device id, loaded from tbl_device at construction and
+// The registry of device objects, one per device id, loaded from tbl_device by StartDevices and
 // kept logged in by each device's login-retry thread. Lookups run on every thread of the service
 // under the registry's read lock and hand out counted references; changes take the write lock.
 //
@@ -38,11 +39,41 @@ public:
     // Devices that are not stored in tbl_device get ids above this one.
     static constexpr int kFirstMemoryId = 0x7F000000;
 
-    // Loads every stored device and starts its login-retry thread without waiting.
+    // Ends a manager through Shutdown(), before any of its destructors runs.
+    struct ShutdownDeleter {
+        void operator()(CDevManager* manager) const
+        {
+            manager->Shutdown();
+            delete manager;
+        }
+    };
+    template <class Manager>
+    using Owner = std::unique_ptr<Manager, ShutdownDeleter>;
+
+    // A manager of the given kind, started once it is whole: a device's login thread calls into
+    // the manager (virtually), so no device may be registered while a part of it is unmade. The
+    // owner ends it through Shutdown() for the same reason.
+    template <class Manager = CDevManager, class... Args>
+    static Owner<Manager> Create(Args&&... args)
+    {
+        Owner<Manager> manager(new Manager(std::forward<Args>(args)...));
+        manager->StartDevices();
+        return manager;
+    }
+
+    // Registers nothing: StartDevices does.
     CDevManager();
-    // Hands every device to the collector and waits for the collector and the relay thread. The
-    // registry's lock is not held while it waits, so login threads can still look devices up.
+    // Shutdown(), when the owner has not.
     ~CDevManager() override;
+
+    // Loads every stored device and starts its login-retry thread without waiting; from then on
+    // the SDK's reports reach the devices. Once, after construction.
+    void StartDevices();
+    // Drops the SDK's reports, closes the relay, hands every device to the collector and waits for
+    // the collector and the relay thread: afterwards nothing calls into the manager. The registry's
+    // lock is not held while it waits, so login threads can still look devices up. Later calls do
+    // nothing.
+    void Shutdown();
 
     CDevManager(const CDevManager&) = delete;
     CDevManager& operator=(const CDevManager&) = delete;
@@ -179,7 +210,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void Initialize();
     // Event 32: puts a device of the learned kind in the place of the device that learned it.
     void ReplaceDevice(const CEventBean& bean);
     // Recorder state changes reach the recorder's channel cameras.
@@ -195,4 +225,5 @@ protected:
     int m_nMemoryId = 0;
     std::unique_ptr<std::recursive_mutex> m_pChannelMutex;  // guards the channel counting
     std::mutex m_oAddMutex;                                 // a duplicate check and the change it guards form one step
+    bool m_bShutDown = false;                               // set by the call that ends the manager
 };

@@ -166,7 +166,7 @@ TEST_F(CloudDeviceTest, FirstTraversalFailsAndTheSecondSucceeds)
 TEST_F(CloudDeviceTest, TheManagerReplacesItByARecorderOnTheSameLogin)
 {
     LogIn();
-    m_pManager = std::make_unique<TestDevManager>();
+    m_pManager = CDevManager::Create<TestDevManager>();
     CDeviceBean record = MakeDevice(26, 96, "127.0.0.9");
     record.m_strDevCode = kNvrName;
     record.m_nConnMode = 1;

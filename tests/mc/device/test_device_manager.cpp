@@ -434,6 +434,36 @@ TEST_F(DeviceRegistryTest, ShutdownGivesEveryLoginBack)
     EXPECT_EQ(OpenLogins(), 0);
 }
 
+// A registry built on: what its own constructor and destructor find registered. A registered
+// device's login thread calls into the registry, so none may run while a part of it is unmade.
+class DerivedDevManager : public TestDevManager
+{
+public:
+    DerivedDevManager(std::list<int>& atConstruction, std::list<int>& atDestruction) : m_rAtDestruction(atDestruction)
+    {
+        CDevManager::GetDevIdList(-1, atConstruction);
+    }
+    ~DerivedDevManager() override { CDevManager::GetDevIdList(-1, m_rAtDestruction); }
+
+private:
+    std::list<int>& m_rAtDestruction;
+};
+
+TEST_F(DeviceRegistryTest, NoDeviceReachesADerivedRegistryBeforeItIsBuiltOrOnceItsDestructionBegan)
+{
+    ASSERT_EQ(InsertRow(MakeDevice(1, -1, kDevIpcAddress)), 0);
+    std::list<int> atConstruction{42};
+    std::list<int> atDestruction{42};
+    auto manager = CDevManager::Create<DerivedDevManager>(atConstruction, atDestruction);
+    EXPECT_TRUE(atConstruction.empty());
+    std::list<int> ids;
+    CDevManager::GetDevIdList(-1, ids);
+    EXPECT_EQ(ids, Ids({1}));
+    ASSERT_TRUE(WaitUntil([] { return OpenLogins() == 1; }));
+    manager.reset();
+    EXPECT_TRUE(atDestruction.empty());
+}
+
 // The facade creates the registry at start-up and hands its event subject out.
 class DeviceFacadeTest : public DeviceTest
 {

@@ -132,7 +132,7 @@ protected:
     TestDevManager& Manager()
     {
         if (!m_pManager) {
-            m_pManager = std::make_unique<TestDevManager>();
+            m_pManager = CDevManager::Create<TestDevManager>();
         }
         return *m_pManager;
     }
@@ -187,5 +187,5 @@ protected:
         return stats.nLoginsOpen;
     }
 
-    std::unique_ptr<TestDevManager> m_pManager;
+    CDevManager::Owner<TestDevManager> m_pManager;
 };
