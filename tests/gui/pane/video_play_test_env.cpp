@@ -91,6 +91,10 @@ void PaneTest::SetUp()
     m_ullDark = Camera(m_nGroup, dark);
     m_ullLobby = Camera(m_nGroup, lobby);
     m_ullOffline = Camera(m_nGroup, m_nOfflineDevice);
+    // A camera plays once its device has logged in; under load the logins may still be running.
+    for (const int device : {m_nRecorder, m_nCameraDevice, gate, yard, lobby}) {
+        ASSERT_TRUE(DeviceOnline(device)) << "device " << device;
+    }
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(5000)));
     ASSERT_EQ(VSIM_WaitIdle(ScaledBound(5000)), 1);
     DrainEvents();
