@@ -1,6 +1,7 @@
 #include "gui/alarm/alarm_src_dev_model_ex.h"
 
 #include "gui/alarm/alarm_texts.h"
+#include "gui/common/txt_rc.h"
 
 #include <QColor>
 
@@ -29,6 +30,10 @@ QVariant AlarmSrcDevModelEx::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::ForegroundRole) {
         return QColor(45, 45, 45);
+    }
+    // The source and type columns are narrow and elide their texts: the tool tip gives them whole.
+    if (role == Qt::ToolTipRole && (index.column() == 1 || index.column() == 2)) {
+        return TxtRc::PlainToolTip(data(index, Qt::DisplayRole).toString());
     }
     if (role != Qt::DisplayRole) {
         return ModelEx::data(index, role);

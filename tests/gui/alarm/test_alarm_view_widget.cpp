@@ -17,6 +17,7 @@
 #include "records/api_data_record.h"
 #include "support/vym_gui_env.h"
 #include "support/vym_picture.h"
+#include "support/vym_tool_tip.h"
 #include "util/api_util.h"
 #include "vodrel_sim.h"
 
@@ -238,6 +239,13 @@ TEST_F(AlarmViewTest, AlarmsOfOneDeviceAndTypeShareARow)
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->index(0, 3).data().toInt(), 2);
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("2026-03-01 13:30:00"));
+    // The narrow source and type columns elide their texts: the tool tips give them whole, as typed.
+    for (const int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        const QString shown = model->index(0, column).data().toString();
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_EQ(ShownToolTip(model->index(0, column).data(Qt::ToolTipRole).toString()), shown);
+    }
     // The row keeps the newest alarm's cameras: a click replays them.
     view.reflashWindow(model->index(0, 0));
     EXPECT_EQ(view.GetPlayedCameras(), Keys(Links(3)));
