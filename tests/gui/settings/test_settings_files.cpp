@@ -15,17 +15,24 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QApplication>
+#include <QDialog>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <functional>
 #include <list>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +87,58 @@ protected:
         }
     }
 
+    // Runs call and answers every box it opens: a notice with OK, a question with yes. The texts shown,
+    // a question's with "?" in front; with a name each notice is grabbed first.
+    static QStringList Boxes(const std::function<void()>& call, bool yes, const QString& grabAs = QString())
+    {
+        QStringList texts;
+        QTimer probe;
+        probe.setInterval(10);
+        QObject::connect(&probe, &QTimer::timeout, [&texts, yes, grabAs] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            auto* body = box->findChild<QWidget*>(QStringLiteral("body"));
+            auto* label = body != nullptr ? body->findChild<QLabel*>(QStringLiteral("label")) : nullptr;
+            const QString text = label != nullptr ? label->text() : QStringLiteral("<no text>");
+            QPushButton* ok = Shown(box, QStringLiteral("OK"));
+            if (ok == nullptr) {
+                texts.append(QLatin1Char('?') + text);
+                QPushButton* answer = Shown(box, yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+                answer != nullptr ? answer->click() : box->reject();
+                return;
+            }
+            if (!grabAs.isEmpty()) {
+                GrabShipped(box, grabAs);
+            }
+            texts.append(text);
+            ok->click();
+        });
+        probe.start();
+        call();
+        return texts;
+    }
+
+    static QPushButton* Shown(QWidget* box, const QString& text)
+    {
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            if (button->isVisible() && button->text() == text) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool Present(const QString& path) { return QFileInfo(path).isSymLink() || QFileInfo::exists(path); }
+
+    static QList<bool> ToolsOn(SysConfigMaterial& page)
+    {
+        return {ButtonText(&page, QStringLiteral("Import"))->isEnabled(),
+                ButtonText(&page, QStringLiteral("Export"))->isEnabled(),
+                ButtonText(&page, QStringLiteral("Delete"))->isEnabled()};
+    }
+
     QString m_strFolder;
 };
 
@@ -112,11 +171,6 @@ TEST_F(SettingsFilesTest, AMissingFolderIsMadeAndOneThatCannotBeShowsNothing)
                    ? QDir::cleanPath(page.GetModel()->filePath(tree->rootIndex()))
                    : QString();
     };
-    const auto toolsOn = [](SysConfigMaterial& page) {
-        return QList<bool>{ButtonText(&page, QStringLiteral("Import"))->isEnabled(),
-                           ButtonText(&page, QStringLiteral("Export"))->isEnabled(),
-                           ButtonText(&page, QStringLiteral("Delete"))->isEnabled()};
-    };
 
     // A stored folder whose parent is gone.
     const QString deep = AppPath(QStringLiteral("Gone/Deeper/File"));
@@ -125,7 +179,7 @@ TEST_F(SettingsFilesTest, AMissingFolderIsMadeAndOneThatCannotBeShowsNothing)
         SysConfigMaterial page;
         EXPECT_TRUE(QFileInfo(deep).isDir());
         EXPECT_EQ(rootPath(page), QDir::cleanPath(deep));
-        EXPECT_EQ(toolsOn(page), (QList<bool>{true, true, true}));
+        EXPECT_EQ(ToolsOn(page), (QList<bool>{true, true, true}));
 
         // "Default" with no File/ folder yet.
         ASSERT_FALSE(QFileInfo::exists(m_strFolder));
@@ -142,7 +196,7 @@ TEST_F(SettingsFilesTest, AMissingFolderIsMadeAndOneThatCannotBeShowsNothing)
     SysConfigMaterial page;
     auto* tree = page.findChild<FileTree*>(QStringLiteral("treeView"));
     EXPECT_EQ(tree->model()->rowCount(tree->rootIndex()), 0);
-    EXPECT_EQ(toolsOn(page), (QList<bool>{false, false, false}));
+    EXPECT_EQ(ToolsOn(page), (QList<bool>{false, false, false}));
     EXPECT_EQ(QDir::cleanPath(Edit(&page, 0)->text()), QDir::cleanPath(blocked));
 
     // "Browse..." to a new folder makes it and lists it.
@@ -151,7 +205,7 @@ TEST_F(SettingsFilesTest, AMissingFolderIsMadeAndOneThatCannotBeShowsNothing)
     ButtonText(&page, QStringLiteral("Browse..."))->click();
     EXPECT_TRUE(QFileInfo(chosen).isDir());
     EXPECT_EQ(rootPath(page), QDir::cleanPath(chosen));
-    EXPECT_EQ(toolsOn(page), (QList<bool>{true, true, true}));
+    EXPECT_EQ(ToolsOn(page), (QList<bool>{true, true, true}));
 }
 
 TEST_F(SettingsFilesTest, ImportKeepsTopLevelFilesAndMergesFolders)
@@ -172,7 +226,10 @@ TEST_F(SettingsFilesTest, ImportKeepsTopLevelFilesAndMergesFolders)
         return QStringList{outside + QStringLiteral("/same.txt"), outside + QStringLiteral("/new.txt"),
                            outside + QStringLiteral("/box")};
     });
-    ButtonText(&page, QStringLiteral("Import"))->click();
+    QPushButton* import = ButtonText(&page, QStringLiteral("Import"));
+    EXPECT_EQ(Boxes([import] { import->click(); }, false),
+              QStringList{QStringLiteral("Could not copy 1 of the 3 entries. A file that is already there is "
+                                         "not replaced.")});
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/same.txt")), QByteArray("kept"));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/new.txt")), QByteArray("new"));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/inner.txt")), QByteArray("new inner"));
@@ -199,13 +256,17 @@ TEST_F(SettingsFilesTest, ExportCopiesTheSelectionAndNeverIntoItself)
         return chosen;
     });
     chosen = target;
-    ButtonText(&page, QStringLiteral("Export"))->click();
+    QPushButton* exportButton = ButtonText(&page, QStringLiteral("Export"));
+    const auto exportNow = [exportButton] { exportButton->click(); };
+    EXPECT_EQ(Boxes(exportNow, false), QStringList{QStringLiteral("Could not copy 1 of the 2 entries. A file that is "
+                                                                  "already there is not replaced.")});
     EXPECT_EQ(ReadFile(target + QStringLiteral("/a.txt")), QByteArray("there"));
     EXPECT_EQ(ReadFile(target + QStringLiteral("/box/inner.txt")), QByteArray("inner"));
 
     // Into the selected folder itself: refused at once, nothing made inside it.
     chosen = m_strFolder + QStringLiteral("/box");
-    ButtonText(&page, QStringLiteral("Export"))->click();
+    EXPECT_EQ(Boxes(exportNow, false),
+              QStringList{QStringLiteral("Could not copy 1 of the 2 entries. A folder is never copied into itself.")});
     EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/box/box")));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/a.txt")), QByteArray("a"));
 }
@@ -220,15 +281,137 @@ TEST_F(SettingsFilesTest, DeleteAsksAndLeavesAFolderThatHoldsFiles)
     EXPECT_EQ(TakeMessages(), QStringList{QStringLiteral("Please select files to delete.")});
 
     Select(page, {QStringLiteral("a.txt"), QStringLiteral("full"), QStringLiteral("empty")});
-    AnswerQuestion(false);
-    ButtonText(&page, QStringLiteral("Delete"))->click();
+    QPushButton* remove = ButtonText(&page, QStringLiteral("Delete"));
+    const auto removeNow = [remove] { remove->click(); };
+    const QString question = QStringLiteral("?Do you want to delete the files?");
+    EXPECT_EQ(Boxes(removeNow, false), QStringList{question});
     EXPECT_TRUE(QFileInfo::exists(m_strFolder + QStringLiteral("/a.txt")));
 
-    AnswerQuestion(true);
-    ButtonText(&page, QStringLiteral("Delete"))->click();
+    EXPECT_EQ(Boxes(removeNow, true),
+              (QStringList{question, QStringLiteral("Could not delete 1 of the 3 selected entries. A folder is deleted "
+                                                    "only when it is empty.")}));
     EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/a.txt")));
     EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/empty")));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/full/inner.txt")), QByteArray("inner"));
+}
+
+TEST_F(SettingsFilesTest, DeleteRemovesALinkItselfAndNothingItLeadsTo)
+{
+    UseShippedLook();
+    const QString outside = AppPath(QStringLiteral("Outside"));
+    const QString refused = QStringLiteral("Entries outside this folder, reached through a link, are not deleted.");
+    const struct {
+        const char* name;
+        QStringList selected;  // inside the folder shown
+        QStringList gone;
+        QStringList notices;
+    } cases[] = {
+        {"a file in a linked outside folder",
+         {QStringLiteral("link/victim.txt")},
+         {},
+         {QStringLiteral("Could not delete 1 of the 1 selected entries. ") + refused}},
+        {"a link to a folder", {QStringLiteral("link")}, {QStringLiteral("link")}, {}},
+        {"a link to a folder and a file in it",
+         {QStringLiteral("link"), QStringLiteral("link/victim.txt")},
+         {QStringLiteral("link")},
+         {QStringLiteral("Could not delete 1 of the 2 selected entries. ") + refused}},
+        {"a link to a file", {QStringLiteral("filelink")}, {QStringLiteral("filelink")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFile(outside + QStringLiteral("/victim.txt"), "victim"));
+        ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/sub")));
+        ASSERT_TRUE(QDir().mkpath(m_strFolder));
+        for (const auto& link : {std::make_pair(QStringLiteral("link"), outside),
+                                 std::make_pair(QStringLiteral("filelink"), outside + QStringLiteral("/victim.txt"))}) {
+            const QString path = m_strFolder + QLatin1Char('/') + link.first;
+            ASSERT_TRUE(Present(path) || QFile::link(link.second, path));
+        }
+        SysConfigMaterial page;
+        Select(page, c.selected);
+        QPushButton* remove = ButtonText(&page, QStringLiteral("Delete"));
+        EXPECT_EQ(Boxes([remove] { remove->click(); }, true, QStringLiteral("file-management-link-notice")),
+                  QStringList{QStringLiteral("?Do you want to delete the files?")} + c.notices);
+        for (const QString& name : {QStringLiteral("link"), QStringLiteral("filelink")}) {
+            EXPECT_EQ(Present(m_strFolder + QLatin1Char('/') + name), !c.gone.contains(name)) << qPrintable(name);
+        }
+        EXPECT_EQ(ReadFile(outside + QStringLiteral("/victim.txt")), QByteArray("victim"));
+        EXPECT_TRUE(QFileInfo(outside + QStringLiteral("/sub")).isDir());
+    }
+}
+
+TEST_F(SettingsFilesTest, AFolderRemovedWhileShownIsMadeAgainBeforeEachTool)
+{
+    UseShippedLook();
+    const QString incoming = AppPath(QStringLiteral("Outside/new.txt"));
+    ASSERT_TRUE(WriteFile(incoming, "new"));
+    const QString target = AppPath(QStringLiteral("Target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    int choosers = 0;
+    SysConfigSeams::SetOpenFilesChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        ++choosers;
+        return QStringList{incoming};
+    });
+    SysConfigSeams::SetFolderChooser([&](QWidget*, const QString&, const QString&) {
+        ++choosers;
+        return target;
+    });
+    const QString cannot =
+        QStringLiteral("The file save folder cannot be created. Choose another one with \"Browse...\".");
+    const struct {
+        const char* tool;
+        bool blocked;  // a file stands where the folder was
+        QStringList messages;
+        QStringList notices;
+        QStringList listed;
+    } cases[] = {
+        {"Import", false, {}, {}, {QStringLiteral("new.txt")}},
+        {"Export", false, {QStringLiteral("Please select files to export.")}, {}, {}},
+        {"Delete", false, {QStringLiteral("Please select files to delete.")}, {}, {}},
+        {"Import", true, {}, {cannot}, {}},
+        {"Export", true, {}, {cannot}, {}},
+        {"Delete", true, {}, {cannot}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + (c.blocked ? " blocked" : ""));
+        ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/a.txt"), "a"));
+        SysConfigMaterial page;
+        page.resize(542, 461);
+        page.show();
+        Select(page, {QStringLiteral("a.txt")});
+        ASSERT_TRUE(QDir(m_strFolder).removeRecursively());
+        if (c.blocked) {
+            ASSERT_TRUE(WriteFile(m_strFolder, "file"));
+        }
+        choosers = 0;
+        QPushButton* tool = ButtonText(&page, QString::fromLatin1(c.tool));
+        EXPECT_EQ(Boxes([tool] { tool->click(); }, false, QStringLiteral("file-management-no-folder-notice")),
+                  c.notices);
+        EXPECT_EQ(TakeMessages(), c.messages);
+        EXPECT_EQ(QFileInfo(m_strFolder).isDir(), !c.blocked);
+        EXPECT_EQ(ToolsOn(page), (QList<bool>{!c.blocked, !c.blocked, !c.blocked}));
+        EXPECT_EQ(choosers, c.tool == std::string("Import") && !c.blocked ? 1 : 0);
+        EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/a.txt")));
+        if (!c.blocked) {
+            // The list is the folder's again, not what it held before.
+            auto* tree = page.findChild<FileTree*>(QStringLiteral("treeView"));
+            const auto listed = [tree] {
+                QStringList names;
+                for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row) {
+                    names.append(tree->model()->index(row, 0, tree->rootIndex()).data().toString());
+                }
+                return names;
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == c.listed; }, 5000))
+                << qPrintable(listed().join(QStringLiteral(", ")));
+            EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/new.txt")),
+                      c.listed.isEmpty() ? QByteArray("<missing>") : QByteArray("new"));
+        } else {
+            GrabShipped(&page, QStringLiteral("file-management-no-folder"));
+            ASSERT_TRUE(QFile::remove(m_strFolder));
+        }
+        QDir(m_strFolder).removeRecursively();
+    }
 }
 
 TEST_F(SettingsFilesTest, ADoubleClickOpensExactlyTheFilesLocalUrl)
