@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSet>
@@ -21,6 +22,7 @@ namespace {
 constexpr int kConfigId = 300;
 constexpr int kKindWarning = 0;
 constexpr int kQuestion = 1;
+constexpr int kNotice = 2;
 constexpr int kAnswerYes = 1;
 constexpr int kColumnSize = 1;
 constexpr int kColumnType = 2;
@@ -70,8 +72,9 @@ void SysConfigMaterial::ShowFolder(const QString& folder)
 {
     FileTree* tree = m_ui->treeView;
     const QFileInfo info(folder);
+    bool made = false;
     if (!folder.isEmpty() && !info.exists()) {
-        QDir().mkpath(info.absoluteFilePath());
+        made = QDir().mkpath(info.absoluteFilePath());
     }
     const bool listed = !folder.isEmpty() && QFileInfo(folder).isDir();
     m_strShownFolder = listed ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : QString();
@@ -79,6 +82,11 @@ void SysConfigMaterial::ShowFolder(const QString& folder)
         if (tree->model() != m_pModel.get()) {
             tree->setModel(m_pModel.get());
             SetUpColumns();
+        }
+        if (made && QDir::cleanPath(m_pModel->rootPath()) == m_strShownFolder) {
+            // Made again under the path listed: the model reads a folder afresh, and watches it again,
+            // only when it becomes the root anew.
+            m_pModel->setRootPath(QFileInfo(m_strShownFolder).absolutePath());
         }
         m_pModel->setRootPath(m_strShownFolder);
         tree->setRootIndex(m_pModel->index(m_strShownFolder));
@@ -102,6 +110,22 @@ void SysConfigMaterial::ShowFolder(const QString& folder)
     }
 }
 
+bool SysConfigMaterial::ReadyFolder()
+{
+    if (!m_strShownFolder.isEmpty() && QFileInfo(m_strShownFolder).isDir()) {
+        return true;
+    }
+    ShowFolder(m_strShownFolder.isEmpty() ? m_ui->strSavePath->text() : m_strShownFolder);
+    if (m_strShownFolder.isEmpty()) {
+        MyMessagBox::ShowMessage(kNotice,
+                                 tr("The file save folder cannot be created. Choose another one with \"Browse...\"."));
+        return false;
+    }
+    // What was selected went with the folder.
+    m_ui->treeView->clearSelection();
+    return true;
+}
+
 void SysConfigMaterial::SetUpColumns()
 {
     FileTree* tree = m_ui->treeView;
@@ -112,13 +136,11 @@ void SysConfigMaterial::SetUpColumns()
     tree->header()->setStretchLastSection(true);
 }
 
-QString SysConfigMaterial::PathInsideFolder(const QModelIndex& index) const
+bool SysConfigMaterial::PathInsideFolder(const QString& path) const
 {
-    if (!index.isValid() || index.model() != m_pModel.get() || m_strShownFolder.isEmpty()) {
-        return QString();
-    }
-    const QString path = QDir::cleanPath(m_pModel->fileInfo(index).absoluteFilePath());
-    return path.startsWith(m_strShownFolder + QLatin1Char('/')) ? path : QString();
+    // By canonical paths: the entry's own, which may be a link, is not followed.
+    return !m_strShownFolder.isEmpty() &&
+           MaterialFiles::TargetInsideSource(m_strShownFolder, QFileInfo(path).absolutePath());
 }
 
 int SysConfigMaterial::Save()
@@ -150,6 +172,9 @@ void SysConfigMaterial::savePathChanged()
 
 void SysConfigMaterial::deleteFiles()
 {
+    if (!ReadyFolder()) {
+        return;
+    }
     const QModelIndexList selected = m_ui->treeView->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) {
         SysConfigPage::Post(kKindWarning, tr("Please select files to delete."));
@@ -158,45 +183,64 @@ void SysConfigMaterial::deleteFiles()
     if (MyMessagBox::ShowMessage(kQuestion, tr("Do you want to delete the files?")) != kAnswerYes) {
         return;
     }
-    // Each entry once, by path: removing one shifts the model's indexes of the others.
-    QStringList folders;
-    QStringList files;
+    // Each entry once, by path: a row is selected in each of its columns. Removed by path too, and the
+    // list follows the folder: removing one entry shifts the model's indexes of the others.
+    QStringList paths;
     for (const QModelIndex& index : selected) {
-        // Nothing outside the folder shown is ever removed.
-        if (PathInsideFolder(index).isEmpty()) {
-            continue;
+        if (index.isValid() && index.model() == m_pModel.get() && !paths.contains(m_pModel->filePath(index))) {
+            paths.append(m_pModel->filePath(index));
         }
-        const QFileInfo info = m_pModel->fileInfo(index);
-        QStringList& list = info.isDir() && !info.isSymLink() ? folders : files;
-        if (!list.contains(info.absoluteFilePath())) {
-            list.append(info.absoluteFilePath());
+    }
+    // All judged before anything goes: a link removed first would hide where the entries behind it lie.
+    Undone undone;
+    QStringList files;
+    QStringList folders;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!PathInsideFolder(path)) {
+            ++undone.count;
+            undone.reasons.append(tr("Nothing behind a link is deleted."));
+        } else {
+            // A link is a file here: it goes as a link, never followed. Folders go after the files, which
+            // may empty them.
+            (info.isDir() && !info.isSymLink() ? folders : files).append(path);
         }
     }
     for (const QString& file : files) {
-        m_pModel->remove(m_pModel->index(file));
+        if (!QFile::remove(file)) {
+            ++undone.count;
+        }
     }
     for (const QString& folder : folders) {
-        m_pModel->rmdir(m_pModel->index(folder));
+        if (!QDir().rmdir(folder)) {
+            ++undone.count;
+            if (!QDir(folder).isEmpty()) {
+                undone.reasons.append(tr("Only empty folders are deleted."));
+            }
+        }
     }
+    Report(undone, tr("Not deleted: %1 of %2 entries."), paths.size());
 }
 
 void SysConfigMaterial::importFiles()
 {
+    if (!ReadyFolder()) {
+        return;
+    }
     const QString folder = m_ui->strSavePath->text();
     const QStringList chosen = SysConfigSeams::ChooseOpenFiles(this, tr("Import Files"), QString(), QString());
+    Undone undone;
     for (const QString& path : chosen) {
-        const QFileInfo info(path);
-        const QString target = QStringLiteral("%1/%2").arg(folder, info.fileName());
-        if (info.isDir()) {
-            copyDirectory(path, target, true);
-        } else {
-            copyFile(path, target);
-        }
+        CopyEntry(path, QStringLiteral("%1/%2").arg(folder, QFileInfo(path).fileName()), undone);
     }
+    Report(undone, tr("Not copied: %1 of %2 entries."), chosen.size());
 }
 
 void SysConfigMaterial::exportFiles()
 {
+    if (!ReadyFolder()) {
+        return;
+    }
     const QModelIndexList selected = m_ui->treeView->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) {
         SysConfigPage::Post(kKindWarning, tr("Please select files to export."));
@@ -221,12 +265,11 @@ void SysConfigMaterial::exportFiles()
     if (target.isEmpty()) {
         return;
     }
-    for (const QString& file : files) {
-        copyFile(file, QStringLiteral("%1/%2").arg(target, QFileInfo(file).fileName()));
+    Undone undone;
+    for (const QString& entry : files + folders) {
+        CopyEntry(entry, QStringLiteral("%1/%2").arg(target, QFileInfo(entry).fileName()), undone);
     }
-    for (const QString& folder : folders) {
-        copyDirectory(folder, QStringLiteral("%1/%2").arg(target, QFileInfo(folder).fileName()), true);
-    }
+    Report(undone, tr("Not copied: %1 of %2 entries."), files.size() + folders.size());
 }
 
 void SysConfigMaterial::setDefaultData()
@@ -250,6 +293,31 @@ void SysConfigMaterial::openFiles(QModelIndex index)
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+void SysConfigMaterial::CopyEntry(const QString& source, const QString& target, Undone& undone)
+{
+    const bool folder = QFileInfo(source).isDir();
+    if (folder ? copyDirectory(source, target, true) : copyFile(source, target)) {
+        return;
+    }
+    ++undone.count;
+    if (folder && MaterialFiles::TargetInsideSource(source, target)) {
+        undone.reasons.append(tr("A folder is not copied into itself."));
+    } else if (!folder && QFileInfo::exists(target)) {
+        undone.reasons.append(tr("Existing files are not replaced."));
+    }
+}
+
+void SysConfigMaterial::Report(const Undone& undone, const QString& summary, int total)
+{
+    if (undone.count == 0) {
+        return;
+    }
+    QStringList text = undone.reasons;
+    text.removeDuplicates();
+    text.prepend(summary.arg(undone.count).arg(total));
+    MyMessagBox::ShowMessage(kNotice, text.join(QLatin1Char(' ')));
 }
 
 bool SysConfigMaterial::copyDirectory(const QString& source, const QString& target, bool overwrite)

@@ -2,6 +2,7 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -40,9 +41,23 @@ private:
     // Makes the folder when it is missing, then lists it with the file tools on. A folder that cannot
     // be made shows an empty list with the tools off: an invalid root would list the whole file system.
     void ShowFolder(const QString& folder);
+    // The folder may have gone since it was listed: it is made and listed again before a tool acts.
+    // false, with the tools off and the operator told, when it cannot be made.
+    bool ReadyFolder();
     void SetUpColumns();
-    // The entry's absolute path when it lies inside the folder shown, else empty.
-    QString PathInsideFolder(const QModelIndex& index) const;
+    // Whether the entry's folder really lies inside the folder shown: the list expands links to folders
+    // elsewhere, and what lies behind them is not this folder's to change.
+    bool PathInsideFolder(const QString& path) const;
+
+    // Entries an action left undone, with the reasons known.
+    struct Undone {
+        int count = 0;
+        QStringList reasons;
+    };
+    // Copies one entry, a folder with overwrite on; a failure is counted in undone.
+    void CopyEntry(const QString& source, const QString& target, Undone& undone);
+    // Tells the operator, when anything was left undone, with summary's %1 the count and %2 the total.
+    static void Report(const Undone& undone, const QString& summary, int total);
     bool copyDirectory(const QString& source, const QString& target, bool overwrite);
     bool copyFile(const QString& source, const QString& target);
 

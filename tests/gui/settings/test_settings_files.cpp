@@ -228,8 +228,7 @@ TEST_F(SettingsFilesTest, ImportKeepsTopLevelFilesAndMergesFolders)
     });
     QPushButton* import = ButtonText(&page, QStringLiteral("Import"));
     EXPECT_EQ(Boxes([import] { import->click(); }, false),
-              QStringList{QStringLiteral("Could not copy 1 of the 3 entries. A file that is already there is "
-                                         "not replaced.")});
+              QStringList{QStringLiteral("Not copied: 1 of 3 entries. Existing files are not replaced.")});
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/same.txt")), QByteArray("kept"));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/new.txt")), QByteArray("new"));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/inner.txt")), QByteArray("new inner"));
@@ -258,17 +257,22 @@ TEST_F(SettingsFilesTest, ExportCopiesTheSelectionAndNeverIntoItself)
     chosen = target;
     QPushButton* exportButton = ButtonText(&page, QStringLiteral("Export"));
     const auto exportNow = [exportButton] { exportButton->click(); };
-    EXPECT_EQ(Boxes(exportNow, false), QStringList{QStringLiteral("Could not copy 1 of the 2 entries. A file that is "
-                                                                  "already there is not replaced.")});
+    EXPECT_EQ(Boxes(exportNow, false),
+              QStringList{QStringLiteral("Not copied: 1 of 2 entries. Existing files are not replaced.")});
     EXPECT_EQ(ReadFile(target + QStringLiteral("/a.txt")), QByteArray("there"));
     EXPECT_EQ(ReadFile(target + QStringLiteral("/box/inner.txt")), QByteArray("inner"));
 
     // Into the selected folder itself: refused at once, nothing made inside it.
     chosen = m_strFolder + QStringLiteral("/box");
     EXPECT_EQ(Boxes(exportNow, false),
-              QStringList{QStringLiteral("Could not copy 1 of the 2 entries. A folder is never copied into itself.")});
+              QStringList{QStringLiteral("Not copied: 1 of 2 entries. A folder is not copied into itself.")});
     EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/box/box")));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/box/a.txt")), QByteArray("a"));
+    // Once more: both reasons, and the longest notice, in the shipped look.
+    UseShippedLook();
+    EXPECT_EQ(Boxes(exportNow, false, QStringLiteral("file-management-copy-notice")),
+              QStringList{QStringLiteral("Not copied: 2 of 2 entries. Existing files are not replaced. A folder is not "
+                                         "copied into itself.")});
 }
 
 TEST_F(SettingsFilesTest, DeleteAsksAndLeavesAFolderThatHoldsFiles)
@@ -288,8 +292,7 @@ TEST_F(SettingsFilesTest, DeleteAsksAndLeavesAFolderThatHoldsFiles)
     EXPECT_TRUE(QFileInfo::exists(m_strFolder + QStringLiteral("/a.txt")));
 
     EXPECT_EQ(Boxes(removeNow, true),
-              (QStringList{question, QStringLiteral("Could not delete 1 of the 3 selected entries. A folder is deleted "
-                                                    "only when it is empty.")}));
+              (QStringList{question, QStringLiteral("Not deleted: 1 of 3 entries. Only empty folders are deleted.")}));
     EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/a.txt")));
     EXPECT_FALSE(QFileInfo::exists(m_strFolder + QStringLiteral("/empty")));
     EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/full/inner.txt")), QByteArray("inner"));
@@ -299,7 +302,7 @@ TEST_F(SettingsFilesTest, DeleteRemovesALinkItselfAndNothingItLeadsTo)
 {
     UseShippedLook();
     const QString outside = AppPath(QStringLiteral("Outside"));
-    const QString refused = QStringLiteral("Entries outside this folder, reached through a link, are not deleted.");
+    const QString refused = QStringLiteral("Nothing behind a link is deleted.");
     const struct {
         const char* name;
         QStringList selected;  // inside the folder shown
@@ -309,19 +312,24 @@ TEST_F(SettingsFilesTest, DeleteRemovesALinkItselfAndNothingItLeadsTo)
         {"a file in a linked outside folder",
          {QStringLiteral("link/victim.txt")},
          {},
-         {QStringLiteral("Could not delete 1 of the 1 selected entries. ") + refused}},
+         {QStringLiteral("Not deleted: 1 of 1 entries. ") + refused}},
         {"a link to a folder", {QStringLiteral("link")}, {QStringLiteral("link")}, {}},
         {"a link to a folder and a file in it",
          {QStringLiteral("link"), QStringLiteral("link/victim.txt")},
          {QStringLiteral("link")},
-         {QStringLiteral("Could not delete 1 of the 2 selected entries. ") + refused}},
+         {QStringLiteral("Not deleted: 1 of 2 entries. ") + refused}},
         {"a link to a file", {QStringLiteral("filelink")}, {QStringLiteral("filelink")}, {}},
+        {"a file behind a link and a folder that holds files",
+         {QStringLiteral("link/victim.txt"), QStringLiteral("full")},
+         {},
+         {QStringLiteral("Not deleted: 2 of 2 entries. ") + refused +
+          QStringLiteral(" Only empty folders are deleted.")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFile(outside + QStringLiteral("/victim.txt"), "victim"));
         ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/sub")));
-        ASSERT_TRUE(QDir().mkpath(m_strFolder));
+        ASSERT_TRUE(WriteFile(m_strFolder + QStringLiteral("/full/inner.txt"), "inner"));
         for (const auto& link : {std::make_pair(QStringLiteral("link"), outside),
                                  std::make_pair(QStringLiteral("filelink"), outside + QStringLiteral("/victim.txt"))}) {
             const QString path = m_strFolder + QLatin1Char('/') + link.first;
@@ -523,8 +531,8 @@ TEST_F(SettingsArchiveTest, AnExportImportedAgainIsTheStateAfterTheNextStart)
     m_strOpen = AppPath(QStringLiteral("backup.zip"));
     ButtonText(&page, QStringLiteral("Import Configuration"))->click();
     EXPECT_EQ(TakeMessages(),
-              QStringList{QStringLiteral("Configuration files imported successfully. The new configuration "
-                                         "will take effect after the program restarts.")});
+              QStringList{QStringLiteral("Configuration files imported successfully. The new configuration will take "
+                                         "effect after the program restarts.")});
     // The running service keeps its state until the next start.
     EXPECT_EQ(LogKeep(), 3);
     EXPECT_TRUE(HasUser("later"));
@@ -568,8 +576,8 @@ TEST_F(SettingsArchiveTest, UnsafeZipsStageNothingAndUpperCaseNamesWork)
     m_strOpen = AppPath(QStringLiteral("BACKUP.ZIP"));
     ButtonText(&page, QStringLiteral("Import Configuration"))->click();
     EXPECT_EQ(TakeMessages(),
-              QStringList{QStringLiteral("Configuration files imported successfully. The new configuration "
-                                         "will take effect after the program restarts.")});
+              QStringList{QStringLiteral("Configuration files imported successfully. The new configuration will take "
+                                         "effect after the program restarts.")});
     EXPECT_TRUE(QFileInfo::exists(AppPath(QStringLiteral("Config.xml.cfg"))));
 
     // Cancelled choosers do nothing.
