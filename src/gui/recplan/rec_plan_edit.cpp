@@ -231,7 +231,6 @@ void RecPlanEdit::OnActionTriggered(QAction* action)
             !Save())
             return;  // the changes stay on the template they belong to
     }
-    const QString text = action->text();
     const int left = m_nTemplateId;
     const std::string leftName = m_pSaved->m_strName;
     if (!LoadTemplate(id))
@@ -240,8 +239,9 @@ void RecPlanEdit::OnActionTriggered(QAction* action)
     if (QAction* previous = TemplateAction(left))
         previous->setText(TemplateText(left, left == id ? m_pSaved->m_strName : leftName));
     m_nTemplateId = id;
+    // Read after the restore: the chosen entry may be the one whose dropped name was just put back.
     if (m_nMode == ModeTemplate)
-        m_ui->btnSelTemp->setText(text);
+        m_ui->btnSelTemp->setText(action->text());
 }
 
 void RecPlanEdit::on_oAddHolidayBtn_clicked()

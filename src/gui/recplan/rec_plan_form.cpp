@@ -52,6 +52,9 @@ RecPlanForm::RecPlanForm(QWidget* parent)
     m_pStack->insertWidget(kServerView, m_ui->widget_sts);
     m_pStack->setCurrentIndex(kLocalView);
     m_ui->verticalLayout_3->addWidget(m_pStack);
+    // The right part is as wide as its plan editors need: the week grid keeps its day editor whole,
+    // and the splitter would otherwise squeeze the part to its own 600 px and cut the grid off.
+    m_ui->horizontalLayout_9->setSizeConstraint(QLayout::SetMinimumSize);
 
     m_ui->oServerClearBtn->setObjectName(QStringLiteral("btnPublic"));
     m_ui->label_3->setObjectName(QStringLiteral("PanelCtrl1"));

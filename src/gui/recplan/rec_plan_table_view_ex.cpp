@@ -286,6 +286,12 @@ void RecPlanTableViewEx::SelectRow(int row)
     m_pDelegate->SetRow(row);
     m_pEditor->SetDeleteVisible(row > 6);
     AdjustTimeSectionPos();
+    // An opened row may grow past the viewport's bottom, its day editor hidden with it: bring it in,
+    // over a scroll range that counts its new height.
+    if (m_bEditorEnabled && HasRow(row)) {
+        updateGeometries();
+        scrollTo(model()->index(row, 0));
+    }
     m_nPreviousRow = row;
     viewport()->update();
 }

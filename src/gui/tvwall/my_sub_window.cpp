@@ -45,7 +45,10 @@ MySubWindow::~MySubWindow() = default;
 
 void MySubWindow::InitTitleBar()
 {
-    m_pTitle = new QLabel(windowTitle(), this);
+    m_pTitle = new QLabel(this);
+    // The wall's name as typed.
+    m_pTitle->setTextFormat(Qt::PlainText);
+    m_pTitle->setText(windowTitle());
     m_pTitle->setMaximumHeight(25);
     m_pTitle->move(5, 5);
     m_pMax = new QPushButton(this);
@@ -54,6 +57,15 @@ void MySubWindow::InitTitleBar()
     m_pClose = new QPushButton(this);
     m_pClose->setObjectName(QStringLiteral("FrameClose"));
     m_pClose->move(width() - 30, 4);
+}
+
+void MySubWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_pTitle != nullptr) {
+        m_pTitle->setText(windowTitle());
+        m_pTitle->adjustSize();
+    }
+    QMdiSubWindow::changeEvent(event);
 }
 
 void MySubWindow::UpdateEdgeRects()

@@ -44,6 +44,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The title label follows the window title (the page retitles the window after a rename).
+    void changeEvent(QEvent* event) override;
 
 private:
     WallWnd* m_pWallWnd;

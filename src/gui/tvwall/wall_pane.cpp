@@ -1,6 +1,7 @@
 #include "gui/tvwall/wall_pane.h"
 
 #include "api/api_service.h"
+#include "gui/common/txt_rc.h"
 #include "gui/pane/video_play.h"
 #include "gui/tvwall/wall_grid.h"
 #include "gui/tvwall/wall_pane_look.h"
@@ -143,7 +144,7 @@ void WallPane::UpdateDisplay()
         text = GetCameraText();
     }
     m_ui->label->setText(text);
-    m_ui->label->setToolTip(text);
+    m_ui->label->setToolTip(TxtRc::PlainToolTip(text));
     Q_EMIT setPaneLayoutSig();
 }
 

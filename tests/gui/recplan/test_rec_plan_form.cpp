@@ -292,4 +292,43 @@ TEST_F(RecPlanFormTest, ThePageAsAnOperatorSeesIt)
     EXPECT_FALSE(OneColour(picture));
 }
 
+// However narrow the page is made, the week grid, its day editor and a holiday's Delete stay on it.
+TEST_F(RecPlanFormTest, TheGridAndAHolidaysDeleteStayOnThePage)
+{
+    UseShippedLook();
+    RecPlanForm page;
+    page.resize(1280, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    CPlanBean plan;
+    plan.m_oWeek[1].m_oSect[0].m_strBegin = "20:00:00";
+    plan.m_oWeek[1].m_oSect[0].m_strEnd = "23:59:59";
+    PlanSections::InsertExtraDay(plan, "2024-03-07");
+    RecPlanEdit* editor = Editor(page, RecPlanForm::kLocalView);
+    editor->SetPlan(plan);
+    editor->SetEditable(true);
+    RecPlanTableViewEx* grid = editor->GetGrid();
+    grid->SelectRow(7);
+    QApplication::processEvents();
+    const int least = qMax(page.minimumWidth(), page.minimumSizeHint().width());
+    for (const int width : {least, 1000}) {
+        page.resize(width, 700);
+        QApplication::processEvents();
+        ASSERT_EQ(page.width(), width);
+        const QRect shown = page.rect();
+        const QRect gridBox(grid->mapTo(&page, QPoint(0, 0)), grid->size());
+        EXPECT_TRUE(shown.contains(gridBox))
+            << width << ": grid to " << gridBox.right() << ", page to " << shown.right();
+        RecPlanTimeSection* day = grid->GetEditor();
+        ASSERT_TRUE(day->isVisible()) << width;
+        for (QWidget* part : {static_cast<QWidget*>(day->CopyToCombo()), static_cast<QWidget*>(day->DeleteButton())}) {
+            ASSERT_TRUE(part->isVisible()) << width;
+            const QRect box(part->mapTo(&page, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(shown.contains(box)) << width << ": " << part->metaObject()->className() << " at " << box.left()
+                                             << ".." << box.right() << ", page to " << shown.right();
+        }
+        GrabShipped(&page, QStringLiteral("recording-plans-%1").arg(width));
+    }
+}
+
 }  // namespace

@@ -217,4 +217,41 @@ TEST_F(ScheduleEditorTest, ATakenNameIsRefusedAndSwitchingKeepsTheEdits)
     EXPECT_EQ(editor->TemplateAction(3)->text(), QStringLiteral("Night"));
 }
 
+// A new name dropped with "No" leaves the template button and the next Rename too, whether the
+// same template or another one is chosen.
+TEST_F(ScheduleEditorTest, ANameDroppedWithNoLeavesTheButtonAndTheNextRename)
+{
+    const struct {
+        int chosen;
+        const char* shown;
+    } cases[] = {{3, "Template 1"}, {4, "Template 2"}};
+    for (const auto& c : cases) {
+        TemplateDlg dialog;
+        RecPlanEdit* editor = dialog.GetEditor();
+        editor->OnActionTriggered(editor->TemplateAction(3));
+        AnswerRename(QStringLiteral("Night"));
+        editor->on_oRenameBtn_clicked();
+        AnswerNextModal([](QWidget* box) { Button(box, "No")->click(); });
+        editor->OnActionTriggered(editor->TemplateAction(c.chosen));
+        EXPECT_EQ(editor->TemplateAction(3)->text().toStdString(), "Template 1") << c.chosen;
+        QPushButton* choice = nullptr;
+        for (QPushButton* button : editor->findChildren<QPushButton*>()) {
+            if (button->menu() != nullptr)
+                choice = button;
+        }
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->text().toStdString(), c.shown) << c.chosen;
+        QString offered;
+        AnswerNextModal([&offered](QWidget* box) {
+            auto* rename = qobject_cast<RecPlanTemplateRename*>(box);
+            ASSERT_NE(rename, nullptr);
+            offered = rename->GetName();
+            rename->on_oCancelBtn_clicked();
+        });
+        editor->on_oRenameBtn_clicked();
+        EXPECT_EQ(offered.toStdString(), c.shown) << c.chosen;
+        EXPECT_EQ(editor->GetEditedTemplate().m_strName, "") << c.chosen;
+    }
+}
+
 }  // namespace

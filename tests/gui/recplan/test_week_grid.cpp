@@ -211,6 +211,39 @@ TEST_F(WeekGridTest, APressDragOnANewRowPaints)
     }
 }
 
+// A press on the lowest row the grid shows opens it with its day editor in sight: the grid scrolls
+// the opened row in, also where the grid had nothing to scroll before the row opened.
+TEST_F(WeekGridTest, APressOnTheLowestRowShownShowsItsDayEditor)
+{
+    const struct {
+        int holidays;
+        int viewportHeight;
+    } cases[] = {{16, 200}, {0, 7 * RecPlanTableViewEx::kRowHeight + 4}, {2, 100}};
+    for (const auto& c : cases) {
+        CPlanBean plan;
+        for (int day = 1; day <= c.holidays; ++day)
+            PlanSections::InsertExtraDay(plan,
+                                         QStringLiteral("2024-01-%1").arg(day, 2, 10, QLatin1Char('0')).toStdString());
+        Build(plan);
+        for (int pass = 0; pass < 4 && Grid()->viewport()->height() != c.viewportHeight; ++pass) {
+            m_pEditor->resize(m_pEditor->width(),
+                              m_pEditor->height() + c.viewportHeight - Grid()->viewport()->height());
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(Grid()->viewport()->height(), c.viewportHeight) << c.holidays;
+        const int bottom = Grid()->viewport()->height() - 1;
+        // Below the last row there is no row: the last one is then the lowest shown.
+        const int row = Grid()->rowAt(bottom) >= 0 ? Grid()->rowAt(bottom) : m_pEditor->GetModel()->rowCount() - 1;
+        const QPoint press(m_nW0 + 40 * 10 + 5, qMin(Grid()->rowViewportPosition(row) + 11, bottom));
+        Mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, press, Qt::NoButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Grid()->GetCurrentRow(), row) << c.holidays;
+        EXPECT_EQ(Grid()->rowHeight(row), RecPlanTableViewEx::kOpenHeight) << c.holidays;
+        EXPECT_TRUE(Grid()->GetEditor()->isVisible()) << c.holidays << ": row " << row;
+    }
+}
+
 // However narrow the editor is made, the grid keeps its day editor whole: an extra day's Delete
 // inside the viewport and clear of the Copy To choice.
 TEST_F(WeekGridTest, TheDayEditorFitsTheGrid)

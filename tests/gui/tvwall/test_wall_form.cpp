@@ -24,11 +24,13 @@
 #include "records/api_data_record.h"
 #include "support/vym_picture.h"
 #include "support/vym_test_env.h"
+#include "support/vym_tool_tip.h"
 #include "ui_wall_form.h"
 #include "ui_wall_info.h"
 #include "ui_wall_play_ctrl.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -451,6 +453,53 @@ TEST_F(WallFormTest, ThePageAsTheReleaseShowsIt)
     m_pPage->on_btnConf_clicked();
     Settle();
     EXPECT_FALSE(OneColour(GrabShipped(m_pPage.get(), QStringLiteral("tv-wall-configuration"))));
+}
+
+// A camera's name shows as typed on its pane, in the label and in the tool tip.
+TEST_F(WallFormTest, APaneShowsItsCamerasNameAsTyped)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const QString name = QStringLiteral("<b>Gate</b> &amp; <i>Yard</i>");
+    unsigned long long camera = 0;
+    int group = 0;
+    AddRecorderChannel("127.0.30.1", name.toStdString(), camera, group);
+    UseShippedLook();
+    Build();
+    WallPane* pane = SelectedPaneWithCamera(camera);
+    ASSERT_NE(pane, nullptr);
+    // As its screen does once the service bound it a channel (none does in this release).
+    pane->SetChannelBound(true);
+    auto* label = pane->findChild<QLabel*>(QStringLiteral("label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), name.toStdString());
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(ShownToolTip(label->toolTip()).toStdString(), name.toStdString());
+
+    // The window retitled as the page does after the wall dialog stored a new name.
+    auto* sub = qobject_cast<MySubWindow*>(m_pPage->findChild<QMdiArea*>()->subWindowList().value(0));
+    ASSERT_NE(sub, nullptr);
+    sub->setWindowTitle(QStringLiteral("<i>South</i> wall"));
+    Settle();
+    EXPECT_FALSE(OneColour(GrabShipped(sub, QStringLiteral("tv-wall-renamed-window"))));
+}
+
+// The title of a wall's window follows the window's title, and shows the wall's name as typed.
+TEST_F(WallFormTest, AWindowsTitleFollowsARename)
+{
+    Build();
+    m_pPage->AddWallWnd(Wall(3, 1, 2));
+    Settle();
+    auto* sub = qobject_cast<MySubWindow*>(m_pPage->findChild<QMdiArea*>()->subWindowList().value(0));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->GetTitleLabel()->text().toStdString(), "Wall 3");
+    for (const char* renamed : {"<i>South</i> wall", "A much longer name for the south wall"}) {
+        sub->setWindowTitle(QString::fromUtf8(renamed));
+        Settle();
+        QLabel* title = sub->GetTitleLabel();
+        EXPECT_EQ(title->text().toStdString(), renamed);
+        EXPECT_EQ(title->textFormat(), Qt::PlainText) << renamed;
+        EXPECT_GE(title->width(), title->sizeHint().width()) << renamed;
+    }
 }
 
 TEST_F(WallFormTest, TheDialogsAndChooserAsShown)
