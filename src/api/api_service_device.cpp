@@ -248,7 +248,22 @@ int CServiceManager::Private::ModifyDevice(const CServiceManager& service, CDevi
 {
     if (record.m_nDevType == kCloudDevice) {
         // A cloud device's name is the account's: renamed there first.
-        return service.NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1);
+        if (const int renamed = service.NimbraRenameDevice(record.m_nDevId, record.m_strName.c_str(), 1)) {
+            return renamed;
+        }
+        // Then here like any rename, so that its members and the program follow; only the name
+        // is the caller's.
+        return OnDevices(devManager, [&](CDevManager& devices) {
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(record.m_nDevId);
+            if (!device) {
+                VYM_ERROR("device(id:%d) not found", record.m_nDevId);
+                return 8;
+            }
+            CDeviceBean stored = device->GetDevInfo();
+            stored.m_strName = record.m_strName;
+            IManager<CDeviceBean>& table = devices;
+            return table.ModifyElement(stored.m_nDevId, stored);
+        });
     }
     return OnDevices(devManager, [&](CDevManager& devices) {
         IManager<CDeviceBean>& table = devices;

@@ -96,8 +96,9 @@ public:
     // In list order; stops at the first failure and returns it (earlier ones stay deleted).
     int DelElements(const std::list<int>& ids) override;
     // Changes name, address, port and credentials; a changed connection logs the device in again
-    // (event 17, p1 1). 0; 7 duplicate; 2 a password that cannot be stored; 1000 no database; else
-    // the update's result.
+    // (event 17, p1 1). A camera of the first family (0, 97) gives its channels its new name, in
+    // the same transaction (event 17, p1 1 for each after its own). 0; 7 duplicate; 2 a password
+    // that cannot be stored; 1000 no database; else the update's result.
     int ModifyElement(int id, CDeviceBean& record) override;
     // The in-memory half of ModifyElement: 0, or 8 when the id is not registered.
     int ModifyMemElement(int id, const CDeviceBean& record) const;

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -410,6 +411,67 @@ int WriteConnectionFields(int id, const CDeviceBean& record, int& relogin, CRefA
     return 0;
 }
 
+// The channels of a camera of the first family (0, 97). The import names them after the camera and
+// a group takes the camera in through its channel once that exists, so they carry its name.
+std::vector<CRefAutoPtr<CDevice>> ChannelsNamedAfter(const CDevManager& manager, int id)
+{
+    std::vector<CRefAutoPtr<CDevice>> channels;
+    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+    if (!device || device->GetParentId() != -1) {
+        return channels;
+    }
+    const int type = device->GetDevType();
+    if (type != 0 && type != 97) {
+        return channels;
+    }
+    std::list<CRefAutoPtr<CDevice>> subs;
+    manager.GetSubDevList(id, subs);
+    channels.assign(subs.begin(), subs.end());
+    return channels;
+}
+
+// Writes the device's row and its channels' names in one transaction: all of them or none.
+int UpdateDeviceRows(IConnection* connection, int id, const CDeviceBean& record, const std::string& password,
+                     const std::vector<CRefAutoPtr<CDevice>>& channels)
+{
+    CDbTransaction transaction(connection);
+    {
+        CDbStatementPtr statement(
+            connection, connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1, fl_dev_ip=$2, "
+                                                  "fl_dev_port=$3, fl_dev_loginuser=$4, fl_dev_loginpswd=$5   "
+                                                  "WHERE fl_dev_id=$6"));
+        if (statement.get() == nullptr) {
+            return DB_ERR_STATEMENT;
+        }
+        statement->SetString(1, record.m_strName);
+        statement->SetString(2, record.m_strIp);
+        statement->SetLong(3, record.m_nPort);
+        statement->SetString(4, record.m_strUser);
+        statement->SetString(5, password);
+        statement->SetLong(6, id);
+        const int result = statement->ExecuteUpdate();
+        if (result != DB_OK) {
+            return result;
+        }
+    }
+    if (!channels.empty()) {
+        CDbStatementPtr statement(connection,
+                                  connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1 WHERE fl_dev_id=$2"));
+        if (statement.get() == nullptr) {
+            return DB_ERR_STATEMENT;
+        }
+        for (const CRefAutoPtr<CDevice>& channel : channels) {
+            statement->SetString(1, record.m_strName);
+            statement->SetLong(2, channel->GetDevId());
+            const int result = statement->ExecuteUpdate();
+            if (result != DB_OK) {
+                return result;
+            }
+        }
+    }
+    return transaction.Commit();
+}
+
 void FinishModification(CDevice& device, const CDeviceBean& record, int relogin)
 {
     if (relogin != 0) {
@@ -446,6 +508,7 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
     }
     CRefAutoPtr<CDevice> device;
     int relogin = 0;
+    std::vector<CRefAutoPtr<CDevice>> channels;
     {
         std::lock_guard<std::mutex> add(m_oAddMutex);
         const int exists = CheckElementExist(record);
@@ -453,40 +516,32 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
             VYM_ERROR("CheckElementValid failed");
             return exists;
         }
+        // Looked up before the connection's lock is taken, as every registry lookup.
+        channels = ChannelsNamedAfter(*this, id);
         IConnection* connection = GetConnection();
         if (connection == nullptr) {
             VYM_ERROR("GetConnection faild");
             return DB_ERR_NO_DATABASE;
         }
-        int result = DB_OK;
-        {
-            CDbStatementPtr statement(
-                connection, connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1, fl_dev_ip=$2, "
-                                                      "fl_dev_port=$3, fl_dev_loginuser=$4, fl_dev_loginpswd=$5   "
-                                                      "WHERE fl_dev_id=$6"));
-            if (statement.get() == nullptr) {
-                result = DB_ERR_STATEMENT;
-            } else {
-                statement->SetString(1, record.m_strName);
-                statement->SetString(2, record.m_strIp);
-                statement->SetLong(3, record.m_nPort);
-                statement->SetString(4, record.m_strUser);
-                statement->SetString(5, password);
-                statement->SetLong(6, id);
-                result = statement->ExecuteUpdate();
-            }
-        }
+        const int result = UpdateDeviceRows(connection, id, record, password, channels);
         if (result != DB_OK) {
             VYM_ERROR("ExecuteUpdate failed");
             return result;
         }
         WriteConnectionFields(id, record, relogin, device);
+        for (const CRefAutoPtr<CDevice>& channel : channels) {
+            channel->UpdateDevInfo([&record](CDeviceBean& info) { info.m_strName = record.m_strName; });
+        }
     }
     // The new login may take a while: outside the add lock.
     if (device) {
         FinishModification(*device.Get(), record, relogin);
     }
     m_oEventSubject.Notify(CEventBean(17, id, 1, -1, -1));
+    // The groups rename the members that stand for the camera through its channels.
+    for (const CRefAutoPtr<CDevice>& channel : channels) {
+        m_oEventSubject.Notify(CEventBean(17, channel->GetDevId(), 1, -1, -1));
+    }
     VYM_DEBUG("modify device(id:%d name:%s ip:%s) succeed", record.m_nDevId, record.m_strName.c_str(),
               record.m_strIp.c_str());
     return 0;

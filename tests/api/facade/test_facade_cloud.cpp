@@ -9,6 +9,7 @@
 #include "mc/users/mc_customized.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
+#include "support/vym_notify_log.h"
 #include "test_facade_env.h"
 
 #include <QDateTime>
@@ -380,7 +381,23 @@ TEST_F(CloudFacadeTest, TheDeviceOperationsHandCloudDevicesToTheAccount)
     EXPECT_NE(Service()->DevAddElement(unknown, -1), 0);
     EXPECT_EQ(BySerial("NOT-LISTED").m_nDevId, -1);
 
-    // A modify renames the device in the account, and so does a rename through any of its groups.
+    // A modify renames the device in the account, and so does a rename through any of its groups;
+    // either way the device's members take the name and the program hears of both changes.
+    const CDeviceBean hall = BySerial("SA");
+    std::list<CCameraInfo> cameras{ImportEntry(hall.m_strDevCode, "Hall")};
+    ASSERT_EQ(Service()->GroupImportCamera(kFacadeGroup, cameras), 0);
+    CCameraBean member;
+    ASSERT_EQ(Service()->GroupGetCamera(CamKey(hall.m_nDevId), member), 0);
+    NotifyLog<CEventBean> deviceEvents;
+    NotifyLog<CEventBean> groupEvents;
+    ASSERT_EQ(Service()->DevAttachEvent(&deviceEvents), 0);
+    ASSERT_EQ(Service()->GroupAttachEvent(&groupEvents), 0);
+    const auto heard = [&hall](const std::vector<CEventBean>& events, int type, long long p2) {
+        return std::count_if(events.begin(), events.end(), [&](const CEventBean& event) {
+            return event.m_nType == type && event.m_llObjectId == hall.m_nDevId && event.m_llParam1 == 1 &&
+                   (p2 == -1 || event.m_llParam2 == p2);
+        });
+    };
     const struct {
         const char* how;
         const char* name;
@@ -400,12 +417,22 @@ TEST_F(CloudFacadeTest, TheDeviceOperationsHandCloudDevicesToTheAccount)
     };
     for (const auto& r : renames) {
         SCOPED_TRACE(r.how);
-        CDeviceBean hall = BySerial("SA");
-        hall.m_strName = r.name;
-        ASSERT_EQ(r.rename(hall), 0);
+        CDeviceBean renamed = BySerial("SA");
+        renamed.m_strName = r.name;
+        deviceEvents.TakeItems();
+        groupEvents.TakeItems();
+        ASSERT_EQ(r.rename(renamed), 0);
         EXPECT_EQ(StandInDevice("VS-A").value("display_name").toString(), r.name);
         EXPECT_EQ(BySerial("SA").m_strName, r.name);
+        ASSERT_EQ(Service()->GroupGetCamera(CamKey(hall.m_nDevId), member), 0);
+        EXPECT_EQ(member.m_strName, r.name);
+        EXPECT_EQ(heard(deviceEvents.TakeItems(), 17, -1), 1);
+        EXPECT_EQ(heard(groupEvents.TakeItems(), 20, kFacadeGroup), 1);
     }
+    EXPECT_EQ(Service()->DevDetachEvent(&deviceEvents), 0);
+    EXPECT_EQ(Service()->GroupDetachEvent(&groupEvents), 0);
+    deviceEvents.Settle();
+    groupEvents.Settle();
 }
 
 TEST_F(CloudFacadeTest, ARefusedDeviceReadGivesTheCloudsCode)

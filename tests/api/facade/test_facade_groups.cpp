@@ -7,13 +7,16 @@
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
 #include "records/api_data_user.h"
+#include "support/vym_notify_log.h"
 #include "test_facade_env.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,67 @@ TEST_F(GroupFacadeImportTest, AddedRecordersImportTheirChannelsByFamily)
         EXPECT_EQ(Service()->GroupGetElementByDevId(id, bound) == 0, c.type == 48);
         EXPECT_EQ(Service()->DevDelElement(id), 0);
     }
+}
+
+// A single-channel camera joins a group through its channel once its own channel import has run,
+// and through itself before that; the import runs on the pool after its login, so an import right
+// after the login may find either. Whichever it is, a rename of the camera reaches the member.
+TEST_F(GroupFacadeImportTest, ARenamedSingleChannelCameraRenamesItsMemberWhicheverDeviceStandsForIt)
+{
+    NotifyLog<CEventBean> groupEvents;
+    ASSERT_EQ(Service()->GroupAttachEvent(&groupEvents), 0);
+    CGroupBean chosen;
+    chosen.m_strName = "Chosen";
+    ASSERT_EQ(Service()->GroupAddElement(chosen), 0);
+    for (const bool channelFirst : {false, true}) {
+        SCOPED_TRACE(channelFirst ? "imported after the channel import" : "imported as soon as online");
+        CDeviceBean record = RecorderRecord(-1, 0, kBareAddress);
+        record.m_strName = "Cam";
+        ASSERT_EQ(Service()->DevAddElement(record, -1), 0);
+        const int id = record.m_nDevId;
+        const auto online = [id] {
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+            return device && device->GetState() == 0 && !device->GetDevCode().empty();
+        };
+        ASSERT_TRUE(WaitUntil(online));
+        if (channelFirst) {
+            ASSERT_TRUE(WaitUntil([id] { return Pending(id) == -100; }));
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        }
+        std::list<CCameraInfo> cameras{ImportEntry(CDevManager::GetDevice(id)->GetDevCode(), "Cam")};
+        ASSERT_EQ(Service()->GroupImportCamera(chosen.m_nGroupId, cameras), 0);
+        std::list<CCameraBean> members;
+        ASSERT_EQ(Service()->GroupGetCameraList(chosen.m_nGroupId, members, 0), 0);
+        ASSERT_EQ(members.size(), 1U);
+        const int member = static_cast<int>(members.front().m_ullCameraId & 0xFFFFFFFFULL);
+
+        CDeviceBean renamed;
+        ASSERT_EQ(Service()->DevGetElement(id, renamed), 0);
+        renamed.m_strName = "Cam renamed";
+        groupEvents.TakeItems();
+        ASSERT_EQ(Service()->DevModifyElement(renamed), 0);
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        DrainEvents();
+
+        CGroupBean read;
+        ASSERT_EQ(Service()->GroupGetElement(chosen.m_nGroupId, read), 0);
+        ASSERT_EQ(read.m_oCameraList.size(), 1U);
+        EXPECT_EQ(read.m_oCameraList.front().m_strName, "Cam renamed") << "member device " << member;
+        // What the member is named after the next start.
+        EXPECT_EQ(QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(member)),
+                  "Cam renamed");
+        const std::vector<CEventBean> heard = groupEvents.TakeItems();
+        EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                                [&](const CEventBean& event) {
+                                    return event.m_nType == 20 && event.m_llObjectId == member &&
+                                           event.m_llParam1 == 1 && event.m_llParam2 == chosen.m_nGroupId;
+                                }))
+            << "member device " << member;
+        EXPECT_EQ(Service()->DevDelElement(id), 0);
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+    EXPECT_EQ(Service()->GroupDetachEvent(&groupEvents), 0);
+    groupEvents.Settle();
 }
 
 TEST_F(GroupFacadeImportTest, UnknownRecorderAddsNothing)
