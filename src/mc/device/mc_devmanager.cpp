@@ -171,25 +171,36 @@ int CDevManager::AddMemElement(CDeviceBean& record)
 
 int CDevManager::TakeOutDevice(int id, CDevice* replacement)
 {
-    CDevice* device = nullptr;
-    {
-        std::unique_lock<std::shared_mutex> lock(sm_oRwLock);
-        const auto it = sm_oDevMap.find(id);
-        if (it == sm_oDevMap.end()) {
-            return 8;
-        }
-        device = it->second;
-        if (replacement != nullptr) {
-            it->second = replacement;
-        } else {
-            sm_oDevMap.erase(it);
-        }
+    CDevice* device = EraseDevice(id, replacement);
+    if (device == nullptr) {
+        return 8;
     }
+    RetireDevice(device);
+    return 0;
+}
+
+CDevice* CDevManager::EraseDevice(int id, CDevice* replacement)
+{
+    std::unique_lock<std::shared_mutex> lock(sm_oRwLock);
+    const auto it = sm_oDevMap.find(id);
+    if (it == sm_oDevMap.end()) {
+        return nullptr;
+    }
+    CDevice* device = it->second;
+    if (replacement != nullptr) {
+        it->second = replacement;
+    } else {
+        sm_oDevMap.erase(it);
+    }
+    return device;
+}
+
+void CDevManager::RetireDevice(CDevice* device)
+{
     // The registry's reference keeps the device alive until the collector has it.
     device->PreDestroy();
     device->GetEventSubject().Detach(AsObserver(this));
     m_oGc.Put(device);
-    return 0;
 }
 
 CRefAutoPtr<CDevice> CDevManager::GetDevice(int id)

@@ -89,7 +89,8 @@ public:
     // that cannot be stored; 1000 no database; else the insert's result.
     int AddElement(CDeviceBean& record) override;
     // Deletes the device with its sub-devices, rows and everything hanging on them (event 17, p1
-    // 2, per device). 0; 8 not registered; else the delete's result.
+    // 2, per device). 0; 8 not registered; else the delete's result, with the device as it was
+    // (the sub-devices went first, each deleted on its own).
     int DelElement(int id) override;
     // Removes the device and its sub-devices from memory; 0.
     int DelMemElement(int id);
@@ -217,6 +218,19 @@ protected:
     void ForwardStateToChannels(const CEventBean& bean);
     // The device object of a type code, or null for a code without a device kind here.
     static CDevice* CreateDevice(int type);
+    // The first half of TakeOutDevice: erased (or replaced) under the write lock. The device, still
+    // holding the registry's reference, or null when the id is not registered.
+    CDevice* EraseDevice(int id, CDevice* replacement = nullptr);
+    // The second half: PreDestroy, detached from the manager and handed to the collector.
+    void RetireDevice(CDevice* device);
+    // Deletes the sub-devices of id, each through DelElement; the result is not looked at.
+    void DelSubDevices(int id);
+    // Deletes the device's row and the rows of its sub-devices in one transaction: 0, or the
+    // failure, with every row kept.
+    int DeleteDeviceRows(int id) const;
+    // The rest of a removal from the registry: the operation-log row, the device retired and the
+    // removal announced (event 17, p1 2). Nothing for a null device.
+    void AnnounceRemoval(int id, CDevice* device);
     // Ids of the registered devices whose type code is in types (-1 in types matches type -1).
     static void ListIdsOfTypes(std::initializer_list<int> types, std::list<int>& ids);
 

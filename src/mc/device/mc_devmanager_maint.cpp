@@ -250,36 +250,37 @@ int CDevManager::DelElement(int id)
     int type = 0;
     int counted = 0;
     int channels = 0;
-    CDeviceBean record;
     {
         const CRefAutoPtr<CDevice> device = GetDevice(id);
         if (!device) {
             VYM_ERROR("device(id:%d) not found", id);
             return 8;
         }
-        record = device->GetDevInfo();
         type = device->GetDevType();
         counted = device->m_nChannelCounted;
         if ((type == 48 || type == 98) && dynamic_cast<CVodrelDevice*>(device.Get()) != nullptr) {
             channels = device->m_nCountedChannels;
         }
     }
-    // Out of the registry while the row still holds the id: a device added meanwhile gets another
-    // id from the table, so this removal can never take the newcomer's registry entry.
-    const int removed = DelMemElement(id);
-    DeleteFromTable("tbl_device", "fl_dev_pid", id);
-    const int deleted = DeleteFromTable("tbl_device", "fl_dev_id", id);
-    if (deleted != DB_OK) {
-        VYM_ERROR("DeleteFromTable(id:%d) failed", id);
-        // The row stays, and so does the device.
-        if (AddMemElement(record) == 0) {
-            m_oEventSubject.Notify(CEventBean(17, id, 0, -1, -1));
+    // Outside the add lock: the sub-devices' announcements reach observers that may add devices.
+    DelSubDevices(id);
+    CDevice* removed = nullptr;
+    {
+        // Rows and registry entry go in one step for AddElement, which holds this lock from its
+        // insert to its registration: an add never gets the freed id while this entry is still
+        // registered, and a row that stays keeps its device untouched.
+        std::lock_guard<std::mutex> add(m_oAddMutex);
+        const int deleted = DeleteDeviceRows(id);
+        if (deleted != DB_OK) {
+            VYM_ERROR("DeleteFromTable(id:%d) failed", id);
+            return deleted;
         }
-        return deleted;
+        removed = EraseDevice(id);
     }
     VYM_DEBUG("del device(id:%d) succeed", id);
+    AnnounceRemoval(id, removed);
 
-    if (removed == 0 && counted != 0) {
+    if (removed != nullptr && counted != 0) {
         int result = 0;
         switch (type) {
             case 0:
@@ -317,7 +318,7 @@ int CDevManager::DelElement(int id)
     return 0;
 }
 
-int CDevManager::DelMemElement(int id)
+void CDevManager::DelSubDevices(int id)
 {
     std::list<int> subs;
     GetSubDevList(id, subs);
@@ -325,17 +326,31 @@ int CDevManager::DelMemElement(int id)
         IManager<CDeviceBean>* manager = this;
         manager->DelElements(subs);
     }
-    {
-        const CRefAutoPtr<CDevice> device = GetDevice(id);
-        if (device) {
-            DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_DEVICE, CSession::GetCurrentUserName(), 0, LOGMSG_DEVICE_DELETE,
-                  device->GetName(), device->GetIp());
-        }
+}
+
+int CDevManager::DeleteDeviceRows(int id) const
+{
+    CDbTransaction transaction(GetConnection());
+    DeleteFromTable("tbl_device", "fl_dev_pid", id);
+    const int deleted = DeleteFromTable("tbl_device", "fl_dev_id", id);
+    return deleted != DB_OK ? deleted : transaction.Commit();
+}
+
+void CDevManager::AnnounceRemoval(int id, CDevice* device)
+{
+    if (device == nullptr) {
+        return;
     }
-    // Erased under the registry's lock first, so no lookup finds a device on its way out.
-    if (TakeOutDevice(id) == 0) {
-        m_oEventSubject.Notify(CEventBean(17, id, 2, -1, -1));
-    }
+    DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_DEVICE, CSession::GetCurrentUserName(), 0, LOGMSG_DEVICE_DELETE,
+          device->GetName(), device->GetIp());
+    RetireDevice(device);
+    m_oEventSubject.Notify(CEventBean(17, id, 2, -1, -1));
+}
+
+int CDevManager::DelMemElement(int id)
+{
+    DelSubDevices(id);
+    AnnounceRemoval(id, EraseDevice(id));
     return 0;
 }
 

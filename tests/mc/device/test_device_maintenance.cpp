@@ -4,6 +4,7 @@
 #include "test_device_recorder_env.h"
 
 #include "mc/device/mc_ipcdevice.h"
+#include "mc/groups/mc_groupmanager.h"
 
 #include <QByteArray>
 
@@ -230,6 +231,59 @@ TEST_F(DeviceMaintenanceTest, ADeviceAddedWhileAnotherIsDeletedStaysRegistered)
     EXPECT_EQ(registered->GetName(), "Late");
     EXPECT_EQ(QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(late)), "Late");
     EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_device"), 2);
+}
+
+TEST_F(DeviceMaintenanceTest, AFailedRowDeleteChangesNothing)
+{
+    CDeviceBean recorder = Record(48, "Rec", "127.0.0.90", 8000);
+    ASSERT_EQ(Table().AddElement(recorder), 0);
+    const int rec = recorder.m_nDevId;
+    CDeviceBean channel = Record(49, "Ch", "127.0.0.90", 8000, rec, std::to_string(rec) + "#1");
+    ASSERT_EQ(Table().AddElement(channel), 0);
+    const int ch = channel.m_nDevId;
+    // 16 channels counted for the recorder; its channel is a member of a group.
+    const CRefAutoPtr<CDevice> held = CDevManager::GetDevice(rec);
+    held->m_nChannelCounted = 1;
+    held->m_nCountedChannels = 16;
+    ASSERT_EQ(Manager().ChangeDevChannelNum(16, 48), 0);
+    ASSERT_EQ(Exec("INSERT INTO tbl_group(fl_group_id, fl_group_name) VALUES(5, 'Hall')"), 0);
+    ASSERT_EQ(Exec("INSERT INTO tbl_devgroup(fl_group_id, fl_dev_id, fl_dev_alias) VALUES(5, " + std::to_string(ch) +
+                   ", 'door')"),
+              0);
+    ASSERT_EQ(Exec("CREATE TRIGGER keep_devices BEFORE DELETE ON tbl_device BEGIN SELECT RAISE(ABORT, 'kept'); END"),
+              0);
+    const int logRows = QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=1");
+    const auto members = [] {
+        std::list<CCameraBean> cameras;
+        CGroupManager::QueryGroupDeviceList(5, cameras);
+        return cameras.size();
+    };
+    // The way the service wires it: the group manager follows the registry's subject.
+    CGroupManager groups;
+    EventLog log;
+    Manager().AttachEvent(&groups);
+    Manager().AttachEvent(&log);
+    EXPECT_EQ(members(), 1u);
+
+    EXPECT_NE(Table().DelElement(rec), 0);
+    EXPECT_EQ(CDevManager::GetDevice(rec).Get(), held.Get());
+    EXPECT_EQ(held->IsDestroying(), 0);
+    EXPECT_TRUE(CDevManager::GetDevice(ch));
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_device"), 2);
+    EXPECT_EQ(members(), 1u);
+    EXPECT_EQ(log.OfType(17), std::vector<std::string>{});
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=1"), logRows);
+    EXPECT_EQ(CDevManager::m_lDevCount, 16);
+
+    // Once the rows can go, the deletion gives the recorder's 16 channels back.
+    EXPECT_EQ(Exec("DROP TRIGGER keep_devices"), 0);
+    EXPECT_EQ(Table().DelElement(rec), 0);
+    EXPECT_EQ(CDevManager::m_lDevCount, 0);
+    EXPECT_EQ(members(), 0u);
+    EXPECT_EQ(log.OfType(17), (std::vector<std::string>{std::to_string(ch) + ":2", std::to_string(rec) + ":2"}));
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log WHERE fl_log_module=1"), logRows + 2);
+    Manager().DetachEvent(&log);
+    Manager().DetachEvent(&groups);
 }
 
 TEST_F(DeviceMaintenanceTest, DeleteListStopsAtTheFirstFailureAndFreesChannelsForWaitingDevices)
