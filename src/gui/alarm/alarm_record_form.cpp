@@ -353,7 +353,8 @@ void AlarmRecordForm::OnRefreshAllDelay()
     m_pRefreshTimer->stop();
     m_pLatestModel->SetRows(m_oLatest);
     m_pLatestModel->sort(m_nLatestSortColumn, m_ui->latestTableView->horizontalHeader()->sortIndicatorOrder());
-    m_pLatestModel->RefreshAll();
+    // An alarm pushed out of the kept 300 takes its check along: no button reaches an alarm not listed.
+    m_pLatestModel->RefreshList();
 }
 
 void AlarmRecordForm::onLateViewHeaderClicked(int column)
@@ -390,7 +391,7 @@ void AlarmRecordForm::RunConfirm(const std::list<int>& ids)
 
 void AlarmRecordForm::latestConfirmBtn_slot()
 {
-    const QList<int>& checked = m_pLatestModel->Checked().Ids();
+    const QList<int> checked = m_pLatestModel->CheckedShown();
     if (checked.isEmpty()) {
         Post(kKindInfo, tr("Please select a record."));
         return;

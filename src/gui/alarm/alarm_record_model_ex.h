@@ -43,6 +43,10 @@ public:
 
     IdCheckList<int>& Checked() { return m_oChecks.Checked(); }
     const IdCheckList<int>& Checked() const { return m_oChecks.Checked(); }
+    // The checked alarms of the rows the view shows, in the order checked: what Acknowledge takes.
+    QList<int> CheckedShown() const { return m_oChecks.CheckedShown(*this); }
+    // After SetRows: the alarms no longer listed lose their checks, then the model is refreshed.
+    int RefreshList() { return m_oChecks.RefreshList(*this); }
 
     // The players open now, by camera id.
     const QMap<unsigned long long, WidgetForm*>& GetPreviews() const { return m_oPreviews; }

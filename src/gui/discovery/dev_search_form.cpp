@@ -362,8 +362,9 @@ void DevSearchForm::doEditNetworkAddress()
 void DevSearchForm::GetCheckedDevices(QList<CDeviceBean>& out)
 {
     out.clear();
-    // The records, not their rows: a tick while the login is asked for may move or drop rows.
-    const QList<CDiscoveryBean> taken = m_oLists.CheckedDevices();
+    // The records, not their rows: a tick while the login is asked for may move or drop rows. Only
+    // the rows shown count: a row the filter hides keeps its check, out of the operator's sight.
+    const QList<CDiscoveryBean> taken = m_pModel->CheckedShown();
     CServiceManager* service = Service();
     for (const CDiscoveryBean& found : taken) {
         CDeviceBean device;

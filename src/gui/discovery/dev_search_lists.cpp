@@ -57,17 +57,6 @@ void DevSearchLists::Tick()
     m_oFound.clear();
 }
 
-QList<CDiscoveryBean> DevSearchLists::CheckedDevices() const
-{
-    QList<CDiscoveryBean> devices;
-    for (const OnLineDevInfo& row : m_oShown) {
-        if (row.m_bChecked) {
-            devices.append(row.m_oDevice);
-        }
-    }
-    return devices;
-}
-
 void DevSearchLists::Uncheck(const QList<CDiscoveryBean>& devices)
 {
     for (OnLineDevInfo& row : m_oShown) {

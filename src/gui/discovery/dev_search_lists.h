@@ -40,8 +40,6 @@ public:
     const QList<OnLineDevInfo>& Shown() const { return m_oShown; }
     const QList<OnLineDevInfo>& Found() const { return m_oFound; }
 
-    // The checked rows' devices, in table order.
-    QList<CDiscoveryBean> CheckedDevices() const;
     // Unchecks every row showing one of these devices, wherever it stands now.
     void Uncheck(const QList<CDiscoveryBean>& devices);
     // The check column's header. visible[i] tells whether row i shows (missing entries count as

@@ -96,6 +96,18 @@ void OnLineDevModelEx::ToggleCheckAll()
     RefreshAll();
 }
 
+QList<CDiscoveryBean> OnLineDevModelEx::CheckedShown() const
+{
+    QList<CDiscoveryBean> devices;
+    for (const int row : ShownRows()) {
+        const OnLineDevInfo& shown = m_pRows->at(row);
+        if (shown.m_bChecked) {
+            devices.append(shown.m_oDevice);
+        }
+    }
+    return devices;
+}
+
 void OnLineDevModelEx::OnChangePos(int first, int second)
 {
     const int rows = rowCount();

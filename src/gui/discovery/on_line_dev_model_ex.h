@@ -36,6 +36,9 @@ public:
 
     // The check column's header: see DevSearchLists::ToggleCheckAll; then refreshes.
     void ToggleCheckAll();
+    // What Add takes: the devices of the checked rows the view shows, in table order. A row the
+    // filter hides keeps its check, but is not taken.
+    QList<CDiscoveryBean> CheckedShown() const;
 
 public Q_SLOTS:
     void OnChangePos(int first, int second);

@@ -4,6 +4,7 @@
 #include "api/api_service.h"
 #include "gui/alarm/alarm_export_thread.h"
 #include "gui/alarm/alarm_history_model_ex.h"
+#include "gui/alarm/alarm_record_model_ex.h"
 #include "gui/alarm/alarm_record_form.h"
 #include "gui/alarm/alarm_test_env.h"
 #include "gui/common/sub_tab_button.h"
@@ -350,6 +351,8 @@ TEST_F(AlarmHistoryTest, TheHistoryTabAsOperatorsSeeIt)
     }
     ASSERT_TRUE(WaitUntil([&] { return page->GetLatestList().size() == 3; }));
     page->OnRefreshAllDelay();
+    ALarmRecordModelEx* latest = page->GetLatestModel();
+    latest->setData(latest->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_FALSE(OneColour(GrabShipped(page.get(), QStringLiteral("alarm-latest"))));
 }
 

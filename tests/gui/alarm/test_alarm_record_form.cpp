@@ -266,6 +266,31 @@ TEST_F(AlarmRecordFormTest, AHistoryAcknowledgementRemovesOnlyTheAcknowledgedAla
     EXPECT_EQ(page->GetHistoryList().first().m_nChecked, 1);
 }
 
+TEST_F(AlarmRecordFormTest, AcknowledgeLeavesAlarmsThatLeftTheListAlone)
+{
+    ASSERT_EQ(LoginAdmin(), 0);
+    const std::vector<int> ids = StoreMany(AlarmRecordForm::kMaxLatest + 1);
+    auto page = MakePage();
+    Notify(*page, {ids[0], ids[1]});
+    page->OnRefreshAllDelay();
+    ALarmRecordModelEx* model = page->GetLatestModel();
+    for (const int id : {ids[0], ids[1]}) {
+        model->setData(model->index(RowOf(*model, id), 0), Qt::Checked, Qt::CheckStateRole);
+    }
+    // The newer alarms push the oldest out of the 300 kept; the second stays listed.
+    Notify(*page, std::vector<int>(ids.begin() + 2, ids.end()));
+    page->OnRefreshAllDelay();
+    ASSERT_EQ(model->rowCount(), AlarmRecordForm::kMaxLatest);
+    ASSERT_EQ(RowOf(*model, ids[0]), -1);
+    EXPECT_EQ(model->Checked().Ids(), QList<int>{ids[1]});
+    AnswerNextModal([](QWidget* dialog) { ClickButton(dialog, QStringLiteral("OK")); });
+    page->latestConfirmBtn_slot();
+    EXPECT_EQ(Read(ids[0]).m_nChecked, 0);
+    EXPECT_EQ(Read(ids[1]).m_nChecked, 1);
+    EXPECT_FALSE(LatestIds(*page).contains(ids[1]));
+    EXPECT_TRUE(model->Checked().IsEmpty());
+}
+
 TEST_F(AlarmRecordFormTest, ARecordAcknowledgedWithAnEmptyRemarkIsNotAcknowledgedAgain)
 {
     ASSERT_EQ(LoginAdmin(), 0);

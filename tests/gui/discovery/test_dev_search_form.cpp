@@ -4,6 +4,8 @@
 #include "discovery_test_env.h"
 
 #include "api/api_service.h"
+#include "gui/common/search_edit.h"
+#include "gui/common/search_edit_box.h"
 #include "gui/common/table_view_ex.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/common/vy_ip_address.h"
@@ -31,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +113,26 @@ protected:
         return out;
     }
     int RowOf(const QString& address) const { return Addresses().indexOf(address); }
+    // The operator clicks into the search box, empties it and types the text.
+    void TypeFilter(const QString& text)
+    {
+        auto* search = m_pPanel->findChild<SearchEdit*>(QStringLiteral("oOnlineSearchWidget"));
+        ASSERT_NE(search, nullptr);
+        SearchEditBox* box = search->GetEditBox();
+        box->setFocus(Qt::MouseFocusReason);
+        ASSERT_FALSE(box->IsPlaceholder());
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    // A click on the row's address cell, as the operator selects a row.
+    void ClickRow(const QString& address)
+    {
+        TableViewEx* view = m_pPanel->GetTableView();
+        const QModelIndex cell = m_pPanel->GetModel()->index(RowOf(address), OnLineDevModelEx::kAddressColumn);
+        ASSERT_TRUE(cell.isValid()) << address.toStdString();
+        ASSERT_FALSE(view->isRowHidden(cell.row())) << address.toStdString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+    }
     QString Cell(const QString& address, int column) const
     {
         return m_pPanel->GetModel()->index(RowOf(address), column).data().toString();
@@ -512,6 +535,46 @@ TEST_F(DevSearchFormTest, AddToGroupAsksForTheGroupAndCancellingAddsNothing)
     EXPECT_TRUE(Checked().isEmpty());
 }
 
+TEST_F(DevSearchFormTest, BothAddsTakeOnlyTheCheckedRowsTheFilterShows)
+{
+    StoreLogin(DevLoginStore::kEncoder, QStringLiteral("admin"), QString::fromLatin1(kFoundPassword));
+    MakePanel();
+    RecordAdds();
+    ShowAndAnswer();
+    const struct {
+        const char* name;
+        bool toGroup;
+    } cases[] = {{"Add", false}, {"Add to Group...", true}};
+    for (const auto& c : cases) {
+        m_oAdded.clear();
+        TypeFilter(QString());
+        // The camera's row is clicked; then, with only the recorder shown, the recorder's: the camera's
+        // hidden row keeps its check.
+        ClickRow(kIpc);
+        TypeFilter(kNvr);
+        ClickRow(kNvr);
+        ASSERT_EQ(Checked().size(), 2) << c.name;
+        if (c.toGroup) {
+            AnswerNextModal([](QWidget* dialog) {
+                auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("oGroupTree"));
+                ASSERT_NE(tree, nullptr);
+                tree->setCurrentIndex(tree->model()->index(0, 0));
+                Click(dialog, QStringLiteral("OK"));
+            });
+            m_pPanel->addToGroup_slot();
+        } else {
+            m_pPanel->addToDefaultGroup_slot();
+        }
+        QStringList added;
+        for (const CDeviceBean& device : m_oAdded) {
+            added << QString::fromStdString(device.m_strIp);
+        }
+        EXPECT_EQ(added, QStringList{kNvr}) << c.name;
+        // Only the row taken loses its check.
+        EXPECT_EQ(Checked(), QStringList{kIpc}) << c.name;
+    }
+}
+
 TEST_F(DevSearchFormTest, TheWebPageOpensOnlyForAPlainAddressAndPort)
 {
     MakePanel();
@@ -663,6 +726,10 @@ TEST_F(DevSearchFormTest, ThePanelWithTheShippedLook)
     Check({kIpc});
     const QImage shot = Grab(m_pPanel.get(), QStringLiteral("discovery-panel"));
     EXPECT_FALSE(OneColour(shot));
+    // What Add takes under a filter: the row shown, not the checked row hidden.
+    TypeFilter(kNvr);
+    Check({kNvr});
+    EXPECT_FALSE(OneColour(Grab(m_pPanel.get(), QStringLiteral("discovery-panel-filtered"))));
     EXPECT_EQ(Cell(kNvr, OnLineDevModelEx::kAddedColumn), QStringLiteral("Yes"));
     // Every header title whole.
     const QHeaderView* header = m_pPanel->GetTableView()->horizontalHeader();

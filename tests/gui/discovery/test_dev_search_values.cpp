@@ -148,8 +148,7 @@ TEST(DevSearchListsTest, UncheckFindsTheTakenDevicesWhereverTheyStand)
     lists.Intake(Found("10.0.0.3"));
     lists.Shown()[1].m_bChecked = true;
     lists.Shown()[2].m_bChecked = true;
-    const QList<CDiscoveryBean> taken = lists.CheckedDevices();
-    ASSERT_EQ(taken.size(), 2);
+    const QList<CDiscoveryBean> taken{lists.Shown().at(1).m_oDevice, lists.Shown().at(2).m_oDevice};
     // A tick drops the first row: the taken devices move up by one.
     lists.Tick();
     lists.Intake(Found("10.0.0.2"));
