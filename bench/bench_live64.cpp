@@ -12,10 +12,14 @@
 // P counts only frames delivered during phase c and painted in it: frames still queued at its end are
 // lost. L50 and L99 are the median and 99th percentile, over every pane, of the time from a frame's
 // arrival in its pane's queue to its paint in phase c; Z counts the live frames passed over for a newer
-// one in phase c (stale, apart from frames lost to a full queue). R = (Cw - Cd) / (Cf - Cd). Goal at
-// both sizes: L99 at most 80 ms (two frame intervals), P plus the stale share at least 99, R at most
-// 1.5. A run whose numbers cannot give R (nothing delivered or shown, or the floor or the widget not
-// dearer than delivery: the phases were disturbed) prints "invalid: <why>" in place of R. Exits non-zero
+// one in phase c (stale, apart from frames lost to a full queue). Cd is the process's CPU time per
+// frame delivered in phase a (the stand-in's delivery and the queue's copy of the picture). Cf and Cw
+// are taken on the GUI thread alone, around the work they name: Cf the thread CPU time of the floor's
+// conversion and drawing per frame drawn in phase b, Cw that of the frame widgets' paint events per
+// frame painted in phase c; the delivery, whose copy of a 1080p picture outweighs a pane's conversion,
+// is in neither. R = Cw / Cf. Goal at both sizes: L99 at most 80 ms (two frame intervals), P plus the
+// stale share at least 99, R at most 1.5. A run whose numbers cannot give R (nothing delivered or shown
+// in a phase, no conversion or paint time taken) prints "invalid: <why>" in place of R. Exits non-zero
 // on an invalid run or a missed goal. Run by hand: bench_live64 [seconds]
 
 #include "api/api_service.h"
@@ -45,6 +49,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +58,7 @@ extern "C" {
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -63,8 +69,8 @@ constexpr int kMode64 = 17;
 constexpr int kRecorderType = 48;
 constexpr int kStartBoundMs = 120000;
 // The goal at both sizes: at least 99 % of the frames shown or passed over as stale, a frame painted
-// at most two frame intervals after its arrival (99th percentile), and the widgets at most 1.5 times
-// the floor's cost above delivery.
+// at most two frame intervals after its arrival (99th percentile), and the widgets' paint at most 1.5
+// times the floor's conversion and drawing, per frame.
 constexpr double kGoalAccountedPercent = 99.0;
 constexpr double kGoalLatencyP99Ms = 2.0 * kTickMs;
 constexpr double kGoalRatio = 1.5;
@@ -97,6 +103,50 @@ double CpuUs()
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// CPU time of the calling thread, in microseconds.
+double ThreadCpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The application, which times the paint events of the frame widgets it is given (GUI thread only).
+class BenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || m_oTimed.count(receiver) == 0) {
+            return QApplication::notify(receiver, event);
+        }
+        const double start = ThreadCpuUs();
+        const bool handled = QApplication::notify(receiver, event);
+        m_dPaintUs += ThreadCpuUs() - start;
+        return handled;
+    }
+
+    // Starts timing the paints of these widgets from zero.
+    void TimePaints(std::unordered_set<const QObject*> widgets)
+    {
+        m_oTimed = std::move(widgets);
+        m_dPaintUs = 0;
+    }
+    // Thread CPU time spent in their paint events since TimePaints.
+    double PaintUs() const { return m_dPaintUs; }
+
+private:
+    std::unordered_set<const QObject*> m_oTimed;
+    double m_dPaintUs = 0;
+};
+
+BenchApplication* App()
+{
+    return static_cast<BenchApplication*>(QCoreApplication::instance());
 }
 
 long long Delivered()
@@ -177,6 +227,7 @@ private:
 
 struct Counts {
     double cpu = 0;
+    double workUs = 0;  // GUI thread CPU time of the floor's conversions or the widgets' paints
     long long delivered = 0;
     long long shown = 0;
     long long stale = 0;
@@ -284,6 +335,7 @@ protected:
         std::vector<bool> seen(kPanes, false);
         int seenCount = 0;
         long long shown = 0;
+        double floorUs = 0;
         bool counting = false;
         QTimer tick;
         tick.setInterval(kTickMs);
@@ -298,8 +350,16 @@ protected:
                     seen[i] = true;
                     ++seenCount;
                 }
-                if (floor && painters[i].Paint(frame, Widget(i)->size()) && counting) {
-                    ++shown;
+                if (!floor) {
+                    continue;
+                }
+                const double start = ThreadCpuUs();
+                const bool painted = painters[i].Paint(frame, Widget(i)->size());
+                if (counting) {
+                    floorUs += ThreadCpuUs() - start;
+                    if (painted) {
+                        ++shown;
+                    }
                 }
             }
         });
@@ -308,12 +368,14 @@ protected:
         Counts counts;
         counting = true;
         shown = 0;
+        floorUs = 0;
         const double cpu = CpuUs();
         const long long delivered = Delivered();
         RunFor(g_nSeconds * 1000);
         counts.cpu = CpuUs() - cpu;
         counts.delivered = Delivered() - delivered;
         counts.shown = shown;
+        counts.workUs = floorUs;
         tick.stop();
         return counts;
     }
@@ -338,8 +400,13 @@ protected:
         for (int i = 0; i < kPanes; ++i) {
             Widget(i)->SetPaintLatencySink([&latencyUs](qint64 us) { latencyUs.push_back(us); });
         }
+        std::unordered_set<const QObject*> widgets;
+        for (int i = 0; i < kPanes; ++i) {
+            widgets.insert(Widget(i));
+        }
         Counts counts;
         counts.queuedStart = Queued();
+        App()->TimePaints(std::move(widgets));
         const long long painted = Painted();
         const long long stale = Stale();
         const double cpu = CpuUs();
@@ -348,6 +415,8 @@ protected:
         counts.cpu = CpuUs() - cpu;
         counts.delivered = Delivered() - delivered;
         counts.shown = Painted() - painted;
+        counts.workUs = App()->PaintUs();
+        App()->TimePaints({});
         counts.stale = Stale() - stale;
         counts.queuedEnd = Queued();
         for (int i = 0; i < kPanes; ++i) {
@@ -404,10 +473,8 @@ TEST_F(Live64Bench, SixtyFourPanes)
         StopWidgets();
 
         const double cd = a.delivered > 0 ? a.cpu / static_cast<double>(a.delivered) : 0;
-        const double cf =
-            b.shown > 0 ? cd + (b.cpu - cd * static_cast<double>(b.delivered)) / static_cast<double>(b.shown) : 0;
-        const double cw =
-            c.shown > 0 ? cd + (c.cpu - cd * static_cast<double>(c.delivered)) / static_cast<double>(c.shown) : 0;
+        const double cf = b.shown > 0 ? b.workUs / static_cast<double>(b.shown) : 0;
+        const double cw = c.shown > 0 ? c.workUs / static_cast<double>(c.shown) : 0;
         // Frames queued when phase c began were delivered before it; those queued at its end were never
         // painted in it and count as lost.
         const long long shownOfDelivered = std::max(0LL, c.shown - c.queuedStart);
@@ -423,12 +490,12 @@ TEST_F(Live64Bench, SixtyFourPanes)
             invalid = "nothing delivered in a phase";
         } else if (b.shown <= 0 || c.shown <= 0) {
             invalid = "nothing shown in a phase";
-        } else if (cf <= cd) {
-            invalid = "floor cost not above delivery cost";
-        } else if (cw <= cd) {
-            invalid = "widget cost not above delivery cost";
+        } else if (cf <= 0) {
+            invalid = "no conversion time taken";
+        } else if (cw <= 0) {
+            invalid = "no paint time taken";
         }
-        const double ratio = invalid.empty() ? (cw - cd) / (cf - cd) : 0;
+        const double ratio = invalid.empty() ? cw / cf : 0;
         const bool met = invalid.empty() && accountedPercent >= kGoalAccountedPercent &&
                          c.latencyP99Ms <= kGoalLatencyP99Ms && ratio <= kGoalRatio;
         char verdict[128];
@@ -463,7 +530,7 @@ int main(int argc, char** argv)
     }
     QTemporaryDir processDir;
     qputenv("VYM_APP_DIR", processDir.path().toUtf8());
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     UrlRecorder::Install();
     return RUN_ALL_TESTS();
 }

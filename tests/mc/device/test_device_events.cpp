@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include <thread>
+
 namespace {
 
 // A parent id no device has: the device's login thread ends before any login.
@@ -283,12 +285,14 @@ TEST_F(DeviceRelayTest, DeviceEventsReachTheProgramInOrderButChannelListsDoNot)
         }
         return out;
     };
-    QThreadPool::globalInstance()->start([&recorder] {
+    // A standard thread: its start and join order the worker's use of the device for the race
+    // checker, which cannot see a hand-over through Qt's pool.
+    std::thread worker([device = recorder.Get()] {
         for (int state = 7001; state <= 7005; ++state) {
-            recorder->GetEventSubject().Notify(CEventBean(0, 1, state, -1, -1));
+            device->GetEventSubject().Notify(CEventBean(0, 1, state, -1, -1));
         }
     });
-    QThreadPool::globalInstance()->waitForDone();
+    worker.join();
     ASSERT_TRUE(WaitUntil([&] { return received().size() == sent.size(); }));
     EXPECT_EQ(received(), sent);
 
