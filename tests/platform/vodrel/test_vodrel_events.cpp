@@ -21,8 +21,9 @@ struct DiscoveryLog {
         {
             std::lock_guard<std::mutex> lock(log->m);
             log->answers.push_back(*device);
+            // Under the lock: a waiter that wakes may end its log at once.
+            log->cv.notify_all();
         }
-        log->cv.notify_all();
     }
 };
 

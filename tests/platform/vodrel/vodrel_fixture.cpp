@@ -78,8 +78,9 @@ void PictureLog::Callback(void* playHandle, const tagVODRELPictureData* pic, voi
         log->lineY = pic->nLineSize[0];
         log->lineU = pic->nLineSize[1];
         log->fullyCopied = log->fullyCopied && readable && stamped;
+        // Under the lock: a waiter that wakes may end its log at once.
+        log->cv.notify_all();
     }
-    log->cv.notify_all();
     if (log->onPicture) {
         log->onPicture(playHandle);
     }
@@ -105,8 +106,9 @@ void AlarmLog::Callback(void* login, int channel, tagVODRELAlarmInfo info, void*
     {
         std::lock_guard<std::mutex> lock(log->m);
         log->alarms.push_back(r);
+        // Under the lock: a waiter that wakes may end its log at once.
+        log->cv.notify_all();
     }
-    log->cv.notify_all();
 }
 
 bool AlarmLog::WaitCount(size_t n)
@@ -121,8 +123,9 @@ void ExceptionLog::Callback(void* login, int type, void*, void* user)
     {
         std::lock_guard<std::mutex> lock(log->m);
         log->items.push_back(ExceptionRecord{login, type, user});
+        // Under the lock: a waiter that wakes may end its log at once.
+        log->cv.notify_all();
     }
-    log->cv.notify_all();
 }
 
 bool ExceptionLog::WaitCount(size_t n)
