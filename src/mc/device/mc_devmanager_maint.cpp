@@ -445,9 +445,9 @@ std::vector<CRefAutoPtr<CDevice>> ChannelsNamedAfter(const CDevManager& manager,
     return channels;
 }
 
-// Writes the device's row and its channels' names in one transaction: all of them or none.
+// Writes the device's row, and with renameChannels its channels' names, in one transaction: all or none.
 int UpdateDeviceRows(IConnection* connection, int id, const CDeviceBean& record, const std::string& password,
-                     const std::vector<CRefAutoPtr<CDevice>>& channels)
+                     bool renameChannels)
 {
     CDbTransaction transaction(connection);
     {
@@ -469,19 +469,18 @@ int UpdateDeviceRows(IConnection* connection, int id, const CDeviceBean& record,
             return result;
         }
     }
-    if (!channels.empty()) {
-        CDbStatementPtr statement(connection,
-                                  connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1 WHERE fl_dev_id=$2"));
+    if (renameChannels) {
+        // The camera's channels are its sub-devices: one statement over their parent id.
+        CDbStatementPtr statement(
+            connection, connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1 WHERE fl_dev_pid=$2"));
         if (statement.get() == nullptr) {
             return DB_ERR_STATEMENT;
         }
-        for (const CRefAutoPtr<CDevice>& channel : channels) {
-            statement->SetString(1, record.m_strName);
-            statement->SetLong(2, channel->GetDevId());
-            const int result = statement->ExecuteUpdate();
-            if (result != DB_OK) {
-                return result;
-            }
+        statement->SetString(1, record.m_strName);
+        statement->SetLong(2, id);
+        const int result = statement->ExecuteUpdate();
+        if (result != DB_OK) {
+            return result;
         }
     }
     return transaction.Commit();
@@ -538,7 +537,7 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
             VYM_ERROR("GetConnection faild");
             return DB_ERR_NO_DATABASE;
         }
-        const int result = UpdateDeviceRows(connection, id, record, password, channels);
+        const int result = UpdateDeviceRows(connection, id, record, password, !channels.empty());
         if (result != DB_OK) {
             VYM_ERROR("ExecuteUpdate failed");
             return result;
