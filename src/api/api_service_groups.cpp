@@ -304,6 +304,8 @@ int CServiceManager::Private::ImportCameras(int groupId, std::list<CCameraInfo>&
     }
 
     std::list<CResourceBean> members;
+    // The channels added here, with the name each was added under.
+    std::list<CResourceBean> added;
     // Every recorder named in the list is asked for its channels once per call.
     std::map<int, std::list<CDevCameraBean>> channelCache;
 
@@ -363,8 +365,9 @@ int CServiceManager::Private::ImportCameras(int groupId, std::list<CCameraInfo>&
             CDeviceBean record;
             record.m_nDevType = type == 98 ? 99 : channel.m_nDevType;
             record.m_nParentId = recorderId;
-            // Channels of the first family carry their recorder's name, the others the caller's.
-            record.m_strName = IsSecondRecorderFamily(type) ? camera.m_strName : device->GetName();
+            // The registry's add names a channel of the first family after its camera as it stands
+            // then; the others carry the caller's name.
+            record.m_strName = camera.m_strName;
             record.m_strDevCode = channel.m_strCamCode;
             record.m_strIp = channel.m_strIp;
             record.m_nState = DEV_STATE_CAMERA_OFFLINE;
@@ -373,10 +376,20 @@ int CServiceManager::Private::ImportCameras(int groupId, std::list<CCameraInfo>&
             }
             if (deviceTable.AddElement(record) == 0) {
                 members.emplace_back(record.m_nDevId, record.m_strName);
+                added.emplace_back(record.m_nDevId, record.m_strName);
             }
         }
     }
-    return groups->ImportGroupDevice(groupId, members);
+    const int result = groups->ImportGroupDevice(groupId, members);
+    // A rename of the camera that reached a new channel before its member joined found no member
+    // to rename: the member takes the channel's name now. A later rename finds the member.
+    for (const CResourceBean& channel : added) {
+        const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(channel.m_nId);
+        if (device && device->GetName() != channel.m_strName) {
+            groups->UpdateCameraInfo(channel.m_nId);
+        }
+    }
+    return result;
 }
 
 void CServiceManager::AsyncImportGroupCamera(int recorderId)

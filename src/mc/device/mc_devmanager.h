@@ -85,8 +85,10 @@ public:
 
     // ---- table maintenance
     // Stores a device (memory-only kinds get an id above kFirstMemoryId instead of a row), creates
-    // its object and announces it (event 17, p1 0). 0 with the id set; 7 duplicate; 2 a password
-    // that cannot be stored; 1000 no database; else the insert's result.
+    // its object and announces it (event 17, p1 0). A stored channel's name gets its channel number
+    // in front ("001_Gate"); a channel of a camera of the first family (0, 97) is named after the
+    // camera's current name. 0 with the id set; 7 duplicate; 2 a password that cannot be stored;
+    // 1000 no database; else the insert's result.
     int AddElement(CDeviceBean& record) override;
     // Deletes the device with its sub-devices, rows and everything hanging on them (event 17, p1
     // 2, per device). 0; 8 not registered; else the delete's result, with the device as it was
@@ -97,9 +99,10 @@ public:
     // In list order; stops at the first failure and returns it (earlier ones stay deleted).
     int DelElements(const std::list<int>& ids) override;
     // Changes name, address, port and credentials; a changed connection logs the device in again
-    // (event 17, p1 1). A camera of the first family (0, 97) gives its channels its new name, in
-    // the same transaction (event 17, p1 1 for each after its own). 0; 7 duplicate; 2 a password
-    // that cannot be stored; 1000 no database; else the update's result.
+    // (event 17, p1 1). A rename of a camera of the first family (0, 97) reaches the channels that
+    // still carry the name they were added under, in the same form of the new name and the same
+    // transaction (event 17, p1 1 for each after its own); a channel named otherwise keeps its name.
+    // 0; 7 duplicate; 2 a password that cannot be stored; 1000 no database; else the update's result.
     int ModifyElement(int id, CDeviceBean& record) override;
     // The in-memory half of ModifyElement: 0, or 8 when the id is not registered.
     int ModifyMemElement(int id, const CDeviceBean& record) const;

@@ -72,6 +72,22 @@ bool IsDuplicate(const CDeviceBean& r, const CDeviceBean& d)
     return d.m_strName == r.m_strName || (d.m_strIp == r.m_strIp && d.m_nPort == r.m_nPort);
 }
 
+// The name a device is added under when given name: a stored channel carries its channel number
+// in front; the memory-only kinds keep the name as given.
+std::string NameAsAdded(const CDeviceBean& record, std::string name)
+{
+    if (!IsMemoryOnlyKind(record.m_nDevType)) {
+        CDevManager::RenameByChaNum(record.m_strDevCode, name);
+    }
+    return name;
+}
+
+// A top-level camera of the first family (0, 97): its channels are named after it.
+bool NamesItsChannels(const CRefAutoPtr<CDevice>& device)
+{
+    return device && device->GetParentId() == -1 && (device->GetDevType() == 0 || device->GetDevType() == 97);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ duplicate checks and names
@@ -187,6 +203,10 @@ int CDevManager::AddElement(CDeviceBean& record)
             VYM_ERROR("CheckElementExist failed");
             return exists;
         }
+        // A channel of a first-family camera takes the camera's name as it stands now, under the
+        // lock a rename holds: a rename either came first or finds the channel registered.
+        const CRefAutoPtr<CDevice> parent = GetDevice(record.m_nParentId);
+        record.m_strName = NameAsAdded(record, NamesItsChannels(parent) ? parent->GetName() : record.m_strName);
         if (!stored) {
             std::lock_guard<std::mutex> counter(m_oCounterMutex);
             record.m_nDevId = ++m_nMemoryId;
@@ -209,7 +229,6 @@ int CDevManager::AddElement(CDeviceBean& record)
                 } else {
                     statement->SetLong(1, record.m_nDevType);
                     statement->SetLong(2, record.m_nParentId);
-                    RenameByChaNum(record.m_strDevCode, record.m_strName);
                     statement->SetString(3, record.m_strName);
                     statement->SetString(4, record.m_strIp);
                     statement->SetLong(5, record.m_nPort);
@@ -426,28 +445,40 @@ int WriteConnectionFields(int id, const CDeviceBean& record, int& relogin, CRefA
     return 0;
 }
 
-// The channels of a camera of the first family (0, 97). The import names them after the camera and
-// a group takes the camera in through its channel once that exists, so they carry its name.
-std::vector<CRefAutoPtr<CDevice>> ChannelsNamedAfter(const CDevManager& manager, int id)
+// A channel that follows its camera's rename, with the name it takes.
+struct ChannelRename {
+    CRefAutoPtr<CDevice> channel;
+    std::string name;
+};
+
+// The channels of a camera of the first family (0, 97) that a rename to newName reaches: those that
+// still carry the name they were added under, derived from the camera's current name. A channel
+// the operator named keeps its name; a camera whose name stays touches none.
+std::vector<ChannelRename> ChannelsFollowingRename(const CDevManager& manager, int id, const std::string& newName)
 {
-    std::vector<CRefAutoPtr<CDevice>> channels;
-    const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
-    if (!device || device->GetParentId() != -1) {
-        return channels;
+    std::vector<ChannelRename> renames;
+    const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(id);
+    if (!NamesItsChannels(camera)) {
+        return renames;
     }
-    const int type = device->GetDevType();
-    if (type != 0 && type != 97) {
-        return channels;
+    const std::string oldName = camera->GetName();
+    if (oldName == newName) {
+        return renames;
     }
-    std::list<CRefAutoPtr<CDevice>> subs;
-    manager.GetSubDevList(id, subs);
-    channels.assign(subs.begin(), subs.end());
-    return channels;
+    std::list<CRefAutoPtr<CDevice>> channels;
+    manager.GetSubDevList(id, channels);
+    for (const CRefAutoPtr<CDevice>& channel : channels) {
+        const CDeviceBean info = channel->GetDevInfo();
+        if (info.m_strName == NameAsAdded(info, oldName)) {
+            renames.push_back(ChannelRename{channel, NameAsAdded(info, newName)});
+        }
+    }
+    return renames;
 }
 
-// Writes the device's row, and with renameChannels its channels' names, in one transaction: all or none.
+// Writes the device's row and its following channels' names in one transaction: all or none.
 int UpdateDeviceRows(IConnection* connection, int id, const CDeviceBean& record, const std::string& password,
-                     bool renameChannels)
+                     const std::vector<ChannelRename>& channels)
 {
     CDbTransaction transaction(connection);
     {
@@ -469,18 +500,19 @@ int UpdateDeviceRows(IConnection* connection, int id, const CDeviceBean& record,
             return result;
         }
     }
-    if (renameChannels) {
-        // The camera's channels are its sub-devices: one statement over their parent id.
-        CDbStatementPtr statement(
-            connection, connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1 WHERE fl_dev_pid=$2"));
+    if (!channels.empty()) {
+        CDbStatementPtr statement(connection,
+                                  connection->OpenStatement("UPDATE tbl_device SET fl_dev_name=$1 WHERE fl_dev_id=$2"));
         if (statement.get() == nullptr) {
             return DB_ERR_STATEMENT;
         }
-        statement->SetString(1, record.m_strName);
-        statement->SetLong(2, id);
-        const int result = statement->ExecuteUpdate();
-        if (result != DB_OK) {
-            return result;
+        for (const ChannelRename& rename : channels) {
+            statement->SetString(1, rename.name);
+            statement->SetLong(2, rename.channel->GetDevId());
+            const int result = statement->ExecuteUpdate();
+            if (result != DB_OK) {
+                return result;
+            }
         }
     }
     return transaction.Commit();
@@ -522,7 +554,7 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
     }
     CRefAutoPtr<CDevice> device;
     int relogin = 0;
-    std::vector<CRefAutoPtr<CDevice>> channels;
+    std::vector<ChannelRename> channels;
     {
         std::lock_guard<std::mutex> add(m_oAddMutex);
         const int exists = CheckElementExist(record);
@@ -531,20 +563,20 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
             return exists;
         }
         // Looked up before the connection's lock is taken, as every registry lookup.
-        channels = ChannelsNamedAfter(*this, id);
+        channels = ChannelsFollowingRename(*this, id, record.m_strName);
         IConnection* connection = GetConnection();
         if (connection == nullptr) {
             VYM_ERROR("GetConnection faild");
             return DB_ERR_NO_DATABASE;
         }
-        const int result = UpdateDeviceRows(connection, id, record, password, !channels.empty());
+        const int result = UpdateDeviceRows(connection, id, record, password, channels);
         if (result != DB_OK) {
             VYM_ERROR("ExecuteUpdate failed");
             return result;
         }
         WriteConnectionFields(id, record, relogin, device);
-        for (const CRefAutoPtr<CDevice>& channel : channels) {
-            channel->UpdateDevInfo([&record](CDeviceBean& info) { info.m_strName = record.m_strName; });
+        for (const ChannelRename& rename : channels) {
+            rename.channel->UpdateDevInfo([&rename](CDeviceBean& info) { info.m_strName = rename.name; });
         }
     }
     // The new login may take a while: outside the add lock.
@@ -553,8 +585,8 @@ int CDevManager::ModifyElement(int id, CDeviceBean& record)
     }
     m_oEventSubject.Notify(CEventBean(17, id, 1, -1, -1));
     // The groups rename the members that stand for the camera through its channels.
-    for (const CRefAutoPtr<CDevice>& channel : channels) {
-        m_oEventSubject.Notify(CEventBean(17, channel->GetDevId(), 1, -1, -1));
+    for (const ChannelRename& rename : channels) {
+        m_oEventSubject.Notify(CEventBean(17, rename.channel->GetDevId(), 1, -1, -1));
     }
     VYM_DEBUG("modify device(id:%d name:%s ip:%s) succeed", record.m_nDevId, record.m_strName.c_str(),
               record.m_strIp.c_str());

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <list>
 #include <string>
@@ -135,13 +136,14 @@ TEST_F(GroupFacadeImportTest, ARenamedSingleChannelCameraRenamesItsMemberWhichev
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
         DrainEvents();
 
+        // The camera itself, or its channel, which carries the name with its number in front.
+        const std::string expected = member == id ? "Cam renamed" : "001_Cam renamed";
         CGroupBean read;
         ASSERT_EQ(Service()->GroupGetElement(chosen.m_nGroupId, read), 0);
         ASSERT_EQ(read.m_oCameraList.size(), 1U);
-        EXPECT_EQ(read.m_oCameraList.front().m_strName, "Cam renamed") << "member device " << member;
+        EXPECT_EQ(read.m_oCameraList.front().m_strName, expected) << "member device " << member;
         // What the member is named after the next start.
-        EXPECT_EQ(QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(member)),
-                  "Cam renamed");
+        EXPECT_EQ(QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(member)), expected);
         const std::vector<CEventBean> heard = groupEvents.TakeItems();
         EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
                                 [&](const CEventBean& event) {
@@ -154,6 +156,150 @@ TEST_F(GroupFacadeImportTest, ARenamedSingleChannelCameraRenamesItsMemberWhichev
     }
     EXPECT_EQ(Service()->GroupDetachEvent(&groupEvents), 0);
     groupEvents.Settle();
+}
+
+// A camera of the first family names its channels after itself when they are added ("001_Gate").
+// Its renames reach the channels that still carry that name, never one the operator named, and an
+// edit that keeps its name touches none; a restart reads back what was stored.
+class CameraChannelNameTest : public GroupFacadeImportTest
+{
+protected:
+    // The fixture's devices and a camera of two channels.
+    std::string SimulationJson() const override
+    {
+        std::string json = RecorderSimulationJson();
+        const std::string list = R"({"devices": [)";
+        EXPECT_EQ(json.compare(0, list.size(), list), 0);
+        json.insert(list.size(), R"({"key": "pair", "address": "127.0.0.63", "port": 8000, "kind": 1,
+   "users": [{"name": "admin", "password": "pw-rec", "admin": true}], "channels": [{"number": 1}, {"number": 2}]},
+  )");
+        return json;
+    }
+
+    // Each channel's name where all three places agree on it, else what each of them holds.
+    static std::vector<std::string> Names(const std::vector<int>& channels, int groupId)
+    {
+        CGroupBean group;
+        EXPECT_EQ(CServiceManager::GetInstance()->GroupGetElement(groupId, group), 0);
+        std::vector<std::string> names;
+        for (const int channel : channels) {
+            const std::string row =
+                QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(channel));
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(channel);
+            const std::string registered = device ? device->GetName() : "(none)";
+            std::string member = "(none)";
+            for (const CCameraBean& camera : group.m_oCameraList) {
+                if (camera.m_ullCameraId == Key(groupId, channel)) {
+                    member = camera.m_strName;
+                }
+            }
+            names.push_back(row == registered && row == member
+                                ? row
+                                : "row " + row + ", registry " + registered + ", member " + member);
+        }
+        return names;
+    }
+};
+
+TEST_F(CameraChannelNameTest, RenamesReachOnlyTheChannelsStillNamedAfterTheCamera)
+{
+    NotifyLog<CEventBean> deviceEvents;
+    ASSERT_EQ(Service()->DevAttachEvent(&deviceEvents), 0);
+    CGroupBean chosen;
+    chosen.m_strName = "Chosen";
+    ASSERT_EQ(Service()->GroupAddElement(chosen), 0);
+    const int groupId = chosen.m_nGroupId;
+
+    for (const auto& camera : {std::make_pair(kBareAddress, 1), std::make_pair("127.0.0.63", 2)}) {
+        SCOPED_TRACE(std::to_string(camera.second) + " channel(s)");
+        CDeviceBean record = RecorderRecord(-1, 0, camera.first);
+        record.m_strName = "Gate_jy";
+        const int id = AddRecorder(record, groupId);
+        std::vector<int> channels;
+        for (int number = 1; number <= camera.second; ++number) {
+            const CRefAutoPtr<CDevice> channel =
+                CDevManager::GetDevice(CDevice::MakeCamCode(id, std::to_string(number)).c_str());
+            ASSERT_TRUE(channel) << number;
+            channels.push_back(channel->GetDevId());
+        }
+        const int named = channels.back();
+
+        const auto edit = [this, id](const std::string& name) {
+            CDeviceBean stored;
+            EXPECT_EQ(Service()->DevGetElement(id, stored), 0);
+            stored.m_strName = name;
+            stored.m_strPswd = kRecPassword;  // typed again
+            return Service()->DevModifyElement(stored);
+        };
+        const auto restart = [&] {
+            StopService();
+            TestGroupManager::ClearCache();
+            StartService();
+            EXPECT_TRUE(Settled());
+            LogInAdministrator();
+            // The new start's registry announces on a subject of its own.
+            return Service()->DevAttachEvent(&deviceEvents);
+        };
+        // what happens, the camera's name after it, whether the last channel carries the name the
+        // operator gave it
+        const struct {
+            const char* what;
+            std::function<int()> act;
+            const char* camera;
+            bool ownName;
+        } steps[] = {
+            {"added", [] { return 0; }, "Gate_jy", false},
+            {"edited, its name kept", [&] { return edit("Gate_jy"); }, "Gate_jy", false},
+            {"renamed", [&] { return edit("Lobby_pq"); }, "Lobby_pq", false},
+            {"its last channel named by the operator",
+             [&] {
+                 CCameraBean member;
+                 member.m_strName = "Back door_y";
+                 return Service()->GroupSetCamera(Key(groupId, named), member);
+             },
+             "Lobby_pq", true},
+            {"edited again, its name kept", [&] { return edit("Lobby_pq"); }, "Lobby_pq", true},
+            {"renamed again", [&] { return edit("Yard_g"); }, "Yard_g", true},
+            {"after a restart", restart, "Yard_g", true},
+        };
+        std::vector<std::string> before = Names(channels, groupId);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            deviceEvents.TakeItems();
+            ASSERT_EQ(step.act(), 0);
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+            DrainEvents();
+
+            std::vector<std::string> expected;
+            for (std::size_t i = 0; i < channels.size(); ++i) {
+                char number[8];
+                std::snprintf(number, sizeof(number), "%03d_", static_cast<int>(i) + 1);
+                expected.push_back(step.ownName && channels[i] == named ? std::string("Back door_y")
+                                                                        : number + std::string(step.camera));
+            }
+            const std::vector<std::string> names = Names(channels, groupId);
+            EXPECT_EQ(names, expected);
+            // A modification is announced for exactly the channels whose name changed.
+            std::vector<int> changed;
+            for (std::size_t i = 0; i < channels.size(); ++i) {
+                if (names[i] != before[i]) {
+                    changed.push_back(channels[i]);
+                }
+            }
+            std::vector<int> heard;
+            for (const CEventBean& event : deviceEvents.TakeItems()) {
+                if (event.m_nType == 17 && event.m_llParam1 == 1 && event.m_llObjectId != id) {
+                    heard.push_back(static_cast<int>(event.m_llObjectId));
+                }
+            }
+            EXPECT_EQ(heard, changed);
+            before = names;
+        }
+        EXPECT_EQ(Service()->DevDelElement(id), 0);
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+    EXPECT_EQ(Service()->DevDetachEvent(&deviceEvents), 0);
+    deviceEvents.Settle();
 }
 
 TEST_F(GroupFacadeImportTest, UnknownRecorderAddsNothing)

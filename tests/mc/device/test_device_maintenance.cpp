@@ -112,6 +112,45 @@ TEST_F(DeviceMaintenanceTest, NamesOfChannelsAndFoundDevices)
     EXPECT_EQ(CDevManager::MakeupDevCamName(1, "m", std::string(64, 'd').c_str()), std::string(63, 'd'));
 }
 
+// A channel import reads its camera's name before it adds the channel; a rename may land between.
+// The add names a first-family camera's channel after the camera as it stands at the add.
+TEST_F(DeviceMaintenanceTest, AChannelTakesItsCamerasNameAsItStandsAtTheAdd)
+{
+    // Nothing answers at 127.0.0.9x: the devices stay registered without logging in.
+    const struct {
+        const char* what;
+        CDeviceBean parent;  // added, then renamed; its channel is added under its first name
+        const char* renamed;
+        int channelType;
+        const char* stored;
+    } cases[] = {
+        {"camera", Record(0, "Gate_jy", "127.0.0.94"), "Lobby_pq", 112, "001_Lobby_pq"},
+        {"cloud camera (memory only, no number)", Record(97, "Yard_g", "127.0.0.95", 80, -1, "C5", "R5"), "Porch_q",
+         113, "Porch_q"},
+        {"recorder (the caller names its channels)", Record(48, "Hall_jy", "127.0.0.96", 8000), "Vault_pq", 49,
+         "001_Hall_jy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDeviceBean parent = c.parent;
+        ASSERT_EQ(Table().AddElement(parent), 0);
+        const std::string added = parent.m_strName;
+        parent.m_strName = c.renamed;
+        ASSERT_EQ(Table().ModifyElement(parent.m_nDevId, parent), 0);
+
+        const std::string code = CDevice::MakeCamCode(parent.m_nDevId, "1");
+        CDeviceBean channel = Record(c.channelType, added, parent.m_strIp, 80, parent.m_nDevId, code);
+        ASSERT_EQ(Table().AddElement(channel), 0);
+        EXPECT_EQ(channel.m_strName, c.stored);
+        EXPECT_EQ(CDevManager::GetDevice(channel.m_nDevId)->GetName(), c.stored);
+        if (channel.m_nDevId < CDevManager::kFirstMemoryId) {
+            EXPECT_EQ(
+                QueryText("SELECT fl_dev_name FROM tbl_device WHERE fl_dev_id=" + std::to_string(channel.m_nDevId)),
+                c.stored);
+        }
+    }
+}
+
 TEST_F(DeviceMaintenanceTest, StoredPasswordsAreScrambledAndRefusedWhenUnusable)
 {
     CDeviceBean record = Record(48, "Vault", kRecAddress, kRecPort);

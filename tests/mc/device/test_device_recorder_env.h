@@ -98,7 +98,7 @@ protected:
         const QString path = SimulationPath();
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(RecorderSimulationJson().c_str());
+        file.write(SimulationJson().c_str());
         file.close();
         char error[256] = {};
         ASSERT_EQ(VSIM_LoadConfigFile(path.toUtf8().constData(), error, sizeof(error)), 1) << error;
@@ -118,6 +118,9 @@ protected:
         VSIM_ClearFaults();
         DeviceTest::TearDown();
     }
+
+    // The simulated devices, loaded before anything logs in.
+    virtual std::string SimulationJson() const { return RecorderSimulationJson(); }
 
     static CDeviceBean RecorderRecord(int id, int type = 48, const char* address = kRecAddress)
     {
