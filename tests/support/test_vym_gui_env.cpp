@@ -9,6 +9,7 @@
 #include "vodrel_sim.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDesktopServices>
@@ -16,6 +17,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -42,6 +44,28 @@ CCustomizedInfo Product(CServiceManager* service)
     CCustomizedInfo info;
     EXPECT_EQ(service->GetSysConfig(900, &info), 0);
     return info;
+}
+
+// How many pixel rows of the window's picture change between the text and a blank one: the rows of
+// the text's ink the window shows.
+int ShownInkRows(QWidget* window, const std::function<void(const QString&)>& show, const QString& text)
+{
+    show(QStringLiteral(" "));
+    const QImage blank = window->grab().toImage();
+    show(text);
+    const QImage inked = window->grab().toImage();
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < inked.height(); ++y) {
+        for (int x = 0; x < inked.width(); ++x) {
+            if (inked.pixel(x, y) != blank.pixel(x, y)) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
 }
 
 }  // namespace
@@ -239,5 +263,74 @@ TEST_F(GuiTest, FitCheckNamesEachCutTextAndPassesWhatFits)
             << faults[0].toStdString();
         allowed << QString::fromLatin1(c.name);
         EXPECT_EQ(TextFitFaults(&window, allowed).join(QStringLiteral("; ")).toStdString(), "") << c.name;
+    }
+}
+
+TEST_F(GuiTest, FitCheckReportsATextFieldExactlyWhenItsPictureCutsATypedText)
+{
+    UseShippedLook();
+    // Capitals, a ring above them and the deepest descenders.
+    const QString typed = QStringLiteral("\u00c5Xgjpqy_");
+    const int inkRows = QFontMetrics(QApplication::font()).tightBoundingRect(typed).height();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit;
+    auto* padded = new QLineEdit;
+    padded->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #b5bdc8; padding: 1px 4px; }"));
+    auto* top = new QLineEdit;
+    top->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* bottom = new QLineEdit;
+    bottom->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    auto* combo = new QComboBox;
+    combo->addItem(typed);
+    auto* boxed = new QComboBox;
+    boxed->setStyleSheet(QStringLiteral("QComboBox { border: 1px solid #b5bdc8; padding-left: 4px; }"));
+    boxed->addItem(typed);
+    auto* date = new QDateTimeEdit;
+    date->setStyleSheet(QStringLiteral("QDateTimeEdit { border: 1px solid #c4cad3; padding: 0px 4px; }"));
+    auto* dateText = date->findChild<QLineEdit*>();
+    const struct {
+        QWidget* widget;
+        const char* name;
+        std::function<void(const QString&)> show;
+    } fields[] = {
+        {edit, "edit", [edit](const QString& text) { edit->setText(text); }},
+        {padded, "padded", [padded](const QString& text) { padded->setText(text); }},
+        {top, "top", [top](const QString& text) { top->setText(text); }},
+        {bottom, "bottom", [bottom](const QString& text) { bottom->setText(text); }},
+        {combo, "combo", [combo](const QString& text) { combo->setItemText(0, text); }},
+        {boxed, "boxed", [boxed](const QString& text) { boxed->setItemText(0, text); }},
+        {date, "date", [dateText](const QString& text) { dateText->setText(text); }},
+    };
+    for (const auto& f : fields) {
+        f.widget->setObjectName(QString::fromLatin1(f.name));
+        // No focus: a text cursor would change the picture too.
+        f.widget->setFocusPolicy(Qt::NoFocus);
+        f.widget->setFixedWidth(240);
+        layout->addWidget(f.widget);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int height = 16; height <= 30; ++height) {
+        for (const auto& f : fields) {
+            f.widget->setFixedHeight(height);
+        }
+        QApplication::processEvents();
+        const QStringList faults = TextFitFaults(&window);
+        for (const auto& f : fields) {
+            const int shown = ShownInkRows(f.widget, f.show, typed);
+            if (qobject_cast<QAbstractSpinBox*>(f.widget) != nullptr &&
+                f.widget->height() < f.widget->minimumSizeHint().height()) {
+                continue;  // reported for its size hint whatever its text shows
+            }
+            const bool reported = faults.filter(QStringLiteral(" %1 ").arg(QString::fromLatin1(f.name))).size() == 1;
+            EXPECT_EQ(reported, shown < inkRows)
+                << f.name << " " << height << " px high shows " << shown << " of " << inkRows
+                << " rows: " << faults.join(QStringLiteral("; ")).toStdString();
+        }
+        // A line edit as the login dialog has its fields, and one high enough for its text.
+        if (height == 20 || height == 24) {
+            EXPECT_EQ(faults.filter(QStringLiteral(" edit ")).size(), height == 20 ? 1 : 0) << height;
+        }
     }
 }

@@ -21,11 +21,13 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTest>
 #include <QThreadPool>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -428,6 +430,13 @@ QImage GuiTest::GrabShipped(QWidget* widget, const QString& name, const QStringL
     EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(picture.save(folder.absoluteFilePath(name + QStringLiteral(".png")))) << name.toStdString();
     return picture;
+}
+
+void GuiTest::TypeInto(QLineEdit* field, const QString& text)
+{
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    QTest::keyClicks(field, text);
 }
 
 void GuiTest::SetProduct(const std::map<std::string, std::string>& keys)

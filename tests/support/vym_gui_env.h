@@ -24,6 +24,7 @@
 
 class PopInfo;
 class QDrag;
+class QLineEdit;
 class QMenu;
 class QWidget;
 
@@ -143,6 +144,9 @@ protected:
     // The widget as drawn now, also saved as screenshots/<name>.png in the build folder for a look.
     // Its shown texts must fit (ExpectTextsFit), except in the widgets whose names allowCut lists.
     static QImage GrabShipped(QWidget* widget, const QString& name, const QStringList& allowCut = {});
+    // Empties the field and types the text into it a key at a time, as an operator does (its input
+    // rules apply). Look tests type texts with descenders and an underscore, which a field too low cuts.
+    static void TypeInto(QLineEdit* field, const QString& text);
 
     // Changes keys of this folder's res/product.xml, keeping the others.
     void SetProduct(const std::map<std::string, std::string>& keys);

@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,40 +116,184 @@ QStringList HeaderFaults(const QHeaderView* header)
     return faults;
 }
 
+// Qt's own style options of a line edit and a combo box, which their protected initStyleOption fills.
+struct LineEditOption : QLineEdit {
+    static QStyleOptionFrame Of(const QLineEdit* edit)
+    {
+        QStyleOptionFrame option;
+        (edit->*&LineEditOption::initStyleOption)(&option);
+        return option;
+    }
+};
+
+struct ComboBoxOption : QComboBox {
+    static QStyleOptionComboBox Of(const QComboBox* combo)
+    {
+        QStyleOptionComboBox option;
+        (combo->*&ComboBoxOption::initStyleOption)(&option);
+        return option;
+    }
+};
+
+// A typed text with the tallest capitals (a ring above one) and the deepest descenders.
+QString TypedSample()
+{
+    return QStringLiteral("\u00c5Xgjpqy_");
+}
+
+// Where a field draws a line of text: the rows its painter clips to and the rows the ink of the text
+// takes, in the widget's coordinates.
+struct TextRows {
+    int clipTop = 0;
+    int clipBottom = -1;
+    int inkTop = 0;
+    int inkBottom = -1;
+
+    int LostAbove() const { return qMax(0, clipTop - inkTop); }
+    int LostBelow() const { return qMax(0, inkBottom - clipBottom); }
+    bool Whole() const { return LostAbove() == 0 && LostBelow() == 0; }
+};
+
+TextRows RowsAt(const QRect& clip, int baseline, const QRect& ink)
+{
+    TextRows rows;
+    rows.clipTop = clip.top();
+    rows.clipBottom = clip.bottom();
+    rows.inkTop = baseline + ink.top();
+    rows.inkBottom = baseline + ink.bottom();
+    return rows;
+}
+
+// The text a line edit shows for the sample typed into it: as typed, or masked.
+QString ShownTyping(const QLineEdit* edit)
+{
+    switch (edit->echoMode()) {
+        case QLineEdit::NoEcho:
+            return QString();
+        case QLineEdit::Password: {
+            QStyleOptionFrame option = LineEditOption::Of(edit);
+            const QChar mask(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, &option, edit));
+            return QString(TypedSample().size(), mask);
+        }
+        default:
+            return TypedSample() + edit->displayText();
+    }
+}
+
+// QLineEdit::paintEvent: the contents rect less the text margins is the clip; the line box (at least a
+// line of the font) sits at its top or bottom with a 1 px margin, or is centred by an integer division
+// that rounds toward zero, so a line up to two rows taller than the clip starts at its top and loses
+// the rows below; the baseline lies the font's ascent below the box's top. `grow` makes the field that
+// much higher.
+TextRows LineEditRows(const QLineEdit* edit, int grow)
+{
+    QStyleOptionFrame option = LineEditOption::Of(edit);
+    option.rect.setBottom(option.rect.bottom() + grow);
+    QRect clip = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    const QMargins margins = edit->textMargins();
+    clip.adjust(0, margins.top(), 0, -margins.bottom());
+    const QString text = ShownTyping(edit);
+    if (text.isEmpty()) {
+        return RowsAt(clip, clip.top(), QRect(0, 0, 1, clip.height()));
+    }
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int line = qMax(metrics.boundingRect(text).height(), metrics.height());
+    const int verticalMargin = 1;
+    int top = 0;
+    switch (edit->alignment() & Qt::AlignVertical_Mask) {
+        case Qt::AlignTop:
+            top = clip.y() + verticalMargin;
+            break;
+        case Qt::AlignBottom:
+            top = clip.y() + clip.height() - line - verticalMargin;
+            break;
+        default:
+            top = clip.y() + (clip.height() - line + 1) / 2;
+            break;
+    }
+    return RowsAt(clip, top + metrics.ascent(), metrics.tightBoundingRect(text));
+}
+
+// CE_ComboBoxLabel (the common style and the style sheet's alike): the current text is clipped to the
+// edit field and centred in it; an odd row to spare goes above the line, an odd row too few below it.
+TextRows ComboLabelRows(const QComboBox* combo, int grow)
+{
+    QStyleOptionComboBox option = ComboBoxOption::Of(combo);
+    option.rect.setBottom(option.rect.bottom() + grow);
+    const QRect clip =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const QFontMetrics metrics = combo->fontMetrics();
+    const int spare = clip.height() - metrics.height() + 1;
+    const int baseline = clip.y() + metrics.ascent() + (spare >= 0 ? spare / 2 : -((1 - spare) / 2));
+    return RowsAt(clip, baseline, metrics.tightBoundingRect(TypedSample() + combo->currentText()));
+}
+
+// The line edit that shows what is typed into a spin box, date-time edit or editable combo box.
+const QLineEdit* InnerEdit(const QWidget* widget)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->lineEdit();
+    }
+    return widget->findChild<const QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Where a text field shows a typed text; its edit field grown by `grow` when asked. False for the
+// widgets that are no text field.
+bool FieldRows(const QWidget* widget, int grow, TextRows& rows)
+{
+    const QLineEdit* edit = qobject_cast<const QLineEdit*>(widget);
+    if (edit == nullptr && (qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+                            qobject_cast<const QComboBox*>(widget) != nullptr)) {
+        edit = InnerEdit(widget);
+        if (edit == nullptr) {
+            if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+                rows = ComboLabelRows(combo, grow);
+                return true;
+            }
+            return false;
+        }
+    }
+    if (edit == nullptr) {
+        return false;
+    }
+    rows = LineEditRows(edit, grow);
+    return true;
+}
+
 // What a widget's text needs: its minimum size hint, but a wrapping label its text's height at its
-// width, and a line edit or combo box (whose hint keeps slack around the text) an edit field that
-// holds the ink of a line of its font centred in it (capitals to descenders: the line box's leading
-// may go); a line edit scrolls its text, so any width holds it.
+// width, and a text field (line edit, spin box, date-time edit, combo box) the height at which a
+// typed text's ink lies inside the rows Qt clips it to; a line edit scrolls its text, so any width
+// holds it.
 QSize Needs(const QWidget* widget)
 {
     const QSize hint = widget->minimumSizeHint();
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return label->wordWrap() ? QSize(hint.width(), label->heightForWidth(widget->width())) : hint;
     }
-    QRect field;
-    int width = hint.width();
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) {
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        option.lineWidth =
-            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-        const QMargins margins = edit->textMargins();
-        field = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
-        field.adjust(0, margins.top(), 0, -margins.bottom());
-        width = 0;
-    } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        option.editable = combo->isEditable();
-        option.frame = combo->hasFrame();
-        field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    } else {
+    TextRows rows;
+    if (!FieldRows(widget, 0, rows)) {
         return hint;
     }
-    const QFontMetrics metrics = widget->fontMetrics();
-    const QRect ink = metrics.tightBoundingRect(QStringLiteral("Xg"));
-    const int spare = 2 * qMin(metrics.ascent() + ink.top(), metrics.descent() - ink.bottom() - 1);
-    return QSize(width, widget->height() - field.height() + metrics.height() - qMax(0, spare));
+    const int width = qobject_cast<const QLineEdit*>(widget) != nullptr ? 0 : hint.width();
+    const int height = qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ? hint.height() : 0;
+    // A field grows its edit field with it: the first height at which the text is whole.
+    const int most = 2 * widget->fontMetrics().height();
+    for (int grow = 0; grow <= most; ++grow) {
+        if (FieldRows(widget, grow, rows) && rows.Whole()) {
+            return QSize(width, qMax(height, widget->height() + grow));
+        }
+    }
+    return QSize(width, qMax(height, widget->height() + most + 1));
+}
+
+// For a text field that cuts a typed text, how many rows of its ink are lost.
+QString LostRows(const QWidget* widget)
+{
+    TextRows rows;
+    if (!FieldRows(widget, 0, rows) || rows.Whole()) {
+        return QString();
+    }
+    return QStringLiteral(" (a typed text loses %1 rows above, %2 below)").arg(rows.LostAbove()).arg(rows.LostBelow());
 }
 
 }  // namespace
@@ -174,12 +319,13 @@ QStringList TextFitFaults(QWidget* window, const QStringList& allowCut)
         const QSize needs = Needs(widget);
         const int needsHeight = needs.height();
         if (widget->width() < needs.width() || widget->height() < needsHeight) {
-            faults << QStringLiteral("%1 is %2x%3, its text needs %4x%5")
+            faults << QStringLiteral("%1 is %2x%3, its text needs %4x%5%6")
                           .arg(Describe(widget))
                           .arg(widget->width())
                           .arg(widget->height())
                           .arg(needs.width())
-                          .arg(needsHeight);
+                          .arg(needsHeight)
+                          .arg(LostRows(widget));
         }
     }
     return faults;

@@ -6,6 +6,7 @@
 #include "gui/app/login_dlg.h"
 #include "records/api_data_config.h"
 #include "support/vym_gui_env.h"
+#include "support/vym_picture.h"
 #include "util/api_util.h"
 
 #include <QCheckBox>
@@ -389,4 +390,28 @@ TEST_F(LoginDlgTest, FormAfterSetUp)
         EXPECT_EQ(copyright->isVisible(), c.copyright[0] != '\0') << c.copyright;
         EXPECT_EQ(copyright->text(), QString::fromUtf8(c.copyright));
     }
+}
+
+TEST_F(LoginDlgTest, LooksWithTheShippedStyleAtTheStartAndWhenLocked)
+{
+    const char name[] = "gary_jpq";
+    ASSERT_EQ(AddOperator(name, kOperatorPassword, {}), 0);
+    SetProduct({{"copyright", "Copyright (C) 2026 Quay Systems"}});
+    UseShippedLook();
+    LoginDlg start(false);
+    start.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&start));
+    TypeInto(UserEdit(&start), QString::fromLatin1(name));
+    TypeInto(PasswordEdit(&start), QString::fromLatin1(kOperatorPassword));
+    EXPECT_FALSE(OneColour(GrabShipped(&start, QStringLiteral("login"))));
+
+    // Locked: the session user's name in the disabled edit.
+    ASSERT_EQ(LoginAs(name, kOperatorPassword), 0);
+    QWidget frame;
+    LoginDlg locked(true, &frame);
+    ASSERT_EQ(locked.SetLockMode(), 0);
+    locked.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&locked));
+    EXPECT_EQ(UserEdit(&locked)->text(), QString::fromLatin1(name));
+    EXPECT_FALSE(OneColour(GrabShipped(&locked, QStringLiteral("login-locked"))));
 }

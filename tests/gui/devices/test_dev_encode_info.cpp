@@ -368,8 +368,11 @@ TEST_F(DevEncodeInfoTest, LooksWithTheShippedStyle)
     UseShippedLook();
     DevEncodeInfo dialog(&m_oMain);
     dialog.show();
-    FillSingle(dialog, QStringLiteral("Door"), QStringLiteral("127.0.30.2"), QStringLiteral("8000"),
-               QStringLiteral("admin"), QStringLiteral("pw"));
+    TypeInto(Edit(dialog, "oDevNameEdit"), QStringLiteral("Gate_jpq"));
+    TypeInto(dialog.findChild<VyDevAddr*>("oDevAddr"), QStringLiteral("gate_jpq.local"));
+    TypeInto(Edit(dialog, "oPortEdit"), QStringLiteral("8000"));
+    TypeInto(Edit(dialog, "oUserEdit"), QStringLiteral("gary_p"));
+    TypeInto(Edit(dialog, "oPasswordEdit"), QStringLiteral("pw"));
     EXPECT_FALSE(Grab(&dialog, QStringLiteral("dev_encode_info_single")).isNull());
     QTest::mouseClick(dialog.findChild<QRadioButton*>("oMultiple"), Qt::LeftButton);
     IpEdit(dialog, "oIpStart")->SetText(QStringLiteral("192.168.1.250"));

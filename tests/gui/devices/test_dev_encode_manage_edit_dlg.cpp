@@ -197,6 +197,9 @@ TEST_F(DevEncodeManageEditDlgTest, LooksWithTheShippedStyle)
     UseShippedLook();
     DevEncodeManageEditDlg dialog(Device(), &m_oMain);
     dialog.show();
+    TypeInto(Edit(dialog, "devNameEdit"), QStringLiteral("Gate_jpq"));
+    TypeInto(dialog.findChild<VyDevAddr*>("ipWidget"), QStringLiteral("gate_jpq.local"));
+    TypeInto(Edit(dialog, "userNameEdit"), QStringLiteral("gary_p"));
     EXPECT_FALSE(Grab(&dialog, QStringLiteral("dev_encode_manage_edit_dlg")).isNull());
 }
 

@@ -489,14 +489,18 @@ TEST_F(CloudTabsTest, TheDialogsWithTheShippedLook)
     DevCloudInfo add;
     add.SetDevice(nullptr);
     add.show();
+    TypeInto(add.findChild<VyEdit*>(QStringLiteral("oNameEdit")), QStringLiteral("Gate_jpq"));
+    TypeInto(add.findChild<VyEdit*>(QStringLiteral("oRegNumEdit")), QStringLiteral("Qjpgy27"));
     EXPECT_FALSE(OneColour(Grab(&add, QStringLiteral("cloud-info-add"))));
     DevCloudInfo rename;
     rename.SetDevice(&porch);
     rename.show();
+    TypeInto(rename.findChild<VyEdit*>(QStringLiteral("oNameEdit")), QStringLiteral("Porch_jpqy"));
     EXPECT_FALSE(OneColour(Grab(&rename, QStringLiteral("cloud-info-rename"))));
     DevCloudShareInfo share;
     share.SetDevice(&porch);
     share.show();
+    TypeInto(share.findChild<VyEdit*>(QStringLiteral("oSharedToEdit")), QStringLiteral("gary_p"));
     EXPECT_FALSE(OneColour(Grab(&share, QStringLiteral("cloud-share"))));
     CShareDevInfo given;
     given.m_strOtherUser = "other";

@@ -217,9 +217,9 @@ TEST_F(DevModifyIpAddressDlgTest, LooksWithTheShippedStyle)
     UseShippedLook();
     DevModifyIpAddressDlg dialog(&m_oMain);
     dialog.SetAddress(QStringLiteral("192.168.1.20"), QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"));
-    Edit(dialog, "UserNameEdit")->setText(QStringLiteral("admin"));
-    Edit(dialog, "passwordEdit")->setText(QStringLiteral("pass"));
     dialog.show();
+    TypeInto(Edit(dialog, "UserNameEdit"), QStringLiteral("gary_p"));
+    TypeInto(Edit(dialog, "passwordEdit"), QStringLiteral("pass"));
     EXPECT_FALSE(Grab(&dialog, QStringLiteral("dev_modify_ip_address_dlg")).isNull());
 }
 

@@ -7,6 +7,7 @@
 #include "gui/ptz/live_add_preset.h"
 #include "ptz_dialog_env.h"
 #include "records/api_data_device.h"
+#include "support/vym_picture.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -198,6 +199,18 @@ TEST_F(AddPresetTest, NamesAreBoundToWhatTheCameraKeeps)
     CResourceBean preset;
     dialog.GetPresetInfo(preset);
     EXPECT_EQ(QString::fromStdString(preset.m_strName), ten);
+}
+
+TEST_F(AddPresetTest, LooksWithTheShippedStyle)
+{
+    UseShippedLook();
+    LiveAddPreset dialog(&m_oMain);
+    dialog.InitPresetList(m_nCamera);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TypeInto(Field(dialog, "oNumber"), QStringLiteral("12"));
+    TypeInto(Field(dialog, "oName"), QStringLiteral("Gate_jpq"));
+    EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("ptz-add-preset"))));
 }
 
 }  // namespace

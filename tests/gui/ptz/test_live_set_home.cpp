@@ -4,6 +4,7 @@
 #include "gui/ptz/live_set_home.h"
 #include "ptz_dialog_env.h"
 #include "records/api_data_device.h"
+#include "support/vym_picture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +128,16 @@ TEST_F(SetHomeTest, OkAcceptsCancelAndTheTitleBarReject)
         });
         EXPECT_EQ(dialog.exec(), c.result) << c.how;
     }
+}
+
+TEST_F(SetHomeTest, LooksWithTheShippedStyle)
+{
+    UseShippedLook();
+    LiveSetHome dialog({{3, "Gate_jpq"}, {5, "Yard"}}, 3, 120, false, &m_oMain);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TypeInto(Seconds(dialog), QStringLiteral("600"));
+    EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("ptz-set-home"))));
 }
 
 }  // namespace

@@ -292,6 +292,21 @@ TEST_F(PtzTest, TrackRecordingLocksThePanel)
     EXPECT_EQ(panel->GetSelectedRouteNumber(), VideoPtz::kTrackDeviceNumber);
 }
 
+TEST_F(PtzTest, ThePresetChoiceShowsANameWholeUnderTheShippedLook)
+{
+    ASSERT_EQ(Svc()->PtzSetPreset(m_nYardDev, CResourceBean(3, "Gate_jpq")), 0);
+    UseShippedLook();
+    auto pane = PlayingPane(m_ullYard, 0);
+    auto panel = MakePanel(*pane);
+    Ui::VideoPtz* ui = panel->GetForm();
+    Click(ui->btnPreset);
+    ui->cbxPreset->showPopup();
+    ui->cbxPreset->hidePopup();
+    ui->cbxPreset->setCurrentIndex(ui->cbxPreset->findText(QStringLiteral("3[Gate_jpq]")));
+    ASSERT_EQ(ui->cbxPreset->currentText(), QStringLiteral("3[Gate_jpq]"));
+    GrabShipped(panel.get(), QStringLiteral("ptz-presets"));
+}
+
 TEST_F(PtzTest, ControlsLockedForTrackRecordingLookDisabledUnderTheShippedLook)
 {
     UseShippedLook();

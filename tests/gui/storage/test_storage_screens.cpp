@@ -11,6 +11,7 @@
 #include "support/vym_picture.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -52,9 +53,15 @@ TEST_F(StorageScreensTest, PagesEditorsAndConfiguration)
 
     DevStoreEdit storeEdit;
     storeEdit.SetDevice(nullptr);
+    TypeInto(storeEdit.findChild<QLineEdit*>(QStringLiteral("oNameEdit")), QStringLiteral("Store_jpq"));
+    TypeInto(storeEdit.findChild<QLineEdit*>(QStringLiteral("oIpWidget")), QStringLiteral("store_jpq.local"));
+    TypeInto(storeEdit.findChild<QLineEdit*>(QStringLiteral("oUsername")), QStringLiteral("gary_p"));
+    TypeInto(storeEdit.findChild<QLineEdit*>(QStringLiteral("oPassword")), QStringLiteral("pw"));
     Shoot(&storeEdit, QStringLiteral("storage_device_editor"));
     DevMediaInfo mediaEdit;
     mediaEdit.SetDevice(nullptr);
+    TypeInto(mediaEdit.findChild<QLineEdit*>(QStringLiteral("oMediaNameEdit")), QStringLiteral("Media_jpq"));
+    TypeInto(mediaEdit.findChild<QLineEdit*>(QStringLiteral("oDevMediaIpWidget")), QStringLiteral("media_jpq.local"));
     Shoot(&mediaEdit, QStringLiteral("media_server_editor"));
     DevMediaConfig cameras(store);
     Shoot(&cameras, QStringLiteral("media_server_cameras"));
@@ -69,6 +76,10 @@ TEST_F(StorageScreensTest, PagesEditorsAndConfiguration)
         ASSERT_EQ(items.size(), 1) << page;
         config.GetTree()->setCurrentItem(items.first());
         config.showSelectedView(items.first(), 0);
+        // The pages stay disabled (no administrator login): a server name as a device may report it.
+        if (QLineEdit* server = config.findChild<QLineEdit*>(QStringLiteral("oDevStoConNtpEdit"))) {
+            server->setText(QStringLiteral("ntp_jpq.local"));
+        }
         Shoot(&config, QStringLiteral("storage_configuration_%1").arg(QString::fromLatin1(page).toLower()));
     }
     config.close();

@@ -392,6 +392,7 @@ TEST_F(DevDecoderTest, EditShowsTheDecodersOwnLoginAndTheDialogIsDrawnWhole)
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("oDcPortEdit"))->text(), QStringLiteral("8000"));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TypeInto(dialog.findChild<QLineEdit*>(QStringLiteral("oDcNameEdit")), QStringLiteral("Wall_jpq"));
     EXPECT_FALSE(OneColour(GrabShipped(&dialog, QStringLiteral("dev_decoder_info"))));
     dialog.findChild<QLineEdit*>(QStringLiteral("oDcNameEdit"))->setText(QStringLiteral("Wall C"));
     dialog.on_addBtn_clicked();

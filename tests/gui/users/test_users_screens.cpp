@@ -8,6 +8,8 @@
 #include "gui/users/users_test_env.h"
 #include "support/vym_picture.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,5 +69,11 @@ TEST_F(UsersScreensTest, BothPagesAreDrawnInTheShippedLook)
     log.resize(1000, 560);
     log.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&log));
+    // Both name filters on, with names an operator may type.
+    for (const char* filter : {"userCheckBox", "devNameCheckBox"}) {
+        log.findChild<QCheckBox*>(QString::fromLatin1(filter))->setChecked(true);
+    }
+    TypeInto(log.findChild<QLineEdit*>(QStringLiteral("editUser")), QStringLiteral("gary_p"));
+    TypeInto(log.findChild<QLineEdit*>(QStringLiteral("editDevName")), QStringLiteral("Gate_jpq"));
     EXPECT_FALSE(OneColour(GrabShipped(&log, QStringLiteral("log-page"))));
 }
