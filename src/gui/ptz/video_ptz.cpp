@@ -118,6 +118,13 @@ VideoPtz::VideoPtz(QWidget* parent) : QWidget(parent), ui(new Ui::VideoPtz)
         }
     }
 
+    // Named before the pages are shown: the style sheet dresses a widget by its name when it is
+    // first polished.
+    for (QComboBox* box : {static_cast<QComboBox*>(ui->cbxPatrol), static_cast<QComboBox*>(ui->cbxPreset)}) {
+        box->setObjectName(QStringLiteral("combPublic"));
+        box->setView(new QListView(box));
+    }
+
     ShowPatrolPage(false);
     ShowPresetPage(false);
     ui->btn3DOff->hide();
@@ -128,11 +135,6 @@ VideoPtz::VideoPtz(QWidget* parent) : QWidget(parent), ui(new Ui::VideoPtz)
     ui->btnIROn_2->hide();
     ui->btnIROff_2->hide();
     ResetAuxiliaryPairs();
-
-    for (QComboBox* box : {static_cast<QComboBox*>(ui->cbxPatrol), static_cast<QComboBox*>(ui->cbxPreset)}) {
-        box->setObjectName(QStringLiteral("combPublic"));
-        box->setView(new QListView(box));
-    }
 
     m_pRelay = new RelayChannel(this);
     connect(m_pRelay, &RelayChannel::report_event, this, &VideoPtz::OnRelayedEvent);
