@@ -52,8 +52,9 @@ class PlayBackForm : public PageForm, public IObserver<CEventBean>, public IObse
 public:
     static constexpr int kPageId = ModuleTable::kPlaybackPage;
     static constexpr int kOk = 0;
-    static constexpr int kErrBadPeriod = 2;  // the period ends before it begins; nothing played
-    static constexpr int kErrBadPane = 16;   // OnPlayRecord for a pane that is no playback pane
+    static constexpr int kErrBadPeriod = 2;    // the period ends before it begins; nothing played
+    static constexpr int kErrBadPane = 16;     // OnPlayRecord for a pane that is no playback pane
+    static constexpr int kErrPaneHidden = 17;  // OnPlayRecord for a pane the grid does not show
     static constexpr int kScreen = 1;
     static constexpr int kPaneCount = 64;
     static constexpr int kTimelinePanes = 16;
@@ -220,6 +221,8 @@ private:
     void ShowLocalQueryFields(bool local);
     void PlaceSmartWidget();
     void PlaceOverSelectedPane(QWidget* widget);
+    // Whether the grid shows the pane (the page itself may be hidden).
+    bool IsPaneShown(int pane) const;
     void OnSyncStarted(int pane, int result);
     void OnSyncTimeReached(long long handle);
     // Plays wait while a close-all runs: they start in order once it has ended.
@@ -253,6 +256,7 @@ private:
     bool m_bFullScreen = false;
     bool m_bPaneMaximized = false;
     int m_nSelPane = -1;
+    int m_nPaneBeforeFiles = 0;  // the pane selected when the file list took over
     bool m_bSyncMode = false;
     bool m_bSyncPaused = true;
     int m_nSyncStarted = 0;

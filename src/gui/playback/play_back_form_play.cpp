@@ -137,8 +137,15 @@ int PlayBackForm::PlayRecordNow(VY_ULONGLONG camera, int pane, int time)
         PostInfo(tr("No recording in the current window."));
         return kOk;
     }
-    if (VideoPlay* selected = GetPane(m_nSelPane); selected != nullptr && selected->isHidden()) {
+    // A maximised pane hides the others: the timeline plays where the operator sees it.
+    if (m_nTimelineView == 1 && (!IsPaneShown(m_nSelPane) || !IsPaneShown(pane))) {
         RestoreFromMaximize();
+    }
+    if (!IsPaneShown(pane)) {
+        // Asked before the operator left the pane's view (a play held by a close-all): nobody would
+        // see it, and it would hold a device stream.
+        VYM_DEBUG("Play dropped: pane %d is not shown", pane);
+        return kErrPaneHidden;
     }
     VideoPlay* target = m_pPanes[pane];
     if (pane == kFilePane) {
@@ -212,7 +219,13 @@ void PlayBackForm::OnPausePlay(bool play)
         if (IsPlayingState(state)) {
             pane->PausePlay(play);
         } else if (state == 0) {
-            OnPlayRecord(timeline->GetCurrentCamera(), m_nSelPane, timeline->GetViewStartTime());
+            // The selected pane's own row: a pane without one has nothing to play.
+            const VY_ULONGLONG camera = timeline->GetCameraOfRow(m_nSelPane);
+            if (camera == kNoCamera) {
+                PostInfo(tr("No recording in the current window."));
+            } else {
+                OnPlayRecord(camera, m_nSelPane, timeline->GetViewStartTime());
+            }
         }
     }
     UpdateControlBar();
@@ -420,7 +433,17 @@ void PlayBackForm::OnShowModeChanged(VY_INT mode)
             RestoreFromMaximize();
             m_pSplitGrid->SetSplit(m_nSavedSplitMode, false);
         }
+        // The file list's pane is hidden now: the selection, its row and the bar go back to a pane
+        // the grid shows, the one selected before the file list when it still shows.
+        int pane = m_nSelPane;
+        if (pane == kFilePane || !IsPaneShown(pane)) {
+            pane = IsPaneShown(m_nPaneBeforeFiles) ? m_nPaneBeforeFiles : 0;
+        }
+        SetSelPane(pane);
     } else if (mode == PlaybackPlayctrl::kShowFiles) {
+        if (m_nSelPane != kFilePane) {
+            m_nPaneBeforeFiles = m_nSelPane;
+        }
         RestoreFromMaximize();
         m_nTimelineView = 1;
         OnDoubleClickPane(kFilePane);
@@ -720,6 +743,12 @@ void PlayBackForm::PlaceOverSelectedPane(QWidget* widget)
     widget->move(parent != nullptr ? parent->mapFromGlobal(global) : global);
     widget->show();
     widget->raise();
+}
+
+bool PlayBackForm::IsPaneShown(int pane) const
+{
+    const VideoPlay* widget = GetPane(pane);
+    return widget != nullptr && !widget->isHidden();
 }
 
 void PlayBackForm::PlaceSmartWidget()

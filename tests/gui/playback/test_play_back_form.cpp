@@ -13,6 +13,7 @@
 #include "gui/live/view_panel.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/download_info.h"
+#include "gui/playback/file_tree_view_ex.h"
 #include "gui/playback/play_back_timeline_form.h"
 #include "gui/playback/playback_playctrl.h"
 #include "gui/playback/search_record_thread.h"
@@ -42,6 +43,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -242,6 +244,63 @@ protected:
         picture.fill(Qt::gray);
         const QString name = QString::fromStdString(device.m_strDevCode) + "$snap.jpg";
         return picture.save(QDir(QString::fromStdString(folder)).filePath(name), "JPG") ? name : QString();
+    }
+
+    // A button of the control bar, by the name the style sheet draws it by.
+    QPushButton* BarButton(const char* name) const { return Bar()->findChild<QPushButton*>(QLatin1String(name)); }
+
+    void SelectYesterday() const
+    {
+        auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+        calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    }
+
+    // Checks the cameras and waits until their day's recordings reached the timeline.
+    void CheckWithRecords(const QList<VY_ULONGLONG>& cameras)
+    {
+        Check(cameras);
+        ASSERT_TRUE(WaitUntil(
+            [this, &cameras] {
+                for (VY_ULONGLONG camera : cameras) {
+                    std::list<CRecordBean> records;
+                    if (Timeline()->GetCameraRecords(camera, records) != 0 || records.empty()) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            ScaledBound(10000)));
+        DrainEvents();
+    }
+
+    // Waits until the pane plays, the stand-in's clock running meanwhile.
+    static bool WaitPlaying(VideoPlay* pane)
+    {
+        return WaitUntil(
+            [pane] {
+                VSIM_Advance(100);
+                return !pane->IsBusy() && pane->GetPlayState() != 0;
+            },
+            ScaledBound(10000));
+    }
+
+    // The panes that play something.
+    QList<int> PlayingPanes() const
+    {
+        QList<int> panes;
+        for (int i = 0; i < PlayBackForm::kPaneCount; ++i) {
+            if (m_pPage->GetPane(i)->GetPlayState() != 0) {
+                panes.append(i);
+            }
+        }
+        return panes;
+    }
+
+    static int OpenPlaybacks()
+    {
+        VSIM_Stats stats{};
+        VSIM_GetStats(&stats);
+        return stats.nPlaybackOpen;
     }
 
     static RelayedEvent Event(int type, long long object, long long p1, long long p2, long long p3)
@@ -1125,4 +1184,156 @@ TEST_F(PlaybackPageTest, QueriesLeaveOutCamerasWithoutTheirRights)
         }
     }
     ASSERT_EQ(LoginAdmin(), 0);
+}
+
+TEST_F(PlaybackPageTest, PlayAfterTheFileListOrTheLocalSourceStartsTheShownPane)
+{
+    // The operator leaves the timeline for the file list, or for the local source, and comes back;
+    // then checks a camera, which the grid shows alone, and presses Play on the bar.
+    SelectYesterday();
+    WaitIdle();
+    const VY_ULONGLONG camera = m_oCameras.at(0);
+    CCameraBean named;
+    ASSERT_EQ(Service()->GroupGetCamera(camera, named), 0);
+    named.m_strName = "Yard_gate_jpq";
+    ASSERT_EQ(Service()->GroupSetCamera(camera, named), 0);
+    DrainEvents();
+
+    for (const char* name : {"file tab", "local source"}) {
+        const std::string detour = name;
+        if (detour == "file tab") {
+            QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
+            WaitIdle();
+            ASSERT_EQ(m_pPage->GetTimelineView(), 0);
+            QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
+        } else {
+            Form()->radioBtnRecord->setChecked(true);
+            QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
+            WaitIdle();
+            ASSERT_EQ(m_pPage->GetRecordSource(), PlayBackForm::kSourceLocal);
+            QTest::mouseClick(Form()->btnDeviceRecord, Qt::LeftButton);
+        }
+        WaitIdle();
+        ASSERT_EQ(m_pPage->GetTimelineView(), 1) << detour;
+        EXPECT_EQ(m_pPage->GetSelPane(), 0) << detour;
+        VideoPlay* shown = m_pPage->GetPane(0);
+        EXPECT_EQ(shown->GetBorder(), VideoPlay::Border::Selected) << detour;
+
+        CheckWithRecords({camera});
+        ASSERT_FALSE(shown->isHidden()) << detour;
+        EXPECT_EQ(shown->GetPaneText(), QStringLiteral("Yard_gate_jpq")) << detour;
+        QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+        ASSERT_TRUE(WaitPlaying(shown)) << detour << ": the shown pane stays black";
+        WaitIdle();
+        EXPECT_EQ(shown->GetCameraId(), camera) << detour;
+        EXPECT_EQ(PlayingPanes(), QList<int>{0}) << detour;
+        EXPECT_EQ(OpenPlaybacks(), 1) << detour << ": a stream runs where nobody sees it";
+        EXPECT_FALSE(BarButton("Pause")->isHidden()) << detour;
+        EXPECT_TRUE(BarButton("Resume")->isHidden()) << detour;
+
+        // Unchecked, the camera's video stops.
+        Check({});
+        EXPECT_TRUE(PlayingPanes().isEmpty()) << detour;
+        EXPECT_EQ(OpenPlaybacks(), 0) << detour;
+    }
+}
+
+TEST_F(PlaybackPageTest, TheFileListPlaysInItsPaneAndTheTimelineGetsItsSelectionBack)
+{
+    // Four rows, pane 2 selected by a click.
+    SelectYesterday();
+    const QList<VY_ULONGLONG> rows = m_oCameras.mid(0, 4);
+    CheckWithRecords(rows);
+    Q_EMIT m_pPage->GetPane(2)->click_pane(2);
+    ASSERT_EQ(m_pPage->GetSelPane(), 2);
+
+    // The file list: a recording picked there plays in its own pane, pauses and plays again on a
+    // double click.
+    QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
+    WaitIdle();
+    VideoPlay* file = m_pPage->GetPane(PlayBackForm::kFilePane);
+    ASSERT_FALSE(file->isHidden());
+    ASSERT_EQ(m_pPage->GetSelPane(), PlayBackForm::kFilePane);
+    auto* tree = Timeline()->findChild<FileTreeViewEx*>(QStringLiteral("oFileTree"));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_GT(tree->model()->rowCount(), 0);
+    const QModelIndex cameraRow = tree->model()->index(0, 0);
+    tree->expand(cameraRow);
+    ASSERT_GT(tree->model()->rowCount(cameraRow), 0);
+    const QModelIndex recording = tree->model()->index(0, 1, cameraRow);
+    const auto pickRecording = [tree, &recording] {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(recording).center());
+    };
+    pickRecording();
+    ASSERT_EQ(tree->currentIndex(), recording);
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    ASSERT_TRUE(WaitPlaying(file));
+    WaitIdle();
+    EXPECT_FALSE(BarButton("Pause")->isHidden());
+    QTest::mouseClick(BarButton("Pause"), Qt::LeftButton);
+    EXPECT_TRUE(file->IsPaused());
+    QSignalSpy asked(Timeline(), &PlayBackTimelineForm::play_file);
+    pickRecording();
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(recording).center());
+    ASSERT_EQ(asked.count(), 1);
+    ASSERT_TRUE(WaitPlaying(file));
+    WaitIdle();
+    EXPECT_FALSE(file->IsPaused());
+    EXPECT_EQ(PlayingPanes(), QList<int>{PlayBackForm::kFilePane});
+
+    // Back and forth at once: a play asked for while a close-all runs, just before the operator
+    // leaves the file list, never starts behind the timeline.
+    QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
+    ASSERT_TRUE(m_pPage->IsClosingAll());
+    QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
+    pickRecording();
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    ASSERT_EQ(m_pPage->HeldPlays(), 1);
+    QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, ScaledBound(10000)));
+    VSIM_Advance(200);
+    WaitIdle();
+    EXPECT_TRUE(PlayingPanes().isEmpty());
+    EXPECT_EQ(OpenPlaybacks(), 0);
+
+    // Pane 2 is selected again, framed, its row current, and the bar shows it idle.
+    EXPECT_EQ(m_pPage->GetSelPane(), 2);
+    EXPECT_EQ(m_pPage->GetPane(2)->GetBorder(), VideoPlay::Border::Selected);
+    EXPECT_EQ(file->GetBorder(), VideoPlay::Border::Normal);
+    EXPECT_EQ(Timeline()->GetCurrentCamera(), rows.at(2));
+    EXPECT_FALSE(BarButton("Resume")->isHidden());
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(2)));
+    WaitIdle();
+    EXPECT_EQ(m_pPage->GetPane(2)->GetCameraId(), rows.at(2));
+    EXPECT_EQ(PlayingPanes(), QList<int>{2});
+    EXPECT_EQ(OpenPlaybacks(), 1);
+    EXPECT_FALSE(BarButton("Pause")->isHidden());
+}
+
+TEST_F(PlaybackPageTest, PlayOnASelectedPaneWithoutARowCameraStartsNothing)
+{
+    // Two rows on a 2 x 2 grid; pane 3, shown but without a camera, is selected when the operator
+    // goes to the file list and back.
+    SelectYesterday();
+    CheckWithRecords(m_oCameras.mid(0, 2));
+    Q_EMIT m_pPage->GetPane(3)->click_pane(3);
+    QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
+    WaitIdle();
+    QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
+    WaitIdle();
+    ASSERT_EQ(m_pPage->GetSelPane(), 3);
+    ASSERT_FALSE(m_pPage->GetPane(3)->isHidden());
+
+    ClearMessages();
+    VSIM_ClearJournal();
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    WaitIdle();
+    VSIM_Advance(200);
+    WaitIdle();
+    EXPECT_EQ(CountMessages(QStringLiteral("No recording in the current window.")), 1);
+    EXPECT_TRUE(PlayingPanes().isEmpty());
+    EXPECT_EQ(OpenPlaybacks(), 0);
+    EXPECT_EQ(Journal().find("PlayBackByName"), std::string::npos);
 }
