@@ -228,6 +228,12 @@ VideoPlay* PlayBackForm::GetPane(int index) const
     return index >= 0 && index < kPaneCount ? m_pPanes[index] : nullptr;
 }
 
+bool PlayBackForm::IsPaneShown(int pane) const
+{
+    const VideoPlay* widget = GetPane(pane);
+    return widget != nullptr && !widget->isHidden();
+}
+
 void PlayBackForm::Update(const CEventBean& event)
 {
     m_pRelay->Post(event);

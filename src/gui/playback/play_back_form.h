@@ -204,6 +204,8 @@ private:
     void ConnectSignals();
     void SetPaneCaptions(const QList<VY_ULONGLONG>& cameras);
     int PaneOfWindow(long long handle) const;
+    // Whether the grid shows the pane (the page itself may be hidden).
+    bool IsPaneShown(int pane) const;
     void PostInfo(const QString& text) const;
     void PostError(const QString& text) const;
     QString CameraName(VY_ULONGLONG camera) const;
@@ -221,8 +223,6 @@ private:
     void ShowLocalQueryFields(bool local);
     void PlaceSmartWidget();
     void PlaceOverSelectedPane(QWidget* widget);
-    // Whether the grid shows the pane (the page itself may be hidden).
-    bool IsPaneShown(int pane) const;
     void OnSyncStarted(int pane, int result);
     void OnSyncTimeReached(long long handle);
     // Plays wait while a close-all runs: they start in order once it has ended.

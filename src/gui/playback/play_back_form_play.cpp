@@ -745,12 +745,6 @@ void PlayBackForm::PlaceOverSelectedPane(QWidget* widget)
     widget->raise();
 }
 
-bool PlayBackForm::IsPaneShown(int pane) const
-{
-    const VideoPlay* widget = GetPane(pane);
-    return widget != nullptr && !widget->isHidden();
-}
-
 void PlayBackForm::PlaceSmartWidget()
 {
     PlaceOverSelectedPane(m_pSmartSearch);

@@ -249,9 +249,11 @@ protected:
     // A button of the control bar, by the name the style sheet draws it by.
     QPushButton* BarButton(const char* name) const { return Bar()->findChild<QPushButton*>(QLatin1String(name)); }
 
+    // Yesterday was recorded all day.
     void SelectYesterday() const
     {
         auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
+        ASSERT_NE(calendar, nullptr);
         calendar->setSelectedDate(QDate::currentDate().addDays(-1));
     }
 
@@ -495,20 +497,12 @@ TEST_F(PlaybackPageTest, DeviceQueriesSearchOnlyWhatTheCacheLacks)
         ScaledBound(10000)));
     VideoPlay* pane = m_pPage->GetPane(2);
     m_pPage->OnPlayRecord(c, 2, -1);
-    ASSERT_TRUE(WaitUntil(
-        [pane] {
-            VSIM_Advance(100);
-            return !pane->IsBusy() && pane->GetPlayState() != 0;
-        },
-        ScaledBound(10000)));
-    VSIM_Stats stats{};
-    VSIM_GetStats(&stats);
-    ASSERT_EQ(stats.nPlaybackOpen, 1);
+    ASSERT_TRUE(WaitPlaying(pane));
+    ASSERT_EQ(OpenPlaybacks(), 1);
     Check({a, d});
     EXPECT_EQ(Timeline()->GetCameraOfRow(2), kNone);
     EXPECT_EQ(pane->GetPlayState(), 0);
-    VSIM_GetStats(&stats);
-    EXPECT_EQ(stats.nPlaybackOpen, 0);
+    EXPECT_EQ(OpenPlaybacks(), 0);
     Check({a, d, b});
     EXPECT_EQ(Timeline()->GetCameraOfRow(2), b);
 
@@ -623,12 +617,7 @@ TEST_F(PlaybackPageTest, PlaysOutsideThePanesAndFailuresLeaveNoPlayLine)
     ASSERT_TRUE(WaitUntil([this] { return !m_pPage->GetDeviceResults().empty(); }, ScaledBound(10000)));
     VideoPlay* pane = m_pPage->GetPane(0);
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
-    ASSERT_TRUE(WaitUntil(
-        [pane] {
-            VSIM_Advance(100);
-            return !pane->IsBusy() && pane->GetPlayState() != 0;
-        },
-        ScaledBound(10000)));
+    ASSERT_TRUE(WaitPlaying(pane));
     Timeline()->SetPanePlayTime(0, 1234);
     // A seek past the recordings fails at once: the row keeps its play time.
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, static_cast<int>(QDateTime::currentSecsSinceEpoch()) + 86400);
@@ -756,8 +745,7 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
 {
     // A smart query of type "General" leaves the service keeping general recordings only; the
     // period asked for holds nothing but alarm recordings.
-    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
-    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    SelectYesterday();
     Form()->oRcdType->setCurrentIndex(1);
     ASSERT_EQ(Form()->oRcdType->currentData().toInt(), PlayBackForm::kTypeGeneral);
     Check({m_oCameras.at(0)});
@@ -797,10 +785,8 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
 
 TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStartsFail)
 {
-    // Yesterday was recorded all day: the timeline's centre has recordings after it.
-    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
-    ASSERT_NE(calendar, nullptr);
-    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    // The timeline's centre has recordings after it.
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
     WaitIdle();
     // Four rows, as an operator watches a site.
     constexpr int kRows = 4;
@@ -896,8 +882,7 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
 
 TEST_F(PlaybackPageTest, SmartModeShowsTheGridOverPaneZeroThenQueriesAndLeavingRestores)
 {
-    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
-    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    SelectYesterday();
     Check({m_oCameras.at(0)});
     m_pPage->SetSelPane(0);
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
@@ -1063,8 +1048,7 @@ TEST_F(PlaybackPageTest, LocalQueriesLeaveOutCamerasWithoutTheLocalRight)
 
 TEST_F(PlaybackPageTest, PlayPauseAndSpeedReachTheSelectedPane)
 {
-    auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
-    calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+    SelectYesterday();
     Check({m_oCameras.at(0), m_oCameras.at(1)});
     ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
     DrainEvents();
@@ -1073,13 +1057,7 @@ TEST_F(PlaybackPageTest, PlayPauseAndSpeedReachTheSelectedPane)
     EXPECT_EQ(m_pPage->GetSelPane(), 1);
     VideoPlay* pane = m_pPage->GetPane(1);
     m_pPage->OnPausePlay(true);
-    ASSERT_TRUE(WaitUntil(
-        [pane] {
-            VSIM_Advance(100);
-            return !pane->IsBusy() && pane->GetPlayState() != 0;
-        },
-        ScaledBound(10000)))
-        << "play with nothing playing starts the row's camera";
+    ASSERT_TRUE(WaitPlaying(pane)) << "play with nothing playing starts the row's camera";
     EXPECT_EQ(pane->GetCameraId(), m_oCameras.at(1));
     EXPECT_EQ(m_pPage->GetPane(0)->GetPlayState(), 0);
 
@@ -1137,8 +1115,7 @@ TEST_F(PlaybackPageTest, QueriesLeaveOutCamerasWithoutTheirRights)
         const std::string query = row.query;
         ASSERT_EQ(LoginAdmin(), 0);
         if (query == "smart") {
-            auto* calendar = Form()->widgetCalendar->findChild<QCalendarWidget*>();
-            calendar->setSelectedDate(QDate::currentDate().addDays(-1));
+            SelectYesterday();
             QTest::mouseClick(Form()->btnDeviceRecord, Qt::LeftButton);
             Check({a});
             m_pPage->SetSelPane(0);
