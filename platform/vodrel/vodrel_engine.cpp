@@ -1003,6 +1003,12 @@ std::shared_ptr<Handle> Call::Media(long long id, std::initializer_list<Kind> ki
     return nullptr;
 }
 
+void Engine::ReleaseDelayedLocked()
+{
+    ++faultEpoch;
+    faultCv.notify_all();
+}
+
 bool Call::Faults(const Device* device, long long handle)
 {
     int error = 0;
@@ -1029,9 +1035,9 @@ bool Call::Faults(const Device* device, long long handle)
         break;
     }
     if (delay > 0) {
-        m_oLock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        m_oLock.lock();
+        const unsigned long long epoch = m_oEngine.faultEpoch;
+        m_oEngine.faultCv.wait_for(m_oLock, std::chrono::milliseconds(delay),
+                                   [this, epoch] { return m_oEngine.faultEpoch != epoch; });
     }
     if (error != 0) {
         Detail("fault");

@@ -255,6 +255,11 @@ public:
 
     // ---- faults, counters, journal
     std::vector<FaultRule> faults;
+    // A delayed call waits on this; clearing the faults ends every delay in progress, so a test can
+    // hold a worker inside a call with a long delay and let it go when it says so.
+    std::condition_variable faultCv;
+    unsigned long long faultEpoch = 0;
+    void ReleaseDelayedLocked();
     VSIM_Stats stats{};
     std::map<std::string, long long> calls;
     std::deque<std::string> journal;

@@ -139,6 +139,7 @@ VSIM_API int VSIM_Advance(int ms);
 VSIM_API int VSIM_WaitIdle(int timeoutMs);
 
 VSIM_API int VSIM_AddFault(const VSIM_Fault* fault);
+/* Also ends the delays of calls waiting in a fault now: a long delay holds a call until then. */
 VSIM_API void VSIM_ClearFaults(void);
 
 /* Device events. Off: every login gets exception 32768, calls fail with error 1 until it is on. */

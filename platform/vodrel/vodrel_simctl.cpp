@@ -95,6 +95,7 @@ VSIM_API void VSIM_Reset(void)
     ParseSimulation(DefaultSimulationText(), next, reason);
     e.ApplySet(std::move(next), lock);
     e.faults.clear();
+    e.ReleaseDelayedLocked();
     e.stats = VSIM_Stats{};
     e.calls.clear();
     e.journal.clear();
@@ -208,6 +209,7 @@ VSIM_API void VSIM_ClearFaults(void)
     Engine& e = Engine::Get();
     std::lock_guard<std::mutex> lock(e.m);
     e.faults.clear();
+    e.ReleaseDelayedLocked();
 }
 
 VSIM_API int VSIM_SetDeviceOnline(const char* key, int online)

@@ -203,8 +203,8 @@ void GuiTest::SetUp()
     // A posted message stays on display until the test ticks the pop-up's timer itself.
     QTimer* popTimer = PopInfo::GetInstance()->findChild<QTimer*>();
     ASSERT_NE(popTimer, nullptr);
-    m_pPopTimerHold = std::make_unique<TimerEventSink>();
-    popTimer->installEventFilter(m_pPopTimerHold.get());
+    m_pTimerHold = std::make_unique<TimerEventSink>();
+    popTimer->installEventFilter(m_pTimerHold.get());
     UrlRecorder::Install();
     UrlRecorder::Clear();
     m_strCurrentDir = QDir::currentPath();
@@ -250,7 +250,7 @@ void GuiTest::TearDown()
         pop->hide();
         m_bPopInfoUsed = false;
     }
-    m_pPopTimerHold.reset();
+    m_pTimerHold.reset();
 
     // What the test left open goes before the service it shows.
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -345,6 +345,11 @@ void GuiTest::PollModal()
             answer(target);
         }
     });
+}
+
+void GuiTest::HoldTimer(QObject* timer)
+{
+    timer->installEventFilter(m_pTimerHold.get());
 }
 
 PopInfo* GuiTest::RegisterPopInfo(QWidget* mainWindow, int screenWidth)

@@ -121,6 +121,9 @@ protected:
     // test the pop-up's display timer runs as in the program but its periods never end by themselves:
     // a test moves on to the next message by ticking it (its timeout) or calling OnTimeout.
     PopInfo* RegisterPopInfo(QWidget* mainWindow, int screenWidth = 1920);
+    // The timer runs as in the program but never runs out by itself, however long the test's event
+    // loops take: the test ends its period (its timeout) itself.
+    void HoldTimer(QObject* timer);
     // The messages the pop-up holds (the one on display first), oldest first.
     static QList<PopMsg> PopMessages();
     // The same, each as "kind:text".
@@ -172,7 +175,7 @@ private:
     std::deque<PendingAnswer> m_oAnswers;
     std::unique_ptr<QTimer> m_pModalPoll;
     // Filters the pop-up's display timer, eating its timer events.
-    std::unique_ptr<QObject> m_pPopTimerHold;
+    std::unique_ptr<QObject> m_pTimerHold;
     QPointer<QWidget> m_pLastAnswered;
     bool m_bPopInfoUsed = false;
     QString m_strCurrentDir;

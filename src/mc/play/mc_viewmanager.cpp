@@ -54,6 +54,12 @@ CViewManager::~CViewManager() = default;
 
 int CViewManager::Initialize()
 {
+    {
+        // Each manager starts from the tables of the database open now: a service started again
+        // in the same process must not keep the views of the database it had before.
+        std::lock_guard<std::recursive_mutex> lock(sm_hCriticalSection);
+        sm_oViewMap.clear();
+    }
     const int result = QueryElement(nullptr, nullptr);
     if (result != 0) {
         VYM_ERROR("loading the views failed(retcode:%d)", result);

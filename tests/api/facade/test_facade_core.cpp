@@ -253,14 +253,16 @@ TEST_F(FacadeCoreTest, ReplayLeavesAPlaybackPaneOnAnOfflineRecorderClosed)
     CPlayCtrl* pane = PlaybackPane(0, {Section(kDayOne, kDayOne + 600)});
     unsigned played = 0;
     ASSERT_EQ(pane->GetPlayedTime(&played), 0);  // as the play-time worker reads it
+    // The recorder goes offline first: the facade's own scans, which run on the real clock, find
+    // nothing to reopen either, however long this thread is held up.
+    const CRefAutoPtr<CDevice> recorder = CDevManager::GetDevice(kFacadeRec);
+    ASSERT_TRUE(recorder);
+    recorder->SetState(DEV_STATE_OFFLINE);
     Service()->OnPlayerReport(pane->GetCurrentStreamHandle(), kStreamLost);
     ASSERT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
 
-    const CRefAutoPtr<CDevice> recorder = CDevManager::GetDevice(kFacadeRec);
-    ASSERT_TRUE(recorder);
     const long long lost = pane->GetCurrentStreamHandle();
     const int opened = Stats().nPlaybackOpen;
-    recorder->SetState(DEV_STATE_OFFLINE);
     Service()->ReplayStreamScan();
     EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE_REQUESTED);
     EXPECT_EQ(Stats().nPlaybackOpen, opened);

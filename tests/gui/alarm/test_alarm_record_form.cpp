@@ -129,6 +129,7 @@ TEST_F(AlarmRecordFormTest, The301stAlarmDropsTheFirstAndIgnoredTypesNeverArrive
 TEST_F(AlarmRecordFormTest, TenAlarmsInASecondRefreshOnceNewestFirst)
 {
     auto page = MakePage();
+    HoldTimer(page->GetRefreshTimer());
     QSignalSpy resets(page->GetLatestModel(), &QAbstractItemModel::modelReset);
     for (int id = 1; id <= 10; ++id) {
         page->Update(Live(id, QStringLiteral("2026-03-01 08:00:%1").arg(id, 2, 10, QLatin1Char('0')).toStdString()));
@@ -228,6 +229,7 @@ TEST_F(AlarmRecordFormTest, ADoubleClickBeforeTheDelayedRefreshAcknowledgesThePa
     ASSERT_EQ(LoginAdmin(), 0);
     const std::vector<int> ids = StoreMany(3);
     auto page = MakePage();
+    HoldTimer(page->GetRefreshTimer());
     Notify(*page, {ids[0], ids[1]});
     page->OnRefreshAllDelay();
     ALarmRecordModelEx* model = page->GetLatestModel();

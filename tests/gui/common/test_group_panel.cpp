@@ -136,6 +136,7 @@ TEST_F(GroupPanelTest, BuildsTheTreeFromTheService)
 TEST_F(GroupPanelTest, TenEventsGiveOneRebuildWhenTheTimerFires)
 {
     auto panel = MakePanel(GroupPanelLogic::kModeLive);
+    HoldTimer(panel->GetRefreshTimer());
     QSignalSpy cleared(panel->GetModel(), &QAbstractItemModel::rowsAboutToBeRemoved);
     // Events the panel does not follow start nothing.
     PostEvents(*panel, 22, 3);

@@ -349,13 +349,21 @@ TEST_F(GroupPanelTest, GroupTimeSyncSyncsEachOnlineRecorderOnceAndStopsAtTheFirs
     EXPECT_EQ(TimeSets("cam"), cam + 1);
     EXPECT_TRUE(PopMessages().isEmpty());
 
+    // The camera's time set is held until the test lets it go; the panel waits for its sync
+    // thread when it goes, so the hold ends first whatever happens below.
+    VSIM_Fault slow{"SetSystemTimeCfg", "cam", 0, 0, 1, 60000, 0};
+    const std::unique_ptr<void, void (*)(void*)> release(&slow, [](void*) { VSIM_ClearFaults(); });
+
     // Two quick requests: each list synced once, although the second comes while the first runs.
-    VSIM_Fault slow{"SetSystemTimeCfg", "cam", 0, 0, 1, 300, 0};
     ASSERT_EQ(VSIM_AddFault(&slow), 1);
     nvr = TimeSets("nvr");
     cam = TimeSets("cam");
+    long long entered = VSIM_GetCallCount("SetSystemTimeCfg");
     groupSync(m_nBack);
     groupSync(m_nFront);
+    ASSERT_TRUE(WaitUntil([entered] { return VSIM_GetCallCount("SetSystemTimeCfg") > entered; }));
+    EXPECT_EQ(done.count(), 2);
+    VSIM_ClearFaults();
     ASSERT_TRUE(WaitUntil([&done] { return done.count() == 4; }));
     EXPECT_EQ(TimeSets("nvr"), nvr + 1);
     EXPECT_EQ(TimeSets("cam"), cam + 2);
@@ -373,12 +381,13 @@ TEST_F(GroupPanelTest, GroupTimeSyncSyncsEachOnlineRecorderOnceAndStopsAtTheFirs
             shownAtDone = PopMessages().last().text;
         }
     });
-    const long long entered = VSIM_GetCallCount("SetSystemTimeCfg");
+    entered = VSIM_GetCallCount("SetSystemTimeCfg");
     groupSync(m_nBack);
     groupSync(m_nFront);
-    // Log out only once the first run is inside its slow call, however late its thread starts.
+    // Log out only once the first run is inside its held call, however late its thread starts.
     ASSERT_TRUE(WaitUntil([entered] { return VSIM_GetCallCount("SetSystemTimeCfg") > entered; }));
     ASSERT_EQ(Service()->SessionLogout(), 0);
+    VSIM_ClearFaults();
     ASSERT_TRUE(WaitUntil([&done] { return done.count() == 6; }));
     EXPECT_EQ(done[4][0].toInt(), 0);
     EXPECT_EQ(done[5][0].toInt(), 2026);

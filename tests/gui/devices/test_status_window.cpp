@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -22,6 +24,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +53,9 @@ const char kStatusSimulation[] = R"({
 })";
 
 constexpr int kDiskColumn = EncodeDevStatusModelEx::kDiskColumn;
+// A stand-in delay that holds a search until the test clears the faults; the bound only ends a
+// test that forgot to.
+constexpr int kHoldMs = 60000;
 
 class StatusWindowTest : public GuiTest
 {
@@ -377,8 +383,10 @@ TEST_F(StatusWindowTest, RefreshesDuringAPassWaitForItAndOnlyTheNewestFollows)
     PassLog log;
     log.Follow(window);
     QSignalSpy ended(&window.GetRefreshThread(), &RefreshStatusThread::pass_ended);
-    const int delay = ScaledBound(3000);
-    const VSIM_Fault slow = SearchDelay(delay, 1);
+    // The first search is held until the test lets it go; the window waits for its pass when it
+    // goes, so the hold ends first whatever happens below.
+    const VSIM_Fault slow = SearchDelay(kHoldMs, 1);
+    const std::unique_ptr<const void, void (*)(const void*)> release(&slow, [](const void*) { VSIM_ClearFaults(); });
     ASSERT_EQ(VSIM_AddFault(&slow), 1);
     const long long searchesBefore = VSIM_GetCallCount("FindFileByEvent");
 
@@ -390,11 +398,12 @@ TEST_F(StatusWindowTest, RefreshesDuringAPassWaitForItAndOnlyTheNewestFollows)
     window.Refresh();
     const int added = Add("Recorder3", "127.0.30.5", 48);
     window.Refresh();
-    ASSERT_EQ(ended.count(), 0) << "the slow search ended before the refreshes: raise its delay";
+    ASSERT_EQ(ended.count(), 0);
     ASSERT_TRUE(window.GetRefreshThread().IsBusy());
+    VSIM_ClearFaults();
 
-    ASSERT_TRUE(WaitUntil([&] { return ended.count() >= 2 && !window.GetRefreshThread().IsBusy(); },
-                          ScaledBound(20000) + delay));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ended.count() >= 2 && !window.GetRefreshThread().IsBusy(); }, ScaledBound(20000)));
     DrainEvents();
     EXPECT_EQ(ended.count(), 2) << "one pass after the running one, not one per refresh";
     // The first pass went through its own rows to the end, the deleted recorder among them. The second
@@ -413,13 +422,24 @@ TEST_F(StatusWindowTest, RefreshesDuringAPassWaitForItAndOnlyTheNewestFollows)
 TEST_F(StatusWindowTest, AWindowDestroyedDuringAPassStopsItBeforeTheNextRow)
 {
     m_nNvr = Add("Recorder", "127.0.30.1", 48, 2);
-    const VSIM_Fault slow = SearchDelay(ScaledBound(500), -1);
+    const VSIM_Fault slow = SearchDelay(kHoldMs, 1);
     ASSERT_EQ(VSIM_AddFault(&slow), 1);
     const long long searchesBefore = VSIM_GetCallCount("FindFileByEvent");
     auto window = std::make_unique<CStatusWindow>();
     window->Refresh();
     ASSERT_TRUE(window->GetRefreshThread().IsBusy());
+    // The pass is held in its first search (or before it) until the closing window has asked it
+    // to stop; the window's end then waits for it on this thread, so another lets it go.
+    const RefreshStatusThread* pass = &window->GetRefreshThread();
+    std::thread release([pass] {
+        const QDeadlineTimer bound(ScaledBound(20000));
+        while (!pass->IsStopRequested() && !bound.hasExpired()) {
+            QThread::yieldCurrentThread();
+        }
+        VSIM_ClearFaults();
+    });
     window.reset();
+    release.join();
     // The pass ended with the window: at most the search it was in, never the second channel's.
     const long long searches = VSIM_GetCallCount("FindFileByEvent") - searchesBefore;
     EXPECT_LE(searches, 1);

@@ -1,7 +1,10 @@
 // Logins and their errors, handle life cycles, channels, reboot, devices going away and faults.
 #include "vodrel_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 using LoginTest = VodrelTest;
 
@@ -269,4 +272,26 @@ TEST_F(LoginTest, AlarmRegistrationFailureLeavesTheLoginToItsCaller)
     EXPECT_EQ(1, VODREL_Logout(login));
     EXPECT_EQ(0, Stats().nLoginsOpen);
     EXPECT_EQ(2, VSIM_GetCallCount("VODREL_Login_All") + VSIM_GetCallCount("Logout"));
+}
+
+TEST_F(LoginTest, ClearingTheFaultsLetsADelayedCallGo)
+{
+    void* nvr = Login();
+    VSIM_Fault hold{"Reboot", "nvr", 0, 0, 1, 60000, 0};
+    ASSERT_EQ(1, VSIM_AddFault(&hold));
+    const long long before = VSIM_GetCallCount("Reboot");
+    std::atomic<int> result{-1};
+    std::thread caller([&result, nvr] { result = VODREL_Reboot(nvr); });
+    // The count moves under the stand-in's lock, which the call lets go only inside its delay.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (VSIM_GetCallCount("Reboot") == before && std::chrono::steady_clock::now() < bound) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(before + 1, VSIM_GetCallCount("Reboot"));
+    EXPECT_EQ(-1, result.load());
+    const auto released = std::chrono::steady_clock::now();
+    VSIM_ClearFaults();
+    caller.join();
+    EXPECT_EQ(1, result.load());
+    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(30));
 }
