@@ -95,11 +95,10 @@ PlayBackForm::PlayBackForm(QWidget* parent) : PageForm(parent), m_ui(new Ui::Pla
         pane->RefreshPlayStatus();
     }
     m_pSplitGrid = new SplitGrid(m_pPaneWidgets, m_ui->gridLayout);
-    m_pSplitGrid->SetSplit(m_nSavedSplitMode, true);
 
     m_pPanelTimer = new QTimer(this);
     connect(m_pPanelTimer, &QTimer::timeout, this, &PlayBackForm::OnShowPanelTimeout);
-    SetSelPane(0);
+    ChangeGrid([this] { m_pSplitGrid->SetSplit(m_nSavedSplitMode, true); });
 
     m_ui->splitter->setStretchFactor(0, 0);
     m_ui->splitter->setStretchFactor(1, 1);
@@ -232,6 +231,30 @@ bool PlayBackForm::IsPaneShown(int pane) const
 {
     const VideoPlay* widget = GetPane(pane);
     return widget != nullptr && !widget->isHidden();
+}
+
+void PlayBackForm::ChangeGrid(const std::function<void()>& change, int fallback)
+{
+    // A change made inside another leaves the selection to the outer one, which knows its fallback.
+    ++m_nGridChanges;
+    change();
+    if (--m_nGridChanges > 0) {
+        return;
+    }
+    const auto selectable = [this](int pane) {
+        return IsPaneShown(pane) && (pane != kFilePane || m_nTimelineView == 0);
+    };
+    int pane = m_nSelPane;
+    if (!selectable(pane)) {
+        pane = fallback;
+    }
+    for (int i = 0; !selectable(pane) && i < kPaneCount; ++i) {
+        pane = i;
+    }
+    if (!selectable(pane)) {
+        pane = 0;
+    }
+    SetSelPane(pane);
 }
 
 void PlayBackForm::Update(const CEventBean& event)
@@ -454,7 +477,7 @@ void PlayBackForm::on_btnTime_clicked() {}
 
 void PlayBackForm::OnSwitchView(CViewBean& view)
 {
-    m_pSplitGrid->SetSplit(view.m_nLayout, false);
+    ChangeGrid([this, &view] { m_pSplitGrid->SetSplit(view.m_nLayout, false); });
 }
 
 void PlayBackForm::OnCalendarParameterChanged()
@@ -541,8 +564,10 @@ QList<VY_ULONGLONG> PlayBackForm::GetSelIdList()
         return {};
     }
     if (m_nTimelineView == 1) {
-        RestoreFromMaximize();
-        m_pSplitGrid->SetSplit(view.m_nLayout, false);
+        ChangeGrid([this, &view] {
+            RestoreFromMaximize();
+            m_pSplitGrid->SetSplit(view.m_nLayout, false);
+        });
     } else {
         m_nSavedSplitMode = view.m_nLayout;
     }

@@ -206,6 +206,11 @@ private:
     int PaneOfWindow(long long handle) const;
     // Whether the grid shows the pane (the page itself may be hidden).
     bool IsPaneShown(int pane) const;
+    // Every change of the grid goes through here. `change` lays the panes out; then the selection,
+    // its timeline row and the bar go to a pane the grid shows: the selected pane while it shows,
+    // else `fallback` when it shows, else the first pane shown. The file list's pane counts as
+    // shown only while the file list is up.
+    void ChangeGrid(const std::function<void()>& change, int fallback = 0);
     void PostInfo(const QString& text) const;
     void PostError(const QString& text) const;
     QString CameraName(VY_ULONGLONG camera) const;
@@ -255,6 +260,7 @@ private:
     int m_nPanelTicks = 0;
     bool m_bFullScreen = false;
     bool m_bPaneMaximized = false;
+    int m_nGridChanges = 0;  // ChangeGrid calls under way
     int m_nSelPane = -1;
     int m_nPaneBeforeFiles = 0;  // the pane selected when the file list took over
     bool m_bSyncMode = false;

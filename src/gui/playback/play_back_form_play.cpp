@@ -183,9 +183,12 @@ void PlayBackForm::OnPausePlay(bool play)
 {
     m_nSyncFailed = 0;
     PlayBackTimelineForm* timeline = m_ui->oSearchResult;
+    // A close-all under way stops every pane, however far it got: Play asks for a new start, which
+    // waits for it, instead of resuming a stream that is about to go.
+    const bool restart = play && (IsBusy() || m_bCloseAllAgain);
     if (m_nTimelineView == 0) {
         VideoPlay* file = m_pPanes[kFilePane];
-        if (file->GetPlayState() != 0) {
+        if (file->GetPlayState() != 0 && !restart) {
             file->PausePlay(play);
         } else {
             CRecordBean record;
@@ -216,9 +219,9 @@ void PlayBackForm::OnPausePlay(bool play)
         }
     } else if (VideoPlay* pane = GetPane(m_nSelPane)) {
         const int state = pane->GetPlayState();
-        if (IsPlayingState(state)) {
+        if (IsPlayingState(state) && !restart) {
             pane->PausePlay(play);
-        } else if (state == 0) {
+        } else if (state == 0 || restart) {
             // The selected pane's own row: a pane without one has nothing to play.
             const VY_ULONGLONG camera = timeline->GetCameraOfRow(m_nSelPane);
             if (camera == kNoCamera) {
@@ -401,16 +404,20 @@ void PlayBackForm::OnDoubleClickPane(int pane)
 
 void PlayBackForm::ToggleMaximize(int pane)
 {
-    if (m_bPaneMaximized) {
-        m_pSplitGrid->Refresh();
-        m_bPaneMaximized = false;
-    } else {
-        m_pSplitGrid->MaximizePane(pane);
-        m_bPaneMaximized = true;
-    }
-    for (VideoPlay* each : m_pPanes) {
-        each->SetMaximized(m_bPaneMaximized);
-    }
+    ChangeGrid(
+        [this, pane] {
+            if (m_bPaneMaximized) {
+                m_pSplitGrid->Refresh();
+                m_bPaneMaximized = false;
+            } else {
+                m_pSplitGrid->MaximizePane(pane);
+                m_bPaneMaximized = true;
+            }
+            for (VideoPlay* each : m_pPanes) {
+                each->SetMaximized(m_bPaneMaximized);
+            }
+        },
+        pane);
 }
 
 void PlayBackForm::RestoreFromMaximize()
@@ -418,36 +425,38 @@ void PlayBackForm::RestoreFromMaximize()
     if (!m_bPaneMaximized) {
         return;
     }
-    m_pSplitGrid->Refresh();
-    m_bPaneMaximized = false;
-    for (VideoPlay* each : m_pPanes) {
-        each->SetMaximized(false);
-    }
+    ChangeGrid([this] {
+        m_pSplitGrid->Refresh();
+        m_bPaneMaximized = false;
+        for (VideoPlay* each : m_pPanes) {
+            each->SetMaximized(false);
+        }
+    });
 }
 
 void PlayBackForm::OnShowModeChanged(VY_INT mode)
 {
     if (mode == PlaybackPlayctrl::kShowTimeline) {
         m_nTimelineView = 1;
-        if (!m_bSmartMode) {
-            RestoreFromMaximize();
-            m_pSplitGrid->SetSplit(m_nSavedSplitMode, false);
-        }
-        // The file list's pane is hidden now: the selection, its row and the bar go back to a pane
-        // the grid shows, the one selected before the file list when it still shows.
-        int pane = m_nSelPane;
-        if (pane == kFilePane || !IsPaneShown(pane)) {
-            pane = IsPaneShown(m_nPaneBeforeFiles) ? m_nPaneBeforeFiles : 0;
-        }
-        SetSelPane(pane);
+        // The file list's pane goes: the selection returns to the pane selected before the file
+        // list when the grid still shows it.
+        ChangeGrid(
+            [this] {
+                if (!m_bSmartMode) {
+                    RestoreFromMaximize();
+                    m_pSplitGrid->SetSplit(m_nSavedSplitMode, false);
+                }
+            },
+            m_nPaneBeforeFiles);
     } else if (mode == PlaybackPlayctrl::kShowFiles) {
         if (m_nSelPane != kFilePane) {
             m_nPaneBeforeFiles = m_nSelPane;
         }
         RestoreFromMaximize();
-        m_nTimelineView = 1;
-        OnDoubleClickPane(kFilePane);
         m_nTimelineView = 0;
+        if (!m_bSmartMode) {
+            ToggleMaximize(kFilePane);
+        }
         SetSelPane(kFilePane);
     }
     m_ui->oSearchResult->onShowModeChanged(mode);

@@ -77,6 +77,7 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
     PlayBackTimelineForm* timeline = m_ui->oSearchResult;
 
     QList<VY_ULONGLONG> cameras;
+    int shownRows = 0;  // the grid's panes the checked cameras need; 0 leaves the grid alone
     if (!m_ui->oGroupPanel->isHidden()) {
         QList<VY_ULONGLONG> rows = timeline->GetCameras();
         while (rows.size() < kTimelinePanes) {
@@ -101,19 +102,13 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
             }
         }
         cameras = rows.mid(0, kTimelinePanes);
-        int count = 0;
         for (int i = 0; i < cameras.size(); ++i) {
             if (cameras.at(i) != kNoCamera) {
-                count = i + 1;
+                shownRows = i + 1;
             }
         }
-        if (m_nTimelineView == 1) {
-            const int mode = m_pSplitGrid->SetSplitByCount(count);
-            if (mode != -1) {
-                m_nSavedSplitMode = mode;
-            }
-        } else {
-            const int mode = SplitGrid::CountToSplitMode(count);
+        if (m_nTimelineView != 1) {
+            const int mode = SplitGrid::CountToSplitMode(shownRows);
             if (mode != -1) {
                 m_nSavedSplitMode = mode;
             }
@@ -135,6 +130,15 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
         timeline->SetTimeRange(start, end);
         timeline->SetCameras(cameras, static_cast<int>(type));
         timeline->SetDate(day);
+    }
+    // After the rows: the pane the selection lands on shows its own row and camera.
+    if (shownRows > 0 && m_nTimelineView == 1) {
+        ChangeGrid([this, shownRows] {
+            const int mode = m_pSplitGrid->SetSplitByCount(shownRows);
+            if (mode != -1) {
+                m_nSavedSplitMode = mode;
+            }
+        });
     }
 
     TimelineRecordMap shown;
@@ -343,8 +347,10 @@ int PlayBackForm::OnRecordedPlayBack(const QList<VY_ULONGLONG>& cameras, VY_TIME
     PlayBackTimelineForm* timeline = m_ui->oSearchResult;
     timeline->SetCameras(played, kTypeAll);
     OnCloseAll();
-    RestoreFromMaximize();
-    m_pSplitGrid->SetSplitByCount(played.size());
+    ChangeGrid([this, &played] {
+        RestoreFromMaximize();
+        m_pSplitGrid->SetSplitByCount(played.size());
+    });
     repaint();
     VYM_DEBUG("Recorded PlayBack-Set Map!");
     timeline->SetSearchResult(result.m_oRecordMap);

@@ -279,7 +279,7 @@ VY_ULONGLONG PlayBackTimelineForm::GetCurrentCamera() const
 
 int PlayBackTimelineForm::SetCurrentRow(int row)
 {
-    ui->tableView->GetDelegate()->SetCurrentRow(row);
+    ui->tableView->SetCurrentRow(row);
     update();
     RepaintTimeline();
     return kOk;

@@ -30,7 +30,7 @@ TimelineView::TimelineView(QWidget* parent) : QTableView(parent)
     m_pHeader->show();
     setShowGrid(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
     // The delegate draws light labels and dark record cells: the view's own ground is dark to match.
     QPalette dark = palette();
@@ -52,6 +52,14 @@ void TimelineView::onTimeLineChanged(long lCenterTime, long lShowTime)
     viewport()->update();
 }
 
+void TimelineView::setModel(QAbstractItemModel* model)
+{
+    QTableView::setModel(model);
+    if (model != nullptr) {
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { SetCurrentRow(m_pDelegate->GetCurrentRow()); });
+    }
+}
+
 int TimelineView::SetRecordData(const TimelineRecordMap* recordMap, const QList<VY_ULONGLONG>* cameras,
                                 const QList<int>* playTimes, const QList<int>* downloadBegins)
 {
@@ -64,6 +72,7 @@ int TimelineView::SetRecordData(const TimelineRecordMap* recordMap, const QList<
     m_bSync = false;
     m_pDelegate->SetSyncMode(false);
     reset();
+    SetCurrentRow(m_pDelegate->GetCurrentRow());
     return 0;
 }
 
@@ -80,10 +89,43 @@ int TimelineView::SetRecordType(int type)
     return m_pDelegate->SetRecordType(type);
 }
 
+void TimelineView::SetCurrentRow(int row)
+{
+    m_pDelegate->SetCurrentRow(row);
+    QItemSelectionModel* selection = selectionModel();
+    if (selection != nullptr && model() != nullptr) {
+        m_bSettingRow = true;
+        const QModelIndex index = model()->index(row, 0);
+        if (index.isValid()) {
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        } else {
+            selection->clear();
+        }
+        m_bSettingRow = false;
+    }
+    viewport()->update();
+}
+
+void TimelineView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_bSettingRow || !current.isValid() || current.row() == m_pDelegate->GetCurrentRow()) {
+        return;
+    }
+    m_pDelegate->SetCurrentRow(current.row());
+    viewport()->update();
+    Q_EMIT cur_row_changed(current.row());
+}
+
 void TimelineView::mousePressEvent(QMouseEvent* e)
 {
+    // The press reports its row itself, after its play request.
+    m_bSettingRow = true;
     QTableView::mousePressEvent(e);
-    if (m_pDelegate == nullptr || (e->button() != Qt::LeftButton && e->button() != Qt::RightButton)) {
+    m_bSettingRow = false;
+    if (e->button() != Qt::LeftButton && e->button() != Qt::RightButton) {
+        // Only these choose a row: the highlight stays on the framed one.
+        SetCurrentRow(m_pDelegate->GetCurrentRow());
         return;
     }
     const QModelIndex index = indexAt(e->pos());

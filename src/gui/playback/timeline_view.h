@@ -20,11 +20,18 @@ public:
     explicit TimelineView(QWidget* parent = nullptr);
     ~TimelineView() override;
 
+    // Connected after the view's own handlers: a reset of the model keeps the current row highlighted.
+    void setModel(QAbstractItemModel* model) override;
+
     int SetRecordData(const TimelineRecordMap* recordMap, const QList<VY_ULONGLONG>* cameras,
                       const QList<int>* playTimes, const QList<int>* downloadBegins);
     int SetSyncMode(bool on);
     bool IsSyncMode() const { return m_bSync; }
     int SetRecordType(int type);
+
+    // The selected pane's row, framed by the delegate and highlighted by the view alike; a row
+    // outside the table (the file list's pane) leaves none highlighted.
+    void SetCurrentRow(int row);
 
     PlayBackTimelineDelegate* GetDelegate() const { return m_pDelegate; }
     TimeLineViewHeader* GetHeader() const { return m_pHeader; }
@@ -44,8 +51,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // The keyboard moved the highlight: the frame follows and the row's pane is asked for.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    bool m_bSettingRow = false;  // SetCurrentRow or a press moves the view's current row
     const QList<VY_ULONGLONG>* m_pCameraList = nullptr;
     bool m_bSync = false;
     PlayBackTimelineDelegate* m_pDelegate = nullptr;

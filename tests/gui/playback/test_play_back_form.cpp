@@ -62,6 +62,9 @@ constexpr int kChannels = 17;
 // Every channel's lone alarm recording: its start before "now", and its length, in seconds.
 constexpr int kAlarmAgo = 5 * 86400;
 constexpr int kAlarmLength = 600;
+// A stand-in delay that holds a worker inside a device call until the test clears the faults; the
+// bound only ends a test that forgot to.
+constexpr int kHoldMs = 60000;
 
 CServiceManager* Svc()
 {
@@ -1259,7 +1262,10 @@ TEST_F(PlaybackPageTest, TheFileListPlaysInItsPaneAndTheTimelineGetsItsSelection
     EXPECT_EQ(PlayingPanes(), QList<int>{PlayBackForm::kFilePane});
 
     // Back and forth at once: a play asked for while a close-all runs, just before the operator
-    // leaves the file list, never starts behind the timeline.
+    // leaves the file list, never starts behind the timeline. The stand-in holds the close-all in
+    // its stop of the file's stream until the operator has left the file list again.
+    VSIM_Fault hold{"StopPlayBack", "nvr", 0, 0, 1, kHoldMs, 0};
+    ASSERT_EQ(VSIM_AddFault(&hold), 1);
     QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
     ASSERT_TRUE(m_pPage->IsClosingAll());
     QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
@@ -1267,6 +1273,8 @@ TEST_F(PlaybackPageTest, TheFileListPlaysInItsPaneAndTheTimelineGetsItsSelection
     QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
     ASSERT_EQ(m_pPage->HeldPlays(), 1);
     QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
+    EXPECT_TRUE(m_pPage->IsClosingAll());
+    VSIM_ClearFaults();
     ASSERT_TRUE(
         WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, ScaledBound(10000)));
     VSIM_Advance(200);
@@ -1313,4 +1321,177 @@ TEST_F(PlaybackPageTest, PlayOnASelectedPaneWithoutARowCameraStartsNothing)
     EXPECT_TRUE(PlayingPanes().isEmpty());
     EXPECT_EQ(OpenPlaybacks(), 0);
     EXPECT_EQ(Journal().find("PlayBackByName"), std::string::npos);
+}
+
+TEST_F(PlaybackPageTest, AGridChangeLeavesTheSelectionOnAShownPaneAndPlayStartsItsCamera)
+{
+    SelectYesterday();
+    const QList<VY_ULONGLONG> cams = m_oCameras.mid(0, 5);
+    auto* table = Timeline()->findChild<TimelineView*>(QStringLiteral("tableView"));
+    ASSERT_NE(table, nullptr);
+    const auto highlighted = [table] {
+        QList<int> rows;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
+        return rows;
+    };
+    const auto select = [this](int pane) {
+        Q_EMIT m_pPage->GetPane(pane)->click_pane(pane);
+        ASSERT_EQ(m_pPage->GetSelPane(), pane);
+    };
+    int views = 0;
+    struct Case {
+        const char* name;
+        std::function<void()> change;  // from a page with nothing checked to its smaller grid
+        int pane;                      // selected afterwards
+        VY_ULONGLONG camera;           // what Play starts there
+    };
+    const Case cases[] = {
+        {"two cameras, pane 1 playing, its camera unchecked",
+         [&] {
+             CheckWithRecords(cams.mid(0, 2));
+             select(1);
+             QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+             ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(1)));
+             WaitIdle();
+             Check(cams.mid(0, 1));
+         },
+         0, cams.at(0)},
+        {"five cameras, pane 4 selected, its camera unchecked",
+         [&] {
+             CheckWithRecords(cams);
+             select(4);
+             Check(cams.mid(0, 4));
+         },
+         0, cams.at(0)},
+        {"pane 3 selected, the page closed and opened again, one camera checked",
+         [&] {
+             CheckWithRecords(cams.mid(0, 2));
+             select(3);
+             m_pPage->OnPageClosed();
+             m_pPage->hide();
+             WaitIdle();
+             m_pPage->show();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+             ASSERT_EQ(m_pPage->GetSelPane(), 3);
+             SelectYesterday();
+             CheckWithRecords(cams.mid(2, 1));
+         },
+         0, cams.at(2)},
+        {"five cameras, pane 4 selected, a saved 2 x 2 view",
+         [&] {
+             CheckWithRecords(cams);
+             select(4);
+             CViewBean view(-1, 1, 2);
+             view.m_strName = "Gate_qjpy " + std::to_string(++views);
+             view.m_oCameraMap = {{0, cams.at(3)}, {1, cams.at(4)}};
+             ASSERT_EQ(Service()->ViewAddElement(view), 0);
+             DrainEvents();
+             m_pPage->on_btnView_clicked();
+             WaitIdle();
+             ViewPanel* panel = Form()->oViewPanel;
+             ASSERT_TRUE(WaitUntil(
+                 [panel, &view] {
+                     panel->RefreshTree();
+                     panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
+                     return panel->GetSelViewId() == view.m_nViewId;
+                 },
+                 ScaledBound(5000)));
+             m_pPage->OnViewPanelParameterChanged();
+             WaitIdle();
+             ASSERT_TRUE(WaitUntil(
+                 [this, &cams] {
+                     std::list<CRecordBean> records;
+                     return Timeline()->GetCameraRecords(cams.at(3), records) == 0 && !records.empty();
+                 },
+                 ScaledBound(10000)));
+             DrainEvents();
+         },
+         0, cams.at(3)},
+        {"five cameras, pane 1 selected, pane 4's camera unchecked: pane 1 stays",
+         [&] {
+             CheckWithRecords(cams);
+             select(1);
+             Check(cams.mid(0, 4));
+         },
+         1, cams.at(1)},
+    };
+    for (const Case& row : cases) {
+        // Nothing plays and nothing is checked on the tree's face.
+        m_pPage->OnCloseAll();
+        WaitIdle();
+        if (Form()->oGroupPanel->isHidden()) {
+            m_pPage->on_btnGroup_clicked();
+        }
+        Check({});
+        ASSERT_TRUE(PlayingPanes().isEmpty()) << row.name;
+
+        row.change();
+        ASSERT_FALSE(HasFatalFailure()) << row.name;
+        EXPECT_EQ(m_pPage->GetSelPane(), row.pane) << row.name;
+        EXPECT_FALSE(m_pPage->GetPane(row.pane)->isHidden()) << row.name;
+        for (int i = 0; i < PlayBackForm::kPaneCount; ++i) {
+            EXPECT_EQ(m_pPage->GetPane(i)->GetBorder() == VideoPlay::Border::Selected, i == row.pane)
+                << row.name << ", pane " << i;
+        }
+        EXPECT_EQ(Timeline()->GetCurrentCamera(), row.camera) << row.name;
+        EXPECT_EQ(highlighted(), QList<int>{row.pane}) << row.name;
+        EXPECT_FALSE(BarButton("Resume")->isHidden()) << row.name;
+
+        ClearMessages();
+        QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+        ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(row.pane))) << row.name;
+        WaitIdle();
+        EXPECT_EQ(m_pPage->GetPane(row.pane)->GetCameraId(), row.camera) << row.name;
+        EXPECT_EQ(PlayingPanes(), QList<int>{row.pane}) << row.name;
+        EXPECT_EQ(OpenPlaybacks(), 1) << row.name;
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window."))) << row.name;
+        EXPECT_FALSE(BarButton("Pause")->isHidden()) << row.name;
+    }
+}
+
+TEST_F(PlaybackPageTest, TheTimelineHighlightsAndFramesTheSelectedPanesRowAlone)
+{
+    SelectYesterday();
+    const QList<VY_ULONGLONG> rows = m_oCameras.mid(0, 4);
+    CheckWithRecords(rows);
+    auto* table = Timeline()->findChild<TimelineView*>(QStringLiteral("tableView"));
+    ASSERT_NE(table, nullptr);
+    const auto current = [this, table](const char* step) {
+        QList<int> highlighted;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+            highlighted.append(index.row());
+        }
+        const int pane = m_pPage->GetSelPane();
+        EXPECT_EQ(highlighted, QList<int>{pane}) << step;
+        EXPECT_EQ(table->GetDelegate()->GetCurrentRow(), pane) << step;
+        EXPECT_EQ(m_pPage->GetPane(pane)->GetBorder(), VideoPlay::Border::Selected) << step;
+        return pane;
+    };
+
+    // A click on pane 1, the file list and back: pane 1's row is the one current row.
+    Q_EMIT m_pPage->GetPane(1)->click_pane(1);
+    EXPECT_EQ(current("pane clicked"), 1);
+    QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
+    WaitIdle();
+    EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+    QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
+    WaitIdle();
+    EXPECT_EQ(current("back from the file list"), 1);
+
+    // New search results keep the highlight.
+    Check(rows.mid(0, 3));
+    EXPECT_EQ(current("after a query"), 1);
+
+    // Pane 1 maximised: the Down key moves highlight, frame and selection together.
+    m_pPage->OnDoubleClickPane(1);
+    ASSERT_TRUE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(current("maximised"), 1);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(current("down"), 2);
+    QTest::keyClick(table, Qt::Key_Up);
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_EQ(current("up twice"), 0);
 }

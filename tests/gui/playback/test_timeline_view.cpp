@@ -126,6 +126,11 @@ TEST_F(TimelineViewTest, PressesFrameTheRowAndAskToPlay)
         QTest::mouseRelease(m_pView->viewport(), c.button, Qt::NoModifier, at);
 
         EXPECT_EQ(m_pView->GetDelegate()->GetCurrentRow(), c.framed ? c.row : -1) << c.what;
+        QList<int> highlighted;
+        for (const QModelIndex& index : m_pView->selectionModel()->selectedRows()) {
+            highlighted.append(index.row());
+        }
+        EXPECT_EQ(highlighted, c.framed ? QList<int>{c.row} : QList<int>{}) << c.what;
         EXPECT_EQ(MessagesSaying(kNoRecording), messages + (c.message ? 1 : 0)) << c.what;
         ASSERT_EQ(play.count(), c.playCamera != 0 ? 1 : 0) << c.what;
         if (c.playCamera != 0) {
