@@ -327,8 +327,8 @@ int CServiceManager::RecordDownloadStartTask(unsigned int id)
             VYM_DEBUG("There are no video can be downloaded in CServiceManager::AvRecordStartDownload");
             return 8;
         }
-        spanBegin = records.front().m_nBeginTime;
-        spanEnd = records.back().m_nEndTime;
+        // A recording that starts last may lie inside a longer one.
+        CRecordBean::GetSpan(records, spanBegin, spanEnd);
     }
     // The poll measures the span that is transferred, not the one asked for.
     info.m_nBeginTime = spanBegin;

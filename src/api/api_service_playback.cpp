@@ -11,8 +11,6 @@
 #include "records/api_data_event.h"
 #include "records/api_data_record.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int kInvalidParam = 2;
@@ -52,8 +50,10 @@ int CheckPlayRight(unsigned long long cameraKey, const std::list<CRecordBean>& s
 CVideoRecordParam BuildRecordParam(const std::list<CRecordBean>& sections, int start, bool spanFromZero)
 {
     CVideoRecordParam param;
-    param.m_nSpanBegin = spanFromZero ? 0 : sections.front().m_nBeginTime;
-    param.m_nSpanEnd = spanFromZero ? 0 : sections.front().m_nEndTime;
+    CRecordBean::GetSpan(sections, param.m_nSpanBegin, param.m_nSpanEnd);
+    if (spanFromZero) {
+        param.m_nSpanBegin = 0;
+    }
     for (const CRecordBean& found : sections) {
         CRecordBean copy;
         copy.m_llCameraId = found.m_llCameraId;
@@ -61,10 +61,6 @@ CVideoRecordParam BuildRecordParam(const std::list<CRecordBean>& sections, int s
         copy.m_nEndTime = found.m_nEndTime;
         copy.m_oUrl = found.m_oUrl;
         param.m_oRecordList.push_back(copy);
-        if (!spanFromZero) {
-            param.m_nSpanBegin = std::min(param.m_nSpanBegin, found.m_nBeginTime);
-        }
-        param.m_nSpanEnd = std::max(param.m_nSpanEnd, found.m_nEndTime);
     }
     param.m_nStartTime = start;
     param.m_nRecordKind = sections.back().m_nSource;

@@ -237,6 +237,22 @@ bool CRecordBean::operator!=(const CRecordBean& other) const
     return !(*this == other);
 }
 
+int CRecordBean::GetSpan(const std::list<CRecordBean>& sections, int& begin, int& end)
+{
+    if (sections.empty()) {
+        return 8;
+    }
+    const auto earliest =
+        std::min_element(sections.begin(), sections.end(),
+                         [](const CRecordBean& a, const CRecordBean& b) { return a.m_nBeginTime < b.m_nBeginTime; });
+    const auto latest =
+        std::max_element(sections.begin(), sections.end(),
+                         [](const CRecordBean& a, const CRecordBean& b) { return a.m_nEndTime < b.m_nEndTime; });
+    begin = earliest->m_nBeginTime;
+    end = latest->m_nEndTime;
+    return 0;
+}
+
 // CSearchResultBean
 
 CSearchResultBean::CSearchResultBean() : m_llValue(-1), m_nValue(-1) {}

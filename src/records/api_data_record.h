@@ -179,6 +179,11 @@ public:
     bool operator==(const CRecordBean& other) const;
     bool operator!=(const CRecordBean& other) const;
 
+    // The period the sections cover together: the earliest begin and the latest end. Recorders
+    // list sections by begin, with shorter ones (motion, alarm) inside or over longer ones, so
+    // neither end of the list bounds it. 8 for an empty list, which leaves both times alone.
+    static int GetSpan(const std::list<CRecordBean>& sections, int& begin, int& end);
+
     long long m_llCameraId;  // group id << 32 | device id
     int m_nSource;           // device searches store 260, the local index 0
     CUrlInfoBean m_oUrl;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -292,6 +294,41 @@ TEST(SegmentRecords, SearchResultsCopyDeep)
     EXPECT_EQ(param.m_nBeginTime, 100);
     EXPECT_EQ(param.m_nEndTime, 200);
     EXPECT_EQ(param.m_nRecordType, 2);
+}
+
+TEST(SegmentRecords, SpanRunsFromTheEarliestBeginToTheLatestEnd)
+{
+    struct Case {
+        const char* layout;
+        std::vector<std::pair<int, int>> sections;  // in list order
+        int begin;
+        int end;
+    };
+    const Case cases[] = {
+        {"one", {{100, 200}}, 100, 200},
+        {"clip inside, starting last", {{0, 3600}, {3000, 3030}}, 0, 3600},
+        {"over the end", {{0, 3600}, {3590, 3620}}, 0, 3620},
+        {"disjoint", {{0, 1200}, {2400, 3600}}, 0, 3600},
+        {"out of order", {{1800, 3600}, {0, 1800}, {600, 630}}, 0, 3600},
+    };
+    for (const Case& c : cases) {
+        std::list<CRecordBean> sections;
+        for (const auto& times : c.sections) {
+            sections.emplace_back();
+            sections.back().m_nBeginTime = times.first;
+            sections.back().m_nEndTime = times.second;
+        }
+        int begin = -7;
+        int end = -7;
+        EXPECT_EQ(CRecordBean::GetSpan(sections, begin, end), 0) << c.layout;
+        EXPECT_EQ(begin, c.begin) << c.layout;
+        EXPECT_EQ(end, c.end) << c.layout;
+    }
+    int begin = -7;
+    int end = -7;
+    EXPECT_NE(CRecordBean::GetSpan({}, begin, end), 0);
+    EXPECT_EQ(begin, -7);
+    EXPECT_EQ(end, -7);
 }
 
 TEST(TaskRecords, DefaultsAndArgumentOrder)

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace {
@@ -64,6 +65,19 @@ unsigned BackwardPosition(int time, int location, const CRecordBean& section)
         return static_cast<unsigned>(location == kLocationDevice ? time : end - time);
     }
     return static_cast<unsigned>(location == kLocationDevice ? end - kBackwardLead : end - begin);
+}
+
+bool Holds(const CRecordBean& section, int time)
+{
+    return section.m_nBeginTime <= time && time <= section.m_nEndTime;
+}
+
+// A section holds the time; backward, short of its end (which starts backward play a lead before it).
+bool AnyHolds(const std::list<CRecordBean>& sections, int time, bool forward)
+{
+    return std::any_of(sections.begin(), sections.end(), [time, forward](const CRecordBean& section) {
+        return Holds(section, time) && (forward || time < section.m_nEndTime);
+    });
 }
 
 }  // namespace
@@ -160,12 +174,15 @@ int CPlayCtrl::GetReocrdTime(int time, int playNext, int& sameSection, unsigned&
         return 1;
     }
 
+    // One stream covers every section: a time any section holds plays as it is, even where the walk
+    // met another section first (a motion clip inside a longer recording, or a list out of order).
+    const bool held = source == kSourceVodrel && location == kLocationDevice && AnyHolds(m_lstRecord, time, forward);
     if (forward) {
         if (time > 0) {
-            position = ForwardPosition(time, location, *chosen);
+            position = held ? static_cast<unsigned>(time) : ForwardPosition(time, location, *chosen);
         }
     } else {
-        position = BackwardPosition(time, location, *chosen);
+        position = held ? static_cast<unsigned>(time) : BackwardPosition(time, location, *chosen);
     }
 
     if (*chosen == m_oCurRecord) {
@@ -181,10 +198,9 @@ int CPlayCtrl::GetReocrdTime(int time, int playNext, int& sameSection, unsigned&
             section = *chosen;
             break;
         case kSourceVodrel:
-            // One stream covers every section.
+            // One stream covers every section, from the earliest begin to the latest end.
             section = *chosen;
-            section.m_nBeginTime = m_lstRecord.front().m_nBeginTime;
-            section.m_nEndTime = m_lstRecord.back().m_nEndTime;
+            CRecordBean::GetSpan(m_lstRecord, section.m_nBeginTime, section.m_nEndTime);
             break;
         default:
             VYM_WARN("unsupported record source(%d)", source);
@@ -362,20 +378,18 @@ int CPlayCtrl::GetRecordByTime(int time)
 {
     // Start and stop change the list under this lock.
     std::lock_guard<std::recursive_mutex> lock(*m_pPlayMutex);
-    if (m_nPlaySpeed >= kFirstForwardSpeed) {
-        for (const CRecordBean& record : m_lstRecord) {
-            if (time <= record.m_nEndTime) {
-                return time >= record.m_nBeginTime ? 1 : 0;
-            }
+    // Any section that holds the time counts, whatever the order and overlap of the list. Else a
+    // section still ahead in the play's direction makes it a gap; past the last one the stream
+    // ends by itself.
+    const bool forward = m_nPlaySpeed >= kFirstForwardSpeed;
+    bool ahead = false;
+    for (const CRecordBean& record : m_lstRecord) {
+        if (Holds(record, time)) {
+            return 1;
         }
-    } else {
-        for (auto it = m_lstRecord.rbegin(); it != m_lstRecord.rend(); ++it) {
-            if (time >= it->m_nBeginTime) {
-                return time <= it->m_nEndTime ? 1 : 0;
-            }
-        }
+        ahead = ahead || (forward ? time <= record.m_nEndTime : time >= record.m_nBeginTime);
     }
-    return 1;
+    return ahead ? 0 : 1;
 }
 
 int CPlayCtrl::SetVideoPara()

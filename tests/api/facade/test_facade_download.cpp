@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -401,6 +402,50 @@ TEST_F(DownloadFacadeTest, FileNamesStayInTheFolderAndApart)
         EXPECT_EQ(QFileInfo(m_oFolder + file).size(), 256 + 60 * 1024) << file.toStdString();
     }
     EXPECT_EQ(QDir(AppPath("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), outside);
+}
+
+// Channel 2 (camera 2) keeps an hour of continuous recording on the second day with a 30-second
+// motion clip inside it, as recorders keep them.
+class OverlapDownloadTest : public DownloadFacadeTest
+{
+protected:
+    static constexpr int kHour = kDay + 86400;
+    static constexpr int kClip = kHour + 1200;
+
+    std::string SimulationJson() const override
+    {
+        std::string json = RecorderSimulationJson();
+        const std::string channel = R"({"number": 2, )";
+        const size_t at = json.find(channel);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos) {
+            json.insert(at + channel.size(), R"("records": [{"begin": )" + std::to_string(kHour) + R"(, "end": )" +
+                                                 std::to_string(kHour + 3600) + R"(, "event": 1}, {"begin": )" +
+                                                 std::to_string(kClip) + R"(, "end": )" + std::to_string(kClip + 30) +
+                                                 R"(, "event": 3}], )");
+        }
+        return json;
+    }
+};
+
+TEST_F(OverlapDownloadTest, ASpanWhoseLastRecordingLiesInsideALongerOneIsSavedWhole)
+{
+    // The clip starts last but ends 270 s before the asked span does, inside the hour.
+    const int begin = kHour + 900;
+    const int end = kHour + 1500;
+    const unsigned id = Start(kFacadeCam2, begin, end, 1);
+    Poll(0);
+    ASSERT_EQ(LastStatus(id), 0);
+    VSIM_HandleInfo handle{};
+    ASSERT_EQ(VSIM_GetHandleInfo(Handle(id), &handle), 1);
+    EXPECT_EQ(handle.llBegin, begin);
+    EXPECT_EQ(handle.llEnd, end);
+    Poll(40000);
+    EXPECT_GT(PollUntilEnded(id), 0);
+    EXPECT_EQ(LastStatus(id), 1);
+    const QStringList files = Files();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(m_oFolder + files.front()).size(), 256 + (end - begin) * 1024);
 }
 
 }  // namespace

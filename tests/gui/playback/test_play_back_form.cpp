@@ -1495,3 +1495,37 @@ TEST_F(PlaybackPageTest, TheTimelineHighlightsAndFramesTheSelectedPanesRowAlone)
     QTest::keyClick(table, Qt::Key_Up);
     EXPECT_EQ(current("up twice"), 0);
 }
+
+TEST_F(PlaybackPageTest, APlayOverMotionClipsRunsOnInTheContinuousRecordingThatHoldsThem)
+{
+    // Yesterday, every type: the last hour is one continuous recording with a 30-second motion
+    // clip every 10 minutes inside it, the last at 23:50.
+    SelectYesterday();
+    Form()->oRcdType->setCurrentIndex(Form()->oRcdType->findData(PlayBackForm::kTypeAll));
+    WaitIdle();
+    ASSERT_EQ(m_pPage->GetQueryRecordType(), PlayBackForm::kTypeAll);
+    const VY_ULONGLONG camera = m_oCameras.at(0);
+    CheckWithRecords({camera});
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const int from = static_cast<int>(QDateTime(yesterday, QTime(23, 50)).toSecsSinceEpoch());
+    const int past = static_cast<int>(QDateTime(yesterday, QTime(23, 53)).toSecsSinceEpoch());
+
+    VideoPlay* pane = m_pPage->GetPane(0);
+    ASSERT_EQ(m_pPage->OnPlayRecord(camera, 0, from), PlayBackForm::kOk);
+    ASSERT_TRUE(WaitPlaying(pane));
+    m_pPage->OnChangeSpeed(12);  // 8x
+    ASSERT_EQ(pane->GetPlaySpeed(), 12);
+    // The clock moves on until the stream passes 23:53, or the bound ends it where it stands.
+    int played = -1;
+    EXPECT_TRUE(WaitUntil(
+        [pane, past, &played] {
+            VSIM_Advance(1000);
+            return Svc()->AvGetPlayTime(pane->GetPlayWnd(), &played) == 0 && played > past;
+        },
+        ScaledBound(20000)))
+        << "the play stands " << played - from << " s after 23:50";
+    // The play-time worker reads every 2 s and skips a few rounds after a playback window stopped.
+    EXPECT_TRUE(WaitUntil([this, past] { return Timeline()->GetPlayTimes().at(0) > past; }, ScaledBound(30000)))
+        << "the timeline's play line stands at " << Timeline()->GetPlayTimes().at(0) - from << " s after 23:50";
+    EXPECT_NE(pane->GetPlayState(), 0);
+}

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,70 @@ TEST_F(PlaybackTest, DeviceRecordingsPlayAsOneStreamThatLaterTimesOnlySeek)
     EXPECT_EQ(VSIM_GetCallCount("StartPlayMediaFile"), 0);
     EXPECT_EQ(VSIM_GetCallCount("StopPlayBack"), 1);
     EXPECT_TRUE(pane->IsPlayFinished());
+}
+
+TEST_F(PlaybackTest, OneStreamSpansEverySectionAndSeeksPlayEveryRecordedTime)
+{
+    LoggedInCamera(1, kCamId);
+    const long long base = VSIM_Now() / 1000 - 4 * 3600;
+    constexpr unsigned kForward = 9;   // 1x
+    constexpr unsigned kBackward = 4;  // 1x backwards
+    struct Case {
+        const char* layout;
+        std::vector<std::pair<int, int>> sections;  // seconds after base, in list order
+        int begin;
+        int end;
+        int gap;         // a time between sections, 0 none
+        int gapPlaysAt;  // where a forward seek there plays: the next section's begin
+    };
+    const Case cases[] = {
+        {"motion clip inside the hour", {{0, 3600}, {3000, 3030}}, 0, 3600, 0, 0},
+        {"clip over the hour's end", {{0, 3600}, {3590, 3620}}, 0, 3620, 0, 0},
+        {"disjoint", {{0, 1200}, {2400, 3600}}, 0, 3600, 1800, 2400},
+        {"out of order", {{1800, 3600}, {0, 1800}, {600, 630}}, 0, 3600, 0, 0},
+    };
+    int window = 80;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::list<CRecordBean> sections;
+        for (const auto& times : c.sections) {
+            sections.push_back(DeviceSection(base + times.first, base + times.second));
+        }
+        const int begin = static_cast<int>(base) + c.begin;
+        const int end = static_cast<int>(base) + c.end;
+        const int start = begin + 60;
+        CPlayCtrl* pane = Pane(window);
+        ASSERT_EQ(pane->StartPlay(kGroup, kCamId, Window(window), Request(kDeviceWhole, start, sections)), 0);
+        ++window;
+        const long long handle = pane->GetCurrentStreamHandle();
+        const VSIM_HandleInfo info = HandleInfo(handle);
+        EXPECT_EQ(info.llBegin, begin);
+        EXPECT_EQ(info.llEnd, end);
+        EXPECT_EQ(info.llPosition, start);
+        if (c.gap != 0) {
+            ASSERT_EQ(pane->StartPlay(static_cast<int>(base) + c.gap, 0), 0);
+            EXPECT_EQ(HandleInfo(handle).llPosition, base + c.gapPlaysAt);
+        }
+
+        // Near the latest end, either way, the open stream moves there and plays on from there.
+        for (const unsigned speed : {kForward, kBackward}) {
+            SCOPED_TRACE(speed);
+            ASSERT_EQ(pane->SpeedPlay(speed), 0);
+            const int near = end - 120;
+            EXPECT_EQ(pane->GetRecordByTime(near), 1);
+            ASSERT_EQ(pane->StartPlay(near, 0), 0);
+            EXPECT_EQ(pane->GetCurrentStreamHandle(), handle);
+            EXPECT_EQ(HandleInfo(handle).llPosition, near);
+            ASSERT_EQ(VSIM_Advance(10000), 1);
+            const long long played = HandleInfo(handle).llPosition;
+            EXPECT_TRUE(speed == kForward ? played > near : played < near) << played - near;
+        }
+        EXPECT_EQ(pane->StopPlay(1), 0);
+        EXPECT_EQ(VSIM_GetCallCount("PlayBackByName"), window - 80);
+    }
+    const VSIM_Stats stats = Stats();
+    EXPECT_EQ(stats.nPlaybackOpen, 0);
+    EXPECT_EQ(stats.nBadHandleCalls, 0);
 }
 
 TEST_F(PlaybackTest, RecordingsFromNoPlaceAPanePlaysFromAreRefusedAndThePaneKeepsWhatItPlays)
