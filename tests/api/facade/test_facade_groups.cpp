@@ -272,7 +272,7 @@ TEST_F(CameraChannelNameTest, RenamesReachOnlyTheChannelsStillNamedAfterTheCamer
 
             std::vector<std::string> expected;
             for (std::size_t i = 0; i < channels.size(); ++i) {
-                char number[8];
+                char number[16];
                 std::snprintf(number, sizeof(number), "%03d_", static_cast<int>(i) + 1);
                 expected.push_back(step.ownName && channels[i] == named ? std::string("Back door_y")
                                                                         : number + std::string(step.camera));
