@@ -278,6 +278,23 @@ protected:
         DrainEvents();
     }
 
+    // Stores the view and selects it on the view tab.
+    void ShowSavedView(CViewBean& view)
+    {
+        ASSERT_EQ(Service()->ViewAddElement(view), 0);
+        DrainEvents();
+        m_pPage->on_btnView_clicked();
+        WaitIdle();
+        ViewPanel* panel = Form()->oViewPanel;
+        ASSERT_TRUE(WaitUntil(
+            [panel, &view] {
+                panel->RefreshTree();
+                panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
+                return panel->GetSelViewId() == view.m_nViewId;
+            },
+            ScaledBound(5000)));
+    }
+
     // Waits until the pane plays, the stand-in's clock running meanwhile.
     static bool WaitPlaying(VideoPlay* pane)
     {
@@ -984,18 +1001,8 @@ TEST_F(PlaybackPageTest, ASavedViewGivesSixteenRowsWithItsWindows)
     CViewBean view(-1, 1, 12);
     view.m_strName = "Three";
     view.m_oCameraMap = {{0, m_oCameras.at(0)}, {3, m_oCameras.at(1)}, {5, m_oCameras.at(2)}};
-    ASSERT_EQ(Service()->ViewAddElement(view), 0);
-    DrainEvents();
-    m_pPage->on_btnView_clicked();
-    WaitIdle();
-    ViewPanel* panel = Form()->oViewPanel;
-    ASSERT_TRUE(WaitUntil(
-        [panel, &view] {
-            panel->RefreshTree();
-            panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
-            return panel->GetSelViewId() == view.m_nViewId;
-        },
-        ScaledBound(5000)));
+    ShowSavedView(view);
+    ASSERT_FALSE(HasFatalFailure());
     const QList<VY_ULONGLONG> rows = m_pPage->GetSelIdList();
     ASSERT_EQ(rows.size(), 16);
     for (int i = 0; i < 16; ++i) {
@@ -1340,7 +1347,6 @@ TEST_F(PlaybackPageTest, AGridChangeLeavesTheSelectionOnAShownPaneAndPlayStartsI
         Q_EMIT m_pPage->GetPane(pane)->click_pane(pane);
         ASSERT_EQ(m_pPage->GetSelPane(), pane);
     };
-    int views = 0;
     struct Case {
         const char* name;
         std::function<void()> change;  // from a page with nothing checked to its smaller grid
@@ -1384,20 +1390,10 @@ TEST_F(PlaybackPageTest, AGridChangeLeavesTheSelectionOnAShownPaneAndPlayStartsI
              CheckWithRecords(cams);
              select(4);
              CViewBean view(-1, 1, 2);
-             view.m_strName = "Gate_qjpy " + std::to_string(++views);
+             view.m_strName = "Gate_qjpy";
              view.m_oCameraMap = {{0, cams.at(3)}, {1, cams.at(4)}};
-             ASSERT_EQ(Service()->ViewAddElement(view), 0);
-             DrainEvents();
-             m_pPage->on_btnView_clicked();
-             WaitIdle();
-             ViewPanel* panel = Form()->oViewPanel;
-             ASSERT_TRUE(WaitUntil(
-                 [panel, &view] {
-                     panel->RefreshTree();
-                     panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
-                     return panel->GetSelViewId() == view.m_nViewId;
-                 },
-                 ScaledBound(5000)));
+             ShowSavedView(view);
+             ASSERT_FALSE(HasFatalFailure());
              m_pPage->OnViewPanelParameterChanged();
              WaitIdle();
              ASSERT_TRUE(WaitUntil(
