@@ -4,8 +4,8 @@
 #include "common/common_charset.h"
 #include "db/db_changestamp.h"
 #include "db/db_sqlite3statement.h"
+#include "util/api_util.h"
 
-#include <QDateTime>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -475,7 +475,8 @@ int CSqlite3Connection::CopyTo(const std::string& target)
 
 std::string CSqlite3Connection::SetAside()
 {
-    const std::string stamp = QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
+    std::string stamp;  // local yyyyMMdd-HHmmss
+    CCommonUtil::AppendTimeString("%04d%02d%02d-%02d%02d%02d", stamp);
     std::string kept = m_strFileName + ".damaged-" + stamp;
     for (int n = 1; QFile::exists(QString::fromStdString(kept)); ++n) {
         kept = m_strFileName + ".damaged-" + stamp + "-" + std::to_string(n);

@@ -23,12 +23,16 @@ public:
     // the current time) as ints; the result is cut at 62 characters.
     static void AppendTimeString(const char* format, std::string& out);
     static void AppendTimeString(int t, const char* format, std::string& out);
-    // Time texts of a moment. t = 0 is now; any other t is an unsigned count of seconds since 1970 UTC.
-    static std::string GetLocalTimeString(int t);   // "yyyy-MM-dd HH:mm:ss", local
-    static std::string GetLocalTimeString2(int t);  // "HH:mm", local
-    static std::string GetLocalTimeString3(int t);  // "HH:mm:ss", local
-    static std::string GetLocalTimeString4(int t);  // "MM/dd HH:mm:ss", local
-    static std::string GetSystemTimeString(int t);  // "yyyy-MM-dd HH:mm:ss", UTC
+    // Time texts of a moment, whole from any thread at any time. t = 0 is now; any other t is an
+    // unsigned count of seconds since 1970 UTC.
+    static std::string GetLocalTimeString(int t);       // "yyyy-MM-dd HH:mm:ss", local
+    static std::string GetLocalTimeString2(int t);      // "HH:mm", local
+    static std::string GetLocalTimeString3(int t);      // "HH:mm:ss", local
+    static std::string GetLocalTimeString4(int t);      // "MM/dd HH:mm:ss", local
+    static std::string GetSystemTimeString(int t);      // "yyyy-MM-dd HH:mm:ss", UTC
+    static std::string UtcTimeText(long long seconds);  // seconds since 1970 as "yyyy-MM-dd HH:mm:ss", UTC
+    // Whether the text is a stored time: exactly "yyyy-MM-dd HH:mm:ss" with a valid date and time.
+    static bool IsUtcTimeText(const std::string& text);
     // "yyyy-MM-dd HH:mm:ss" between local time and UTC; empty for an empty or unreadable text.
     static std::string AscLocalTime2SysTime(const char* local);
     static std::string AscSysTime2LocalTime(const char* utc);

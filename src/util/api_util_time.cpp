@@ -3,6 +3,7 @@
 #include "common/api_log.h"
 #include "util/api_util_zone.h"
 
+#include <QCalendar>
 #include <QDateTime>
 
 #include <climits>
@@ -12,22 +13,89 @@
 
 namespace {
 
-const QString kFullPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 kSecondsPerDay = 86400;
-constexpr qint64 kLastTimeT = 0xFFFFFFFELL;  // 0xFFFFFFFF would read as the failure value -1
+constexpr qint64 kLastTimeT = 0xFFFFFFFELL;    // 0xFFFFFFFF would read as the failure value -1
+constexpr qint64 kLastLocalRule = 2145916799;  // 2037-12-31 23:59:59 UTC
 
-// t = 0 is now; any other t is an unsigned count of seconds, so times after 2038 still work.
-QDateTime MomentOf(int t, Qt::TimeSpec timeSpec)
+// Qt 5 makes the calendar behind its date parsers and date texts on first use without a lock:
+// threads that get there together may get an empty text or a calendar being torn down. It is made
+// once here: when the library is loaded, before any thread runs, and again (the same once) for a
+// caller that reaches the parsers below first. Texts are written without Qt's formatting.
+void PrepareCalendar()
 {
-    if (t == 0) {
-        return timeSpec == Qt::UTC ? QDateTime::currentDateTimeUtc() : QDateTime::currentDateTime();
-    }
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<unsigned int>(t)), timeSpec);
+    static const bool prepared = [] {
+        const QCalendar gregorian;
+        return gregorian.isValid();
+    }();
+    Q_UNUSED(prepared)
 }
 
-std::string LocalText(int t, const QString& pattern)
+[[maybe_unused]] const bool kCalendarAtLoad = (PrepareCalendar(), true);
+
+// The shapes of the time texts, written from the fields of a moment.
+enum class Shape { kFull, kHourMinute, kClock, kMonthDayClock };
+
+std::string TextOf(const std::tm& fields, Shape shape)
 {
-    return MomentOf(t, Qt::LocalTime).toString(pattern).toStdString();
+    char buffer[64] = {};
+    const int year = fields.tm_year + 1900;
+    const int month = fields.tm_mon + 1;
+    switch (shape) {
+        case Shape::kFull:  // yyyy-MM-dd HH:mm:ss
+            std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", year, month, fields.tm_mday,
+                          fields.tm_hour, fields.tm_min, fields.tm_sec);
+            break;
+        case Shape::kHourMinute:  // HH:mm
+            std::snprintf(buffer, sizeof(buffer), "%02d:%02d", fields.tm_hour, fields.tm_min);
+            break;
+        case Shape::kClock:  // HH:mm:ss
+            std::snprintf(buffer, sizeof(buffer), "%02d:%02d:%02d", fields.tm_hour, fields.tm_min, fields.tm_sec);
+            break;
+        case Shape::kMonthDayClock:  // MM/dd HH:mm:ss
+            std::snprintf(buffer, sizeof(buffer), "%02d/%02d %02d:%02d:%02d", month, fields.tm_mday, fields.tm_hour,
+                          fields.tm_min, fields.tm_sec);
+            break;
+    }
+    return buffer;
+}
+
+// Qt's fields of a moment: its conversions and fields never reach the calendar object.
+std::tm FieldsOf(const QDateTime& moment)
+{
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    std::tm fields{};
+    fields.tm_year = date.year() - 1900;
+    fields.tm_mon = date.month() - 1;
+    fields.tm_mday = date.day();
+    fields.tm_hour = time.hour();
+    fields.tm_min = time.minute();
+    fields.tm_sec = time.second();
+    return fields;
+}
+
+std::tm UtcFields(qint64 seconds)
+{
+    const std::time_t moment = static_cast<std::time_t>(seconds);
+    std::tm fields{};
+    // Before year 1 the C library counts a year 0 that Qt's calendar skips.
+    if (gmtime_r(&moment, &fields) == nullptr || fields.tm_year + 1900 < 1) {
+        return FieldsOf(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC));
+    }
+    return fields;
+}
+
+// Local fields by Qt's conversion, as these texts have always had them: it reads the zone for each
+// call (a change of TZ shows at once) and applies the rules of 2037 to later years.
+std::tm LocalFields(qint64 seconds)
+{
+    return FieldsOf(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime));
+}
+
+// t = 0 is now; any other t is an unsigned count of seconds, so times after 2038 still work.
+qint64 SecondsOf(int t)
+{
+    return t == 0 ? QDateTime::currentSecsSinceEpoch() : static_cast<qint64>(static_cast<unsigned int>(t));
 }
 
 // Date and time are read apart: a wall-clock time inside a daylight-saving gap is no valid local
@@ -37,6 +105,7 @@ bool ParseFields(const char* text, const QString& datePattern, const QString& ti
     if (text == nullptr) {
         return false;
     }
+    PrepareCalendar();
     const QString whole = QString::fromUtf8(text);
     const int space = whole.indexOf(QLatin1Char(' '));
     if (space < 0) {
@@ -149,7 +218,6 @@ bool ReadStoredUtc(const std::string& text, qint64& seconds)
 // as the Qt conversion (1970 to 2037): those take the Qt conversion.
 bool StoredUtcToLocal(const std::string& text, std::string& out)
 {
-    constexpr qint64 kLastLocalRule = 2145916799;  // 2037-12-31 23:59:59 UTC
     qint64 seconds = 0;
     if (!ReadStoredUtc(text, seconds) || seconds < 0 || seconds > kLastLocalRule) {
         return false;
@@ -159,10 +227,7 @@ bool StoredUtcToLocal(const std::string& text, std::string& out)
         local.tm_year + 1900 > 9999) {
         return false;
     }
-    char buffer[32];
-    std::snprintf(buffer, sizeof(buffer), "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    out = buffer;
+    out = TextOf(local, Shape::kFull);
     return true;
 }
 
@@ -170,27 +235,38 @@ bool StoredUtcToLocal(const std::string& text, std::string& out)
 
 std::string CCommonUtil::GetLocalTimeString(int t)
 {
-    return LocalText(t, kFullPattern);
+    return TextOf(LocalFields(SecondsOf(t)), Shape::kFull);
 }
 
 std::string CCommonUtil::GetLocalTimeString2(int t)
 {
-    return LocalText(t, QStringLiteral("HH:mm"));
+    return TextOf(LocalFields(SecondsOf(t)), Shape::kHourMinute);
 }
 
 std::string CCommonUtil::GetLocalTimeString3(int t)
 {
-    return LocalText(t, QStringLiteral("HH:mm:ss"));
+    return TextOf(LocalFields(SecondsOf(t)), Shape::kClock);
 }
 
 std::string CCommonUtil::GetLocalTimeString4(int t)
 {
-    return LocalText(t, QStringLiteral("MM/dd HH:mm:ss"));
+    return TextOf(LocalFields(SecondsOf(t)), Shape::kMonthDayClock);
 }
 
 std::string CCommonUtil::GetSystemTimeString(int t)
 {
-    return MomentOf(t, Qt::UTC).toString(kFullPattern).toStdString();
+    return UtcTimeText(SecondsOf(t));
+}
+
+std::string CCommonUtil::UtcTimeText(long long seconds)
+{
+    return TextOf(UtcFields(seconds), Shape::kFull);
+}
+
+bool CCommonUtil::IsUtcTimeText(const std::string& text)
+{
+    qint64 seconds = 0;
+    return ReadStoredUtc(text, seconds);
 }
 
 std::string CCommonUtil::AscLocalTime2SysTime(const char* local)
@@ -202,7 +278,7 @@ std::string CCommonUtil::AscLocalTime2SysTime(const char* local)
         !LocalToEpoch(date, time, seconds)) {
         return std::string();
     }
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(kFullPattern).toStdString();
+    return UtcTimeText(seconds);
 }
 
 std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
@@ -216,7 +292,7 @@ std::string CCommonUtil::AscSysTime2LocalTime(const char* utc)
     if (!ParseFields(utc, QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"), date, time)) {
         return std::string();
     }
-    return QDateTime(date, time, Qt::UTC).toLocalTime().toString(kFullPattern).toStdString();
+    return TextOf(FieldsOf(QDateTime(date, time, Qt::UTC).toLocalTime()), Shape::kFull);
 }
 
 void CCommonUtil::AscSysTimes2LocalTimes(const std::vector<std::string*>& texts)
@@ -315,7 +391,7 @@ void CCommonUtil::GetTimeZoneTime(int hours, tagVyTime* out)
 
 void CCommonUtil::ConvertTimeTToSystemTime(int hours, int t, tagVyTime& out)
 {
-    const qint64 base = MomentOf(t, Qt::UTC).toSecsSinceEpoch();
+    const qint64 base = SecondsOf(t);
     const qint64 ms = (static_cast<qint64>(hours) * 3600 + base) * 1000;
     FillTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime), out);
 }

@@ -3,6 +3,7 @@
 #include "mc/db/mc_manager.h"
 #include "util/api_util.h"
 
+#include <iterator>
 #include <numeric>
 
 namespace {
@@ -80,6 +81,57 @@ TEST_F(DbManagerTest, DeletesByIdsInBatchesAndByUtcTime)
     ASSERT_EQ(Exec("INSERT INTO tbl_alarm(fl_alarm_src, fl_alarm_time) VALUES('b', '" + after + "')"), 0);
     EXPECT_EQ(m_manager.DeleteBeforeTime("tbl_alarm", "fl_alarm_time", cutoff), 0);
     EXPECT_EQ(QueryText("SELECT group_concat(fl_alarm_src) FROM tbl_alarm"), "b");
+}
+
+// A purge deletes only the rows it can date before the cut-off: an empty or unreadable time sorts
+// before every date and would be lost for good. Alarms and the operation log alike.
+TEST_F(DbManagerTest, APurgeDeletesOnlyReadableTimesBeforeTheCutoff)
+{
+    const int cutoff = 1600000000;  // 2020-09-13 12:26:40 UTC
+    const struct {
+        const char* time;  // null: NULL
+        bool goes;
+    } rows[] = {
+        {"2020-09-13 12:26:39", true},
+        {"2019-01-01 00:00:00", true},
+        {"2020-09-13 12:26:40", false},
+        {"2024-01-01 00:00:00", false},
+        {"", false},
+        {nullptr, false},
+        {"garbage", false},
+        {"2020-02-30 00:00:00", false},
+        {"2020-01-01 24:00:00", false},
+        {"2020-01-01T00:00:00", false},
+        {"2020-1-1 0:0:0", false},
+        {" 2020-01-01 00:00:00", false},
+        {"2020-01-01 00:00:00.000", false},
+    };
+    const struct {
+        const char* table;
+        const char* timeColumn;
+        const char* markColumn;
+    } tables[] = {{"tbl_alarm", "fl_alarm_time", "fl_alarm_src"}, {"tbl_log", "fl_log_time", "fl_log_user"}};
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.table);
+        ASSERT_EQ(Exec(std::string("DELETE FROM ") + table.table), 0);
+        std::string kept;
+        for (std::size_t n = 0; n < std::size(rows); ++n) {
+            const std::string time = rows[n].time != nullptr ? "'" + std::string(rows[n].time) + "'" : "NULL";
+            ASSERT_EQ(Exec(std::string("INSERT INTO ") + table.table + "(" + table.markColumn + ", " +
+                           table.timeColumn + ") VALUES('" + std::to_string(n) + "', " + time + ")"),
+                      0);
+            if (!rows[n].goes) {
+                kept += (kept.empty() ? "" : ",") + std::to_string(n);
+            }
+        }
+        EXPECT_EQ(m_manager.DeleteBeforeTime(table.table, table.timeColumn, cutoff), 0);
+        EXPECT_EQ(QueryText(std::string("SELECT group_concat(") + table.markColumn + ") FROM (SELECT " +
+                            table.markColumn + " FROM " + table.table + " ORDER BY ROWID)"),
+                  kept);
+    }
+    EXPECT_NE(m_manager.DeleteBeforeTime("tbl_alarm", "fl_alarm_time < '9' OR 1", cutoff), 0);
+    EXPECT_NE(m_manager.DeleteBeforeTime("tbl_alarm; DELETE FROM tbl_log", "fl_alarm_time", cutoff), 0);
+    EXPECT_EQ(QueryInt("SELECT COUNT(*) FROM tbl_log"), 11);
 }
 
 TEST_F(DbManagerTest, OperationLogRows)

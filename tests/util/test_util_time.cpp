@@ -377,6 +377,34 @@ TEST(UtilTime, UnreadableTextsGiveEmptyTextsOrMinusOne)
     EXPECT_NE(CCommonUtil::TimeStringToSecCount("2024-3-5 7:8:9"), -1);
 }
 
+// A stored time is exactly "yyyy-MM-dd HH:mm:ss" of a moment that exists; the UTC text of a count
+// of seconds takes 0 as 1970, not as now.
+TEST(UtilTime, StoredTimeTextsHaveOneShape)
+{
+    const struct {
+        const char* text;
+        bool stored;
+    } cases[] = {
+        {"2024-02-29 23:59:59", true},
+        {"1970-01-01 00:00:00", true},
+        {"2023-02-29 00:00:00", false},
+        {"2024-04-31 00:00:00", false},
+        {"2024-01-01 24:00:00", false},
+        {"2024-01-01 23:60:00", false},
+        {"2024-1-1 0:0:0", false},
+        {"2024-01-01T00:00:00", false},
+        {" 2024-01-01 00:00:00", false},
+        {"2024-01-01 00:00:00.000", false},
+        {"", false},
+        {"garbage", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CCommonUtil::IsUtcTimeText(c.text), c.stored) << c.text;
+    }
+    EXPECT_EQ(CCommonUtil::UtcTimeText(0), "1970-01-01 00:00:00");
+    EXPECT_EQ(CCommonUtil::UtcTimeText(4102444800LL), "2100-01-01 00:00:00");
+}
+
 TEST(UtilTime, ClockTextsAndSecondCounts)
 {
     const struct {
@@ -502,5 +530,22 @@ TEST(UtilTime, ConversionsFollowAChangeOfZone)
     }
     if (const Zone* zone = CurrentZone()) {
         check(*zone);
+    }
+}
+
+// The texts are written from the moment's fields: the same as Qt's formatting of that moment, in
+// this run's zone, over the whole unsigned range (Qt's rules of 2037 for later local times).
+TEST(UtilTime, TextsOfMomentsReadAsQtFormatsThem)
+{
+    const qint64 step = 3 * 86400 + 37 * 60 + 11;
+    for (qint64 seconds = 1; seconds <= 0xFFFFFFFFLL; seconds += step) {
+        const int t = static_cast<int>(static_cast<unsigned int>(seconds));
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
+        ASSERT_EQ(CCommonUtil::GetSystemTimeString(t),
+                  QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString("yyyy-MM-dd HH:mm:ss").toStdString());
+        ASSERT_EQ(CCommonUtil::GetLocalTimeString(t), local.toString("yyyy-MM-dd HH:mm:ss").toStdString());
+        ASSERT_EQ(CCommonUtil::GetLocalTimeString2(t), local.toString("HH:mm").toStdString());
+        ASSERT_EQ(CCommonUtil::GetLocalTimeString3(t), local.toString("HH:mm:ss").toStdString());
+        ASSERT_EQ(CCommonUtil::GetLocalTimeString4(t), local.toString("MM/dd HH:mm:ss").toStdString());
     }
 }

@@ -195,8 +195,8 @@ int CAlarmHandleThread::AlarmHandler()
     RunSwitchLinks(config);
     CommitRows();
 
-    // Observers read local time; the stored row and the live-view report keep UTC.
-    const std::string local = CCommonUtil::AscSysTime2LocalTime(m_oTrap.m_strTime.c_str());
+    // Observers read local time (of the time stored); the stored row and the live-view report keep UTC.
+    const std::string local = CCommonUtil::AscSysTime2LocalTime(record.m_strTime.c_str());
     record.m_strTime = local;
     m_oTrap.m_strTime = local;
     if (!streamOff) {
@@ -304,7 +304,7 @@ void CAlarmHandleThread::RunLiveLinks(const CAlarmBean& record, const CAlarmLink
     }
     CAlarmTrapBean report;
     report.m_nAlarmType = m_oTrap.m_nAlarmType;
-    report.m_strTime = m_oTrap.m_strTime;
+    report.m_strTime = record.m_strTime;  // UTC, as stored
     report.m_strSource = record.m_strSource;
     report.m_nDevId = m_oTrap.m_nDevId;
     report.m_strInputName = m_oTrap.m_strInputName;

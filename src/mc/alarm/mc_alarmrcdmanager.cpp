@@ -38,6 +38,19 @@ void ReadAlarmRow(IRecordSet* rows, CAlarmBean& row)
     row.m_nRecorded = rows->GetBoolean("fl_alarm_recorded");
 }
 
+// The time to store: the bean's, or the moment of storing when the bean's cannot be read. An
+// alarm is never refused for its time, and an unreadable one would leave the row undated for good.
+std::string StoredTime(const CAlarmBean& bean)
+{
+    if (CCommonUtil::IsUtcTimeText(bean.m_strTime)) {
+        return bean.m_strTime;
+    }
+    std::string now = CCommonUtil::GetSystemTimeString(0);
+    VYM_WARN("alarm from %s (type %d) came with an unreadable time (%zu bytes): stored at %s UTC",
+             bean.m_strSource.c_str(), bean.m_nAlarmType, bean.m_strTime.size(), now.c_str());
+    return now;
+}
+
 }  // namespace
 
 CAlarmRcdManager::CAlarmRcdManager() = default;
@@ -46,6 +59,8 @@ CAlarmRcdManager::~CAlarmRcdManager() = default;
 
 int CAlarmRcdManager::AddAlarmRcd(CAlarmBean& bean)
 {
+    // The caller's bean carries the time that is stored.
+    bean.m_strTime = StoredTime(bean);
     int newId = 0;
     CDbGroupCommit::Unit unit;
     unit.write = [&bean, &newId] { return InsertAlarmRcd(bean, newId); };
@@ -78,7 +93,7 @@ int CAlarmRcdManager::InsertAlarmRcd(const CAlarmBean& bean, int& newId)
     insert->SetString(1, bean.m_strSource);
     insert->SetLong(2, bean.m_nAlarmType);
     insert->SetLong(3, bean.m_nAlarmLevel);
-    insert->SetString(4, bean.m_strTime);
+    insert->SetString(4, StoredTime(bean));
     insert->SetString(5, bean.m_strDesc);
     const int result = insert->ExecuteUpdate();
     if (result != DB_OK) {

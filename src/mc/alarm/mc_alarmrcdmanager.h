@@ -21,7 +21,9 @@ public:
 
     // Inserts the bean's source, type, level, UTC time and description, unacknowledged and not
     // recorded, committed with the other alarms arriving at the same time; on success the bean's id
-    // is the new row's. Otherwise a result code, id unchanged and nothing stored.
+    // is the new row's. Otherwise a result code, id unchanged and nothing stored. A time that is not
+    // exactly "yyyy-MM-dd HH:mm:ss" (empty, unreadable) is replaced by the UTC time of storing, in
+    // the bean too, with a warning.
     static int AddAlarmRcd(CAlarmBean& bean);
     // Marks the record as having a linked recording (0 also when no record has that id).
     static int AddAlarmLinkRec(int id);

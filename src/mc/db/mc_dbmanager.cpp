@@ -262,17 +262,49 @@ int CDbManager::DeleteBeforeTime(const char* table, const char* timeColumn, int 
         VYM_ERROR("GetConnection failed");
         return DB_ERR_NO_DATABASE;
     }
-    CDbStatementPtr statement(
-        connection, connection->OpenStatement(std::string("DELETE FROM ") + table + " WHERE " + timeColumn + "<$1"));
+    // A row is dated when SQLite, made to compute the moment ("+0 seconds"), writes its text back
+    // unchanged: exactly "yyyy-MM-dd HH:mm:ss" with a date and time that exist (without the
+    // modifier 02-30 or 24:00 would come back as they are). An empty or unreadable time sorts
+    // before every date, so only dated rows are compared with the cut-off; the others stay and are
+    // counted.
+    const std::string column = timeColumn;
+    const std::string dated = "datetime(" + column + ", '+0 seconds') = " + column;
+    CDbTransaction transaction(connection);
+    long long undated = 0;
+    {
+        CDbStatementPtr count(connection, connection->OpenStatement(std::string("SELECT COUNT(*) FROM ") + table +
+                                                                    " WHERE (" + dated + ") IS NOT 1"));
+        if (count.get() == nullptr) {
+            VYM_ERROR("OpenStatement failed");
+            return DB_ERR_STATEMENT;
+        }
+        CDbRecordSetPtr rows(count.get(), count->ExecuteQuery());
+        if (!rows || rows->Next() == 0) {
+            VYM_ERROR("counting undated rows of %s failed", table);
+            return rows && rows->GetError() != DB_OK ? rows->GetError() : DB_ERR_COMMAND;
+        }
+        undated = static_cast<long long>(rows->GetBigint(0));
+    }
+    CDbStatementPtr statement(connection, connection->OpenStatement(std::string("DELETE FROM ") + table + " WHERE " +
+                                                                    column + "<$1 AND " + dated));
     if (statement.get() == nullptr) {
         VYM_ERROR("OpenStatement failed");
         return DB_ERR_STATEMENT;
     }
     // Rows hold UTC texts: compare with the UTC text of the moment.
     statement->SetString(1, CCommonUtil::GetSystemTimeString(t));
-    const int result = statement->ExecuteUpdate();
+    int result = statement->ExecuteUpdate();
     if (result != DB_OK) {
         VYM_ERROR("ExecuteUpdate failed");
+        return result;
     }
-    return result;
+    result = transaction.Commit();
+    if (result != DB_OK) {
+        VYM_ERROR("purging %s failed(err:%d)", table, result);
+        return result;
+    }
+    if (undated > 0) {
+        VYM_WARN("purge of %s kept %lld rows without a readable time in %s", table, undated, timeColumn);
+    }
+    return DB_OK;
 }

@@ -48,6 +48,8 @@ public:
     // the statement cannot run or a row cannot be read.
     int ReadQuery(const char* sql, const char* table, const std::function<void(IRecordSet*)>& read) const;
     // Deletes the rows whose time text (UTC, "yyyy-MM-dd HH:mm:ss") is before t (seconds; 0 now).
+    // Rows whose time cannot be read (empty, NULL, another shape, no such date) stay; their count
+    // is logged. Table and column must be names of the schema.
     int DeleteBeforeTime(const char* table, const char* timeColumn, int t) const;
 
 protected:

@@ -10,8 +10,8 @@
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "records/api_data_alarm.h"
+#include "util/api_util.h"
 
-#include <QDateTime>
 #include <QThreadPool>
 
 #include <cstdint>
@@ -421,9 +421,7 @@ unsigned int EnvrAnsycEventEntry(void* param)
     trap.m_nAlarmType = alarm.nType;
     trap.m_nDevId = -1;
     trap.m_nAlarmLevel = -1;
-    trap.m_strTime = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(alarm.nTime), Qt::UTC)
-                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                         .toStdString();
+    trap.m_strTime = CCommonUtil::UtcTimeText(alarm.nTime);
     if (IsSwitchAlarm(alarm.nType)) {
         trap.m_strInputName = report.m_strSwitchName;
     }

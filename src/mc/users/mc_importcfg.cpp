@@ -4,7 +4,6 @@
 #include "common/common_properties.h"
 #include "util/api_util.h"
 
-#include <QDateTime>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -22,7 +21,8 @@ QString Q(const std::string& path)
 // A name beside the file that no entry uses yet.
 std::string FreeName(const std::string& path, const char* tag)
 {
-    const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    std::string stamp;  // local yyyyMMdd-HHmmss
+    CCommonUtil::AppendTimeString("%04d%02d%02d-%02d%02d%02d", stamp);
     std::string name = path + tag + stamp;
     for (int n = 1; QFile::exists(Q(name)); ++n) {
         name = path + tag + stamp + "-" + std::to_string(n);

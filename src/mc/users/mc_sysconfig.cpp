@@ -8,7 +8,6 @@
 #include "mc/users/mc_session.h"
 #include "util/api_util.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -157,7 +156,9 @@ CSysConfig::RenameFn CSysConfig::SetRenameFunction(RenameFn rename)
 bool CSysConfig::KeepUnreadableFile()
 {
     const QString live = QString::fromStdString(m_strFileName);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    std::string now;  // local yyyyMMdd-HHmmss
+    CCommonUtil::AppendTimeString("%04d%02d%02d-%02d%02d%02d", now);
+    const QString stamp = QString::fromStdString(now);
     QString kept = live + QStringLiteral(".damaged-") + stamp;
     for (int n = 1; QFile::exists(kept); ++n) {
         kept = live + QStringLiteral(".damaged-") + stamp + QStringLiteral("-") + QString::number(n);

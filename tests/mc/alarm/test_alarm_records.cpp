@@ -290,6 +290,76 @@ TEST_F(AlarmRecordsTest, RetentionFollowsAlarmKeepTimeAndTakesLinkRecordsAlong)
     }
 }
 
+// An alarm is never refused for its time: an empty or unreadable one is replaced by the UTC time of
+// storing (in the caller's bean too) with a warning, whether it is stored alone or with others.
+TEST_F(AlarmRecordsTest, AnAlarmWithoutAReadableTimeIsStoredAtTheTimeOfStoring)
+{
+    const char* times[] = {"", "garbage", "2024-02-30 00:00:00", "2024-01-01T00:00:00", "2024-1-1 0:0:0"};
+    int stamped = 0;
+    for (const char* time : times) {
+        for (const bool grouped : {true, false}) {
+            SCOPED_TRACE(std::string("'") + time + (grouped ? "' with others" : "' alone"));
+            ASSERT_EQ(Exec("DELETE FROM tbl_alarm"), 0);
+            CAlarmBean bean;
+            bean.m_strSource = "cam";
+            bean.m_strTime = time;
+            const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+            if (grouped) {
+                ASSERT_EQ(CAlarmRcdManager::AddAlarmRcd(bean), 0);
+            } else {
+                int id = 0;
+                ASSERT_EQ(CAlarmRcdManager::InsertAlarmRcd(bean, id), 0);
+                EXPECT_GT(id, 0);
+            }
+            const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+            ++stamped;
+            const std::string stored = Text("SELECT fl_alarm_time FROM tbl_alarm");
+            QDateTime read = QDateTime::fromString(QString::fromStdString(stored), "yyyy-MM-dd HH:mm:ss");
+            read.setTimeSpec(Qt::UTC);
+            ASSERT_TRUE(read.isValid()) << stored;
+            EXPECT_GE(read, before) << stored;
+            EXPECT_LE(read, after) << stored;
+            if (grouped) {
+                EXPECT_EQ(bean.m_strTime, stored);
+            }
+        }
+    }
+    const QString log = AppPath("log/VYM00.log");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(log).count("came with an unreadable time") == stamped; }))
+        << ReadFileBytes(log).count("came with an unreadable time");
+}
+
+// Older databases may hold alarms without a readable time: the retention purge leaves them, says
+// how many it left, and the history lists them without a time.
+TEST_F(AlarmRecordsTest, RetentionKeepsUndatedAlarmsAndTheHistoryListsThem)
+{
+    const long long now = QDateTime::currentSecsSinceEpoch();
+    const int oldId = GivenAlarm(CCommonUtil::GetSystemTimeString(static_cast<int>(now - 90 * 86400LL)), "cam", true);
+    std::set<int> kept = {GivenAlarm(CCommonUtil::GetSystemTimeString(static_cast<int>(now - 86400)), "cam", true)};
+    for (const char* time : {"''", "NULL", "'garbage'", "'2020-02-30 00:00:00'"}) {
+        ASSERT_EQ(Exec(std::string("INSERT INTO tbl_alarm(fl_alarm_src, fl_alarm_time) VALUES('old', ") + time + ")"),
+                  0);
+        kept.insert(Int("SELECT MAX(fl_alarm_id) FROM tbl_alarm"));
+    }
+    ASSERT_EQ(CSysConfig::GetInstance()->SetSysConfigItem("AlarmKeepTime", 0), 0);
+    m_oManager.Run(0, 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_alarm WHERE fl_alarm_id=" + std::to_string(oldId)), 0);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM tbl_linkrecord"), 1);
+
+    unsigned count = 0;
+    ASSERT_EQ(m_oManager.Query(nullptr, &count), 0);
+    EXPECT_EQ(count, kept.size());
+    std::list<CAlarmBean> rows;
+    ASSERT_EQ(m_oManager.GetItems(0, 10, rows), 0);
+    const std::vector<int> ids = Ids(rows);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), kept);
+    for (const CAlarmBean& row : rows) {
+        EXPECT_EQ(row.m_strTime.empty(), row.m_strSource == "old") << row.m_nAlarmId << " " << row.m_strTime;
+    }
+    const QString log = AppPath("log/VYM00.log");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(log).contains("purge of tbl_alarm kept 4 rows without"); }));
+}
+
 TEST_F(AlarmRecordsTest, AHostileConditionReadsNothingElseAndChangesNothing)
 {
     GivenAlarm("2024-01-01 00:00:00", "cam", true);
