@@ -59,11 +59,10 @@ std::string TextOf(const std::tm& fields, Shape shape)
     return buffer;
 }
 
-// Qt's fields of a moment: its conversions and fields never reach the calendar object.
-std::tm FieldsOf(const QDateTime& moment)
+// A date and time as the C library's fields; Qt's date and time fields never reach the calendar
+// object.
+std::tm FieldsOf(const QDate& date, const QTime& time)
 {
-    const QDate date = moment.date();
-    const QTime time = moment.time();
     std::tm fields{};
     fields.tm_year = date.year() - 1900;
     fields.tm_mon = date.month() - 1;
@@ -72,6 +71,11 @@ std::tm FieldsOf(const QDateTime& moment)
     fields.tm_min = time.minute();
     fields.tm_sec = time.second();
     return fields;
+}
+
+std::tm FieldsOf(const QDateTime& moment)
+{
+    return FieldsOf(moment.date(), moment.time());
 }
 
 std::tm UtcFields(qint64 seconds)
@@ -120,13 +124,7 @@ bool ParseFields(const char* text, const QString& datePattern, const QString& ti
 // reads a time in a spring-forward gap with the offset in force before the change.
 bool LocalToEpoch(const QDate& date, const QTime& time, qint64& seconds)
 {
-    std::tm fields{};
-    fields.tm_year = date.year() - 1900;
-    fields.tm_mon = date.month() - 1;
-    fields.tm_mday = date.day();
-    fields.tm_hour = time.hour();
-    fields.tm_min = time.minute();
-    fields.tm_sec = time.second();
+    std::tm fields = FieldsOf(date, time);
     fields.tm_isdst = -1;
     fields.tm_wday = -1;  // set by a successful mktime; -1 is also a valid result time
     const std::time_t result = std::mktime(&fields);
