@@ -244,17 +244,15 @@ void PlayBackForm::ChangeGrid(const std::function<void()>& change, int fallback)
     const auto selectable = [this](int pane) {
         return IsPaneShown(pane) && (pane != kFilePane || m_nTimelineView == 0);
     };
-    int pane = m_nSelPane;
-    if (!selectable(pane)) {
-        pane = fallback;
+    if (selectable(m_nSelPane)) {
+        // Still framed, with its row current and the bar showing it.
+        return;
     }
-    for (int i = 0; !selectable(pane) && i < kPaneCount; ++i) {
+    int pane = fallback;
+    for (int i = 0; i < kPaneCount && !selectable(pane); ++i) {
         pane = i;
     }
-    if (!selectable(pane)) {
-        pane = 0;
-    }
-    SetSelPane(pane);
+    SetSelPane(selectable(pane) ? pane : 0);
 }
 
 void PlayBackForm::Update(const CEventBean& event)
