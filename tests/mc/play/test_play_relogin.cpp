@@ -10,7 +10,6 @@
 
 #include <QThreadPool>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -102,7 +101,14 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
     }
 
     // Event 25 logs the channels in again; every stream they had is closed by that logout.
-    // Every camera announces its login again after the channel list was ready.
+    // Every camera announces its login again after the channel list was ready. A camera that got
+    // in before the recorder's event was handled announces that first login after the event too,
+    // so the re-login is over only once the run it started has left, logged in.
+    const auto reloginDone = [](int id) {
+        const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(id);
+        return camera && camera->GetKeepAliveThread().IsKeepAliveRunning() == 0 &&
+               camera->GetLoginHandle() != nullptr;
+    };
     const auto reloggedIn = [&] {
         const std::vector<CEventBean> events = managerEvents.Events();
         std::vector<bool> online(kCams, false);
@@ -114,7 +120,12 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
                 online[static_cast<size_t>(cam)] = true;
             }
         }
-        return std::find(online.begin(), online.end(), false) == online.end();
+        for (int i = 0; i < kCams; ++i) {
+            if (!online[static_cast<size_t>(i)] || !reloginDone(kFirstCam + i)) {
+                return false;
+            }
+        }
+        return true;
     };
     ASSERT_TRUE(WaitUntil(reloggedIn, 10000));
     // Each round is one scan of the replay worker, which reopens panes whose camera is back.
