@@ -106,8 +106,7 @@ TEST_F(PlayReloginTest, PanesOpenedDuringTheStartUpReloginPlayAgainWithOpenStrea
     // so the re-login is over only once the run it started has left, logged in.
     const auto reloginDone = [](int id) {
         const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(id);
-        return camera && camera->GetKeepAliveThread().IsKeepAliveRunning() == 0 &&
-               camera->GetLoginHandle() != nullptr;
+        return camera && camera->GetKeepAliveThread().IsKeepAliveRunning() == 0 && camera->GetLoginHandle() != nullptr;
     };
     const auto reloggedIn = [&] {
         const std::vector<CEventBean> events = managerEvents.Events();
