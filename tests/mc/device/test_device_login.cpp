@@ -4,6 +4,7 @@
 
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_keepalivethread.h"
+#include "mc/device/mc_vodreldevice.h"
 #include "mc/users/mc_sysconfig.h"
 
 #include <cstdint>
@@ -227,7 +228,13 @@ TEST_F(DeviceTest, ChannelLoginWaitsForItsRecorder)
     ASSERT_EQ(Manager().AddMemElement(offline), 0);
     CDeviceBean online = MakeDevice(2, -1, kDevNvrAddress, -1, 8000);
     ASSERT_EQ(Manager().AddMemElement(online), 0);
-    ASSERT_TRUE(WaitUntil([] { return CDevManager::GetDevice(2)->GetLoginHandle() != nullptr; }));
+    // The recorder's first login names its kind; the registry then puts a recorder in its place,
+    // whose own login run logs out and in again. The channels below need that run over.
+    ASSERT_TRUE(WaitUntil([] {
+        const CRefAutoPtr<CDevice> recorder = CDevManager::GetDevice(2);
+        return dynamic_cast<CVodrelDevice*>(recorder.Get()) != nullptr &&
+               recorder->GetKeepAliveThread().IsKeepAliveRunning() == 0 && recorder->GetLoginHandle() != nullptr;
+    }));
     CDevManager::GetDevice(1)->GetKeepAliveThread().wait();
 
     const struct {
