@@ -8,6 +8,7 @@
 #include "gui/common/pop_info.h"
 #include "mc/db/mc_manager.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/mc_devmanager.h"
 #include "mc/users/mc_customized.h"
 #include "records/api_data_user.h"
 #include "util/api_util.h"
@@ -565,6 +566,35 @@ bool GuiTest::DeviceOnline(int deviceId)
         CDeviceBean record;
         return Service()->DevGetElement(deviceId, record) == 0 && record.m_nState == 0;
     });
+}
+
+void GuiTest::SettleLogins(const std::vector<int>& deviceIds)
+{
+    // The listed devices and the channel cameras a listed recorder brought in by now.
+    const auto settled = [&deviceIds] {
+        std::list<int> ids(deviceIds.begin(), deviceIds.end());
+        std::list<int> channels;
+        CDevManager::GetCameraDeviceList(channels);
+        for (const int id : channels) {
+            const CRefAutoPtr<CDevice> channel = CDevManager::GetDevice(id);
+            if (channel && std::find(deviceIds.begin(), deviceIds.end(), channel->GetParentId()) != deviceIds.end()) {
+                ids.push_back(id);
+            }
+        }
+        for (const int id : ids) {
+            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
+            if (!device || device->GetKeepAliveThread().isRunning()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(VSIM_WaitIdle(5000), 1);
+        ASSERT_TRUE(WaitUntil(settled));
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        DrainEvents();
+    }
 }
 
 MenuWatch::MenuWatch(std::function<void(QMenu*, const QStringList&)> onMenu)

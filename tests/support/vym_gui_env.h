@@ -109,6 +109,11 @@ protected:
                             int& groupId);
     // Waits, moving the stand-in's clock on, until the device's record says online.
     bool DeviceOnline(int deviceId);
+    // Waits until what the logins of these devices set going is over: the login runs of each one
+    // and of the channel cameras a listed recorder brought in have left, the stand-in and the global
+    // pool are idle, and what they posted is delivered (twice, as a delivered event can start more
+    // work). Fails the test fatally when a wait runs out.
+    void SettleLogins(const std::vector<int>& deviceIds);
 
     // Answers the next modal dialog: a timer polls QApplication::activeModalWidget and, once one
     // is shown other than the dialog answered last (while that stays open), calls `answer` with it

@@ -131,21 +131,7 @@ void GroupPanelTest::SetUp()
     // Every login done and reported, so that no late device event reaches the panels of a test.
     std::vector<int> devices = m_oChannels;
     devices.insert(devices.end(), {m_nRecorder, m_nCamera, m_nLobby});
-    const auto idle = [&devices] {
-        for (const int id : devices) {
-            const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
-            if (!device || device->GetKeepAliveThread().isRunning()) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(VSIM_WaitIdle(5000), 1);
-        ASSERT_TRUE(WaitUntil(idle));
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-        DrainEvents();
-    }
+    SettleLogins(devices);
 }
 
 void GroupPanelTest::TearDown()

@@ -50,8 +50,15 @@ int GroupTabTest::AddDevice(const std::string& name, const std::string& address,
     if (Service()->DevAddElement(device, -1) != 0) {
         return -1;
     }
-    if (waitOnline && !DeviceOnline(device.m_nDevId)) {
-        return -1;
+    if (waitOnline) {
+        // Online comes before the login has read the device's code and listed its channels.
+        if (!DeviceOnline(device.m_nDevId)) {
+            return -1;
+        }
+        SettleLogins({device.m_nDevId});
+        if (HasFatalFailure()) {
+            return -1;
+        }
     }
     return device.m_nDevId;
 }

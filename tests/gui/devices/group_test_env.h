@@ -26,7 +26,8 @@ protected:
 
     // A group through the service; its id, -1 when refused.
     int AddGroup(const std::string& name);
-    // A stand-in device through the service, waited for until online when asked; its id or -1.
+    // A stand-in device through the service, waited for until online and its login over when asked;
+    // its id or -1.
     int AddDevice(const std::string& name, const std::string& address, int type, bool waitOnline = true);
     // The on-line device itself into the group, by its code; the service's result.
     int ImportDevice(int groupId, int deviceId);

@@ -11,6 +11,7 @@
 #include "gui/common/tree_view_ex.h"
 #include "gui/devices/device_panel.h"
 #include "gui/devices/device_panel_build.h"
+#include "mc/device/mc_device.h"
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
 #include "support/vym_gui_env.h"
@@ -198,6 +199,12 @@ protected:
         m_nNvr = Add("Hall recorder", "127.0.30.1", 48);
         ASSERT_TRUE(DeviceOnline(m_nCam));
         ASSERT_TRUE(DeviceOnline(m_nNvr));
+        // The offline camera keeps trying but reports its failure once; the others' logins end.
+        ASSERT_TRUE(WaitUntil([this] {
+            CDeviceBean off;
+            return Service()->DevGetElement(m_nOff, off) == 0 && off.m_nState != DEV_STATE_CONNECTING;
+        }));
+        SettleLogins({m_nCam, m_nNvr});
     }
 
     // "label[name,name]" per kind node, hidden rows in parentheses.
@@ -488,8 +495,8 @@ TEST_F(DevicePanelTest, ABurstOfServiceChangesCostsFarFewerBuildsThanEvents)
     }
     ASSERT_TRUE(WaitUntil([&] { return reported.count() >= 30 && built.count() >= 1; }));
     DrainEvents();
-    // The login threads may add an event or two of their own, in a pass of their own.
-    EXPECT_LE(built.count(), 3) << reported.count() << " events";
+    // The logins are settled, so the burst is all there is: delivered in one pass, built once.
+    EXPECT_EQ(built.count(), 1) << reported.count() << " events";
     EXPECT_EQ(Shown(panel), "IPC[Gate cam,Store off] NVR/DVR[Hall recorder] ");
 }
 

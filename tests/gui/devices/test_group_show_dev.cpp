@@ -62,6 +62,10 @@ protected:
             CGroupBean fallback;
             return Service()->GroupGetElement(0, fallback) == 0 && !fallback.m_oCameraList.empty();
         }));
+        // The members' own logins report their states too: over before a pane hears of them.
+        CDeviceBean gate;
+        ASSERT_EQ(Service()->DevGetElement(m_gate, gate), 0);
+        ASSERT_NO_FATAL_FAILURE(SettleLogins({gate.m_nParentId, camera}));
     }
     std::unique_ptr<GroupShowDev> MakePane(int groupId)
     {
