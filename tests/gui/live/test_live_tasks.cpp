@@ -153,10 +153,22 @@ TEST_F(LiveTasksTest, AViewPlaysOnceOrTheCustomViewsCycle)
     EXPECT_EQ(PlayState(Pane(5)), 0);
     EXPECT_EQ(CPlayManager::GetInstance()->GetMultiPlay(kScreen), nullptr);
 
+    // The cycle starts on empty panes: its first view shown means its first step's panes started.
+    ASSERT_TRUE(Run(new CloseAllThread(kScreen)));
+    ASSERT_TRUE(AllIdle());
     ASSERT_TRUE(Run(new PlayViewThread(kScreen, -1, 1)));
     const std::shared_ptr<CMultiPlay> cycle = CPlayManager::GetInstance()->GetMultiPlay(kScreen);
     ASSERT_NE(cycle, nullptr);
     EXPECT_EQ(cycle->GetPlayKind(), kViewCycleKind);
+    EXPECT_TRUE(WaitUntil([&] {
+        VSIM_Advance(40);
+        CPlayStatusBean first;
+        CPlayStatusBean third;
+        Service()->AvPlayGetStatus(Pane(0), first);
+        Service()->AvPlayGetStatus(Pane(2), third);
+        return first.m_nPlayStatus != 0 && first.m_ullCameraId == m_oCameras[1] && third.m_nPlayStatus != 0 &&
+               third.m_ullCameraId == m_oCameras[0];
+    }));
 
     ASSERT_TRUE(Run(new CloseAllThread(kScreen)));
     EXPECT_EQ(CPlayManager::GetInstance()->GetMultiPlay(kScreen), nullptr);
