@@ -570,20 +570,22 @@ bool GuiTest::DeviceOnline(int deviceId)
 
 void GuiTest::SettleLogins(const std::vector<int>& deviceIds)
 {
+    const auto listed = [&deviceIds](int id) {
+        return std::find(deviceIds.begin(), deviceIds.end(), id) != deviceIds.end();
+    };
     // The listed devices and the channel cameras a listed recorder brought in by now.
-    const auto settled = [&deviceIds] {
-        std::list<int> ids(deviceIds.begin(), deviceIds.end());
-        std::list<int> channels;
-        CDevManager::GetCameraDeviceList(channels);
-        for (const int id : channels) {
-            const CRefAutoPtr<CDevice> channel = CDevManager::GetDevice(id);
-            if (channel && std::find(deviceIds.begin(), deviceIds.end(), channel->GetParentId()) != deviceIds.end()) {
-                ids.push_back(id);
-            }
-        }
-        for (const int id : ids) {
+    const auto settled = [&deviceIds, &listed] {
+        for (const int id : deviceIds) {
             const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(id);
             if (!device || device->GetKeepAliveThread().isRunning()) {
+                return false;
+            }
+        }
+        std::list<int> cameras;
+        CDevManager::GetCameraDeviceList(cameras);
+        for (const int id : cameras) {
+            const CRefAutoPtr<CDevice> camera = CDevManager::GetDevice(id);
+            if (camera && listed(camera->GetParentId()) && camera->GetKeepAliveThread().isRunning()) {
                 return false;
             }
         }
