@@ -118,6 +118,7 @@ int SplitGrid::SetSplit(int mode, bool force)
     }
 
     SetStretch(rows, columns);
+    m_nModePaneCount = m_nPaneCount;
     for (int i = 0; i < m_nPaneCount; ++i) {
         if (QWidget* pane = m_pPanes[i]) {
             pane->show();

@@ -48,6 +48,8 @@ public:
 
     int GetSplitMode() const { return m_nSplitMode; }
     int GetPaneCount() const { return m_nPaneCount; }
+    // The panes the mode lays out, a maximised pane or not: Refresh shows panes 0 to this minus 1.
+    int GetModePaneCount() const { return m_nModePaneCount; }
 
 private:
     // Loads custom layout slot 0 to 4 into the grid; kOk, or kOnePane when it cannot be loaded.
@@ -65,6 +67,7 @@ private:
     QWidget** m_pPanes;
     QGridLayout* m_pLayout;
     int m_nPaneCount = 0;
+    int m_nModePaneCount = 0;
     std::array<CCustomSplitBean, kPaneCount> m_oCells;
     int m_nPlaceIndex = -1;
 };

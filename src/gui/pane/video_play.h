@@ -154,6 +154,7 @@ public:
     void SetRecordBean(const CRecordBean& record);
     const CRecordBean& GetRecordBean() const { return m_oRecord; }
     void SetRecordList(const std::list<CRecordBean>& records) { m_oRecordList = records; }
+    const std::list<CRecordBean>& GetRecordList() const { return m_oRecordList; }
     void SetPlaybackMode(bool on) { m_bPlaybackMode = on; }
     // The camera a playback pane shows before it plays (its owner's caption).
     void SetRecordCamera(unsigned long long camera) { m_ullPlaybackCamera = camera; }

@@ -190,7 +190,8 @@ void PlayBackForm::ConnectSignals()
     connect(timeline, &PlayBackTimelineForm::playRecord, this, &PlayBackForm::OnPlayRecord);
     connect(timeline, &PlayBackTimelineForm::sync_time, this, &PlayBackForm::OnSyncTime);
     connect(timeline, &PlayBackTimelineForm::playSyncRecord, this, &PlayBackForm::OnPlaySyncRecord);
-    connect(timeline, &PlayBackTimelineForm::cur_row_changed, this, &PlayBackForm::SetSelPane);
+    connect(timeline, &PlayBackTimelineForm::cur_row_changed, this, &PlayBackForm::OnTimelineRowChanged);
+    timeline->SetRowFilter([this](int row) { return IsRowSelectable(row); });
     connect(timeline, &PlayBackTimelineForm::play_file, this, &PlayBackForm::OnPlayFileRecord);
     connect(timeline, &PlayBackTimelineForm::row_sel_changed, m_pPicture, &CShowPictureWidget::On_RowselChanged);
     connect(timeline, &PlayBackTimelineForm::downloadSig, this, &PlayBackForm::downloadSlot);
@@ -231,6 +232,28 @@ bool PlayBackForm::IsPaneShown(int pane) const
 {
     const VideoPlay* widget = GetPane(pane);
     return widget != nullptr && !widget->isHidden();
+}
+
+bool PlayBackForm::IsRowSelectable(int row) const
+{
+    if (row < 0 || row >= kTimelinePanes) {
+        return false;
+    }
+    return IsPaneShown(row) ||
+           (m_bPaneMaximized && !m_bSmartMode && m_nTimelineView == 1 && row < m_pSplitGrid->GetModePaneCount());
+}
+
+void PlayBackForm::OnTimelineRowChanged(int row)
+{
+    if (!IsRowSelectable(row)) {
+        m_ui->oSearchResult->SetCurrentRow(m_nSelPane);
+        return;
+    }
+    if (!IsPaneShown(row)) {
+        // As Play does: the operator goes on to another pane of the grid.
+        RestoreFromMaximize();
+    }
+    SetSelPane(row);
 }
 
 void PlayBackForm::ChangeGrid(const std::function<void()>& change, int fallback)

@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CDeviceBean;
@@ -80,9 +81,16 @@ public:
     static constexpr int kFullScreenDelayMs = 100;
     // Device type on which smart search works.
     static constexpr int kSmartDeviceType = 49;
+    // A device result of a day not yet over when it came is reused this long, then searched again.
+    static constexpr qint64 kLiveResultMs = 60000;
     // Player report: the speed went back to normal.
     static constexpr int kReportNormalSpeed = 2005;
     static constexpr int kNormalSpeed = 9;
+
+    // The clock the device results' age is read on, in milliseconds since 1970; tests put a function
+    // in its place (empty: the system clock).
+    using Clock = std::function<qint64()>;
+    static void SetClock(Clock clock);
 
     explicit PlayBackForm(QWidget* parent = nullptr);
     // Waits for its search and time-sync threads: none is deleted while it runs.
@@ -206,6 +214,13 @@ private:
     int PaneOfWindow(long long handle) const;
     // Whether the grid shows the pane (the page itself may be hidden).
     bool IsPaneShown(int pane) const;
+    // Whether the selection may go to the pane's timeline row: the grid shows the pane, or will once
+    // the maximised pane gives the grid back.
+    bool IsRowSelectable(int row) const;
+    // The timeline's current row moved (keys, a press, a drag): its pane is selected, the grid
+    // given back first when a maximised pane hides it; a row the grid does not hold goes back to
+    // the selected pane's.
+    void OnTimelineRowChanged(int row);
     // Every change of the grid goes through here. `change` lays the panes out; then the selection,
     // its timeline row and the bar go to a pane the grid shows: the selected pane while it shows,
     // else `fallback` when it shows, else the first pane shown. The file list's pane counts as
@@ -245,6 +260,9 @@ private:
     void QuerySmartRecords();
     void StartSearchThread(SearchRecordThread* thread);
     void OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type, const std::list<CRecordBean>& records);
+    // A cached result of a day that was not over when it arrived, older than kLiveResultMs (or
+    // stamped on a clock set back since).
+    bool IsOutOfDate(VY_ULONGLONG camera, qint64 now) const;
     unsigned CurrentRecordType() const;
     void DayRange(const QDate& day, int& start, int& end) const;
 
@@ -282,6 +300,11 @@ private:
     QDate m_oQueryDate;
     int m_nQueryRecordType = kTypeAll;
     std::map<VY_ULONGLONG, std::list<CRecordBean>> m_oDeviceResults;
+    // When each cached result of a day not yet over arrived; a result without an entry came once
+    // its day was over and stands.
+    std::map<VY_ULONGLONG, qint64> m_oFetchedAt;
+    // Cameras searched again for newer recordings: their result replaces the cached one.
+    std::set<VY_ULONGLONG> m_oRefreshing;
 
     RelayChannel* m_pRelay = nullptr;
     // Time-sync tasks run beside the close-all task, each deleted when it has finished.

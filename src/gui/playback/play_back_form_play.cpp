@@ -158,6 +158,12 @@ int PlayBackForm::PlayRecordNow(VY_ULONGLONG camera, int pane, int time)
         }
         return kOk;
     }
+    if (target->GetRecordList() != records && IsRecordState(target->GetPlayState())) {
+        // The stream seeks only within the list it was opened over; the row's list has changed
+        // since (today's grows as the day goes on): it starts again over the row's own.
+        Svc()->AvStopPlay(target->GetPlayWnd());
+        target->RefreshPlayStatus();
+    }
     target->SetRecordList(records);
     const int result = target->PlayRecord(camera, time);
     if (result != VideoPlay::kOk) {

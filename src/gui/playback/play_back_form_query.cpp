@@ -35,6 +35,18 @@ std::list<unsigned long long> ToStdList(const QList<VY_ULONGLONG>& cameras)
     return std::list<unsigned long long>(cameras.begin(), cameras.end());
 }
 
+PlayBackForm::Clock& ClockSlot()
+{
+    static PlayBackForm::Clock clock;
+    return clock;
+}
+
+qint64 Now()
+{
+    const PlayBackForm::Clock& clock = ClockSlot();
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
 // A date-time as 32-bit seconds, kept within what the service's times can carry.
 int BoundedSeconds(const QDateTime& time)
 {
@@ -44,6 +56,11 @@ int BoundedSeconds(const QDateTime& time)
 }
 
 }  // namespace
+
+void PlayBackForm::SetClock(Clock clock)
+{
+    ClockSlot() = std::move(clock);
+}
 
 unsigned PlayBackForm::CurrentRecordType() const
 {
@@ -141,19 +158,30 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
         });
     }
 
+    const qint64 now = Now();
+    const bool sameQuery = m_nQueryRecordType == static_cast<int>(type) && m_oQueryDate == day;
     TimelineRecordMap shown;
     QList<VY_ULONGLONG> toSearch;
-    if (m_nQueryRecordType == static_cast<int>(type) && m_oQueryDate == day) {
+    QList<VY_ULONGLONG> refreshed;  // cached, yet searched again for what was recorded since
+    if (sameQuery) {
         for (VY_ULONGLONG camera : cameras) {
             if (camera == kNoCamera) {
                 continue;
             }
-            if (!m_oQueriedCameras.contains(camera) && !toSearch.contains(camera)) {
-                toSearch.append(camera);
-            }
+            // An out-of-date row stays on the timeline until its new result replaces it.
             const auto cached = m_oDeviceResults.find(camera);
             if (cached != m_oDeviceResults.end()) {
                 shown[camera] = cached->second;
+            }
+            if (toSearch.contains(camera)) {
+                continue;
+            }
+            if (!m_oQueriedCameras.contains(camera)) {
+                toSearch.append(camera);
+            } else if (IsOutOfDate(camera, now)) {
+                // Only a cached result ages: the new one is to replace it.
+                toSearch.append(camera);
+                refreshed.append(camera);
             }
         }
     } else {
@@ -171,6 +199,23 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
     m_nQueryRecordType = static_cast<int>(type);
     m_oQueriedCameras = cameras;
     m_oDeviceResults = shown;
+    // The queried cameras keep their result times and pending refreshes. A camera searched now has
+    // no time until its result comes, so no query searches it again meanwhile.
+    std::map<VY_ULONGLONG, qint64> fetchedAt;
+    std::set<VY_ULONGLONG> refreshing(refreshed.begin(), refreshed.end());
+    if (sameQuery) {
+        for (VY_ULONGLONG camera : cameras) {
+            const auto stamp = m_oFetchedAt.find(camera);
+            if (stamp != m_oFetchedAt.end() && !toSearch.contains(camera)) {
+                fetchedAt.insert(*stamp);
+            }
+            if (m_oRefreshing.count(camera) != 0) {
+                refreshing.insert(camera);
+            }
+        }
+    }
+    m_oFetchedAt.swap(fetchedAt);
+    m_oRefreshing.swap(refreshing);
     if (!toSearch.isEmpty()) {
         VYM_WARN("SearchRecordThread startTask!");
         StartSearchThread(new SearchRecordThread(ToStdList(toSearch), start, end, type));
@@ -230,8 +275,17 @@ void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end,
     if (start != dayStart || end != dayEnd || type != m_nQueryRecordType) {
         return;
     }
-    if (m_oDeviceResults.find(camera) == m_oDeviceResults.end()) {
+    // A camera searched again takes its newer recordings; else the first result stands.
+    const bool refresh = m_oRefreshing.erase(camera) != 0;
+    if (refresh || m_oDeviceResults.find(camera) == m_oDeviceResults.end()) {
         m_oDeviceResults[camera] = records;
+        // A day over by now has all its recordings in the result: it stands for good.
+        const qint64 now = Now();
+        if (now < static_cast<qint64>(dayEnd) * 1000) {
+            m_oFetchedAt[camera] = now;
+        } else {
+            m_oFetchedAt.erase(camera);
+        }
     }
     if (m_nRecordSource != kSourceDevice || m_bSmartMode) {
         return;
@@ -242,8 +296,22 @@ void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end,
     if (GetSelIdList().contains(camera) && start == calendarStart && end == calendarEnd &&
         static_cast<unsigned>(type) == CurrentRecordType()) {
         VYM_WARN("Refresh SearchResult %llu", camera);
-        m_ui->oSearchResult->AddCameraRecords(camera, records);
+        if (refresh) {
+            m_ui->oSearchResult->ReplaceCameraRecords(camera, records);
+        } else {
+            m_ui->oSearchResult->AddCameraRecords(camera, records);
+        }
     }
+}
+
+bool PlayBackForm::IsOutOfDate(VY_ULONGLONG camera, qint64 now) const
+{
+    const auto stamp = m_oFetchedAt.find(camera);
+    if (stamp == m_oFetchedAt.end()) {
+        return false;
+    }
+    const qint64 age = now - stamp->second;
+    return age < 0 || age > kLiveResultMs;
 }
 
 void PlayBackForm::QueryLocalRecords()

@@ -187,6 +187,14 @@ int PlayBackTimelineForm::AddCameraRecords(VY_ULONGLONG camera, const std::list<
     return kOk;
 }
 
+int PlayBackTimelineForm::ReplaceCameraRecords(VY_ULONGLONG camera, const std::list<CRecordBean>& records)
+{
+    m_recordMap[camera] = records;
+    m_pRecordModel->RefreshAll();
+    RebuildFileTree();
+    return kOk;
+}
+
 int PlayBackTimelineForm::ResetRows()
 {
     for (QList<int>* list : {&m_lstPlayTimes, &m_lstDownloadBegins}) {
@@ -283,6 +291,11 @@ int PlayBackTimelineForm::SetCurrentRow(int row)
     update();
     RepaintTimeline();
     return kOk;
+}
+
+void PlayBackTimelineForm::SetRowFilter(std::function<bool(int row)> filter)
+{
+    ui->tableView->SetRowFilter(std::move(filter));
 }
 
 int PlayBackTimelineForm::GetCameraRecords(VY_ULONGLONG camera, std::list<CRecordBean>& out) const

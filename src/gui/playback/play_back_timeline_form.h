@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -70,6 +71,8 @@ public:
     int SetSearchResult(const TimelineRecordMap& result);
     // A camera already listed keeps its recordings.
     int AddCameraRecords(VY_ULONGLONG camera, const std::list<CRecordBean>& records);
+    // The camera's recordings, in place of those listed before (a newer search of the same day).
+    int ReplaceCameraRecords(VY_ULONGLONG camera, const std::list<CRecordBean>& records);
     // Sixteen empty panes and no recordings; refreshes nothing.
     int ResetRows();
     // 1 device recordings, 0 local recordings, 16 local pictures; empties the
@@ -85,6 +88,8 @@ public:
     // The camera of the framed row; -1 when none is framed.
     VY_ULONGLONG GetCurrentCamera() const;
     int SetCurrentRow(int row);
+    // The rows the keys may make current; empty: every row.
+    void SetRowFilter(std::function<bool(int row)> filter);
     // 1 for a camera without an entry, out untouched.
     int GetCameraRecords(VY_ULONGLONG camera, std::list<CRecordBean>& out) const;
     int GetRecordMap(TimelineRecordMap& out) const;

@@ -117,6 +117,23 @@ void TimelineView::currentChanged(const QModelIndex& current, const QModelIndex&
     Q_EMIT cur_row_changed(current.row());
 }
 
+QModelIndex TimelineView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (!m_oRowFilter || !to.isValid() || to.row() == from.row() || m_oRowFilter(to.row())) {
+        return to;
+    }
+    // From where the move would land back towards the row it leaves, to the first row taken.
+    const int step = to.row() > from.row() ? -1 : 1;
+    for (int row = to.row() + step; row != from.row() && row >= 0 && row < model()->rowCount(); row += step) {
+        if (m_oRowFilter(row)) {
+            return model()->index(row, to.column());
+        }
+    }
+    return from;
+}
+
 void TimelineView::mousePressEvent(QMouseEvent* e)
 {
     // The press reports its row itself, after its play request.

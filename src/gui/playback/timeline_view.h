@@ -6,6 +6,8 @@
 #include <QList>
 #include <QTableView>
 
+#include <functional>
+
 class TimeLineViewHeader;
 
 // The timeline table: a row per playback pane, the pane label, the record bars under the time ruler
@@ -16,6 +18,8 @@ class TimelineView : public QTableView
 
 public:
     static constexpr int kRowHeight = 26;
+    // Whether the keyboard may make a row current; an empty filter takes every row.
+    using RowFilter = std::function<bool(int row)>;
 
     explicit TimelineView(QWidget* parent = nullptr);
     ~TimelineView() override;
@@ -32,6 +36,8 @@ public:
     // The selected pane's row, framed by the delegate and highlighted by the view alike; a row
     // outside the table (the file list's pane) leaves none highlighted.
     void SetCurrentRow(int row);
+    // The keys move only among the rows the filter takes and stay put where none lies ahead.
+    void SetRowFilter(RowFilter filter) { m_oRowFilter = std::move(filter); }
 
     PlayBackTimelineDelegate* GetDelegate() const { return m_pDelegate; }
     TimeLineViewHeader* GetHeader() const { return m_pHeader; }
@@ -46,6 +52,7 @@ public Q_SLOTS:
     void onTimeLineChanged(long lCenterTime, long lShowTime);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -56,6 +63,7 @@ protected:
 
 private:
     bool m_bSettingRow = false;  // SetCurrentRow or a press moves the view's current row
+    RowFilter m_oRowFilter;
     const QList<VY_ULONGLONG>* m_pCameraList = nullptr;
     bool m_bSync = false;
     PlayBackTimelineDelegate* m_pDelegate = nullptr;

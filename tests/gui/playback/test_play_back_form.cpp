@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeySequence>
 #include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -108,6 +110,8 @@ protected:
         char error[256] = {};
         ASSERT_EQ(VSIM_LoadConfigText(simulation.c_str(), error, sizeof(error)), 1) << error;
         ASSERT_EQ(VSIM_SetNow(QDateTime::currentMSecsSinceEpoch()), 1);
+        // The page reads the age of its results on the stand-in's clock, which only the test moves.
+        PlayBackForm::SetClock([] { return VSIM_Now(); });
         ASSERT_EQ(LoginAdmin(), 0);
         CGroupBean group;
         group.m_strName = "Hall";
@@ -155,6 +159,7 @@ protected:
             m_pPage.reset();
         }
         m_pMain.reset();
+        PlayBackForm::SetClock(nullptr);
         GuiTest::TearDown();
     }
 
@@ -276,6 +281,60 @@ protected:
             },
             ScaledBound(10000)));
         DrainEvents();
+    }
+
+    // The last moment the camera's timeline row reaches; -1 without recordings.
+    int RowEnd(VY_ULONGLONG camera) const
+    {
+        std::list<CRecordBean> records;
+        int last = -1;
+        if (Timeline()->GetCameraRecords(camera, records) == 0) {
+            for (const CRecordBean& record : records) {
+                last = std::max(last, record.m_nEndTime);
+            }
+        }
+        return last;
+    }
+
+    // Whether each camera's row reaches the moment, give or take a minute.
+    bool RowsReach(const QList<VY_ULONGLONG>& cameras, qint64 momentMs) const
+    {
+        for (VY_ULONGLONG camera : cameras) {
+            if (RowEnd(camera) < momentMs / 1000 - 60) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Some minutes before now, yet inside the calendar's day with room for the minutes that follow.
+    qint64 ShortlyBeforeNowToday() const
+    {
+        const QDate today = Form()->widgetCalendar->GetSelectedDate();
+        return std::clamp(QDateTime::currentMSecsSinceEpoch() - 20 * 60000,
+                          QDateTime(today, QTime(0, 30)).toMSecsSinceEpoch(),
+                          QDateTime(today, QTime(23, 0)).toMSecsSinceEpoch());
+    }
+
+    TimelineView* Table() const { return Timeline()->findChild<TimelineView*>(QStringLiteral("tableView")); }
+
+    // The selected pane, after checking that the grid shows it, that it alone is framed and that
+    // its timeline row alone is highlighted and framed.
+    int SelectedRow(const char* step) const
+    {
+        const int pane = m_pPage->GetSelPane();
+        QList<int> highlighted;
+        for (const QModelIndex& index : Table()->selectionModel()->selectedRows()) {
+            highlighted.append(index.row());
+        }
+        EXPECT_FALSE(m_pPage->GetPane(pane)->isHidden()) << step;
+        EXPECT_EQ(highlighted, QList<int>{pane}) << step;
+        EXPECT_EQ(Table()->GetDelegate()->GetCurrentRow(), pane) << step;
+        for (int i = 0; i < PlayBackForm::kPaneCount; ++i) {
+            EXPECT_EQ(m_pPage->GetPane(i)->GetBorder() == VideoPlay::Border::Selected, i == pane)
+                << step << ", pane " << i;
+        }
+        return pane;
     }
 
     // Stores the view and selects it on the view tab.
@@ -1452,44 +1511,209 @@ TEST_F(PlaybackPageTest, TheTimelineHighlightsAndFramesTheSelectedPanesRowAlone)
     SelectYesterday();
     const QList<VY_ULONGLONG> rows = m_oCameras.mid(0, 4);
     CheckWithRecords(rows);
-    auto* table = Timeline()->findChild<TimelineView*>(QStringLiteral("tableView"));
+    TimelineView* table = Table();
     ASSERT_NE(table, nullptr);
-    const auto current = [this, table](const char* step) {
-        QList<int> highlighted;
-        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
-            highlighted.append(index.row());
-        }
-        const int pane = m_pPage->GetSelPane();
-        EXPECT_EQ(highlighted, QList<int>{pane}) << step;
-        EXPECT_EQ(table->GetDelegate()->GetCurrentRow(), pane) << step;
-        EXPECT_EQ(m_pPage->GetPane(pane)->GetBorder(), VideoPlay::Border::Selected) << step;
-        return pane;
-    };
 
     // A click on pane 1, the file list and back: pane 1's row is the one current row.
     Q_EMIT m_pPage->GetPane(1)->click_pane(1);
-    EXPECT_EQ(current("pane clicked"), 1);
+    EXPECT_EQ(SelectedRow("pane clicked"), 1);
     QTest::mouseClick(BarButton("CustomTabBtnRight"), Qt::LeftButton);
     WaitIdle();
     EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
     QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
     WaitIdle();
-    EXPECT_EQ(current("back from the file list"), 1);
+    EXPECT_EQ(SelectedRow("back from the file list"), 1);
 
     // New search results keep the highlight.
     Check(rows.mid(0, 3));
-    EXPECT_EQ(current("after a query"), 1);
+    EXPECT_EQ(SelectedRow("after a query"), 1);
 
     // Pane 1 maximised: the Down key moves highlight, frame and selection together.
     m_pPage->OnDoubleClickPane(1);
     ASSERT_TRUE(m_pPage->IsPaneMaximized());
-    EXPECT_EQ(current("maximised"), 1);
+    EXPECT_EQ(SelectedRow("maximised"), 1);
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Down);
-    EXPECT_EQ(current("down"), 2);
+    EXPECT_EQ(SelectedRow("down"), 2);
     QTest::keyClick(table, Qt::Key_Up);
     QTest::keyClick(table, Qt::Key_Up);
-    EXPECT_EQ(current("up twice"), 0);
+    EXPECT_EQ(SelectedRow("up twice"), 0);
+}
+
+TEST_F(PlaybackPageTest, TheKeysMoveAmongTheShownPanesAndGiveAMaximisedPaneTheGridBack)
+{
+    SelectYesterday();
+    const QList<VY_ULONGLONG> cams = m_oCameras.mid(0, 3);
+    CheckWithRecords(cams);
+    ASSERT_EQ(m_pPage->GetSplitGrid()->GetPaneCount(), 4);
+    TimelineView* table = Table();
+    ASSERT_NE(table, nullptr);
+    const auto press = [table](int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(table->model()->index(row, 0)).center());
+    };
+
+    // Window1's label clicked, then Down past the last shown row, and the keys that jump.
+    press(0);
+    ASSERT_EQ(SelectedRow("Window1 clicked"), 0);
+    table->setFocus();
+    struct Step {
+        Qt::Key key;
+        int pane;
+    };
+    const Step steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2},   {Qt::Key_Down, 3}, {Qt::Key_Down, 3},
+                          {Qt::Key_Up, 2},   {Qt::Key_PageUp, 0}, {Qt::Key_Up, 0},   {Qt::Key_PageDown, 3}};
+    for (const Step& step : steps) {
+        QTest::keyClick(table, step.key);
+        const std::string name = "key " + QKeySequence(step.key).toString().toStdString();
+        ASSERT_EQ(SelectedRow(name.c_str()), step.pane);
+        EXPECT_EQ(Timeline()->GetCurrentCamera(), step.pane < cams.size() ? cams.at(step.pane) : kNone) << name;
+    }
+    // A press on the label of a row the grid hides leaves the selection where it was.
+    press(5);
+    EXPECT_EQ(SelectedRow("Window6 pressed"), 3);
+
+    // A maximised pane gives the grid back when a key moves on, as Play does.
+    m_pPage->OnDoubleClickPane(1);
+    ASSERT_TRUE(m_pPage->IsPaneMaximized());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_FALSE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(m_pPage->GetSplitGrid()->GetPaneCount(), 4);
+    EXPECT_EQ(SelectedRow("down from maximised pane 1"), 2);
+    // Where no pane of the grid lies ahead, nothing moves and the pane stays maximised.
+    m_pPage->OnDoubleClickPane(3);
+    ASSERT_TRUE(m_pPage->IsPaneMaximized());
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_TRUE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(SelectedRow("down from maximised pane 3"), 3);
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_FALSE(m_pPage->IsPaneMaximized());
+    EXPECT_EQ(SelectedRow("up from maximised pane 3"), 2);
+
+    // Play starts the selected pane's own camera there.
+    ClearMessages();
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(2)));
+    WaitIdle();
+    EXPECT_EQ(m_pPage->GetPane(2)->GetCameraId(), cams.at(2));
+    EXPECT_EQ(PlayingPanes(), QList<int>{2});
+}
+
+TEST_F(PlaybackPageTest, TodaysRowsOfCamerasCheckedAllAlongReachEachLaterQuery)
+{
+    // Today, every type: each camera's hourly recording is being written up to the stand-in's now.
+    ASSERT_EQ(m_pPage->GetQueryRecordType(), PlayBackForm::kTypeAll);
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    const VY_ULONGLONG c = m_oCameras.at(2);
+    struct Case {
+        const char* name;
+        QList<VY_ULONGLONG> then;  // checked once the clock has moved on; b stays checked
+        bool playing;              // b plays from before the clock moved on
+    };
+    const Case cases[] = {{"a third camera checked", {a, b, c}, false},
+                          {"the first camera unchecked", {b}, false},
+                          {"a third camera checked while b plays", {a, b, c}, true}};
+    qint64 now = ShortlyBeforeNowToday();
+    for (const Case& row : cases) {
+        m_pPage->OnCloseAll();
+        WaitIdle();
+        Check({});
+        ASSERT_EQ(VSIM_SetNow(now), 1);
+        CheckWithRecords({a, b});
+        ASSERT_FALSE(HasFatalFailure()) << row.name;
+        const int first = static_cast<int>(now / 1000);
+        EXPECT_GE(RowEnd(b), first - 60) << row.name;
+        if (row.playing) {
+            const int pane = Timeline()->GetCameras().indexOf(b);
+            ASSERT_EQ(m_pPage->OnPlayRecord(b, pane, first - 120), PlayBackForm::kOk) << row.name;
+            ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(pane))) << row.name;
+            now = VSIM_Now();
+        }
+
+        // The page stays open while the clock moves on.
+        now += 6 * 60000;
+        ASSERT_EQ(VSIM_SetNow(now), 1);
+        const int later = static_cast<int>(now / 1000);
+        Check(row.then);
+        EXPECT_TRUE(WaitUntil([this, &row, now] { return RowsReach(row.then, now); }, ScaledBound(10000)))
+            << row.name << ": camera b's row ends " << later - RowEnd(b) << " s before now";
+
+        // Play near the end of the row of the camera checked all along plays there.
+        const int pane = Timeline()->GetCameras().indexOf(b);
+        ASSERT_GE(pane, 0) << row.name;
+        ClearMessages();
+        EXPECT_EQ(m_pPage->OnPlayRecord(b, pane, later - 30), PlayBackForm::kOk) << row.name;
+        ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(pane))) << row.name;
+        int played = -1;
+        EXPECT_TRUE(WaitUntil(
+            [this, pane, &played] {
+                VSIM_Advance(100);
+                return Svc()->AvGetPlayTime(m_pPage->GetPane(pane)->GetPlayWnd(), &played) == 0 && played > 0;
+            },
+            ScaledBound(10000)));
+        EXPECT_GE(played, later - 30) << row.name;
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording after the time."))) << row.name;
+        now = VSIM_Now() + 60000;
+    }
+}
+
+TEST_F(PlaybackPageTest, ALaterQuerySearchesOnlyWhatIsNeitherFreshNorUnderWay)
+{
+    const qint64 first = ShortlyBeforeNowToday();
+    const QList<VY_ULONGLONG> cams = m_oCameras.mid(0, 4);
+    ASSERT_EQ(VSIM_SetNow(first), 1);
+    CheckWithRecords(cams.mid(0, 2));
+    const int firstEnd = RowEnd(cams.at(1));
+    const qint64 later = first + 6 * 60000;
+    ASSERT_EQ(VSIM_SetNow(later), 1);
+
+    // The recorder holds every search until the test lets them go; the page goes on meanwhile.
+    VSIM_Fault hold{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
+    ASSERT_EQ(VSIM_AddFault(&hold), 1);
+    const auto checkAndGoOn = [this](const QList<VY_ULONGLONG>& cameras) {
+        Form()->oGroupPanel->SetCheckedCameras(cameras);
+        m_pPage->OnGroupPanelParameterChanged();
+        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, ScaledBound(10000)));
+        DrainEvents();
+    };
+    checkAndGoOn(cams.mid(0, 3));
+    EXPECT_EQ(Searched(), (std::list<VY_ULONGLONG>{cams.at(0), cams.at(1), cams.at(2)}));
+    SearchRecordThread* underWay = m_pPage->GetSearchThread();
+    // While their searches run, the rows keep what they showed.
+    EXPECT_EQ(RowEnd(cams.at(1)), firstEnd);
+    checkAndGoOn(cams.mid(0, 3));
+    EXPECT_EQ(m_pPage->GetSearchThread(), underWay) << "the same cameras again: nothing to search";
+    checkAndGoOn(cams);
+    EXPECT_EQ(Searched(), std::list<VY_ULONGLONG>{cams.at(3)}) << "the others' searches are under way";
+
+    VSIM_ClearFaults();
+    EXPECT_TRUE(WaitUntil([this, &cams, later] { return RowsReach(cams, later); }, ScaledBound(10000)));
+}
+
+TEST_F(PlaybackPageTest, APastDaysResultsStandWhileTheClockMovesOn)
+{
+    SelectYesterday();
+    WaitIdle();
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    const VY_ULONGLONG c = m_oCameras.at(2);
+    CheckWithRecords({a, b});
+    ASSERT_EQ(VSIM_SetNow(VSIM_Now() + 10 * 60000), 1);
+    const long long finds = VSIM_GetCallCount("FindFileByEvent");
+    Check({a, b, c});
+    EXPECT_EQ(Searched(), std::list<VY_ULONGLONG>{c}) << "yesterday's results of a and b stand";
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 3; }, ScaledBound(10000)));
+    WaitIdle();
+    const long long afterC = VSIM_GetCallCount("FindFileByEvent");
+    EXPECT_GT(afterC, finds);
+    SearchRecordThread* last = m_pPage->GetSearchThread();
+    Check({b, c});
+    EXPECT_EQ(m_pPage->GetSearchThread(), last);
+    EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent"), afterC) << "nothing is searched again";
+    EXPECT_NE(RowEnd(b), -1);
 }
 
 TEST_F(PlaybackPageTest, APlayOverMotionClipsRunsOnInTheContinuousRecordingThatHoldsThem)
