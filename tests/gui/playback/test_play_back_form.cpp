@@ -1573,24 +1573,29 @@ TEST_F(PlaybackPageTest, TheKeysMoveAmongTheShownPanesAndGiveAMaximisedPaneTheGr
     press(5);
     EXPECT_EQ(SelectedRow("Window6 pressed"), 3);
 
-    // A maximised pane gives the grid back when a key moves on, as Play does.
-    m_pPage->OnDoubleClickPane(1);
-    ASSERT_TRUE(m_pPage->IsPaneMaximized());
-    table->setFocus();
-    QTest::keyClick(table, Qt::Key_Down);
-    EXPECT_FALSE(m_pPage->IsPaneMaximized());
-    EXPECT_EQ(m_pPage->GetSplitGrid()->GetPaneCount(), 4);
-    EXPECT_EQ(SelectedRow("down from maximised pane 1"), 2);
-    // Where no pane of the grid lies ahead, nothing moves and the pane stays maximised.
-    m_pPage->OnDoubleClickPane(3);
-    ASSERT_TRUE(m_pPage->IsPaneMaximized());
-    table->setFocus();
-    QTest::keyClick(table, Qt::Key_Down);
-    EXPECT_TRUE(m_pPage->IsPaneMaximized());
-    EXPECT_EQ(SelectedRow("down from maximised pane 3"), 3);
-    QTest::keyClick(table, Qt::Key_Up);
-    EXPECT_FALSE(m_pPage->IsPaneMaximized());
-    EXPECT_EQ(SelectedRow("up from maximised pane 3"), 2);
+    // With a pane maximised, a key that moves on gives the grid back first, as Play does; where no
+    // pane of the grid lies ahead, nothing moves and the pane stays maximised.
+    struct Move {
+        int maximised;
+        Qt::Key key;
+        bool stays;
+        int pane;
+    };
+    const Move moves[] = {{1, Qt::Key_Down, false, 2}, {3, Qt::Key_Down, true, 3}, {3, Qt::Key_Up, false, 2}};
+    for (const Move& move : moves) {
+        if (!m_pPage->IsPaneMaximized()) {
+            m_pPage->OnDoubleClickPane(move.maximised);
+        }
+        ASSERT_TRUE(m_pPage->IsPaneMaximized());
+        ASSERT_EQ(m_pPage->GetSelPane(), move.maximised);
+        table->setFocus();
+        QTest::keyClick(table, move.key);
+        const std::string name =
+            QKeySequence(move.key).toString().toStdString() + " from maximised pane " + std::to_string(move.maximised);
+        EXPECT_EQ(m_pPage->IsPaneMaximized(), move.stays) << name;
+        EXPECT_EQ(m_pPage->GetSplitGrid()->GetPaneCount(), move.stays ? 1 : 4) << name;
+        EXPECT_EQ(SelectedRow(name.c_str()), move.pane);
+    }
 
     // Play starts the selected pane's own camera there.
     ClearMessages();
