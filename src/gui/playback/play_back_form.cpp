@@ -298,6 +298,12 @@ void PlayBackForm::OnVoiceStatus(const CVoiceStatusBean& status)
 void PlayBackForm::ResetForUser()
 {
     OnCloseAllInThread();
+    // The device results were searched under the last user's rights: the next query searches anew.
+    m_oQueryDate = QDate();
+    m_oQueriedCameras.clear();
+    m_oDeviceResults.clear();
+    m_oFetchedAt.clear();
+    m_oRefreshing.clear();
     m_ui->oSearchResult->ResetRows();
     m_ui->oGroupPanel->RefreshTree(true);
 }

@@ -1721,6 +1721,35 @@ TEST_F(PlaybackPageTest, APastDaysResultsStandWhileTheClockMovesOn)
     EXPECT_NE(RowEnd(b), -1);
 }
 
+TEST_F(PlaybackPageTest, TheNextUsersQueryShowsOnlyWhatItsOwnRightsFind)
+{
+    // a may be played locally alone, b from the recorder: the tree keeps both for the operator.
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    CUserBean user;
+    user.m_strName = "night_guard";
+    user.m_nLevel = 2;
+    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
+    local.m_oResourceList = {a};
+    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
+    remote.m_oResourceList = {b};
+    user.m_oPermissionMap[local.m_nRight] = local;
+    user.m_oPermissionMap[remote.m_nRight] = remote;
+    ASSERT_EQ(CCommonUtil::Encrypt("Guard-pass1", user.m_strPassword), 0);
+    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    SelectYesterday();
+    CheckWithRecords({a, b});
+
+    ASSERT_EQ(LoginAs("night_guard", "Guard-pass1"), 0);
+    m_pPage->ResetForUser();
+    WaitIdle();
+    ASSERT_TRUE(TreeCameras().contains(a));
+    Check({a, b});
+    ASSERT_TRUE(WaitUntil([this, b] { return RowEnd(b) != -1; }, ScaledBound(10000)));
+    WaitIdle();
+    EXPECT_EQ(RowEnd(a), -1) << "the administrator's search of a stays his";
+}
+
 TEST_F(PlaybackPageTest, APlayOverMotionClipsRunsOnInTheContinuousRecordingThatHoldsThem)
 {
     // Yesterday, every type: the last hour is one continuous recording with a 30-second motion
