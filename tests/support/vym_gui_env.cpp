@@ -291,11 +291,29 @@ int GuiTest::AddOperator(const std::string& name, const std::string& password, c
 
 int GuiTest::AddUser(const std::string& name, const std::string& password, int level, const std::vector<int>& rights)
 {
+    std::map<int, std::list<unsigned long long>> unlisted;
+    for (int right : rights) {
+        unlisted[right];
+    }
+    return StoreUser(name, password, level, unlisted);
+}
+
+int GuiTest::AddOperatorFor(const std::string& name, const std::string& password,
+                            const std::map<int, std::list<unsigned long long>>& rights)
+{
+    return StoreUser(name, password, 2, rights);
+}
+
+int GuiTest::StoreUser(const std::string& name, const std::string& password, int level,
+                       const std::map<int, std::list<unsigned long long>>& rights)
+{
     CUserBean user;
     user.m_strName = name;
     user.m_nLevel = level;
-    for (int right : rights) {
-        user.m_oPermissionMap[right] = CUserPermissionParam(right);
+    for (const auto& right : rights) {
+        CUserPermissionParam permission(right.first);
+        permission.m_oResourceList = right.second;
+        user.m_oPermissionMap[right.first] = permission;
     }
     int result = CCommonUtil::Encrypt(password, user.m_strPassword);
     if (result == 0) {

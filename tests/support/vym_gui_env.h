@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -100,6 +101,9 @@ protected:
     int AddOperator(const std::string& name, const std::string& password, const std::vector<int>& rights);
     // The same for a user of any level (0 Super Administrator, 1 Administrator, 2 Operator).
     int AddUser(const std::string& name, const std::string& password, int level, const std::vector<int>& rights);
+    // An operator whose rights each list the cameras (or other resources) they cover.
+    int AddOperatorFor(const std::string& name, const std::string& password,
+                       const std::map<int, std::list<unsigned long long>>& rights);
 
     // A stand-in recorder at this address, online, and its channel 1 imported as `cameraName` into a
     // new group "Hall", online too: the camera's id (group << 32 | device id) and the group's id.
@@ -176,6 +180,8 @@ private:
     };
     void PollModal();
     void ForgetClosedDialog();
+    int StoreUser(const std::string& name, const std::string& password, int level,
+                  const std::map<int, std::list<unsigned long long>>& rights);
 
     std::deque<PendingAnswer> m_oAnswers;
     std::unique_ptr<QTimer> m_pModalPoll;

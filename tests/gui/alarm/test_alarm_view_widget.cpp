@@ -415,16 +415,8 @@ TEST_F(AlarmViewTest, ThePtzPanelFollowsAPaneOnlyForAUserWithRight101ForItsCamer
     link.m_nDevId = CCommonUtil::DevIdOfCameraId(camera);
     link.m_nLiveWnd = 10;
     ASSERT_EQ(AddUser("viewer", "pw-viewer", 2, {100}), 0);
-    ASSERT_EQ(AddUser("steerer", "pw-steerer", 2, {100, 101}), 0);
+    ASSERT_EQ(AddOperatorFor("steerer", "pw-steerer", {{100, {}}, {101, {camera}}}), 0);
     ASSERT_EQ(LoginAdmin(), 0);
-    std::list<CUserBean> users;
-    ASSERT_EQ(Service()->UserQueryElement(users), 0);
-    for (CUserBean& user : users) {
-        if (user.m_strName == "steerer") {
-            user.m_oPermissionMap[101].m_oResourceList = {camera};
-            ASSERT_EQ(Service()->UserModifyElement(user), 0);
-        }
-    }
 
     // The alarm screen's panes are restricted and offer no PTZ; on another screen the same page shows
     // the rule of the right.

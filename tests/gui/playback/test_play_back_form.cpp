@@ -1079,17 +1079,10 @@ TEST_F(PlaybackPageTest, LocalQueriesLeaveOutCamerasWithoutTheLocalRight)
     const VY_ULONGLONG a = m_oCameras.at(0);
     const VY_ULONGLONG b = m_oCameras.at(1);
     // Right 200 on a only, right 201 on both: both are in the tree.
-    CUserBean user;
-    user.m_strName = "local";
-    user.m_nLevel = 2;
-    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
-    local.m_oResourceList = {a};
-    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
-    remote.m_oResourceList = {a, b};
-    user.m_oPermissionMap[local.m_nRight] = local;
-    user.m_oPermissionMap[remote.m_nRight] = remote;
-    ASSERT_EQ(CCommonUtil::Encrypt("Local-pass1", user.m_strPassword), 0);
-    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    ASSERT_EQ(AddOperatorFor("local", "Local-pass1",
+                             {{PlayBackForm::kRightLocalPlay, {a}}, {PlayBackForm::kRightRemotePlay, {a, b}}}),
+              0);
+    ASSERT_EQ(LoginAdmin(), 0);
     m_pPage.reset();
     ASSERT_EQ(LoginAs("local", "Local-pass1"), 0);
     m_pPage = std::make_unique<PlayBackForm>();
@@ -1149,17 +1142,10 @@ TEST_F(PlaybackPageTest, QueriesLeaveOutCamerasWithoutTheirRights)
     const VY_ULONGLONG a = m_oCameras.at(0);
     const VY_ULONGLONG b = m_oCameras.at(1);
     const VY_ULONGLONG c = m_oCameras.at(2);
-    CUserBean user;
-    user.m_strName = "mixed";
-    user.m_nLevel = 2;
-    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
-    local.m_oResourceList = {a};
-    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
-    remote.m_oResourceList = {b};
-    user.m_oPermissionMap[local.m_nRight] = local;
-    user.m_oPermissionMap[remote.m_nRight] = remote;
-    ASSERT_EQ(CCommonUtil::Encrypt("Mixed-pass1", user.m_strPassword), 0);
-    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    ASSERT_EQ(AddOperatorFor("mixed", "Mixed-pass1",
+                             {{PlayBackForm::kRightLocalPlay, {a}}, {PlayBackForm::kRightRemotePlay, {b}}}),
+              0);
+    ASSERT_EQ(LoginAdmin(), 0);
     std::map<QString, VY_ULONGLONG> snapshots;
     for (VY_ULONGLONG camera : {a, b, c}) {
         const QString name = WriteSnapshot(camera);
@@ -1726,17 +1712,10 @@ TEST_F(PlaybackPageTest, TheNextUsersQueryShowsOnlyWhatItsOwnRightsFind)
     // a may be played locally alone, b from the recorder: the tree keeps both for the operator.
     const VY_ULONGLONG a = m_oCameras.at(0);
     const VY_ULONGLONG b = m_oCameras.at(1);
-    CUserBean user;
-    user.m_strName = "night_guard";
-    user.m_nLevel = 2;
-    CUserPermissionParam local(PlayBackForm::kRightLocalPlay);
-    local.m_oResourceList = {a};
-    CUserPermissionParam remote(PlayBackForm::kRightRemotePlay);
-    remote.m_oResourceList = {b};
-    user.m_oPermissionMap[local.m_nRight] = local;
-    user.m_oPermissionMap[remote.m_nRight] = remote;
-    ASSERT_EQ(CCommonUtil::Encrypt("Guard-pass1", user.m_strPassword), 0);
-    ASSERT_EQ(Service()->UserAddElement(user), 0);
+    ASSERT_EQ(AddOperatorFor("night_guard", "Guard-pass1",
+                             {{PlayBackForm::kRightLocalPlay, {a}}, {PlayBackForm::kRightRemotePlay, {b}}}),
+              0);
+    ASSERT_EQ(LoginAdmin(), 0);
     SelectYesterday();
     CheckWithRecords({a, b});
 
