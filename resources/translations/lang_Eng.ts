@@ -896,6 +896,10 @@
             <translation>You do not have permission to play recordings of camera(%1).</translation>
         </message>
         <message>
+            <source>Recordings could not be searched (%1): %2.</source>
+            <translation>Recordings could not be searched (%1): %2.</translation>
+        </message>
+        <message>
             <source>The start time should be earlier than the end time.</source>
             <translation>The start time should be earlier than the end time.</translation>
         </message>

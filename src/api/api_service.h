@@ -485,7 +485,8 @@ public:
     void AvGetRecordByTime(int time, int* results);
     void AvSetPlayRecordType(unsigned int mask);
     // Whether the camera (by its code) records in the minute before the time, read on its
-    // recorder: 0 with recording set, 8 when the camera or its recorder is unknown.
+    // recorder: 0 with recording set, 8 when the camera or its recorder is unknown, else the code
+    // of the recorder's search that failed (recording untouched).
     int AvIsRecording(std::string cameraCode, int time, int& recording);
 
     // Play-window operations: 8 for a window without play control (logged), 2 for a null
@@ -792,7 +793,8 @@ public:
     // event 37, freed by the service after delivery (receivers copy in their Update). 0.
     int AvSearchRecord(const std::list<unsigned long long>& cameras, int begin, int end, unsigned int type);
     // One camera's remote search with event 37: 0, 1 the recorder failed, 8 no device or
-    // recorder, 2026 without right 201.
+    // recorder, 2026 without right 201. The event's notice holds 0 with the sections found, or,
+    // for a recorder that failed or is missing, the failure's code with no sections.
     int AvSearchRecordRemote(unsigned long long camera, int begin, int end, unsigned int type);
     // Local snapshots of the cameras with right 200 or 201 (others get no entry); a camera already
     // in the map keeps its list. 0.

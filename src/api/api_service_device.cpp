@@ -44,7 +44,8 @@ constexpr int kRightDevices = 601;
 constexpr int kRightDecoders = 602;
 constexpr int kRightStorage = 603;
 constexpr int kRightMediaServers = 604;
-constexpr int kCloudDevice = 96;  // an entry of the cloud account
+constexpr int kCloudDevice = 96;             // an entry of the cloud account
+constexpr int kEventRecordPlayStarted = 36;  // a synchronised pane start: slot, result
 
 // The right the device pages check for a kind of device.
 int DeviceRight(int type)
@@ -634,6 +635,13 @@ void CServiceManager::Update(const CEventBean& bean)
     }
     if (bean.m_nType == 20) {
         d->FollowGroupEvent(this, bean);
+    }
+    if (bean.m_nType == kEventRecordPlayStarted && bean.m_llParam1 != 0) {
+        // A pane of a synchronised start that failed: its slot was set to the start's time.
+        const long long slot = bean.m_llObjectId;
+        if (slot >= 0 && slot < CScreenWindows::kPlaybackWindows) {
+            d->RereadPlayTimes(this, d->screens.GetRow(CScreenWindows::kPlaybackScreen)[static_cast<size_t>(slot)]);
+        }
     }
     d->serviceEvents.Notify(bean);
 }

@@ -321,8 +321,16 @@ int CServiceManager::RecordDownloadStartTask(unsigned int id)
     const int kind = info.m_nDownloadCode & 0xFF;
     if (kind == kKindFile || request.m_nFlag == 1) {
         std::list<CRecordBean> records;
-        recorder->SearchRemoteRecord(CCommonUtil::GroupIdOfCameraId(request.m_ullCameraId), task.m_nDevId,
-                                     request.m_nBeginTime, request.m_nEndTime, d->playRecordType, records);
+        const int searched =
+            recorder->SearchRemoteRecord(CCommonUtil::GroupIdOfCameraId(request.m_ullCameraId), task.m_nDevId,
+                                         request.m_nBeginTime, request.m_nEndTime, d->playRecordType, records);
+        if (searched != 0) {
+            VYM_ERROR(
+                "the recordings to download could not be searched(retcode:%d) in "
+                "CServiceManager::AvRecordStartDownload",
+                searched);
+            return searched;
+        }
         if (records.empty()) {
             VYM_DEBUG("There are no video can be downloaded in CServiceManager::AvRecordStartDownload");
             return 8;

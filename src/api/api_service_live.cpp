@@ -426,8 +426,13 @@ int CServiceManager::AvIsRecording(std::string cameraCode, int time, int& record
         if (recorder->GetNvrCurTime(now) == 0) {
             time = now;
         }
-        recorder->SearchRemoteRecord(-1, info.m_nDevId, time - kRecordingWindowS, time, d->playRecordType.load(),
-                                     records);
+        // A recorder that does not answer tells nothing about the recording: its code, not "no".
+        const int searched = recorder->SearchRemoteRecord(-1, info.m_nDevId, time - kRecordingWindowS, time,
+                                                          d->playRecordType.load(), records);
+        if (searched != 0) {
+            VYM_ERROR("AvIsRecording of device(id:%d) failed(retcode:%d)", info.m_nDevId, searched);
+            return searched;
+        }
     }
     recording = 0;
     for (const CRecordBean& record : records) {

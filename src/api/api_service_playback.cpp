@@ -103,6 +103,21 @@ void CServiceManager::Private::NotifyPlayTimes()
     serviceEvents.Notify(CEventBean(kEventPlayTimes, reinterpret_cast<qintptr>(times), -1, -1, -1));
 }
 
+void CServiceManager::Private::RereadPlayTimes(CServiceManager* service, void* window)
+{
+    int played = -1;
+    if (service->AvGetPlayTime(window, &played) != 0) {
+        played = -1;
+    }
+    const CScreenWindows::Row row = screens.GetRow(CScreenWindows::kPlaybackScreen);
+    for (int i = 0; i < CScreenWindows::kPlaybackWindows; ++i) {
+        if (row[static_cast<size_t>(i)] == window) {
+            playTimes[static_cast<size_t>(i)] = played;
+        }
+    }
+    NotifyPlayTimes();
+}
+
 // ------------------------------------------------------------------ recorded playback
 
 int CServiceManager::AvRecordPlay(unsigned long long cameraKey, void* window, int start,
@@ -138,7 +153,7 @@ int CServiceManager::AvRecordPlay(unsigned long long cameraKey, void* window, in
     const int result = pane->StartPlay(GroupOf(cameraKey), DevOf(cameraKey), window, param);
     if (result != 0) {
         VYM_ERROR("StartPlay failed");
-        d->NotifyPlayTimes();
+        d->RereadPlayTimes(this, window);
         return result;
     }
     StartGetPlayTime();

@@ -261,8 +261,10 @@ struct CServiceManager::Private {
     mutable std::mutex searchResultMutex;
     CSearchResult playbackSearchResult;
     CSearchResult instantSearchResult;
-    // One camera's remote search with its event 37; the right is checked only when asked (the
-    // search task's cameras were checked when the search was asked for).
+    // One camera's remote search with its event 37, whose notice carries 0 and the sections found,
+    // or the code of a recorder search that failed and no sections (the call then returns 1, or 8
+    // for a missing recorder); the right is checked only when asked (the search task's cameras
+    // were checked when the search was asked for).
     int SearchRemote(unsigned long long camera, int begin, int end, unsigned type, bool checkRight);
     // Start-up: the search tasks search through SearchRemote.
     void InstallSearchFunction();
@@ -316,6 +318,9 @@ struct CServiceManager::Private {
     void ResetPlaybackState();
     // The play-time event (5) with a copy of the play-time table.
     void NotifyPlayTimes();
+    // After a start that failed: the window's playback slots read what its pane plays (-1 for
+    // nothing) instead of the start's time, and the table is announced.
+    void RereadPlayTimes(CServiceManager* service, void* window);
 
     // ---- device maintenance and configuration (api_service_device.cpp, api_service_devconfig.cpp)
     // Passes each file job's progress notices on to the program's job observers. Attached to a

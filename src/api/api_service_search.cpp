@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -251,32 +252,41 @@ int CServiceManager::Private::SearchRemote(unsigned long long camera, int begin,
     if (checkRight && CFacadeRights::CheckCamera(kRightRemotePlay, camera, "AvSearchRecordRemote") != 0) {
         return CFacadeRights::kNoRight;
     }
+    // The event's list and notice live until every observer has returned; observers copy them. A
+    // search that failed is told with its code and no sections, so that no observer takes it for
+    // a camera that recorded nothing.
+    const auto tell = [this, camera, devId, begin, end, type](std::list<CRecordBean> sections, int code) {
+        const auto found = std::make_unique<std::list<CRecordBean>>(std::move(sections));
+        const auto notice = std::make_unique<CSearchRecResultBean>(begin, end, type, static_cast<unsigned>(code));
+        serviceEvents.Notify(CEventBean(
+            kRemoteSearchEvent, devId, static_cast<long long>(reinterpret_cast<intptr_t>(found.get())),
+            CCommonUtil::GroupIdOfCameraId(camera), static_cast<long long>(reinterpret_cast<intptr_t>(notice.get()))));
+    };
     std::list<CRecordBean> records;
     const int kind = device->GetDevType();
     if (device->GetParentId() != -1 && (kind == 49 || kind == 99)) {
         const CRefAutoPtr<CDevice> recorder = RecorderOf(*device.Get());
         if (!recorder) {
             VYM_ERROR("device(id:%d) not found", devId);
+            tell({}, 8);
             return 8;
         }
         const int status =
             static_cast<CVodrelDevice*>(recorder.Get())
                 ->SearchRemoteRecord(CCommonUtil::GroupIdOfCameraId(camera), devId, begin, end, type, records);
         if (status != 0) {
+            VYM_ERROR("AvSearchRecordRemote of device(id:%d) failed(retcode:%d)", devId, status);
+            tell({}, status);
             return 1;
         }
     }
-    // The event's list and notice live until every observer has returned; observers copy them.
-    auto found = std::make_unique<std::list<CRecordBean>>();
+    std::list<CRecordBean> found;
     for (const CRecordBean& record : records) {
         if (HasTimes(record) && PassesType(record, type)) {
-            found->push_back(record);
+            found.push_back(record);
         }
     }
-    const auto notice = std::make_unique<CSearchRecResultBean>(begin, end, type, 0U);
-    serviceEvents.Notify(CEventBean(
-        kRemoteSearchEvent, devId, static_cast<long long>(reinterpret_cast<intptr_t>(found.get())),
-        CCommonUtil::GroupIdOfCameraId(camera), static_cast<long long>(reinterpret_cast<intptr_t>(notice.get()))));
+    tell(std::move(found), 0);
     VYM_WARN("AvSearchRecordRemote End %d!", devId);
     return 0;
 }

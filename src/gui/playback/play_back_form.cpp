@@ -304,6 +304,7 @@ void PlayBackForm::ResetForUser()
     m_oDeviceResults.clear();
     m_oFetchedAt.clear();
     m_oRefreshing.clear();
+    ClearSearchFailures();
     m_ui->oSearchResult->ResetRows();
     m_ui->oGroupPanel->RefreshTree(true);
 }
@@ -672,11 +673,16 @@ void PlayBackForm::OnReportEvent(const RelayedEvent& event)
         case RelayedEvent::kRemoteRecords: {
             const CSearchRecResultBean* notice = event.GetSearchResult();
             const std::list<CRecordBean>* records = event.GetRecords();
-            if (notice != nullptr && records != nullptr && notice->m_uResult == 0) {
+            if (notice != nullptr && records != nullptr) {
                 const VY_ULONGLONG camera =
                     (static_cast<VY_ULONGLONG>(event.GetParam2()) << 32) | static_cast<quint32>(event.GetObjectId());
-                OnRemoteSearchResult(camera, notice->m_nBeginTime, notice->m_nEndTime,
-                                     static_cast<int>(notice->m_uRecordType), *records);
+                if (notice->m_uResult == 0) {
+                    OnRemoteSearchResult(camera, notice->m_nBeginTime, notice->m_nEndTime,
+                                         static_cast<int>(notice->m_uRecordType), *records);
+                } else {
+                    OnRemoteSearchFailed(camera, notice->m_nBeginTime, notice->m_nEndTime,
+                                         static_cast<int>(notice->m_uRecordType), static_cast<int>(notice->m_uResult));
+                }
             }
             break;
         }

@@ -130,6 +130,7 @@ public:
     QDate GetQueryDate() const { return m_oQueryDate; }
     int GetQueryRecordType() const { return m_nQueryRecordType; }
     const std::map<VY_ULONGLONG, std::list<CRecordBean>>& GetDeviceResults() const { return m_oDeviceResults; }
+    const std::map<VY_ULONGLONG, int>& GetSearchFailures() const { return m_oSearchFailures; }
     SearchRecordThread* GetSearchThread() const { return m_pSearchThread; }
     int RunningSyncTimeTasks() const { return static_cast<int>(m_oSyncTasks.size()); }
     bool IsClosingAll() const { return IsBusy(); }
@@ -260,6 +261,17 @@ private:
     void QuerySmartRecords();
     void StartSearchThread(SearchRecordThread* thread);
     void OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type, const std::list<CRecordBean>& records);
+    // A camera the recorder could not search: its row stays as it is, the next query searches it
+    // again, and the operator hears of it once the query's other cameras have answered.
+    void OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end, int type, int code);
+    // Whether a result or failure belongs to the cached day and type.
+    bool IsOfCachedQuery(int start, int end, int type) const;
+    // An answer for the camera came: once no answer is awaited, the untold failures are told.
+    void OnSearchAnswered(VY_ULONGLONG camera);
+    // One message for the untold failures, the cameras in row order, grouped by what went wrong.
+    void TellSearchFailures();
+    // Drops the failure bookkeeping of the cached query.
+    void ClearSearchFailures();
     // A cached result of a day that was not over when it arrived, older than kLiveResultMs (or
     // stamped on a clock set back since).
     bool IsOutOfDate(VY_ULONGLONG camera, qint64 now) const;
@@ -274,6 +286,7 @@ private:
     void* m_hWnds[kPaneCount] = {};
     SearchRecordThread* m_pSearchThread = nullptr;
     quint64 m_nSearchGeneration = 0;
+    bool m_bQueryHeld = false;  // a device query came while the search thread ran: its end runs it
     QTimer* m_pPanelTimer = nullptr;
     int m_nPanelTicks = 0;
     bool m_bFullScreen = false;
@@ -305,6 +318,12 @@ private:
     std::map<VY_ULONGLONG, qint64> m_oFetchedAt;
     // Cameras searched again for newer recordings: their result replaces the cached one.
     std::set<VY_ULONGLONG> m_oRefreshing;
+    // Cameras whose last search of the cached query failed, with its code: no result is cached
+    // for the failure, and the next query searches them again.
+    std::map<VY_ULONGLONG, int> m_oSearchFailures;
+    // Cameras of the cached query whose answer is still to come, and the failures not yet told.
+    std::set<VY_ULONGLONG> m_oAwaitedAnswers;
+    std::map<VY_ULONGLONG, int> m_oUntoldFailures;
 
     RelayChannel* m_pRelay = nullptr;
     // Time-sync tasks run beside the close-all task, each deleted when it has finished.

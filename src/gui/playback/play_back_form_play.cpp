@@ -586,6 +586,7 @@ void PlayBackForm::OnCloseAllWnd()
     }
     m_oQueriedCameras.clear();
     m_oDeviceResults.clear();
+    ClearSearchFailures();
     m_ui->oSearchResult->SetCameras({}, kTypeAll);
     VYM_DEBUG("Close All Windows-Set Map!");
     m_ui->oSearchResult->SetSearchResult(TimelineRecordMap());

@@ -3,6 +3,7 @@
 #include "api/api_service.h"
 #include "common/api_log.h"
 #include "gui/common/group_panel.h"
+#include "gui/common/txt_err_code.h"
 #include "gui/live/split_grid.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/play_back_form.h"
@@ -18,8 +19,10 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -178,6 +181,12 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
             }
             if (!m_oQueriedCameras.contains(camera)) {
                 toSearch.append(camera);
+            } else if (m_oSearchFailures.count(camera) != 0) {
+                // A failed search is never kept: searched again, its result replaces the row.
+                toSearch.append(camera);
+                if (cached != m_oDeviceResults.end()) {
+                    refreshed.append(camera);
+                }
             } else if (IsOutOfDate(camera, now)) {
                 // Only a cached result ages: the new one is to replace it.
                 toSearch.append(camera);
@@ -193,8 +202,10 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
 
     if (m_pSearchThread != nullptr && m_pSearchThread->isRunning()) {
         // Its end runs this query again.
+        m_bQueryHeld = true;
         return;
     }
+    m_bQueryHeld = false;
     m_oQueryDate = day;
     m_nQueryRecordType = static_cast<int>(type);
     m_oQueriedCameras = cameras;
@@ -216,6 +227,29 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
     }
     m_oFetchedAt.swap(fetchedAt);
     m_oRefreshing.swap(refreshing);
+    if (!sameQuery) {
+        ClearSearchFailures();
+    }
+    // Failures are kept for the queried cameras not searched now; the answers awaited are those
+    // of the queried cameras, the searches started now among them: a camera the service leaves
+    // out (no right to play it remotely, no camera) sends none.
+    for (auto it = m_oSearchFailures.begin(); it != m_oSearchFailures.end();) {
+        it = toSearch.contains(it->first) || !cameras.contains(it->first) ? m_oSearchFailures.erase(it) : std::next(it);
+    }
+    for (auto it = m_oAwaitedAnswers.begin(); it != m_oAwaitedAnswers.end();) {
+        it = cameras.contains(*it) ? std::next(it) : m_oAwaitedAnswers.erase(it);
+    }
+    for (auto it = m_oUntoldFailures.begin(); it != m_oUntoldFailures.end();) {
+        it = cameras.contains(it->first) ? std::next(it) : m_oUntoldFailures.erase(it);
+    }
+    for (VY_ULONGLONG camera : toSearch) {
+        if (camera != kNoCamera && Svc()->SessionQueryUserPermission(kRightRemotePlay, camera) == 1) {
+            m_oAwaitedAnswers.insert(camera);
+        }
+    }
+    if (m_oAwaitedAnswers.empty()) {
+        TellSearchFailures();
+    }
     if (!toSearch.isEmpty()) {
         VYM_WARN("SearchRecordThread startTask!");
         StartSearchThread(new SearchRecordThread(ToStdList(toSearch), start, end, type));
@@ -259,20 +293,27 @@ void PlayBackForm::OnSearchTaskFinished()
     VYM_WARN("SearchRecordThread End!");
     // Finished for the caller: the thread may still be leaving run().
     m_pSearchThread->wait();
-    if (m_nRecordSource == kSourceDevice && !m_bSmartMode) {
+    // Only a query held meanwhile runs: another run would search the cameras whose search has
+    // failed since, again and again while the recorder fails faster than the thread ends.
+    if (m_bQueryHeld && m_nRecordSource == kSourceDevice && !m_bSmartMode) {
         QueryDeviceRecords(false);
     }
+}
+
+bool PlayBackForm::IsOfCachedQuery(int start, int end, int type) const
+{
+    int dayStart = 0;
+    int dayEnd = 0;
+    DayRange(m_oQueryDate, dayStart, dayEnd);
+    return start == dayStart && end == dayEnd && type == m_nQueryRecordType;
 }
 
 void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type,
                                         const std::list<CRecordBean>& records)
 {
-    int dayStart = 0;
-    int dayEnd = 0;
-    DayRange(m_oQueryDate, dayStart, dayEnd);
     // Only a result of the cached day and type enters the cache: a late one of an old query would
     // stand for this day's recordings and keep the right ones out.
-    if (start != dayStart || end != dayEnd || type != m_nQueryRecordType) {
+    if (!IsOfCachedQuery(start, end, type)) {
         return;
     }
     // A camera searched again takes its newer recordings; else the first result stands.
@@ -281,27 +322,94 @@ void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end,
         m_oDeviceResults[camera] = records;
         // A day over by now has all its recordings in the result: it stands for good.
         const qint64 now = Now();
-        if (now < static_cast<qint64>(dayEnd) * 1000) {
+        if (now < static_cast<qint64>(end) * 1000) {
             m_oFetchedAt[camera] = now;
         } else {
             m_oFetchedAt.erase(camera);
         }
     }
-    if (m_nRecordSource != kSourceDevice || m_bSmartMode) {
-        return;
-    }
-    int calendarStart = 0;
-    int calendarEnd = 0;
-    DayRange(m_ui->widgetCalendar->GetSelectedDate(), calendarStart, calendarEnd);
-    if (GetSelIdList().contains(camera) && start == calendarStart && end == calendarEnd &&
-        static_cast<unsigned>(type) == CurrentRecordType()) {
-        VYM_WARN("Refresh SearchResult %llu", camera);
-        if (refresh) {
-            m_ui->oSearchResult->ReplaceCameraRecords(camera, records);
-        } else {
-            m_ui->oSearchResult->AddCameraRecords(camera, records);
+    m_oSearchFailures.erase(camera);
+    if (m_nRecordSource == kSourceDevice && !m_bSmartMode) {
+        int calendarStart = 0;
+        int calendarEnd = 0;
+        DayRange(m_ui->widgetCalendar->GetSelectedDate(), calendarStart, calendarEnd);
+        if (GetSelIdList().contains(camera) && start == calendarStart && end == calendarEnd &&
+            static_cast<unsigned>(type) == CurrentRecordType()) {
+            VYM_WARN("Refresh SearchResult %llu", camera);
+            if (refresh) {
+                m_ui->oSearchResult->ReplaceCameraRecords(camera, records);
+            } else {
+                m_ui->oSearchResult->AddCameraRecords(camera, records);
+            }
         }
     }
+    OnSearchAnswered(camera);
+}
+
+void PlayBackForm::OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end, int type, int code)
+{
+    if (!IsOfCachedQuery(start, end, type)) {
+        return;
+    }
+    VYM_WARN("SearchResult %llu failed(retcode:%d)", camera, code);
+    // The row keeps what it shows: the recordings of an earlier search, or none yet.
+    m_oRefreshing.erase(camera);
+    if (m_oQueriedCameras.contains(camera)) {
+        m_oSearchFailures[camera] = code;
+    }
+    if (m_oAwaitedAnswers.count(camera) != 0) {
+        m_oUntoldFailures[camera] = code;
+    }
+    OnSearchAnswered(camera);
+}
+
+void PlayBackForm::OnSearchAnswered(VY_ULONGLONG camera)
+{
+    if (m_oAwaitedAnswers.erase(camera) != 0 && m_oAwaitedAnswers.empty()) {
+        TellSearchFailures();
+    }
+}
+
+void PlayBackForm::TellSearchFailures()
+{
+    if (m_oUntoldFailures.empty()) {
+        return;
+    }
+    // Row order first, then any camera without a row.
+    QList<VY_ULONGLONG> order = m_ui->oSearchResult->GetCameras();
+    for (const auto& failure : m_oUntoldFailures) {
+        if (!order.contains(failure.first)) {
+            order.append(failure.first);
+        }
+    }
+    QList<int> codes;
+    std::map<int, QStringList> names;
+    for (VY_ULONGLONG camera : order) {
+        const auto failure = m_oUntoldFailures.find(camera);
+        if (failure == m_oUntoldFailures.end()) {
+            continue;
+        }
+        if (!codes.contains(failure->second)) {
+            codes.append(failure->second);
+        }
+        names[failure->second].append(CameraName(camera));
+    }
+    m_oUntoldFailures.clear();
+    QStringList sentences;
+    for (int code : codes) {
+        // The reason first: a long list of names is what the pop-up elides.
+        sentences.append(
+            tr("Recordings could not be searched (%1): %2.")
+                .arg(TxtErrCode::GetInstance()->GetInlineText(code), names[code].join(QStringLiteral(", "))));
+    }
+    PostError(sentences.join(QLatin1Char(' ')));
+}
+
+void PlayBackForm::ClearSearchFailures()
+{
+    m_oSearchFailures.clear();
+    m_oAwaitedAnswers.clear();
+    m_oUntoldFailures.clear();
 }
 
 bool PlayBackForm::IsOutOfDate(VY_ULONGLONG camera, qint64 now) const

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QPalette>
 #include <QWheelEvent>
 
@@ -91,6 +92,8 @@ int TimelineView::SetRecordType(int type)
 
 void TimelineView::SetCurrentRow(int row)
 {
+    // Only a move scrolls: a row set again (a reset of the rows) leaves the operator's scrolling.
+    const bool moved = row != m_pDelegate->GetCurrentRow();
     m_pDelegate->SetCurrentRow(row);
     QItemSelectionModel* selection = selectionModel();
     if (selection != nullptr && model() != nullptr) {
@@ -103,7 +106,25 @@ void TimelineView::SetCurrentRow(int row)
         }
         m_bSettingRow = false;
     }
+    if (moved) {
+        ScrollToRow(row);
+    }
     viewport()->update();
+}
+
+void TimelineView::ScrollToRow(int row)
+{
+    if (model() == nullptr) {
+        return;
+    }
+    const QModelIndex index = model()->index(row, 0);
+    if (!index.isValid()) {
+        return;
+    }
+    // scrollTo would also bring the label column into sight; the time stays where it is.
+    const int column = horizontalScrollBar()->value();
+    scrollTo(index, QAbstractItemView::EnsureVisible);
+    horizontalScrollBar()->setValue(column);
 }
 
 void TimelineView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -115,6 +136,8 @@ void TimelineView::currentChanged(const QModelIndex& current, const QModelIndex&
     m_pDelegate->SetCurrentRow(current.row());
     viewport()->update();
     Q_EMIT cur_row_changed(current.row());
+    // The keys moved the row: it comes into sight, or the one the page chose instead.
+    ScrollToRow(m_pDelegate->GetCurrentRow());
 }
 
 QModelIndex TimelineView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

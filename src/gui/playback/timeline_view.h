@@ -34,7 +34,8 @@ public:
     int SetRecordType(int type);
 
     // The selected pane's row, framed by the delegate and highlighted by the view alike; a row
-    // outside the table (the file list's pane) leaves none highlighted.
+    // outside the table (the file list's pane) leaves none highlighted. A row made current is
+    // scrolled into sight.
     void SetCurrentRow(int row);
     // The keys move only among the rows the filter takes and stay put where none lies ahead.
     void SetRowFilter(RowFilter filter) { m_oRowFilter = std::move(filter); }
@@ -62,6 +63,9 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Scrolls the rows, never the time, so that the row lies inside the view.
+    void ScrollToRow(int row);
+
     bool m_bSettingRow = false;  // SetCurrentRow or a press moves the view's current row
     RowFilter m_oRowFilter;
     const QList<VY_ULONGLONG>* m_pCameraList = nullptr;

@@ -77,8 +77,9 @@ public:
     virtual void FreePlayer();
 
     // ---- record search and downloads (camera: the camera's device id; group: the group id that
-    // goes into the high half of each record's camera id). Every span search returns 0 with what
-    // was found; the pieces' failures are logged.
+    // goes into the high half of each record's camera id). A span search returns 0 and appends
+    // what the recorder found, or the code of the first piece that failed (2005 while the recorder
+    // is offline) and appends nothing.
     virtual int SearchRemoteRecord(int group, int camera, int begin, int end, unsigned int type,
                                    std::list<CRecordBean>& records);
     virtual int SearchRemoteRecordType(int group, int camera, int begin, int end, std::list<CRecordBean>& records);

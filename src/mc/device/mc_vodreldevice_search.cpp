@@ -51,18 +51,31 @@ private:
     long long m_llHandle = -1;
 };
 
-// Cuts [begin, end] into pieces of at most piece + 1 seconds that do not overlap, in 64 bits so
-// that a span reaching the end of the int range ends.
+// Searches [begin, end] piece by piece: pieces of at most piece + 1 seconds that do not overlap, in
+// 64 bits so that a span reaching the end of the int range ends. The first piece that fails ends
+// the search with its code and hands over nothing: part of a span would read as all of it. A
+// recorder that is not logged in is not asked at all: its callers are told it is offline.
 template <class Search>
-void CutSpan(int begin, int end, long long piece, Search search)
+int SearchSpan(bool online, int begin, int end, long long piece, std::list<CRecordBean>& records, Search search)
 {
+    if (!online && begin <= end) {
+        VYM_ERROR("record search of [%d, %d] failed: the recorder is offline", begin, end);
+        return DEV_STATE_OFFLINE;
+    }
+    std::list<CRecordBean> found;
     long long from = begin;
     const long long to = end;
     while (from <= to) {
         const long long pieceEnd = from + piece < to ? from + piece : to;
-        search(static_cast<int>(from), static_cast<int>(pieceEnd));
+        const int result = search(static_cast<int>(from), static_cast<int>(pieceEnd), found);
+        if (result != 0) {
+            VYM_ERROR("record search of [%lld, %lld] failed(retcode:%d)", from, pieceEnd, result);
+            return result;
+        }
         from = pieceEnd + 1;
     }
+    records.splice(records.end(), found);
+    return 0;
 }
 
 CRecordBean MakeRecord(int group, int camera, const std::string& address, const tagVODRELEventFindData& data, int type)
@@ -112,24 +125,27 @@ int CVodrelDevice::ChannelOf(const CDevice& camera)
 int CVodrelDevice::SearchRemoteRecord(int group, int camera, int begin, int end, unsigned int type,
                                       std::list<CRecordBean>& records)
 {
-    CutSpan(begin, end, kSearchPieceSeconds,
-            [&](int from, int to) { SearchRecordMaxInterv24Hours(group, camera, from, to, type, records); });
-    return 0;
+    return SearchSpan(BlockFor(GetLoginBlock()) != nullptr, begin, end, kSearchPieceSeconds, records,
+                      [&](int from, int to, std::list<CRecordBean>& found) {
+                          return SearchRecordMaxInterv24Hours(group, camera, from, to, type, found);
+                      });
 }
 
 int CVodrelDevice::SearchRemoteRecordType(int group, int camera, int begin, int end, std::list<CRecordBean>& records)
 {
-    CutSpan(begin, end, kSearchPieceSeconds,
-            [&](int from, int to) { SearchRecordMaxInterv24HoursType(group, camera, from, to, records); });
-    return 0;
+    return SearchSpan(BlockFor(GetLoginBlock()) != nullptr, begin, end, kSearchPieceSeconds, records,
+                      [&](int from, int to, std::list<CRecordBean>& found) {
+                          return SearchRecordMaxInterv24HoursType(group, camera, from, to, found);
+                      });
 }
 
 int CVodrelDevice::SearchRemoteRecord(int group, int camera, int begin, int end, CMacroBlockInfoBean& grid,
                                       std::list<CRecordBean>& records)
 {
-    CutSpan(begin, end, kSearchPieceSeconds,
-            [&](int from, int to) { SearchRecordMaxInterv24Hours(group, camera, from, to, grid, records); });
-    return 0;
+    return SearchSpan(BlockFor(GetLoginBlock()) != nullptr, begin, end, kSearchPieceSeconds, records,
+                      [&](int from, int to, std::list<CRecordBean>& found) {
+                          return SearchRecordMaxInterv24Hours(group, camera, from, to, grid, found);
+                      });
 }
 
 int CVodrelDevice::QueryRemoteRecordByMonth(int /*group*/, int /*camera*/, int /*year*/, int /*month*/,

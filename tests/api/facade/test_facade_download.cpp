@@ -315,6 +315,13 @@ TEST_F(DownloadFacadeTest, DownloadsOfFoundRecordingsEndAtTheirLastRecording)
     // No recordings in the span: refused, nothing left.
     EXPECT_EQ(Service()->AvRecordStartDownload(CamKey(kFacadeCam1), kDay + 700, kDay + 800, 1), 8);
     EXPECT_EQ(NextFreeId(), 0U);
+    // A recorder that does not answer the search: its code, not "no recordings", and nothing left.
+    VSIM_Fault fault{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    EXPECT_EQ(Service()->AvRecordStartDownload(CamKey(kFacadeCam1), kDay - 100, kDay + 700, 1), 5023);
+    VSIM_ClearFaults();
+    EXPECT_EQ(NextFreeId(), 0U);
+    EXPECT_EQ(OpenDownloads(), 0);
 }
 
 TEST_F(DownloadFacadeTest, StopsOfQueuedAndRunningDownloads)

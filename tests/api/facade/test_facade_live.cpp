@@ -295,14 +295,16 @@ TEST_F(LiveTest, RecordingIsAskedOfTheCamerasRecorder)
         const char* name;
         std::string code;
         long long nowS;  // the recorder's clock
+        bool searchFails;
         int result;
         int recording;
     };
     const Case cases[] = {
-        {"inside a recording", code, kDayOne + 300, 0, 1},
-        {"after the recordings", code, kDayOne + 1000, 0, 0},
-        {"a recorder is no channel", recorder, kDayOne + 300, 0, 0},
-        {"an unknown camera", "nobody#1", kDayOne + 300, 8, -5},
+        {"inside a recording", code, kDayOne + 300, false, 0, 1},
+        {"after the recordings", code, kDayOne + 1000, false, 0, 0},
+        {"a recorder is no channel", recorder, kDayOne + 300, false, 0, 0},
+        {"an unknown camera", "nobody#1", kDayOne + 300, false, 8, -5},
+        {"the recorder's search times out", code, kDayOne + 300, true, 5023, -5},
     };
     // The recorder tells its wall time in its own zone while its recordings are stamped in
     // universal time; in universal time both agree, and the clock is set so that it tells nowS.
@@ -326,9 +328,14 @@ TEST_F(LiveTest, RecordingIsAskedOfTheCamerasRecorder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(VSIM_SetNow((c.nowS - offset) * 1000), 1);
+        VSIM_Fault fault{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 0};
+        if (c.searchFails) {
+            ASSERT_EQ(VSIM_AddFault(&fault), 1);
+        }
         int recording = -5;
         EXPECT_EQ(Service()->AvIsRecording(c.code, 0, recording), c.result);
         EXPECT_EQ(recording, c.recording);
+        VSIM_ClearFaults();
     }
 }
 

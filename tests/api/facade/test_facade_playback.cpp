@@ -213,12 +213,14 @@ TEST_F(FacadePlaybackTest, RecordPlayNotesTheStartInEveryPlaybackSlotOfTheWindow
     EXPECT_GE(info.llPosition, kDayOne + 3600);
     EXPECT_LE(info.llPosition, kDayOne + 3900);
 
-    // A start that fails sends the event again and keeps the new time.
+    // A start that fails sends the event again, its slots reading what the pane plays: nothing,
+    // so that no play line stands where nothing plays.
     AddFault("PlayBackByName", VODREL_ERR_THREAD, -1);
     m_oEvents.TakeItems();
     EXPECT_NE(Service()->AvRecordPlay(CamKey(kFacadeCam1), window, kStart + 100, sections), 0);
     EXPECT_EQ(Count(kPlayTimesEvent), 2U);
-    EXPECT_EQ(m_oTimes.Last().at(2), kStart + 100);
+    EXPECT_EQ(m_oTimes.Last().at(2), -1);
+    EXPECT_EQ(m_oTimes.Last().at(5), -1);
 }
 
 TEST_F(FacadePlaybackTest, StoppingAWindowClearsEveryPlaybackSlotOfItAtOnce)
@@ -292,6 +294,27 @@ TEST_F(FacadePlaybackTest, SyncPlayWalksTheCamerasInAscendingOrderAndSlot16IsOff
     ASSERT_GE(lines.indexOf(third), 0);
     EXPECT_LT(lines.indexOf(third), lines.indexOf(fourth));
     EXPECT_FALSE(lines.contains("devid:20) in the record map"));
+}
+
+TEST_F(FacadePlaybackTest, ASyncStartThatFailsLeavesItsSlotReadingNothing)
+{
+    AttachEvents();
+    void* window = CoreWindow(310);
+    Pane(1, 4, window);
+    std::map<unsigned long long, void*> windows{{CamKey(kFacadeCam1), window}};
+    std::map<unsigned long long, std::list<CRecordBean>> records{{CamKey(kFacadeCam1), RemoteSections()}};
+    AddFault("PlayBackByName", VODREL_ERR_THREAD, -1);
+    ASSERT_EQ(Service()->AvRecordSyncPlay(windows, records, kStart), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Count(kRecordStartedEvent) == 1; }));
+    for (const CEventBean& event : m_oEvents.Events()) {
+        if (event.m_nType == kRecordStartedEvent) {
+            EXPECT_EQ(event.m_llObjectId, 4);
+            EXPECT_NE(event.m_llParam1, 0);
+        }
+    }
+    // The table went out again before the failure was passed on.
+    ASSERT_EQ(m_oTimes.Last().size(), 16U);
+    EXPECT_EQ(m_oTimes.Last().at(4), -1);
 }
 
 TEST_F(FacadePlaybackTest, SyncPlayRefusedForOneCameraStartsNoPane)

@@ -220,6 +220,34 @@ TEST_F(SearchFacadeTest, RemoteSearchFiltersByTypeAndBothObserversReadOneEvent)
     EXPECT_EQ(m_oFirst.Count(), 0U);
 }
 
+TEST_F(SearchFacadeTest, ASearchTheRecorderDoesNotAnswerIsToldAsFailed)
+{
+    // The recorder's search of the second day times out.
+    VSIM_Fault fault{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 1};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    EXPECT_EQ(Service()->AvSearchRecordRemote(CamKey(kFacadeCam1), kBegin, kEnd, 255), 1);
+    auto heard = m_oFirst.Take();
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0].devId, kFacadeCam1);
+    EXPECT_EQ(heard[0].notice.m_uResult, 5023U) << "the recorder's code, not an empty success";
+    EXPECT_EQ(heard[0].notice.m_nBeginTime, kBegin);
+    EXPECT_TRUE(heard[0].records.empty()) << "the first day's recordings are no answer for the span";
+    // The filed search gives the camera code 1 and no sections.
+    VSIM_ClearFaults();
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    const CSearchResult filed = Search(100, {CamKey(kFacadeCam1)});
+    EXPECT_EQ(filed.m_oResultMap.at(CamKey(kFacadeCam1)), 1);
+    EXPECT_TRUE(filed.m_oRecordMap.at(CamKey(kFacadeCam1)).empty());
+
+    // Once it answers again, so does the search.
+    VSIM_ClearFaults();
+    EXPECT_EQ(Service()->AvSearchRecordRemote(CamKey(kFacadeCam1), kBegin, kEnd, 255), 0);
+    heard = m_oFirst.Take();
+    ASSERT_EQ(heard.size(), 1U);
+    EXPECT_EQ(heard[0].notice.m_uResult, 0U);
+    EXPECT_EQ(heard[0].records.size(), 4U);
+}
+
 TEST_F(SearchFacadeTest, AsynchronousSearchSendsOneEventPerAllowedCamera)
 {
     LogInOperator({{201, {CamKey(kFacadeCam1), CamKey(kFacadeCam2)}}});

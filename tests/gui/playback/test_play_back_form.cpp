@@ -54,6 +54,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,12 @@ protected:
     {
         SearchRecordThread* thread = m_pPage->GetSearchThread();
         return thread != nullptr ? thread->GetCameras() : std::list<VY_ULONGLONG>();
+    }
+
+    std::set<VY_ULONGLONG> SearchedSet() const
+    {
+        const std::list<VY_ULONGLONG> searched = Searched();
+        return std::set<VY_ULONGLONG>(searched.begin(), searched.end());
     }
 
     static bool HasMessage(const QString& text)
@@ -387,6 +394,46 @@ protected:
     static RelayedEvent Event(int type, long long object, long long p1, long long p2, long long p3)
     {
         return RelayedEvent::CopyOf(CEventBean(type, object, p1, p2, p3));
+    }
+
+    // Names the camera as an operator might, and returns the name.
+    QString Rename(VY_ULONGLONG camera, const char* name) const
+    {
+        CCameraBean record;
+        EXPECT_EQ(Service()->GroupGetCamera(camera, record), 0);
+        record.m_strName = name;
+        EXPECT_EQ(Service()->GroupSetCamera(camera, record), 0);
+        return QString::fromUtf8(name);
+    }
+
+    QString CameraNameOf(VY_ULONGLONG camera) const
+    {
+        CCameraBean record;
+        Service()->GroupGetCamera(camera, record);
+        return QString::fromStdString(record.m_strName);
+    }
+
+    // The recorder's file searches time out until the faults are cleared.
+    static void FailSearches()
+    {
+        VSIM_Fault fault{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 0};
+        ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    }
+
+    static QString SearchFailedText(const QStringList& names)
+    {
+        return QStringLiteral("Recordings could not be searched (request timed out): %1.")
+            .arg(names.join(QStringLiteral(", ")));
+    }
+
+    // Messages telling of failed searches.
+    static int SearchFailureMessages()
+    {
+        int count = 0;
+        for (const PopMsg& message : PopMessages()) {
+            count += message.text.contains(QStringLiteral("could not be searched")) ? 1 : 0;
+        }
+        return count;
     }
 
     int m_nGroup = -1;
@@ -692,9 +739,17 @@ TEST_F(PlaybackPageTest, PlaysOutsideThePanesAndFailuresLeaveNoPlayLine)
     m_pPage->OnPlayRecord(kNone, 0, -1);
     EXPECT_TRUE(HasMessage(QStringLiteral("No recording in the current window.")));
 
-    Check({m_oCameras.at(0)});
-    ASSERT_TRUE(WaitUntil([this] { return !m_pPage->GetDeviceResults().empty(); }, ScaledBound(10000)));
+    CheckWithRecords({m_oCameras.at(0)});
     VideoPlay* pane = m_pPage->GetPane(0);
+    // Row 1 pressed after its last recording: nothing plays, and no play line stays on the row.
+    ClearMessages();
+    ASSERT_EQ(m_pPage->OnPlayRecord(m_oCameras.at(0), 0, RowEnd(m_oCameras.at(0)) + 600), PlayBackForm::kOk);
+    ASSERT_TRUE(WaitUntil([pane] { return !pane->IsBusy(); }, ScaledBound(10000)));
+    WaitIdle();
+    EXPECT_TRUE(HasMessage(QStringLiteral("No recording after the time.")));
+    EXPECT_EQ(pane->GetPlayState(), 0);
+    EXPECT_EQ(Timeline()->GetPlayTimes().at(0), -1);
+
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
     ASSERT_TRUE(WaitPlaying(pane));
     Timeline()->SetPanePlayTime(0, 1234);
@@ -953,6 +1008,11 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
         WaitIdle();
         EXPECT_EQ(m_pPage->GetSyncStarted(), kRows) << row.name;
         EXPECT_EQ(m_pPage->GetSyncFailed(), row.failed) << row.name;
+        for (int i = 0; i < kRows; ++i) {
+            if (m_pPage->GetPane(i)->GetPlayState() == 0) {
+                EXPECT_EQ(Timeline()->GetPlayTimes().at(i), -1) << row.name << ": a play line on row " << i;
+            }
+        }
         EXPECT_EQ(Timeline()->IsRunning(), row.running) << row.name;
         EXPECT_EQ(Timeline()->IsClockRunning(), row.running) << row.name;
         EXPECT_EQ(Bar()->IsSyncPlaying(), row.running) << row.name;
@@ -1761,4 +1821,121 @@ TEST_F(PlaybackPageTest, APlayOverMotionClipsRunsOnInTheContinuousRecordingThatH
     EXPECT_TRUE(WaitUntil([this, past] { return Timeline()->GetPlayTimes().at(0) > past; }, ScaledBound(30000)))
         << "the timeline's play line stands at " << Timeline()->GetPlayTimes().at(0) - from << " s after 23:50";
     EXPECT_NE(pane->GetPlayState(), 0);
+}
+
+TEST_F(PlaybackPageTest, TodaysRowsSurviveASearchTheRecorderDoesNotAnswer)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    const VY_ULONGLONG c = m_oCameras.at(2);
+    Rename(a, "gate_yard_1");
+    Rename(b, "Parking_gj");
+    Rename(c, "lobby_qp");
+    qint64 now = ShortlyBeforeNowToday();
+    ASSERT_EQ(VSIM_SetNow(now), 1);
+    CheckWithRecords({a, b});
+    const int endA = RowEnd(a);
+    const int endB = RowEnd(b);
+
+    // A few minutes on, the recorder stops answering; the next query refreshes a and b and
+    // searches c for the first time.
+    now += 6 * 60000;
+    ASSERT_EQ(VSIM_SetNow(now), 1);
+    ASSERT_NO_FATAL_FAILURE(FailSearches());
+    ClearMessages();
+    Check({a, b, c});
+    EXPECT_EQ(SearchedSet(), (std::set<VY_ULONGLONG>{a, b, c}));
+    EXPECT_EQ(RowEnd(a), endA) << "a failed refresh keeps the row";
+    EXPECT_EQ(RowEnd(b), endB) << "a failed refresh keeps the row";
+    EXPECT_EQ(RowEnd(c), -1);
+    EXPECT_EQ(m_pPage->GetDeviceResults().count(c), 0U) << "no result is kept for a failure";
+    EXPECT_EQ(SearchFailureMessages(), 1) << "one message for the query";
+    // The cameras in row order; the tree, and so the rows, go by name.
+    QStringList names;
+    for (VY_ULONGLONG camera : Timeline()->GetCameras()) {
+        if (camera == a || camera == b || camera == c) {
+            names.append(CameraNameOf(camera));
+        }
+    }
+    EXPECT_EQ(names.size(), 3);
+    EXPECT_TRUE(HasMessage(SearchFailedText(names)));
+    EXPECT_EQ(m_pPage->GetSearchFailures().size(), 3U);
+
+    // It answers again: the next query, within the minute, searches the three again.
+    VSIM_ClearFaults();
+    ClearMessages();
+    Check({a, b, c});
+    EXPECT_EQ(SearchedSet(), (std::set<VY_ULONGLONG>{a, b, c}));
+    EXPECT_TRUE(WaitUntil([this, a, b, c, now] { return RowsReach({a, b, c}, now); }, ScaledBound(10000)));
+    WaitIdle();
+    EXPECT_TRUE(m_pPage->GetSearchFailures().empty());
+    EXPECT_EQ(SearchFailureMessages(), 0);
+}
+
+TEST_F(PlaybackPageTest, APastDaySearchedWhileTheRecorderFailsFillsOnceItAnswers)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    const VY_ULONGLONG c = m_oCameras.at(2);
+    ASSERT_NO_FATAL_FAILURE(FailSearches());
+    ClearMessages();
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    WaitIdle();
+    Check({a, b});
+    EXPECT_EQ(RowEnd(a), -1);
+    EXPECT_EQ(RowEnd(b), -1);
+    EXPECT_EQ(SearchFailureMessages(), 1);
+    EXPECT_TRUE(HasMessage(
+        SearchFailedText({CameraNameOf(Timeline()->GetCameraOfRow(0)), CameraNameOf(Timeline()->GetCameraOfRow(1))})));
+
+    // Checking another camera once the recorder answers fills the first rows as well.
+    VSIM_ClearFaults();
+    ClearMessages();
+    CheckWithRecords({a, b, c});
+    EXPECT_EQ(SearchedSet(), (std::set<VY_ULONGLONG>{a, b, c}));
+    EXPECT_EQ(SearchFailureMessages(), 0);
+
+    // Its result stands now: nothing is searched again, and row 1 plays.
+    const long long finds = VSIM_GetCallCount("FindFileByEvent");
+    Check({a, b, c});
+    EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent"), finds);
+    EXPECT_EQ(m_pPage->OnPlayRecord(a, 0, -1), PlayBackForm::kOk);
+    EXPECT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
+    EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+}
+
+TEST_F(PlaybackPageTest, TheKeysKeepTheCurrentRowInSight)
+{
+    Check(m_oCameras.mid(0, 5));
+    ASSERT_EQ(m_pPage->GetSplitGrid()->GetPaneCount(), 9);
+    TimelineView* table = Table();
+    ASSERT_NE(table, nullptr);
+    // The timeline shows fewer rows than the grid's nine.
+    table->window()->resize(1280, 700);
+    DrainEvents();
+    ASSERT_LT(table->viewport()->height(), 8 * TimelineView::kRowHeight);
+    const auto inSight = [table](int row) {
+        const QRect rect = table->visualRect(table->model()->index(row, 0));
+        return rect.top() >= 0 && rect.bottom() < table->viewport()->height();
+    };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(0, 0)).center());
+    ASSERT_EQ(SelectedRow("Window1 clicked"), 0);
+    table->setFocus();
+    for (int press = 1; press <= 7; ++press) {
+        QTest::keyClick(table, Qt::Key_Down);
+        const std::string step = "Down pressed " + std::to_string(press) + " times";
+        ASSERT_EQ(SelectedRow(step.c_str()), press);
+        EXPECT_TRUE(inSight(press)) << step;
+    }
+    // Back up by the keys, and a pane chosen on the grid: its row comes into sight as well.
+    for (int press = 1; press <= 7; ++press) {
+        QTest::keyClick(table, Qt::Key_Up);
+        const std::string step = "Up pressed " + std::to_string(press) + " times";
+        ASSERT_EQ(SelectedRow(step.c_str()), 7 - press);
+        EXPECT_TRUE(inSight(7 - press)) << step;
+    }
+    m_pPage->SetSelPane(8);
+    ASSERT_EQ(SelectedRow("pane 9 chosen"), 8);
+    EXPECT_TRUE(inSight(8));
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <climits>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -71,17 +72,19 @@ TEST_F(RecorderSearchTest, EventSearchOverThreeDaysFindsEveryRecordingOnce)
 
 TEST_F(RecorderSearchTest, RequestedTypesChooseTheEvents)
 {
+    // A type no search asks for is refused: the span search fails with it.
     const struct {
         unsigned int type;
         std::vector<std::string> found;
-    } cases[] = {{2U, {"0:2"}},
-                 {4U, {"3600:4", "172900:4"}},
-                 {64U, {"93600:64"}},
-                 {255U, {"0:2", "3600:4", "93600:64", "172900:8"}},
-                 {7U, {}}};
+        int result;
+    } cases[] = {{2U, {"0:2"}, 0},
+                 {4U, {"3600:4", "172900:4"}, 0},
+                 {64U, {"93600:64"}, 0},
+                 {255U, {"0:2", "3600:4", "93600:64", "172900:8"}, 0},
+                 {7U, {}, 1}};
     for (const auto& c : cases) {
         std::list<CRecordBean> records;
-        EXPECT_EQ(m_pSearcher->SearchRemoteRecord(kGroup, kCameraId, Day(0), Day(3), c.type, records), 0);
+        EXPECT_EQ(m_pSearcher->SearchRemoteRecord(kGroup, kCameraId, Day(0), Day(3), c.type, records), c.result);
         EXPECT_EQ(Summary(records), c.found) << c.type;
     }
     std::list<CRecordBean> records;
@@ -137,6 +140,77 @@ TEST_F(RecorderSearchTest, TypedAndSmartSearches)
     EXPECT_EQ(Stats().nSearchOpen, 0);
 }
 
+TEST_F(RecorderSearchTest, ASpanSearchFailsWhenAnyPieceFails)
+{
+    // Three pieces over three days; the recorder's search of a piece times out as told.
+    constexpr int kTimedOut = 5023;
+    const std::vector<std::string> all{"0:2", "3600:4", "93600:64", "172900:8"};
+    const struct {
+        const char* name;
+        int begin;
+        int end;
+        int failAfter;  // pieces answered before the failures; -1: none fails
+        int failures;   // -1: every piece from then on
+        int result;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"every piece answered", Day(0), Day(3), -1, 0, 0, all},
+        {"every piece answered with nothing", Day(-5), Day(-2), -1, 0, 0, {}},
+        {"the last piece failed", Day(0), Day(3), 2, 1, kTimedOut, {}},
+        {"the first piece failed", Day(0), Day(3), 0, 1, kTimedOut, {}},
+        {"every piece failed", Day(0), Day(3), 0, -1, kTimedOut, {}},
+    };
+    // The caller's list keeps what it held: a failed span adds nothing to it.
+    CRecordBean held;
+    held.m_nBeginTime = static_cast<int>(kDayOne) - 100;
+    for (const auto& c : cases) {
+        VSIM_ClearFaults();
+        if (c.failAfter >= 0) {
+            VSIM_Fault fault{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, c.failures, 0, c.failAfter};
+            ASSERT_EQ(VSIM_AddFault(&fault), 1);
+        }
+        std::list<CRecordBean> records{held};
+        EXPECT_EQ(m_pSearcher->SearchRemoteRecord(kGroup, kCameraId, c.begin, c.end, 255U, records), c.result)
+            << c.name;
+        records.pop_front();
+        EXPECT_EQ(Summary(records), c.found) << c.name;
+    }
+    // The typed search (whose refused pieces fall back to the event search) and the smart search
+    // fail alike when their recorder does not answer.
+    const std::pair<const char*, std::function<int(std::list<CRecordBean>&)>> others[] = {
+        {"FindFileByEvent",
+         [this](std::list<CRecordBean>& out) {
+             return m_pSearcher->SearchRemoteRecordType(kGroup, kCameraId, Day(0), Day(3), out);
+         }},
+        {"FindFileBySmart",
+         [this](std::list<CRecordBean>& out) {
+             CMacroBlockInfoBean grid;
+             grid.m_byBlocks[40] = 1;
+             return m_pSearcher->SearchRemoteRecord(kGroup, kCameraId, Day(0), Day(3), grid, out);
+         }},
+    };
+    for (const auto& other : others) {
+        VSIM_ClearFaults();
+        VSIM_Fault fault{other.first, "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 1};
+        ASSERT_EQ(VSIM_AddFault(&fault), 1);
+        std::list<CRecordBean> records;
+        EXPECT_EQ(other.second(records), kTimedOut) << other.first;
+        EXPECT_TRUE(records.empty()) << other.first;
+    }
+    VSIM_ClearFaults();
+    EXPECT_EQ(Stats().nSearchOpen, 0);
+
+    // A recorder that is not logged in is offline for its callers; an empty span asks nothing.
+    CVodrelDevice& loggedOut = Recorder(RecorderRecord(7));
+    std::list<CRecordBean> records;
+    CMacroBlockInfoBean grid;
+    EXPECT_EQ(loggedOut.SearchRemoteRecord(kGroup, kCameraId, Day(0), Day(1), 255U, records), 2005);
+    EXPECT_EQ(loggedOut.SearchRemoteRecordType(kGroup, kCameraId, Day(0), Day(1), records), 2005);
+    EXPECT_EQ(loggedOut.SearchRemoteRecord(kGroup, kCameraId, Day(0), Day(1), grid, records), 2005);
+    EXPECT_EQ(loggedOut.SearchRemoteRecord(kGroup, kCameraId, Day(1), Day(0), 255U, records), 0);
+    EXPECT_TRUE(records.empty());
+}
+
 TEST_F(RecorderSearchTest, ConcurrentSearchesKeepTheirOwnSearch)
 {
     const VSIM_Stats before = Stats();
@@ -175,7 +249,7 @@ TEST_F(RecorderSearchTest, SearchesNeedACamera)
         EXPECT_EQ(m_pSearcher->SearchRecordMaxInterv24Hours(kGroup, id, Day(0), Day(1), 255U, records), 8);
         EXPECT_EQ(m_pSearcher->SearchRecordMaxInterv24HoursType(kGroup, id, Day(0), Day(1), records), 8);
         EXPECT_EQ(m_pSearcher->SearchRecordMaxInterv24Hours(kGroup, id, Day(0), Day(1), grid, records), 8);
-        EXPECT_EQ(m_pSearcher->SearchRemoteRecord(kGroup, id, Day(0), Day(1), 255U, records), 0);
+        EXPECT_EQ(m_pSearcher->SearchRemoteRecord(kGroup, id, Day(0), Day(1), 255U, records), 8);
         long long handle = 0;
         EXPECT_EQ(m_pSearcher->StartMultiSectionDownload(id, 0, Day(0), Day(0, 60), "x.vsr", &handle), 8);
     }
