@@ -56,6 +56,7 @@ public:
     static constexpr int kErrBadPeriod = 2;    // the period ends before it begins; nothing played
     static constexpr int kErrBadPane = 16;     // OnPlayRecord for a pane that is no playback pane
     static constexpr int kErrPaneHidden = 17;  // OnPlayRecord for a pane the grid does not show
+    static constexpr int kErrNoRight = 2026;   // the service's code for a right the user lacks
     static constexpr int kScreen = 1;
     static constexpr int kPaneCount = 64;
     static constexpr int kTimelinePanes = 16;
@@ -270,6 +271,8 @@ private:
     void OnSearchAnswered(VY_ULONGLONG camera);
     // One message for the untold failures, the cameras in row order, grouped by what went wrong.
     void TellSearchFailures();
+    // The message naming the cameras whose search failed (camera to code), in the order given.
+    void PostSearchFailures(QList<VY_ULONGLONG> order, const std::map<VY_ULONGLONG, int>& failures) const;
     // Drops the failure bookkeeping of the cached query.
     void ClearSearchFailures();
     // A cached result of a day that was not over when it arrived, older than kLiveResultMs (or

@@ -375,9 +375,15 @@ void PlayBackForm::TellSearchFailures()
     if (m_oUntoldFailures.empty()) {
         return;
     }
-    // Row order first, then any camera without a row.
-    QList<VY_ULONGLONG> order = m_ui->oSearchResult->GetCameras();
-    for (const auto& failure : m_oUntoldFailures) {
+    const std::map<VY_ULONGLONG, int> failures = std::move(m_oUntoldFailures);
+    m_oUntoldFailures.clear();
+    PostSearchFailures(m_ui->oSearchResult->GetCameras(), failures);
+}
+
+void PlayBackForm::PostSearchFailures(QList<VY_ULONGLONG> order, const std::map<VY_ULONGLONG, int>& failures) const
+{
+    // Any camera without a place in the order goes last.
+    for (const auto& failure : failures) {
         if (!order.contains(failure.first)) {
             order.append(failure.first);
         }
@@ -385,8 +391,8 @@ void PlayBackForm::TellSearchFailures()
     QList<int> codes;
     std::map<int, QStringList> names;
     for (VY_ULONGLONG camera : order) {
-        const auto failure = m_oUntoldFailures.find(camera);
-        if (failure == m_oUntoldFailures.end()) {
+        const auto failure = failures.find(camera);
+        if (failure == failures.end()) {
             continue;
         }
         if (!codes.contains(failure->second)) {
@@ -394,7 +400,6 @@ void PlayBackForm::TellSearchFailures()
         }
         names[failure->second].append(CameraName(camera));
     }
-    m_oUntoldFailures.clear();
     QStringList sentences;
     for (int code : codes) {
         // The reason first: a long list of names is what the pop-up elides.
@@ -402,7 +407,9 @@ void PlayBackForm::TellSearchFailures()
             tr("Recordings could not be searched (%1): %2.")
                 .arg(TxtErrCode::GetInstance()->GetInlineText(code), names[code].join(QStringLiteral(", "))));
     }
-    PostError(sentences.join(QLatin1Char(' ')));
+    if (!sentences.isEmpty()) {
+        PostError(sentences.join(QLatin1Char(' ')));
+    }
 }
 
 void PlayBackForm::ClearSearchFailures()
@@ -530,8 +537,20 @@ int PlayBackForm::OnRecordedPlayBack(const QList<VY_ULONGLONG>& cameras, VY_TIME
     repaint();
     VYM_DEBUG("Recorded PlayBack-Set Map!");
     timeline->SetSearchResult(result.m_oRecordMap);
+    // A camera its recorder could not search is no camera without recordings: the operator hears
+    // why, and its pane does not try to play.
+    std::map<VY_ULONGLONG, int> failures;
+    for (VY_ULONGLONG camera : played) {
+        const auto code = result.m_oResultMap.find(camera);
+        if (code != result.m_oResultMap.end() && code->second != 0 && code->second != kErrNoRight) {
+            failures[camera] = code->second;
+        }
+    }
+    PostSearchFailures(played, failures);
     for (int i = 0; i < played.size(); ++i) {
-        OnPlayRecord(played.at(i), i, start);
+        if (failures.count(played.at(i)) == 0) {
+            OnPlayRecord(played.at(i), i, start);
+        }
     }
     return kOk;
 }

@@ -915,6 +915,18 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
     EXPECT_EQ(rows.mid(0, 16), m_oCameras.mid(0, 16));
     EXPECT_FALSE(rows.contains(m_oCameras.at(16)));
     EXPECT_EQ(m_pPage->OnRecordedPlayBack({}, 10, 5), PlayBackForm::kErrBadPeriod);
+
+    // A recorder that does not answer: the operator is told so, not that nothing was recorded.
+    m_pPage->OnCloseAll();
+    WaitIdle();
+    ASSERT_NO_FATAL_FAILURE(FailSearches());
+    ClearMessages();
+    ASSERT_EQ(m_pPage->OnRecordedPlayBack(m_oCameras.mid(0, 2), start, end), PlayBackForm::kOk);
+    WaitIdle();
+    EXPECT_TRUE(HasMessage(QStringLiteral("Recordings could not be searched (failed): %1, %2.")
+                               .arg(CameraNameOf(m_oCameras.at(0)), CameraNameOf(m_oCameras.at(1)))));
+    EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+    EXPECT_TRUE(PlayingPanes().isEmpty());
 }
 
 TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStartsFail)
