@@ -103,19 +103,25 @@ void CServiceManager::Private::NotifyPlayTimes()
     serviceEvents.Notify(CEventBean(kEventPlayTimes, reinterpret_cast<qintptr>(times), -1, -1, -1));
 }
 
+void CServiceManager::Private::NotePlayTime(void* window, int time)
+{
+    // A window registered twice among the playback windows gets the time in each of its slots.
+    const CScreenWindows::Row row = screens.GetRow(CScreenWindows::kPlaybackScreen);
+    for (int i = 0; i < CScreenWindows::kPlaybackWindows; ++i) {
+        if (row[static_cast<size_t>(i)] == window) {
+            playTimes[static_cast<size_t>(i)] = time;
+        }
+    }
+    NotifyPlayTimes();
+}
+
 void CServiceManager::Private::RereadPlayTimes(CServiceManager* service, void* window)
 {
     int played = -1;
     if (service->AvGetPlayTime(window, &played) != 0) {
         played = -1;
     }
-    const CScreenWindows::Row row = screens.GetRow(CScreenWindows::kPlaybackScreen);
-    for (int i = 0; i < CScreenWindows::kPlaybackWindows; ++i) {
-        if (row[static_cast<size_t>(i)] == window) {
-            playTimes[static_cast<size_t>(i)] = played;
-        }
-    }
-    NotifyPlayTimes();
+    NotePlayTime(window, played);
 }
 
 // ------------------------------------------------------------------ recorded playback
@@ -142,14 +148,7 @@ int CServiceManager::AvRecordPlay(unsigned long long cameraKey, void* window, in
     }
     CPlayCtrl* pane = d->playManager->GetOrCreatePlayCtrl(window);
     const CVideoRecordParam param = BuildRecordParam(sections, start, false);
-    // A window registered twice among the playback windows gets the time in each of its slots.
-    const CScreenWindows::Row row = d->screens.GetRow(CScreenWindows::kPlaybackScreen);
-    for (int i = 0; i < CScreenWindows::kPlaybackWindows; ++i) {
-        if (row[static_cast<size_t>(i)] == window) {
-            d->playTimes[static_cast<size_t>(i)] = start;
-        }
-    }
-    d->NotifyPlayTimes();
+    d->NotePlayTime(window, start);
     const int result = pane->StartPlay(GroupOf(cameraKey), DevOf(cameraKey), window, param);
     if (result != 0) {
         VYM_ERROR("StartPlay failed");

@@ -318,6 +318,8 @@ struct CServiceManager::Private {
     void ResetPlaybackState();
     // The play-time event (5) with a copy of the play-time table.
     void NotifyPlayTimes();
+    // The time in each playback slot of the window, then the table announced.
+    void NotePlayTime(void* window, int time);
     // After a start that failed: the window's playback slots read what its pane plays (-1 for
     // nothing) instead of the start's time, and the table is announced.
     void RereadPlayTimes(CServiceManager* service, void* window);

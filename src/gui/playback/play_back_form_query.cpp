@@ -375,9 +375,8 @@ void PlayBackForm::TellSearchFailures()
     if (m_oUntoldFailures.empty()) {
         return;
     }
-    const std::map<VY_ULONGLONG, int> failures = std::move(m_oUntoldFailures);
+    PostSearchFailures(m_ui->oSearchResult->GetCameras(), m_oUntoldFailures);
     m_oUntoldFailures.clear();
-    PostSearchFailures(m_ui->oSearchResult->GetCameras(), failures);
 }
 
 void PlayBackForm::PostSearchFailures(QList<VY_ULONGLONG> order, const std::map<VY_ULONGLONG, int>& failures) const

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QPalette>
 #include <QWheelEvent>
 
@@ -121,10 +120,7 @@ void TimelineView::ScrollToRow(int row)
     if (!index.isValid()) {
         return;
     }
-    // scrollTo would also bring the label column into sight; the time stays where it is.
-    const int column = horizontalScrollBar()->value();
     scrollTo(index, QAbstractItemView::EnsureVisible);
-    horizontalScrollBar()->setValue(column);
 }
 
 void TimelineView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

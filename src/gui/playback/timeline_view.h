@@ -63,7 +63,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
-    // Scrolls the rows, never the time, so that the row lies inside the view.
+    // Scrolls the row into sight (the time column stretches: only the rows scroll).
     void ScrollToRow(int row);
 
     bool m_bSettingRow = false;  // SetCurrentRow or a press moves the view's current row
