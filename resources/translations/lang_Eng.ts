@@ -896,10 +896,6 @@
             <translation>You do not have permission to play recordings of camera(%1).</translation>
         </message>
         <message>
-            <source>Recordings could not be searched (%1): %2.</source>
-            <translation>Recordings could not be searched (%1): %2.</translation>
-        </message>
-        <message>
             <source>The start time should be earlier than the end time.</source>
             <translation>The start time should be earlier than the end time.</translation>
         </message>
@@ -2019,6 +2015,10 @@
         <message>
             <source>Capacity is full.</source>
             <translation>Capacity is full.</translation>
+        </message>
+        <message>
+            <source>Recordings could not be searched (%1): %2.</source>
+            <translation>Recordings could not be searched (%1): %2.</translation>
         </message>
     </context>
     <context>

@@ -781,8 +781,8 @@ public:
     // ---- Record search
     // Searches the cameras' recordings (source 0 local files, right 200; 1 their recorders, right
     // 201, at most 16 cameras) and files the result by mode (1 the playback page, 100 nothing, others
-    // instant replay). Per-camera codes in the result: 0 searched, 1 the recorder failed, 2026
-    // without the right. Always 0.
+    // instant replay; each searched camera's entry replaces only its own there). Per-camera codes in
+    // the result: 0 searched, the recorder's code when it failed, 2026 without the right. Always 0.
     int AvSearchRecord(int mode, const std::list<unsigned long long>& cameras, int source, int begin, int end,
                        CSearchResult& result);
     // The same with a motion area of 18 x 22 cells (recorders only, right 201): 2 for a null area,
@@ -790,11 +790,14 @@ public:
     int AvSearchRecord(int mode, const std::list<unsigned long long>& cameras, int source, int begin, int end,
                        bool* area, int sensitivity, CSearchResult& result);
     // Searches the cameras the user may play remotely on the pool; each found camera arrives as
-    // event 37, freed by the service after delivery (receivers copy in their Update). 0.
-    int AvSearchRecord(const std::list<unsigned long long>& cameras, int begin, int end, unsigned int type);
+    // event 37, freed by the service after delivery (receivers copy in their Update), its notice
+    // carrying `searchId`, so a caller can tell the answers of its searches apart. 0.
+    int AvSearchRecord(const std::list<unsigned long long>& cameras, int begin, int end, unsigned int type,
+                       unsigned int searchId = 0);
     // One camera's remote search with event 37: 0, 1 the recorder failed, 8 no device or
     // recorder, 2026 without right 201. The event's notice holds 0 with the sections found, or,
-    // for a recorder that failed or is missing, the failure's code with no sections.
+    // for a recorder that failed or is missing, the failure's code with no sections; its search id
+    // is 0.
     int AvSearchRecordRemote(unsigned long long camera, int begin, int end, unsigned int type);
     // Local snapshots of the cameras with right 200 or 201 (others get no entry); a camera already
     // in the map keeps its list. 0.

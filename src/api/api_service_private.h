@@ -265,7 +265,7 @@ struct CServiceManager::Private {
     // or the code of a recorder search that failed and no sections (the call then returns 1, or 8
     // for a missing recorder); the right is checked only when asked (the search task's cameras
     // were checked when the search was asked for).
-    int SearchRemote(unsigned long long camera, int begin, int end, unsigned type, bool checkRight);
+    int SearchRemote(unsigned long long camera, int begin, int end, unsigned type, bool checkRight, unsigned searchId);
     // Start-up: the search tasks search through SearchRemote.
     void InstallSearchFunction();
     // A registered download: its type (1 = download), its recorder and its task record.

@@ -103,8 +103,9 @@ bool SearchOnRecorder(CSearchResult& result, unsigned long long key, bool search
     const int status =
         search(*static_cast<CVodrelDevice*>(recorder.Get()), CCommonUtil::GroupIdOfCameraId(key), devId, records);
     if (status != 0) {
+        // The recorder's own code: the caller tells why, not only that the search failed.
         result.m_nSource = -1;
-        File(result, key, {}, 1);
+        File(result, key, {}, status);
         return true;
     }
     result.m_nSource = source;
@@ -198,8 +199,18 @@ void CServiceManager::ProcessSearchRecord(int mode, const CSearchResult& found, 
     }
     std::lock_guard<std::mutex> lock(d->searchResultMutex);
     if (mode != kPlaybackMode) {
-        d->instantSearchResult = found;
-        out = d->instantSearchResult;
+        // Each camera's newest sections replace only its own: panes searching different cameras at
+        // once each find theirs when they play.
+        CSearchResult& filed = d->instantSearchResult;
+        filed.m_nSearchMode = found.m_nSearchMode;
+        filed.m_nSource = found.m_nSource;
+        for (const auto& entry : found.m_oRecordMap) {
+            filed.m_oRecordMap[entry.first] = entry.second;
+        }
+        for (const auto& entry : found.m_oResultMap) {
+            filed.m_oResultMap[entry.first] = entry.second;
+        }
+        out = found;
         return;
     }
     d->playbackSearchResult = found;
@@ -219,7 +230,8 @@ void CServiceManager::ProcessSearchRecord(int mode, const CSearchResult& found, 
     }
 }
 
-int CServiceManager::AvSearchRecord(const std::list<unsigned long long>& cameras, int begin, int end, unsigned int type)
+int CServiceManager::AvSearchRecord(const std::list<unsigned long long>& cameras, int begin, int end, unsigned int type,
+                                    unsigned int searchId)
 {
     // The task searches without asking again: a camera without the right is left out here.
     std::list<unsigned long long> allowed;
@@ -229,18 +241,18 @@ int CServiceManager::AvSearchRecord(const std::list<unsigned long long>& cameras
         }
     }
     if (!allowed.empty()) {
-        (new CMTSearchRecTaskThread(allowed, begin, end, type))->StartTask();
+        (new CMTSearchRecTaskThread(allowed, begin, end, type, searchId))->StartTask();
     }
     return 0;
 }
 
 int CServiceManager::AvSearchRecordRemote(unsigned long long camera, int begin, int end, unsigned int type)
 {
-    return d->SearchRemote(camera, begin, end, type, true);
+    return d->SearchRemote(camera, begin, end, type, true, 0);
 }
 
 int CServiceManager::Private::SearchRemote(unsigned long long camera, int begin, int end, unsigned type,
-                                           bool checkRight)
+                                           bool checkRight, unsigned searchId)
 {
     const int devId = CCommonUtil::DevIdOfCameraId(camera);
     const CRefAutoPtr<CDevice> device = CDevManager::GetDevice(devId);
@@ -255,9 +267,10 @@ int CServiceManager::Private::SearchRemote(unsigned long long camera, int begin,
     // The event's list and notice live until every observer has returned; observers copy them. A
     // search that failed is told with its code and no sections, so that no observer takes it for
     // a camera that recorded nothing.
-    const auto tell = [this, camera, devId, begin, end, type](std::list<CRecordBean> sections, int code) {
+    const auto tell = [this, camera, devId, begin, end, type, searchId](std::list<CRecordBean> sections, int code) {
         const auto found = std::make_unique<std::list<CRecordBean>>(std::move(sections));
-        const auto notice = std::make_unique<CSearchRecResultBean>(begin, end, type, static_cast<unsigned>(code));
+        auto notice = std::make_unique<CSearchRecResultBean>(begin, end, type, static_cast<unsigned>(code));
+        notice->m_uSearchId = searchId;
         serviceEvents.Notify(CEventBean(
             kRemoteSearchEvent, devId, static_cast<long long>(reinterpret_cast<intptr_t>(found.get())),
             CCommonUtil::GroupIdOfCameraId(camera), static_cast<long long>(reinterpret_cast<intptr_t>(notice.get()))));
@@ -336,7 +349,8 @@ int CServiceManager::AvQureryRecordMonthStatus(unsigned long long camera, int fi
 
 void CServiceManager::Private::InstallSearchFunction()
 {
-    CMTSearchRecTaskThread::SetSearchFunction([this](unsigned long long camera, int begin, int end, unsigned int type) {
-        return SearchRemote(camera, begin, end, type, false);
-    });
+    CMTSearchRecTaskThread::SetSearchFunction(
+        [this](unsigned long long camera, int begin, int end, unsigned int type, unsigned int searchId) {
+            return SearchRemote(camera, begin, end, type, false, searchId);
+        });
 }

@@ -269,10 +269,12 @@ CSearchResult::~CSearchResult() = default;
 
 // CSearchRecResultBean
 
-CSearchRecResultBean::CSearchRecResultBean() : m_nBeginTime(-1), m_nEndTime(-1), m_uRecordType(255), m_uResult(~0U) {}
+CSearchRecResultBean::CSearchRecResultBean()
+    : m_nBeginTime(-1), m_nEndTime(-1), m_uRecordType(255), m_uResult(~0U), m_uSearchId(0)
+{}
 
 CSearchRecResultBean::CSearchRecResultBean(int begin, int end, unsigned type, unsigned result)
-    : m_nBeginTime(begin), m_nEndTime(end), m_uRecordType(type), m_uResult(result)
+    : m_nBeginTime(begin), m_nEndTime(end), m_uRecordType(type), m_uResult(result), m_uSearchId(0)
 {}
 
 CSearchRecResultBean::CSearchRecResultBean(const CSearchRecResultBean& other) = default;

@@ -235,6 +235,7 @@ public:
     int m_nEndTime;
     unsigned m_uRecordType;  // 255 all types
     unsigned m_uResult;      // 0 when the search succeeded
+    unsigned m_uSearchId;    // the id the caller gave the search, 0 when none
 };
 
 // Parameters of a search worker.

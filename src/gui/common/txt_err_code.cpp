@@ -26,6 +26,12 @@ QString TxtErrCode::GetInlineText(int code) const
     return InlineText(GetText(code));
 }
 
+QString TxtErrCode::SearchFailedText(int code, const QStringList& cameras) const
+{
+    return tr("Recordings could not be searched (%1): %2.")
+        .arg(GetInlineText(code), cameras.join(QStringLiteral(", ")));
+}
+
 QString TxtErrCode::InlineText(const QString& text)
 {
     static const QChar kIdeographicStop(0x3002);

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // Result codes of the service as translated messages: one table, filled once, in the language installed
 // when it is first used. The GUI never shows a bare code.
@@ -18,6 +19,10 @@ public:
     QString GetText(int code) const;
     // The message shaped for use inside a sentence (InlineText of GetText).
     QString GetInlineText(int code) const;
+
+    // The sentence telling that the cameras' recordings could not be searched and why (the code's
+    // text): the reason first, as a pop-up elides a long list of names at its end.
+    QString SearchFailedText(int code, const QStringList& cameras) const;
 
     // A single sentence loses its capital first letter and its final full stop (Latin or ideographic);
     // an ellipsis stays, and a text of several sentences comes back unchanged.

@@ -28,8 +28,14 @@ public:
 
     static bool IsRecorderType(int type);
 
-    int m_nDevRow;                // 1 device row, 0 channel row
-    int m_nRecording;             // non-zero: the last query found a recording for this row's code
+    static constexpr int kNotRecording = 0;
+    static constexpr int kRecording = 1;
+    static constexpr int kRecordingUnknown = -1;
+
+    int m_nDevRow;  // 1 device row, 0 channel row
+    // The last query's answer for this row's code: kRecording, kNotRecording, or kRecordingUnknown
+    // when its recorder could not be asked.
+    int m_nRecording;
     CDiskListInfo m_oDiskStatus;  // a recorder's disks; status -1 until a query answered
     bool m_bHasChildren;          // a device row whose recorder reported channels
     bool m_bExpanded;             // the device row's channels are shown

@@ -33,10 +33,11 @@ QString DevStatusText::RecordingText(const CDevStatusBean& row)
     if (row.IsRecorder()) {
         return QString();
     }
-    if (!row.IsOnline()) {
+    // Unknown reads as for an offline device: a recorder that did not answer said nothing.
+    if (!row.IsOnline() || row.m_nRecording == CDevStatusBean::kRecordingUnknown) {
         return QStringLiteral("NA");
     }
-    return row.m_nRecording != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    return row.m_nRecording != CDevStatusBean::kNotRecording ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString DevStatusText::DiskText(const CDiskListInfo& disks)

@@ -4,6 +4,10 @@
 
 #include <QDateTime>
 
+namespace {
+constexpr int kNoDevice = 8;
+}  // namespace
+
 RefreshStatusThread::RefreshStatusThread()
 {
     // Queued: the thread object lives on the GUI thread.
@@ -59,13 +63,20 @@ void RefreshStatusThread::OnPassFinished()
     Q_EMIT pass_ended();
 }
 
-bool RefreshStatusThread::IsRecording(const std::string& code)
+int RefreshStatusThread::IsRecording(const std::string& code)
 {
     const int now = static_cast<int>(QDateTime::currentDateTime().toSecsSinceEpoch());
     int recording = 0;
-    // Only the answer counts: a query that failed reads as not recording.
-    CServiceManager::GetInstance()->AvIsRecording(code, now, recording);
-    return recording != 0;
+    const int result = CServiceManager::GetInstance()->AvIsRecording(code, now, recording);
+    if (result == kNoDevice) {
+        // No device has the code (a cloud camera has none): nothing records under it.
+        return CDevStatusBean::kNotRecording;
+    }
+    if (result != 0) {
+        // Its recorder did not answer: that tells nothing about the recording, so unknown, not "no".
+        return CDevStatusBean::kRecordingUnknown;
+    }
+    return recording != 0 ? CDevStatusBean::kRecording : CDevStatusBean::kNotRecording;
 }
 
 int RefreshStatusThread::GetDiskStatus(int deviceId, CDiskListInfo& disks)
@@ -84,8 +95,8 @@ int RefreshStatusThread::DoTask()
     for (int i = 0; i < items.size() && !m_bStop.load(); ++i) {
         const CDevStatusBean& item = items.at(i);
         const std::string& code = item.GetCode();
-        const bool recording = IsRecording(code);
-        if (recording != (item.m_nRecording != 0)) {
+        const int recording = IsRecording(code);
+        if (recording != item.m_nRecording) {
             Q_EMIT rec_status_changed(QString::fromStdString(code), recording);
         }
         if (item.IsRecorder()) {

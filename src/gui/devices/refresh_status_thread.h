@@ -34,13 +34,15 @@ public:
     bool IsBusy() const { return m_bPassActive || m_bHasPending; }
     bool IsStopRequested() const { return m_bStop.load(); }
 
-    // Whether the camera or channel with this code records now; a failed query reads as not.
-    static bool IsRecording(const std::string& code);
+    // Whether the camera or channel with this code records now: CDevStatusBean's kRecording or
+    // kNotRecording (also for a code no device has), or kRecordingUnknown when the query failed
+    // (its recorder did not answer).
+    static int IsRecording(const std::string& code);
     // The recorder's disks; on a failure the status reads -1. The query's result code.
     static int GetDiskStatus(int deviceId, CDiskListInfo& disks);
 
 Q_SIGNALS:
-    void rec_status_changed(const QString& code, bool recording);
+    void rec_status_changed(const QString& code, int recording);
     void disk_status_changed(long deviceId, const CDiskListInfo& disks);
     // The GUI thread saw a pass end (after its last result).
     void pass_ended();

@@ -174,13 +174,13 @@ void CStatusWindow::on_spinBox_valueChanged(int value)
     m_pTimer->setInterval(value * kMsPerSecond);
 }
 
-void CStatusWindow::OnRecStatusChanged(const QString& code, bool recording)
+void CStatusWindow::OnRecStatusChanged(const QString& code, int recording)
 {
     const std::string key = code.toStdString();
     for (QList<CDevStatusBean>* rows : {&m_oAllRows, &m_oShownRows}) {
         for (CDevStatusBean& row : *rows) {
             if (row.GetCode() == key) {
-                row.m_nRecording = recording ? 1 : 0;
+                row.m_nRecording = recording;
             }
         }
     }

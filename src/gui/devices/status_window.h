@@ -60,7 +60,7 @@ private Q_SLOTS:
     void OnAutoRefresh();
     void on_checkBox_clicked();
     void on_spinBox_valueChanged(int value);
-    void OnRecStatusChanged(const QString& code, bool recording);
+    void OnRecStatusChanged(const QString& code, int recording);
     void OnDiskChanged(long deviceId, const CDiskListInfo& disks);
     void OnExpandRow(int row);
     void mouseEnterDevView(const QModelIndex& index);

@@ -1,5 +1,7 @@
 #include "gui/pane/video_play.h"
 
+#include "gui/pane/recorder_search_thread.h"
+
 #include "api/api_service.h"
 #include "common/api_log.h"
 #include "gui/common/playing_registry.h"
@@ -9,6 +11,7 @@
 #include "gui/common/txt_rc.h"
 #include "gui/pane/play_rec_stream_thread.h"
 #include "gui/pane/play_stream_thread.h"
+#include "gui/pane/recorder_search_thread.h"
 #include "gui/pane/up_cam_info_thread.h"
 #include "gui/pane/video_camera_info.h"
 #include "gui/pane/video_play_ctrl.h"
@@ -165,6 +168,14 @@ VideoPlay::VideoPlay(bool live, int index, int screen, QWidget* parent)
 
 VideoPlay::~VideoPlay()
 {
+    // A search still asking its recorder is waited for: it ends with the recorder's answer or time-out,
+    // and nothing of it is used.
+    if (m_pInstantSearch != nullptr) {
+        disconnect(m_pInstantSearch, nullptr, this, nullptr);
+        m_pInstantSearch->wait();
+        delete m_pInstantSearch;
+        m_pInstantSearch = nullptr;
+    }
     // Every worker still running is told to stop first, so their last passes end together.
     for (CUPCamInfoThread* worker : m_oWorkers) {
         worker->Stop();
@@ -752,6 +763,7 @@ void VideoPlay::MakeCtrl()
     connect(m_pCtrl->GetVolume(), &VideoVolume::set_silence, this, &VideoPlay::OnSetSilence);
     connect(m_pCtrl->GetVolume(), &VideoVolume::set_volume, this, &VideoPlay::OnSetVolume);
 
+    bar->btnPlayBack->setEnabled(m_pInstantSearch == nullptr);
     for (int button = 0; button < kBarButtonCount; ++button) {
         if (m_oBarShown[button] >= 0) {
             BarButtonWidget(static_cast<BarButton>(button))->setVisible(m_oBarShown[button] != 0);

@@ -26,6 +26,7 @@ class QPushButton;
 class QLabel;
 class QMenu;
 class QTimer;
+class RecorderSearchThread;
 class VideoPlayCtrl;
 class VideoPlayPreview;
 class VideoPlayStatus;
@@ -53,6 +54,7 @@ public:
     static constexpr int kErrParam = 2;
     static constexpr int kErrNotFound = 8;
     static constexpr int kErrOffline = 1;
+    static constexpr int kErrNoRight = 2026;  // the service's code for a right the user lacks
     // The edge a page's grid draws round the pane (the shipped style sheet's colours).
     enum class Border { None, Normal, Selected };
     // ShowPlayError without a camera: the pane's own live camera.
@@ -252,6 +254,10 @@ public:
     // Workers started and not yet ended (the newest is the running one, if any).
     int WorkerCount() const { return static_cast<int>(m_oWorkers.size()); }
     bool HasRunningWorker() const { return m_pWorker != nullptr; }
+    // Whether an instant playback's search is still under way.
+    bool IsInstantSearching() const { return m_pInstantSearch != nullptr; }
+    // A search for this pane runs (its owner's or its own): a busy pointer over the picture.
+    void ShowSearching(bool searching);
     // The flag a worker shares with the pane: the next pass also reads the picture size.
     std::shared_ptr<std::atomic<bool>> ResolutionWantedFlag() const { return m_pResolutionWanted; }
 
@@ -296,6 +302,8 @@ public Q_SLOTS:
     void onClickRec();
     void onClickAlarm();
     void onClickPtz();
+    // Instant playback: searches the last kInstantSpan seconds off the window's thread and plays
+    // what it found once the answer comes, if the pane still shows that camera live.
     void OnClickPlayback();
     void onClickZoom();
     void onClickStopRec();
@@ -358,6 +366,8 @@ protected:
 private Q_SLOTS:
     // A worker's loop ended: the pane deletes it.
     void OnWorkerFinished();
+    // The instant playback's search has answered.
+    void OnInstantSearchFinished();
 
 private:
     // The context menu's actions, made with the first menu.
@@ -402,6 +412,9 @@ private:
     void UpdateRegistry(int state, int previousState, int playing);
     void UpdateProgressVisibility(int state);
     void UpdatePlayButtons(int state);
+    // The instant playback button and menu entry are off, and the picture shows a busy pointer,
+    // while its search runs.
+    void ShowInstantSearching(bool searching);
 
     // Stream-information worker: started on entering a playing pane when none runs; told to stop
     // on leaving (it ends after its current pass; the pane deletes it then).
@@ -449,6 +462,8 @@ private:
     // The running worker (null when none) and every worker started that has not ended yet.
     CUPCamInfoThread* m_pWorker = nullptr;
     std::vector<CUPCamInfoThread*> m_oWorkers;
+    // The instant playback's search while it runs; the pane waits for it before it goes.
+    RecorderSearchThread* m_pInstantSearch = nullptr;
     int m_nIndex = 0;
     int m_nScreen = -1;
     int m_nPlaySpeed = kSpeedNormal;

@@ -5,11 +5,13 @@
 #include "common/api_log.h"
 #include "gui/common/message_box.h"
 #include "gui/common/txt_err_code.h"
+#include "gui/pane/recorder_search_thread.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_status.h"
 #include "gui/pane/video_play_widget.h"
 #include "gui/pane/video_volume.h"
 #include "records/api_data_config.h"
+#include "records/api_data_device.h"
 #include "ui_video_play_ctrl.h"
 #include "util/api_util.h"
 
@@ -208,6 +210,7 @@ QMenu* VideoPlay::BuildContextMenu(bool sysConfigRight, std::unique_ptr<QMenu>& 
         menu->addAction(m_pActDigitalZoom);
     }
     if (m_bCapInstant && !m_bRestricted) {
+        m_pActInstant->setEnabled(m_pInstantSearch == nullptr);
         menu->addAction(m_pActInstant);
     }
     menu->addSeparator();
@@ -421,32 +424,93 @@ void VideoPlay::onClickAlarm()
 
 void VideoPlay::OnClickPlayback()
 {
-    CServiceManager* service = CServiceManager::GetInstance();
+    // One search at a time: the button and the menu entry wait for its answer.
+    if (m_pInstantSearch != nullptr) {
+        return;
+    }
     const int end = static_cast<int>(NowSec());
     const int begin = end - kInstantSpan;
-    CSearchResult found;
-    const int result = service->AvSearchRecord(m_nScreen, std::list<unsigned long long>{m_ullLiveCamera},
-                                               kSearchOnDevice, begin, end, found);
-    if (result != kOk) {
-        PostError(result);
+    // The recorder is asked off the window's thread: a slow one holds the search, not the window.
+    auto search = std::make_unique<RecorderSearchThread>(m_nScreen, std::list<unsigned long long>{m_ullLiveCamera},
+                                                         kSearchOnDevice, begin, end);
+    connect(search.get(), &QThread::finished, this, &VideoPlay::OnInstantSearchFinished, Qt::QueuedConnection);
+    if (!search->Launch(QThread::InheritPriority)) {
+        return;
+    }
+    m_pInstantSearch = search.release();
+    ShowInstantSearching(true);
+}
+
+void VideoPlay::OnInstantSearchFinished()
+{
+    if (m_pInstantSearch == nullptr) {
+        return;
+    }
+    // Finished for the caller: the thread may still be leaving run().
+    m_pInstantSearch->wait();
+    const std::unique_ptr<RecorderSearchThread> search(m_pInstantSearch);
+    m_pInstantSearch = nullptr;
+    ShowInstantSearching(false);
+
+    // Taken only while the pane still shows the searched camera live: meanwhile the operator may
+    // have closed it or put another camera in it.
+    const unsigned long long camera = search->GetCameras().front();
+    const int state = GetPlayState();
+    if (!m_bLive || m_oStatus.m_ullCameraId != camera ||
+        (state != kStateLive && state != kStateLive8 && state != kStateRequested)) {
+        VYM_DEBUG("instant playback of pane %d dropped: the pane shows something else now", m_nIndex);
+        return;
+    }
+    if (search->GetResult() != kOk) {
+        PostError(search->GetResult());
+        return;
+    }
+    // A recorder that did not answer is no recorder without recordings: the operator hears why.
+    const int code = search->CodeOf(camera, kOk);
+    if (code != kOk && code != kErrNoRight) {
+        CCameraBean member;
+        CServiceManager::GetInstance()->GroupGetCamera(camera, member);
+        PostMessage(0, TxtErrCode::GetInstance()->SearchFailedText(
+                           code, QStringList{QString::fromStdString(member.m_strName)}));
         return;
     }
     CRecordBean record;
-    record.m_llCameraId = static_cast<long long>(m_ullLiveCamera);
-    record.m_nBeginTime = begin;
-    record.m_nEndTime = end;
+    record.m_llCameraId = static_cast<long long>(camera);
+    record.m_nBeginTime = search->GetBegin();
+    record.m_nEndTime = search->GetEnd();
     SetRecordBean(record);
     SetPlaybackMode(true);
-    if (found.m_oRecordMap.empty()) {
+    if (search->GetFound().m_oRecordMap.empty()) {
         return;
     }
-    if (service->AvInstantPlay(m_ullLiveCamera, GetPlayWnd(), begin) != kOk) {
+    if (CServiceManager::GetInstance()->AvInstantPlay(camera, GetPlayWnd(), search->GetBegin()) != kOk) {
         PostMessage(1, tr("Instant playback failed."));
-        PlayCamera(m_ullLiveCamera, kStreamAuto, false);
+        PlayCamera(camera, kStreamAuto, false);
         return;
     }
     Q_EMIT show_ptz(-1);
     RefreshPlayStatus();
+}
+
+void VideoPlay::ShowInstantSearching(bool searching)
+{
+    if (m_pCtrl != nullptr) {
+        BarButtonWidget(kBarPlayBack)->setEnabled(!searching);
+    }
+    if (m_pActInstant != nullptr) {
+        m_pActInstant->setEnabled(!searching);
+    }
+    ShowSearching(searching);
+}
+
+void VideoPlay::ShowSearching(bool searching)
+{
+    // On the picture, which the pane's own pointer rules leave alone.
+    if (searching) {
+        m_pVideoWidget->setCursor(Qt::BusyCursor);
+    } else if (m_pVideoWidget->cursor().shape() == Qt::BusyCursor) {
+        m_pVideoWidget->unsetCursor();
+    }
 }
 
 void VideoPlay::OnCut()

@@ -13,6 +13,7 @@
 #include "gui/live/split_grid.h"
 #include "gui/live/view_panel.h"
 #include "gui/pane/video_camera_info.h"
+#include "gui/pane/recorder_search_thread.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/play_back_timeline_form.h"
 #include "gui/playback/playback_playctrl.h"
@@ -132,12 +133,18 @@ PlayBackForm::~PlayBackForm()
     Svc()->GroupDetachEvent(this);
     Svc()->AvDetachVoiceTalkManager(this);
     m_pRelay->Close();
-    // A running QThread must not be deleted: wait for the search and every time-sync task.
+    // A running QThread must not be deleted: wait for the searches and every time-sync task.
     if (m_pSearchThread != nullptr) {
         disconnect(m_pSearchThread, nullptr, this, nullptr);
         m_pSearchThread->wait();
         delete m_pSearchThread;
         m_pSearchThread = nullptr;
+    }
+    if (m_pSmartSearchThread != nullptr) {
+        disconnect(m_pSmartSearchThread, nullptr, this, nullptr);
+        m_pSmartSearchThread->wait();
+        delete m_pSmartSearchThread;
+        m_pSmartSearchThread = nullptr;
     }
     for (SyncTimeTaskThread* task : m_oSyncTasks) {
         disconnect(task, nullptr, this, nullptr);
@@ -298,6 +305,7 @@ void PlayBackForm::OnVoiceStatus(const CVoiceStatusBean& status)
 void PlayBackForm::ResetForUser()
 {
     OnCloseAllInThread();
+    DropSmartSearch();
     // The device results were searched under the last user's rights: the next query searches anew.
     m_oQueryDate = QDate();
     m_oQueriedCameras.clear();
@@ -312,6 +320,7 @@ void PlayBackForm::ResetForUser()
 void PlayBackForm::OnPageClosed()
 {
     OnCloseAll();
+    DropSmartSearch();
     m_ui->oSearchResult->ResetRows();
     m_ui->oViewPanel->ResetPanel();
     m_ui->oGroupPanel->ResetPanel();
@@ -678,10 +687,11 @@ void PlayBackForm::OnReportEvent(const RelayedEvent& event)
                     (static_cast<VY_ULONGLONG>(event.GetParam2()) << 32) | static_cast<quint32>(event.GetObjectId());
                 if (notice->m_uResult == 0) {
                     OnRemoteSearchResult(camera, notice->m_nBeginTime, notice->m_nEndTime,
-                                         static_cast<int>(notice->m_uRecordType), *records);
+                                         static_cast<int>(notice->m_uRecordType), notice->m_uSearchId, *records);
                 } else {
                     OnRemoteSearchFailed(camera, notice->m_nBeginTime, notice->m_nEndTime,
-                                         static_cast<int>(notice->m_uRecordType), static_cast<int>(notice->m_uResult));
+                                         static_cast<int>(notice->m_uRecordType), notice->m_uSearchId,
+                                         static_cast<int>(notice->m_uResult));
                 }
             }
             break;

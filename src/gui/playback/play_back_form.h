@@ -25,6 +25,7 @@ class CSmartSearchWidget;
 class CVoiceStatusBean;
 class QTimer;
 class RelayChannel;
+class RecorderSearchThread;
 class RelayedEvent;
 class SearchRecordThread;
 class SplitGrid;
@@ -133,6 +134,8 @@ public:
     const std::map<VY_ULONGLONG, std::list<CRecordBean>>& GetDeviceResults() const { return m_oDeviceResults; }
     const std::map<VY_ULONGLONG, int>& GetSearchFailures() const { return m_oSearchFailures; }
     SearchRecordThread* GetSearchThread() const { return m_pSearchThread; }
+    // The smart search while it runs.
+    RecorderSearchThread* GetSmartSearchThread() const { return m_pSmartSearchThread; }
     int RunningSyncTimeTasks() const { return static_cast<int>(m_oSyncTasks.size()); }
     bool IsClosingAll() const { return IsBusy(); }
     int HeldPlays() const { return static_cast<int>(m_oHeldPlays.size()); }
@@ -251,6 +254,8 @@ private:
     bool HoldWhileClosing(std::function<void()> play);
     void RunHeldPlays();
     int PlayRecordNow(VY_ULONGLONG camera, int pane, int time);
+    // Where a play finds nothing: the camera's search failure, told, when its last search failed.
+    bool TellSearchFailure(VY_ULONGLONG camera) const;
     void PlaySyncRecordNow(int time);
     void OnSyncTimeTaskFinished();
 
@@ -261,10 +266,23 @@ private:
     void QuerySnapshots();
     void QuerySmartRecords();
     void StartSearchThread(SearchRecordThread* thread);
-    void OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type, const std::list<CRecordBean>& records);
+    // The smart search has answered: its result goes to the row, or its failure to the operator,
+    // while the page still waits for it; a query held meanwhile runs instead.
+    void OnSmartSearchFinished(quint64 query);
+    // A running smart search is no longer waited for, and no query waits behind it.
+    void DropSmartSearch();
+    // The smart-search button is off, and the smart pane shows a busy pointer, while it runs.
+    void ShowSmartSearching(bool searching);
+    // The code of the camera's last search of what the page shows, when it failed; else 0.
+    int SearchFailureOf(VY_ULONGLONG camera) const;
+    // Whether the answer is that of the camera's newest device search (which it then no longer
+    // waits for); an older search's answer is dropped unheard.
+    bool TakeSearchAnswer(VY_ULONGLONG camera, unsigned searchId);
+    void OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type, unsigned searchId,
+                              const std::list<CRecordBean>& records);
     // A camera the recorder could not search: its row stays as it is, the next query searches it
     // again, and the operator hears of it once the query's other cameras have answered.
-    void OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end, int type, int code);
+    void OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end, int type, unsigned searchId, int code);
     // Whether a result or failure belongs to the cached day and type.
     bool IsOfCachedQuery(int start, int end, int type) const;
     // An answer for the camera came: once no answer is awaited, the untold failures are told.
@@ -289,6 +307,17 @@ private:
     void* m_hWnds[kPaneCount] = {};
     SearchRecordThread* m_pSearchThread = nullptr;
     quint64 m_nSearchGeneration = 0;
+    // The id of the newest device search started, and the id each camera's answer must carry.
+    unsigned m_uSearchId = 0;
+    std::map<VY_ULONGLONG, unsigned> m_oSearchIds;
+    // The smart search while it runs (waited for before the page goes), the query it answers, a
+    // query asked for meanwhile, a Play asked for meanwhile, and the code of the smart camera's
+    // last search when it failed.
+    RecorderSearchThread* m_pSmartSearchThread = nullptr;
+    quint64 m_nSmartQuery = 0;
+    bool m_bSmartQueryHeld = false;
+    bool m_bPlayAfterSmartSearch = false;
+    int m_nSmartFailure = kOk;
     bool m_bQueryHeld = false;  // a device query came while the search thread ran: its end runs it
     QTimer* m_pPanelTimer = nullptr;
     int m_nPanelTicks = 0;
@@ -324,6 +353,9 @@ private:
     // Cameras whose last search of the cached query failed, with its code: no result is cached
     // for the failure, and the next query searches them again.
     std::map<VY_ULONGLONG, int> m_oSearchFailures;
+    // The queried cameras whose last search failed, with its code, until a search of them succeeds:
+    // Play on such a row tells why it is empty.
+    std::map<VY_ULONGLONG, int> m_oFailedRows;
     // Cameras of the cached query whose answer is still to come, and the failures not yet told.
     std::set<VY_ULONGLONG> m_oAwaitedAnswers;
     std::map<VY_ULONGLONG, int> m_oUntoldFailures;

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 constexpr VY_ULONGLONG kNoCamera = ~0ULL;
@@ -153,9 +155,16 @@ int PlayBackForm::PlayRecordNow(VY_ULONGLONG camera, int pane, int time)
     }
     std::list<CRecordBean> records;
     if (m_ui->oSearchResult->GetCameraRecords(camera, records) != 0 || records.empty()) {
-        if (!m_bSyncMode) {
+        if (!m_bSyncMode && !TellSearchFailure(camera)) {
             PostInfo(tr("No recording in the current window."));
         }
+        return kOk;
+    }
+    const bool anyAfter = time == -1 || std::any_of(records.begin(), records.end(), [time](const CRecordBean& record) {
+                              return record.m_nEndTime > time;
+                          });
+    if (!anyAfter && !m_bSyncMode && TellSearchFailure(camera)) {
+        // What the row shows ends before the time, and the recorder could not say what followed.
         return kOk;
     }
     if (target->GetRecordList() != records && IsRecordState(target->GetPlayState())) {
@@ -170,7 +179,10 @@ int PlayBackForm::PlayRecordNow(VY_ULONGLONG camera, int pane, int time)
         // A pane that does not play gets no play line; in sync mode the start reports itself.
         if (!m_bSyncMode) {
             if (result == VideoPlay::kErrNotFound) {
-                PostInfo(time == -1 ? tr("No recording in the current window.") : tr("No recording after the time."));
+                if (!TellSearchFailure(camera)) {
+                    PostInfo(time == -1 ? tr("No recording in the current window.")
+                                        : tr("No recording after the time."));
+                }
             } else {
                 PostError(TxtErrCode::GetInstance()->GetText(result));
             }
@@ -185,10 +197,26 @@ int PlayBackForm::PlayRecordNow(VY_ULONGLONG camera, int pane, int time)
     return kOk;
 }
 
+bool PlayBackForm::TellSearchFailure(VY_ULONGLONG camera) const
+{
+    // Its recorder did not answer: nothing found is no sign of nothing recorded.
+    const int code = SearchFailureOf(camera);
+    if (code == kOk) {
+        return false;
+    }
+    PostSearchFailures({camera}, {{camera, code}});
+    return true;
+}
+
 void PlayBackForm::OnPausePlay(bool play)
 {
     m_nSyncFailed = 0;
     PlayBackTimelineForm* timeline = m_ui->oSearchResult;
+    if (play && m_bSmartMode && (m_pSmartSearchThread != nullptr || m_bSmartQueryHeld)) {
+        // The smart search has not answered yet: its recordings play once it has.
+        m_bPlayAfterSmartSearch = true;
+        return;
+    }
     // A close-all under way stops every pane, however far it got: Play asks for a new start, which
     // waits for it, instead of resuming a stream that is about to go.
     const bool restart = play && (IsBusy() || m_bCloseAllAgain);
@@ -703,6 +731,8 @@ void PlayBackForm::OnSetDowEndTime(int row)
 
 void PlayBackForm::OnSmartModeChanged(bool on)
 {
+    // Whatever the change, a smart search under way no longer answers what the page shows.
+    DropSmartSearch();
     PlayBackTimelineForm* timeline = m_ui->oSearchResult;
     if (on) {
         if (!m_bSmartAreaShown) {

@@ -5,6 +5,7 @@
 #include "gui/common/group_panel.h"
 #include "gui/common/txt_err_code.h"
 #include "gui/live/split_grid.h"
+#include "gui/pane/recorder_search_thread.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/play_back_form.h"
 #include "gui/playback/play_back_timeline_form.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -242,6 +245,13 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
     for (auto it = m_oUntoldFailures.begin(); it != m_oUntoldFailures.end();) {
         it = cameras.contains(it->first) ? std::next(it) : m_oUntoldFailures.erase(it);
     }
+    // A camera no longer queried: its row is gone, and the answer of its search is no longer waited for.
+    for (auto it = m_oFailedRows.begin(); it != m_oFailedRows.end();) {
+        it = cameras.contains(it->first) ? std::next(it) : m_oFailedRows.erase(it);
+    }
+    for (auto it = m_oSearchIds.begin(); it != m_oSearchIds.end();) {
+        it = cameras.contains(it->first) ? std::next(it) : m_oSearchIds.erase(it);
+    }
     for (VY_ULONGLONG camera : toSearch) {
         if (camera != kNoCamera && Svc()->SessionQueryUserPermission(kRightRemotePlay, camera) == 1) {
             m_oAwaitedAnswers.insert(camera);
@@ -252,7 +262,17 @@ void PlayBackForm::QueryDeviceRecords(bool refreshTimeline)
     }
     if (!toSearch.isEmpty()) {
         VYM_WARN("SearchRecordThread startTask!");
-        StartSearchThread(new SearchRecordThread(ToStdList(toSearch), start, end, type));
+        // Only the answer of a camera's newest search counts: an older one still under way (the
+        // camera unchecked and checked again meanwhile) comes with its older id.
+        if (++m_uSearchId == 0) {
+            ++m_uSearchId;
+        }
+        for (VY_ULONGLONG camera : toSearch) {
+            if (camera != kNoCamera) {
+                m_oSearchIds[camera] = m_uSearchId;
+            }
+        }
+        StartSearchThread(new SearchRecordThread(ToStdList(toSearch), start, end, type, m_uSearchId));
     }
 }
 
@@ -308,12 +328,23 @@ bool PlayBackForm::IsOfCachedQuery(int start, int end, int type) const
     return start == dayStart && end == dayEnd && type == m_nQueryRecordType;
 }
 
-void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type,
+bool PlayBackForm::TakeSearchAnswer(VY_ULONGLONG camera, unsigned searchId)
+{
+    const auto awaited = m_oSearchIds.find(camera);
+    if (awaited == m_oSearchIds.end() || awaited->second != searchId) {
+        VYM_DEBUG("answer of an earlier search of %llu dropped", camera);
+        return false;
+    }
+    m_oSearchIds.erase(awaited);
+    return true;
+}
+
+void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end, int type, unsigned searchId,
                                         const std::list<CRecordBean>& records)
 {
     // Only a result of the cached day and type enters the cache: a late one of an old query would
     // stand for this day's recordings and keep the right ones out.
-    if (!IsOfCachedQuery(start, end, type)) {
+    if (!IsOfCachedQuery(start, end, type) || !TakeSearchAnswer(camera, searchId)) {
         return;
     }
     // A camera searched again takes its newer recordings; else the first result stands.
@@ -329,6 +360,7 @@ void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end,
         }
     }
     m_oSearchFailures.erase(camera);
+    m_oFailedRows.erase(camera);
     if (m_nRecordSource == kSourceDevice && !m_bSmartMode) {
         int calendarStart = 0;
         int calendarEnd = 0;
@@ -346,9 +378,9 @@ void PlayBackForm::OnRemoteSearchResult(VY_ULONGLONG camera, int start, int end,
     OnSearchAnswered(camera);
 }
 
-void PlayBackForm::OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end, int type, int code)
+void PlayBackForm::OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end, int type, unsigned searchId, int code)
 {
-    if (!IsOfCachedQuery(start, end, type)) {
+    if (!IsOfCachedQuery(start, end, type) || !TakeSearchAnswer(camera, searchId)) {
         return;
     }
     VYM_WARN("SearchResult %llu failed(retcode:%d)", camera, code);
@@ -356,6 +388,7 @@ void PlayBackForm::OnRemoteSearchFailed(VY_ULONGLONG camera, int start, int end,
     m_oRefreshing.erase(camera);
     if (m_oQueriedCameras.contains(camera)) {
         m_oSearchFailures[camera] = code;
+        m_oFailedRows[camera] = code;
     }
     if (m_oAwaitedAnswers.count(camera) != 0) {
         m_oUntoldFailures[camera] = code;
@@ -401,10 +434,7 @@ void PlayBackForm::PostSearchFailures(QList<VY_ULONGLONG> order, const std::map<
     }
     QStringList sentences;
     for (int code : codes) {
-        // The reason first: a long list of names is what the pop-up elides.
-        sentences.append(
-            tr("Recordings could not be searched (%1): %2.")
-                .arg(TxtErrCode::GetInstance()->GetInlineText(code), names[code].join(QStringLiteral(", "))));
+        sentences.append(TxtErrCode::GetInstance()->SearchFailedText(code, names[code]));
     }
     if (!sentences.isEmpty()) {
         PostError(sentences.join(QLatin1Char(' ')));
@@ -414,8 +444,10 @@ void PlayBackForm::PostSearchFailures(QList<VY_ULONGLONG> order, const std::map<
 void PlayBackForm::ClearSearchFailures()
 {
     m_oSearchFailures.clear();
+    m_oFailedRows.clear();
     m_oAwaitedAnswers.clear();
     m_oUntoldFailures.clear();
+    m_oSearchIds.clear();
 }
 
 bool PlayBackForm::IsOutOfDate(VY_ULONGLONG camera, qint64 now) const
@@ -487,6 +519,12 @@ void PlayBackForm::QuerySmartRecords()
         PostError(tr("You do not have permission to play recordings of camera(%1).").arg(CameraName(m_ullSmartCamera)));
         return;
     }
+    if (m_pSmartSearchThread != nullptr) {
+        // One smart search at a time: this query runs once the running one has answered, whose
+        // answer it replaces.
+        m_bSmartQueryHeld = true;
+        return;
+    }
     const QDate day = m_ui->widgetCalendar->GetSelectedDate();
     int start = 0;
     int end = 0;
@@ -500,11 +538,94 @@ void PlayBackForm::QuerySmartRecords()
     timeline->SetTimeRange(start, end);
     timeline->SetCameras(cameras, static_cast<int>(type));
     timeline->SetDate(day);
-    CSearchResult result;
-    Svc()->AvSearchRecord(1, ToStdList(cameras), kSourceDevice, start, end, m_pSmartSearch->GetAreaData(), sensitivity,
-                          result);
+    // The recorder is asked off the window's thread; the row keeps what it shows until the answer.
+    const bool* area = m_pSmartSearch->GetAreaData();
+    auto search =
+        std::make_unique<RecorderSearchThread>(kScreen, ToStdList(cameras), start, end,
+                                               std::vector<bool>(area, area + CSmartSearchWidget::kCells), sensitivity);
+    const quint64 query = ++m_nSmartQuery;
+    connect(
+        search.get(), &QThread::finished, this,
+        [this, query] {
+            // Its one thread: the next starts only once this one has been handled.
+            if (m_pSmartSearchThread != nullptr) {
+                OnSmartSearchFinished(query);
+            }
+        },
+        Qt::QueuedConnection);
+    if (!search->Launch(QThread::InheritPriority)) {
+        return;
+    }
+    m_pSmartSearchThread = search.release();
+    ShowSmartSearching(true);
+}
+
+void PlayBackForm::OnSmartSearchFinished(quint64 query)
+{
+    // Finished for the caller: the thread may still be leaving run().
+    m_pSmartSearchThread->wait();
+    const std::unique_ptr<RecorderSearchThread> search(m_pSmartSearchThread);
+    m_pSmartSearchThread = nullptr;
+    ShowSmartSearching(false);
+    const bool playWanted = m_bPlayAfterSmartSearch;
+    m_bPlayAfterSmartSearch = false;
+    if (m_bSmartQueryHeld) {
+        // A newer query waited for this one: its answer is the one wanted.
+        m_bSmartQueryHeld = false;
+        m_bPlayAfterSmartSearch = playWanted;
+        if (m_bSmartMode) {
+            QuerySmartRecords();
+        }
+        return;
+    }
+    // Only while the page still waits for it: the same smart mode, camera and query.
+    const VY_ULONGLONG camera = search->GetCameras().front();
+    if (query != m_nSmartQuery || !m_bSmartMode || camera != m_ullSmartCamera) {
+        VYM_DEBUG("smart search of %llu dropped: no longer wanted", camera);
+        return;
+    }
+    const int code = search->CodeOf(camera, kOk);
+    if (code != kOk && code != kErrNoRight) {
+        // The row keeps what it showed; Play on it says why it is empty.
+        m_nSmartFailure = code;
+        PostSearchFailures({camera}, {{camera, code}});
+        return;
+    }
+    m_nSmartFailure = kOk;
     VYM_DEBUG("Query Record In Smart-Set Map!");
-    timeline->SetSearchResult(result.m_oRecordMap);
+    m_ui->oSearchResult->SetSearchResult(search->GetFound().m_oRecordMap);
+    if (playWanted) {
+        OnPausePlay(true);
+    }
+}
+
+void PlayBackForm::DropSmartSearch()
+{
+    // A running search ends unheeded; the page does not wait for it.
+    ++m_nSmartQuery;
+    m_bSmartQueryHeld = false;
+    m_bPlayAfterSmartSearch = false;
+    m_nSmartFailure = kOk;
+}
+
+void PlayBackForm::ShowSmartSearching(bool searching)
+{
+    m_ui->oPlayCtrl->SetSmartSearching(searching);
+    if (VideoPlay* pane = GetPane(0)) {
+        pane->ShowSearching(searching);
+    }
+}
+
+int PlayBackForm::SearchFailureOf(VY_ULONGLONG camera) const
+{
+    if (m_bSmartMode) {
+        return camera == m_ullSmartCamera ? m_nSmartFailure : kOk;
+    }
+    if (m_nRecordSource != kSourceDevice) {
+        return kOk;
+    }
+    const auto failed = m_oFailedRows.find(camera);
+    return failed != m_oFailedRows.end() ? failed->second : kOk;
 }
 
 int PlayBackForm::OnRecordedPlayBack(const QList<VY_ULONGLONG>& cameras, VY_TIME_T begin, VY_TIME_T end)

@@ -326,6 +326,13 @@ void PlaybackPlayctrl::OnBtnExitSmartSearchClicked()
     Q_EMIT smartModeChanged(false);
 }
 
+int PlaybackPlayctrl::SetSmartSearching(bool searching)
+{
+    m_bSmartSearching = searching;
+    RefreshControls();
+    return 0;
+}
+
 void PlaybackPlayctrl::SetSyncMode(bool sync)
 {
     m_bSyncMode = sync;
@@ -345,6 +352,7 @@ void PlaybackPlayctrl::RefreshControls()
     if (m_nShowMode == kShowTimeline && m_nRecordSource == kSourceDevice) {
         s.smartSearch = true;
         if (m_bSmartMode) {
+            m_ui->btnSmartSearch->setEnabled(!m_bSmartSearching);
             s.syncButtons = false;
             s.timelineTab = false;
             s.fileTab = false;

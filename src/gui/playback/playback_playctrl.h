@@ -62,6 +62,9 @@ public:
     int SetPaused(bool paused);
     int SetFullScreen(bool fullScreen);
     int LeaveSmartSearch();
+    // While the page's smart search runs the smart-search button is off: it cannot start twice.
+    int SetSmartSearching(bool searching);
+    bool IsSmartSearching() const { return m_bSmartSearching; }
     // 1 to 8.
     int GetSensitivity() const;
     // The page's area overlay, asked before a search starts; not owned.
@@ -132,6 +135,7 @@ private:
     int m_nRecordSource = kSourceDevice;
     bool m_bSmartMode = false;
     bool m_bAreaEditing = false;
+    bool m_bSmartSearching = false;
     bool m_bFullScreen = false;
     Shown m_oShown;
     QPointer<CSmartSearchWidget> m_pSmartSearch;

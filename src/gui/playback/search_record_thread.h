@@ -6,16 +6,17 @@
 #include <list>
 
 // Starts the service's device search of some cameras; it returns at once, the results come as
-// service events 37.
+// service events 37, each carrying the search id given here.
 class SearchRecordThread : public TaskThread
 {
     Q_OBJECT
 
 public:
-    SearchRecordThread(std::list<VY_ULONGLONG> cameras, int start, int end, unsigned type);
+    SearchRecordThread(std::list<VY_ULONGLONG> cameras, int start, int end, unsigned type, unsigned searchId = 0);
     ~SearchRecordThread() override;
 
     const std::list<VY_ULONGLONG>& GetCameras() const { return m_oCameras; }
+    unsigned GetSearchId() const { return m_uSearchId; }
 
 protected:
     int DoTask() override;
@@ -25,4 +26,5 @@ private:
     int m_nStart;
     int m_nEnd;
     unsigned m_uType;
+    unsigned m_uSearchId;
 };

@@ -172,6 +172,11 @@ void TimelineView::mousePressEvent(QMouseEvent* e)
         return;
     }
     const int row = index.row();
+    if (m_oRowFilter && !m_oRowFilter(row)) {
+        // As for the keys: a row the page does not take keeps neither the highlight nor a play.
+        SetCurrentRow(m_pDelegate->GetCurrentRow());
+        return;
+    }
     m_pDelegate->SetCurrentRow(row);
     viewport()->update();
     if (index.column() == 1) {

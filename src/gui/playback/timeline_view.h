@@ -18,7 +18,7 @@ class TimelineView : public QTableView
 
 public:
     static constexpr int kRowHeight = 26;
-    // Whether the keyboard may make a row current; an empty filter takes every row.
+    // Whether the keys or a press may make a row current; an empty filter takes every row.
     using RowFilter = std::function<bool(int row)>;
 
     explicit TimelineView(QWidget* parent = nullptr);
@@ -37,7 +37,8 @@ public:
     // outside the table (the file list's pane) leaves none highlighted. A row made current is
     // scrolled into sight.
     void SetCurrentRow(int row);
-    // The keys move only among the rows the filter takes and stay put where none lies ahead.
+    // The keys move only among the rows the filter takes and stay put where none lies ahead; a
+    // press on a row it refuses changes nothing and plays nothing.
     void SetRowFilter(RowFilter filter) { m_oRowFilter = std::move(filter); }
 
     PlayBackTimelineDelegate* GetDelegate() const { return m_pDelegate; }

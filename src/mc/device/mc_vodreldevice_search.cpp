@@ -102,6 +102,32 @@ int LargestEventType(const tagVODRELEventFindData& data)
     return largest;
 }
 
+// Fetches the entries of an open search until the SDK says there are no more, each made into a
+// record by `make`. Any other failing fetch fails the whole search with its code, and `records`
+// is left as it was: the entries so far are not what the recorder holds.
+template <class Make>
+int FetchEntries(long long find, std::list<CRecordBean>& records, Make make)
+{
+    CVodrelSdkUtil* sdk = CVodrelSdkUtil::GetInstance();
+    std::list<CRecordBean> found;
+    for (;;) {
+        tagVODRELEventFindData data;
+        std::memset(&data, 0, sizeof(data));
+        const int result = sdk->VODREL_FindNextFileByEventOrSmart(find, &data);
+        if (result == CVodrelSdkUtil::kFindEnd) {
+            VYM_DEBUG("VODREL_GetNextVodFile finish");
+            break;
+        }
+        if (result != 0) {
+            VYM_ERROR("VODREL_FindNextFileByEventOrSmart failed(retcode:%d)", result);
+            return result;
+        }
+        found.push_back(make(data));
+    }
+    records.splice(records.end(), found);
+    return 0;
+}
+
 }  // namespace
 
 CVodrelCamera* CVodrelDevice::FindCamera(int camera, CRefAutoPtr<CDevice>& holder)
@@ -201,19 +227,11 @@ int CVodrelDevice::SearchRecordMaxInterv24Hours(int group, int camera, int begin
         return result;
     }
     const std::string address = GetIp();
-    for (;;) {
-        tagVODRELEventFindData data;
-        std::memset(&data, 0, sizeof(data));
-        if (sdk->VODREL_GetNextVodFile(find.Get(), &data) != 0) {
-            VYM_DEBUG("VODREL_GetNextVodFile finish");
-            break;
-        }
+    return FetchEntries(find.Get(), records, [&](const tagVODRELEventFindData& data) {
         const int recordType =
             type == kRecordAll ? ConvertTypeVodRelToVy(LargestEventType(data)) : static_cast<int>(type);
-        records.push_back(MakeRecord(group, camera, address, data, recordType));
-    }
-    find.Close();
-    return 0;
+        return MakeRecord(group, camera, address, data, recordType);
+    });
 }
 
 int CVodrelDevice::SearchRecordMaxInterv24HoursType(int group, int camera, int begin, int end,
@@ -242,22 +260,20 @@ int CVodrelDevice::SearchRecordMaxInterv24HoursType(int group, int camera, int b
         return SearchRecordMaxInterv24Hours(group, camera, begin, end, kRecordAll, records);
     }
     const std::string address = GetIp();
-    for (;;) {
-        tagVODRELEventFindData data;
-        std::memset(&data, 0, sizeof(data));
-        result = sdk->VODREL_FindNextFileByEventOrSmart(find.Get(), &data);
-        if (result != 0) {
-            VYM_DEBUG("VODREL_FindNextFileByEventOrSmart failed(retcode:%d", result);
-            break;
-        }
-        const int recordType = ConvertRecordType(static_cast<unsigned char>(data.nTypes[0] & 0xFF));
-        records.push_back(MakeRecord(group, camera, address, data, recordType));
-    }
-    result = find.Close();
+    std::list<CRecordBean> found;
+    result = FetchEntries(find.Get(), found, [&](const tagVODRELEventFindData& data) {
+        return MakeRecord(group, camera, address, data,
+                          ConvertRecordType(static_cast<unsigned char>(data.nTypes[0] & 0xFF)));
+    });
+    const int closed = find.Close();
     if (result != 0) {
-        VYM_ERROR("VODREL_FindClose failed(errcode:%d)", result);
         return result;
     }
+    if (closed != 0) {
+        VYM_ERROR("VODREL_FindClose failed(errcode:%d)", closed);
+        return closed;
+    }
+    records.splice(records.end(), found);
     return 0;
 }
 
@@ -286,20 +302,19 @@ int CVodrelDevice::SearchRecordMaxInterv24Hours(int group, int camera, int begin
         return result;
     }
     const std::string address = GetIp();
-    for (;;) {
-        tagVODRELEventFindData data;
-        std::memset(&data, 0, sizeof(data));
-        if (sdk->VODREL_FindNextFileByEventOrSmart(find.Get(), &data) != 0) {
-            VYM_DEBUG("VODREL_GetNextVodFile finish");
-            break;
-        }
-        records.push_back(MakeRecord(group, camera, address, data, kRecordSmart));
-    }
-    result = find.Close();
+    std::list<CRecordBean> found;
+    result = FetchEntries(find.Get(), found, [&](const tagVODRELEventFindData& data) {
+        return MakeRecord(group, camera, address, data, kRecordSmart);
+    });
+    const int closed = find.Close();
     if (result != 0) {
-        VYM_ERROR("envr find vod stream failed(errcode:%d)", result);
         return result;
     }
+    if (closed != 0) {
+        VYM_ERROR("envr find vod stream failed(errcode:%d)", closed);
+        return closed;
+    }
+    records.splice(records.end(), found);
     return 0;
 }
 
@@ -341,12 +356,16 @@ int CVodrelDevice::StartDownload(int /*reserved*/, const CRecordBean& record, co
         VYM_ERROR("invalid param");
         return 2;
     }
+    const std::shared_ptr<CLoginBlock> block = GetLoginBlock();
+    if (BlockFor(block) == nullptr) {
+        VYM_ERROR("download of device(id:%d) refused: the recorder is offline", GetDevId());
+        return DEV_STATE_OFFLINE;
+    }
     tagVODRELPlayBackInfo info;
     std::memset(&info, 0, sizeof(info));
     std::strncpy(info.szName, record.m_oUrl.m_strFileName.c_str(), kPlaybackNameLimit);
     info.llBegin = record.m_nBeginTime;
     info.llEnd = record.m_nEndTime;
-    const std::shared_ptr<CLoginBlock> block = GetLoginBlock();
     const int result =
         CVodrelSdkUtil::GetInstance()->VODREL_GetFileByName(BlockFor(block), &info, path, record.m_nRecordType, handle);
     if (result != 0) {
@@ -411,6 +430,10 @@ int CVodrelDevice::StartMultiSectionDownload(int camera, unsigned int format, in
     condition.nConnectType = parent->GetConnMode() == WUX_LOGIN_DIRECT ? 3 : 0;
 
     const std::shared_ptr<CLoginBlock> block = GetLoginBlock();
+    if (BlockFor(block) == nullptr) {
+        VYM_ERROR("download of device(id:%d) refused: the recorder is offline", camera);
+        return DEV_STATE_OFFLINE;
+    }
     const int result =
         CVodrelSdkUtil::GetInstance()->VODREL_GetFileByTime(BlockFor(block), &condition, path, format, handle);
     if (result != 0) {

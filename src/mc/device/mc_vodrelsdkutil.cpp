@@ -618,12 +618,18 @@ int CVodrelSdkUtil::VODREL_GetNextVodFile(long long findHandle, tagVODRELEventFi
 
 int CVodrelSdkUtil::VODREL_GetNextVodFile(long long findHandle, tagVODRELFindData* data)
 {
-    return ::VODREL_FindNextFile(findHandle, data) == kSdkOk ? 0 : LastError();
+    return ::VODREL_FindNextFile(findHandle, data) == kSdkOk ? 0 : NextEntryError();
 }
 
 int CVodrelSdkUtil::VODREL_FindNextFileByEventOrSmart(long long findHandle, tagVODRELEventFindData* data)
 {
-    return ::VODREL_FindNextFileByEventOrSmart(findHandle, data) == kSdkOk ? 0 : LastError();
+    return ::VODREL_FindNextFileByEventOrSmart(findHandle, data) == kSdkOk ? 0 : NextEntryError();
+}
+
+int CVodrelSdkUtil::NextEntryError() const
+{
+    const int error = ::VODREL_GetLastError();
+    return error == VODREL_ERR_FIND_END ? kFindEnd : ConvertErrCode(error, 0);
 }
 
 int CVodrelSdkUtil::VODREL_CloseVodFind(long long findHandle)

@@ -127,6 +127,9 @@ public:
     int VODREL_PTZSelZoomIn_Other(void* loginHandle, int channel, const tagVODRELPtzOperateAreaInfo* area);
 
     // ---- record search and playback (search and stream handles: 0 after a failed open)
+    // The next-entry calls' answer once a search has handed out its last entry: the end of the
+    // list, not a failure.
+    static constexpr int kFindEnd = 1100;
     int VODREL_FindVodFileByEvent(void* loginHandle, const tagVODRELEventFindCond* condition, long long* findHandle);
     int VODREL_FindFileByEvent(void* loginHandle, const tagVODRELEventFindCond* condition, long long* findHandle);
     int VODREL_FindFileBySmart(void* loginHandle, const tagVODRELSmartFindCond* condition, long long* findHandle);
@@ -221,6 +224,8 @@ private:
     int FinishLogin(void* userHandle, const tagVODRELDeviceInfo& info, void** loginHandle);
     // The converted last error of the SDK, read at once on this thread.
     int LastError() const;
+    // The same for a next-entry call: kFindEnd at the end of the list.
+    int NextEntryError() const;
 
     static std::atomic<CVodrelSdkUtil*> sm_pInstance;
     static std::mutex sm_oInstanceMutex;

@@ -368,8 +368,8 @@ int SearchRecThread(void* parameter)
 }
 
 CMTSearchRecTaskThread::CMTSearchRecTaskThread(const std::list<unsigned long long>& cameraKeys, int begin, int end,
-                                               unsigned int recordType)
-    : m_lstCameraKey(cameraKeys), m_nBegin(begin), m_nEnd(end), m_nRecordType(recordType)
+                                               unsigned int recordType, unsigned int searchId)
+    : m_lstCameraKey(cameraKeys), m_nBegin(begin), m_nEnd(end), m_nRecordType(recordType), m_uSearchId(searchId)
 {}
 
 CMTSearchRecTaskThread::~CMTSearchRecTaskThread() = default;
@@ -391,7 +391,7 @@ int CMTSearchRecTaskThread::SearchRemote(const CSearchRecParam& param)
         VYM_ERROR("record search unavailable(camid:%d)", CCommonUtil::DevIdOfCameraId(param.m_ullCameraKey));
         return 8;
     }
-    return function(param.m_ullCameraKey, param.m_nBegin, param.m_nEnd, param.m_nRecordType);
+    return function(param.m_ullCameraKey, param.m_nBegin, param.m_nEnd, param.m_nRecordType, param.m_uSearchId);
 }
 
 void CMTSearchRecTaskThread::run()
@@ -407,6 +407,7 @@ void CMTSearchRecTaskThread::run()
             param.m_nBegin = m_nBegin;
             param.m_nEnd = m_nEnd;
             param.m_nRecordType = m_nRecordType;
+            param.m_uSearchId = m_uSearchId;
             futures.push_back(QtConcurrent::run(SearchRecThread, static_cast<void*>(&param)));
         }
         for (QFuture<int>& future : futures) {

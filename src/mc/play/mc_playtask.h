@@ -58,6 +58,7 @@ public:
     int m_nBegin = -1;
     int m_nEnd = -1;
     unsigned int m_nRecordType = 255;
+    unsigned int m_uSearchId = 0;  // handed back with the search's answer
 };
 
 // Starts live view in every listed pane, one pool task per pane, without waiting for them.
@@ -238,11 +239,11 @@ class VYM_SVC_EXPORT CMTSearchRecTaskThread : public CRunnableThread
 {
 public:
     static constexpr int kBatch = 16;
-    // One camera's remote search: (camera key, begin, end, record type) -> result code.
-    using SearchFunction = std::function<int(unsigned long long, int, int, unsigned int)>;
+    // One camera's remote search: (camera key, begin, end, record type, search id) -> result code.
+    using SearchFunction = std::function<int(unsigned long long, int, int, unsigned int, unsigned int)>;
 
-    CMTSearchRecTaskThread(const std::list<unsigned long long>& cameraKeys, int begin, int end,
-                           unsigned int recordType);
+    CMTSearchRecTaskThread(const std::list<unsigned long long>& cameraKeys, int begin, int end, unsigned int recordType,
+                           unsigned int searchId = 0);
     void run() override;
     ~CMTSearchRecTaskThread() override;
 
@@ -256,6 +257,7 @@ private:
     int m_nBegin;
     int m_nEnd;
     unsigned int m_nRecordType;
+    unsigned int m_uSearchId;
     std::array<CSearchRecParam, kBatch> m_aParam;
 };
 

@@ -322,6 +322,23 @@ TEST_F(DownloadFacadeTest, DownloadsOfFoundRecordingsEndAtTheirLastRecording)
     VSIM_ClearFaults();
     EXPECT_EQ(NextFreeId(), 0U);
     EXPECT_EQ(OpenDownloads(), 0);
+
+    // A recorder that is logged out (and cannot log in again): its state, with or without the
+    // search before, and no task.
+    VSIM_Fault refused{"Login_All", "nvr", 0, VODREL_ERR_NETWORK, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&refused), 1);
+    const CRefAutoPtr<CDevice> recorder = CDevManager::GetDevice(kFacadeRec);
+    ASSERT_EQ(recorder->Logout(), 0);
+    const size_t reports = m_oLog.Reports().size();
+    for (const int spanFlag : {0, 1}) {
+        EXPECT_EQ(Service()->AvRecordStartDownload(CamKey(kFacadeCam1), kDay - 100, kDay + 700, spanFlag), 2005)
+            << spanFlag;
+    }
+    EXPECT_EQ(m_oLog.Reports().size(), reports) << "no task was announced";
+    EXPECT_EQ(NextFreeId(), 0U);
+    EXPECT_EQ(OpenDownloads(), 0);
+    VSIM_ClearFaults();
+    EXPECT_EQ(recorder->Login(), 0);
 }
 
 TEST_F(DownloadFacadeTest, StopsOfQueuedAndRunningDownloads)

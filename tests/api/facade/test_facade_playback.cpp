@@ -419,6 +419,32 @@ TEST_F(FacadePlaybackTest, InstantPlayPlaysWhatTheInstantReplaySearchFiled)
     EXPECT_EQ(Service()->AvInstantPlay(CamKey(kFacadeCam2), Unregistered(550), kStart), 8);
 }
 
+TEST_F(FacadePlaybackTest, InstantSearchesOfPanesAtOnceEachKeepTheirCamerasSections)
+{
+    // Two panes search their cameras before either plays: the second search leaves the first
+    // camera's sections filed, and a camera searched again takes its newer ones.
+    LogInAdministrator();
+    CSearchResult first;
+    first.m_oRecordMap[CamKey(kFacadeCam1)] = RemoteSections();
+    first.m_oResultMap[CamKey(kFacadeCam1)] = 0;
+    CSearchResult second;
+    second.m_oRecordMap[CamKey(kFacadeCam2)] = RemoteSections();
+    second.m_oResultMap[CamKey(kFacadeCam2)] = 0;
+    CSearchResult out;
+    Service()->ProcessSearchRecord(3, first, out);
+    Service()->ProcessSearchRecord(4, second, out);
+    EXPECT_EQ(out.m_oRecordMap.size(), 1U) << "the caller gets its own search's result";
+    EXPECT_EQ(Service()->AvInstantPlay(CamKey(kFacadeCam1), Unregistered(600), kStart), 0);
+    EXPECT_EQ(Service()->AvInstantPlay(CamKey(kFacadeCam2), Unregistered(601), kStart), 0);
+
+    CSearchResult nothing;
+    nothing.m_oRecordMap[CamKey(kFacadeCam1)] = {};
+    nothing.m_oResultMap[CamKey(kFacadeCam1)] = 5023;
+    Service()->ProcessSearchRecord(3, nothing, out);
+    EXPECT_EQ(Service()->AvInstantPlay(CamKey(kFacadeCam1), Unregistered(602), kStart), 8);
+    EXPECT_EQ(Service()->AvInstantPlay(CamKey(kFacadeCam2), Unregistered(603), kStart), 0);
+}
+
 TEST_F(FacadePlaybackTest, FilePlayNeedsNoRight)
 {
     const CRecordBean clip = LocalSection("movie.vsr", 0);

@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -232,12 +234,23 @@ TEST_F(SearchFacadeTest, ASearchTheRecorderDoesNotAnswerIsToldAsFailed)
     EXPECT_EQ(heard[0].notice.m_uResult, 5023U) << "the recorder's code, not an empty success";
     EXPECT_EQ(heard[0].notice.m_nBeginTime, kBegin);
     EXPECT_TRUE(heard[0].records.empty()) << "the first day's recordings are no answer for the span";
-    // The filed search gives the camera code 1 and no sections.
-    VSIM_ClearFaults();
-    ASSERT_EQ(VSIM_AddFault(&fault), 1);
-    const CSearchResult filed = Search(100, {CamKey(kFacadeCam1)});
-    EXPECT_EQ(filed.m_oResultMap.at(CamKey(kFacadeCam1)), 1);
-    EXPECT_TRUE(filed.m_oRecordMap.at(CamKey(kFacadeCam1)).empty());
+    // The filed search gives the camera the recorder's code, so its caller can say why, and no
+    // sections; the smart search the same.
+    for (const char* function : {"FindFileByEvent", "FindFileBySmart"}) {
+        VSIM_ClearFaults();
+        VSIM_Fault failing{function, "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 1};
+        ASSERT_EQ(VSIM_AddFault(&failing), 1);
+        bool area[CMacroBlockInfoBean::BLOCK_COUNT];
+        std::fill(std::begin(area), std::end(area), true);
+        CSearchResult filed;
+        if (std::string(function) == "FindFileByEvent") {
+            filed = Search(100, {CamKey(kFacadeCam1)});
+        } else {
+            ASSERT_EQ(Service()->AvSearchRecord(100, {CamKey(kFacadeCam1)}, 1, kBegin, kEnd, area, 3, filed), 0);
+        }
+        EXPECT_EQ(filed.m_oResultMap.at(CamKey(kFacadeCam1)), 5023) << function;
+        EXPECT_TRUE(filed.m_oRecordMap.at(CamKey(kFacadeCam1)).empty()) << function;
+    }
 
     // Once it answers again, so does the search.
     VSIM_ClearFaults();
@@ -262,6 +275,14 @@ TEST_F(SearchFacadeTest, AsynchronousSearchSendsOneEventPerAllowedCamera)
     }
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(ids, (std::vector<int>{kFacadeCam1, kFacadeCam2}));
+
+    // Each answer carries the id its caller gave the search; a one-camera search has none.
+    ASSERT_EQ(Service()->AvSearchRecord({CamKey(kFacadeCam1)}, kBegin, kEnd, 255, 41), 0);
+    ASSERT_TRUE(WaitUntil([this] { return m_oFirst.Count() == 1; }));
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_EQ(m_oFirst.Take().at(0).notice.m_uSearchId, 41U);
+    ASSERT_EQ(Service()->AvSearchRecordRemote(CamKey(kFacadeCam1), kBegin, kEnd, 255), 0);
+    EXPECT_EQ(m_oFirst.Take().at(0).notice.m_uSearchId, 0U);
 }
 
 TEST_F(SearchFacadeTest, SnapshotsNeedPlayRightsAndKeepEarlierEntries)

@@ -2,6 +2,7 @@
 // tip, and the background pass with refreshes during it and the window going while it runs.
 #include "api/api_service.h"
 #include "gui/devices/dev_status_table_view.h"
+#include "gui/devices/dev_status_text.h"
 #include "gui/devices/encode_dev_status_model_ex.h"
 #include "gui/devices/status_window.h"
 #include "support/vym_gui_env.h"
@@ -162,7 +163,7 @@ struct PassLog {
             [this](long id, const CDiskListInfo&) { ++disks[id]; }, Qt::QueuedConnection);
         QObject::connect(
             &window.GetRefreshThread(), &RefreshStatusThread::rec_status_changed, &window,
-            [this](const QString&, bool) { ++recordingChanges; }, Qt::QueuedConnection);
+            [this](const QString&, int) { ++recordingChanges; }, Qt::QueuedConnection);
     }
 };
 
@@ -230,6 +231,42 @@ TEST_F(StatusWindowTest, ListsDevicesWithStatesAndDisksOnceThePassAnswered)
     EXPECT_LT(RowOf(shown, m_nCam), RowOf(shown, m_nNvr2));
     EXPECT_LT(RowOf(shown, m_nNvr2), RowOf(shown, m_nOff));
     EXPECT_LT(RowOf(shown, m_nOff), RowOf(shown, m_nOffCam));
+}
+
+TEST_F(StatusWindowTest, ChannelsOfARecorderThatDoesNotAnswerReadUnknownUntilItAnswers)
+{
+    AddUsualDevices();
+    UseShippedLook();
+    CStatusWindow window;
+    window.show();
+    RefreshAndWait(window);
+    // The first recorder's searches time out from now on; the second, with the same rules, answers.
+    VSIM_Fault fault{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, 0};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    const auto channelTexts = [&window](int recorder) {
+        QStringList texts;
+        for (const CDevStatusBean& row : window.GetAllRows()) {
+            if (row.m_nDevRow == 0 && row.m_nParentDevId == recorder) {
+                texts.append(DevStatusText::RecordingText(row));
+            }
+        }
+        return texts;
+    };
+    for (const bool answering : {false, true}) {
+        SCOPED_TRACE(answering ? "answering again" : "not answering");
+        RefreshAndWait(window);
+        EXPECT_EQ(channelTexts(m_nNvr), answering ? (QStringList{"true", "true"}) : (QStringList{"NA", "NA"}));
+        EXPECT_EQ(channelTexts(m_nNvr2), QStringList{"true"});
+        if (!answering) {
+            // Unfolded, as the operator sees them: "--", not "No".
+            const QRect cell = window.GetTableView()->visualRect(window.GetModel()->index(0, 0));
+            QTest::mousePress(window.GetTableView()->viewport(), Qt::LeftButton, {}, QPoint(6, cell.center().y()));
+            ASSERT_EQ(window.GetShownRows().size(), 7);
+            EXPECT_EQ(Cell(window, 1, 4), "NA");
+            GrabShipped(&window, QStringLiteral("devices-status-unknown-recording"));
+            VSIM_ClearFaults();
+        }
+    }
 }
 
 TEST_F(StatusWindowTest, CloudClassesGetRowsByTheirKind)

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -27,8 +28,14 @@
 
 #include <cmath>
 #include <list>
+#include <memory>
+#include <thread>
 
 namespace {
+
+// A stand-in delay that holds a recorder's search until the test clears the faults; the bound only
+// ends a test that forgot to.
+constexpr int kHoldMs = 60000;
 
 CServiceManager* Svc()
 {
@@ -332,11 +339,126 @@ TEST_F(VideoPlayTest, InstantPlaybackFallsBackToLiveWhenItFails)
         ASSERT_EQ(VSIM_AddFault(&fault), 1);
     }
     pane->OnClickPlayback();
+    ASSERT_TRUE(WaitInstantSearch(*pane));
     ASSERT_FALSE(PopMessages().isEmpty()) << pane->GetLastPlayState();
     EXPECT_EQ(PopMessages().last().text, QStringLiteral("Instant playback failed."));
     EXPECT_EQ(PopMessages().last().kind, 1);
     ASSERT_TRUE(WaitTaskDone(*pane));
     EXPECT_TRUE(WaitForState(*pane, VideoPlay::kStateLive));
+}
+
+TEST_F(VideoPlayTest, InstantPlaybackOfARecorderThatDoesNotAnswerSaysWhyAndStaysLive)
+{
+    auto pane = MakePane(true, 0, 0);
+    RegisterPopInfo(pane.get());
+    CCameraBean member;
+    ASSERT_EQ(Svc()->GroupGetCamera(m_ullGate, member), 0);
+    member.m_strName = "Gate_yard_gj";
+    ASSERT_EQ(Svc()->GroupSetCamera(m_ullGate, member), 0);
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+    // The search cannot be opened, or fails after its first entry: no recordings is not what the
+    // recorder said.
+    const struct {
+        const char* function;
+        int after;
+    } faults[] = {{"FindFileByEvent", 0}, {"FindNextFileByEventOrSmart", 1}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.function);
+        VSIM_ClearFaults();
+        ClearMessages();
+        const VSIM_Fault fault{f.function, "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, f.after};
+        ASSERT_EQ(VSIM_AddFault(&fault), 1);
+        pane->OnClickPlayback();
+        ASSERT_TRUE(WaitInstantSearch(*pane));
+        ASSERT_EQ(PopMessages().size(), 1);
+        EXPECT_EQ(PopMessages().last().text,
+                  QStringLiteral("Recordings could not be searched (request timed out): Gate_yard_gj."));
+        EXPECT_EQ(PopMessages().last().kind, 0);
+        EXPECT_FALSE(pane->IsPlaybackMode());
+        EXPECT_TRUE(WaitForState(*pane, VideoPlay::kStateLive));
+    }
+}
+
+TEST_F(VideoPlayTest, ASlowRecorderHoldsTheInstantSearchNotThePane)
+{
+    auto pane = MakePane(true, 0, 0);
+    auto other = MakePane(true, 1, 0);
+    RegisterPopInfo(pane.get());
+    ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+    VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+    const VSIM_Fault slow{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
+    ASSERT_EQ(VSIM_AddFault(&slow), 1);
+    const long long searches = VSIM_GetCallCount("FindFileByEvent");
+    pane->OnClickPlayback();
+    ASSERT_TRUE(pane->IsInstantSearching());
+    ASSERT_TRUE(WaitUntil([&] { return VSIM_GetCallCount("FindFileByEvent") == searches + 1; }));
+
+    // The search runs: its button and menu entry are off and the picture shows a busy pointer.
+    EXPECT_FALSE(PaneButton(*pane, "InstantPlayback")->isEnabled());
+    std::unique_ptr<QMenu> streams;
+    const std::unique_ptr<QMenu> menu(pane->BuildContextMenu(streams));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Instant Playback")) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
+    EXPECT_EQ(pane->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+    // Meanwhile the window answers: a second click starts no second search, and another pane
+    // starts its camera and plays.
+    pane->OnClickPlayback();
+    ASSERT_TRUE(PlayLive(*other, m_ullLobby));
+    EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent"), searches + 1);
+    EXPECT_TRUE(pane->IsInstantSearching());
+
+    // Once the recorder answers, the pane plays what it found.
+    VSIM_ClearFaults();
+    ASSERT_TRUE(WaitInstantSearch(*pane));
+    EXPECT_TRUE(WaitForState(*pane, VideoPlay::kStateInstant));
+    EXPECT_TRUE(PaneButton(*pane, "InstantPlayback")->isEnabled());
+    EXPECT_NE(pane->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(PopMessages().isEmpty());
+}
+
+TEST_F(VideoPlayTest, AnInstantSearchTheOperatorLeftBehindIsDropped)
+{
+    // The pane closed, or given another camera, while its recorder was slow: the late answer
+    // plays nothing and tells nothing. A pane that goes meanwhile waits for its search.
+    enum class Leave { Close, OtherCamera, Destroy };
+    QWidget main;
+    RegisterPopInfo(&main);
+    for (const Leave leave : {Leave::Close, Leave::OtherCamera, Leave::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        auto pane = MakePane(true, 0, 0);
+        ClearMessages();
+        ASSERT_TRUE(PlayLive(*pane, m_ullGate));
+        VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+        const VSIM_Fault slow{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
+        ASSERT_EQ(VSIM_AddFault(&slow), 1);
+        const long long searches = VSIM_GetCallCount("FindFileByEvent");
+        pane->OnClickPlayback();
+        ASSERT_TRUE(WaitUntil([&] { return VSIM_GetCallCount("FindFileByEvent") == searches + 1; }));
+        if (leave == Leave::Destroy) {
+            // The answer comes while (or before) the pane waits for it in its destructor.
+            std::thread answer([] { VSIM_ClearFaults(); });
+            pane.reset();
+            answer.join();
+            continue;
+        }
+        if (leave == Leave::Close) {
+            pane->OnClickClose();
+        } else {
+            ASSERT_TRUE(PlayLive(*pane, m_ullLobby));
+        }
+        VSIM_ClearFaults();
+        ASSERT_TRUE(WaitInstantSearch(*pane));
+        EXPECT_TRUE(WaitForState(*pane, leave == Leave::Close ? VideoPlay::kStateIdle : VideoPlay::kStateLive));
+        EXPECT_EQ(pane->GetLiveCamera(), leave == Leave::Close ? ~0ULL : m_ullLobby);
+        EXPECT_FALSE(pane->IsPlaybackMode());
+        EXPECT_TRUE(PopMessages().isEmpty());
+        EXPECT_NE(pane->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+    }
 }
 
 TEST_F(VideoPlayTest, ProgressAndSeekOverAFortyDaySpan)

@@ -137,6 +137,13 @@ bool PaneTest::WaitTaskDone(VideoPlay& pane)
     return WaitUntil([&pane] { return !pane.IsBusy(); }, ScaledBound(5000));
 }
 
+bool PaneTest::WaitInstantSearch(VideoPlay& pane)
+{
+    const bool answered = WaitUntil([&pane] { return !pane.IsInstantSearching(); }, ScaledBound(10000));
+    DrainEvents();
+    return answered;
+}
+
 bool PaneTest::WaitForState(VideoPlay& pane, int state, int boundMs)
 {
     return WaitUntil(

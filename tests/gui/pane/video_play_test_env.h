@@ -32,6 +32,8 @@ protected:
     static bool WaitForState(VideoPlay& pane, int state, int boundMs = 5000);
     // Waits until the pane's play task has ended and been handed back.
     static bool WaitTaskDone(VideoPlay& pane);
+    // Waits until the pane's instant playback search has answered and the pane has taken the answer.
+    static bool WaitInstantSearch(VideoPlay& pane);
 
     static unsigned long long Camera(int groupId, int deviceId);
 

@@ -23,6 +23,7 @@
 #include "gui/playback/time_line_view_header.h"
 #include "gui/playback/timeline_view.h"
 #include "gui/playback/timeline_view_pic.h"
+#include "gui/pane/video_play_widget.h"
 #include "mc/users/mc_sysconfig.h"
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
@@ -52,10 +53,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -183,14 +187,15 @@ protected:
         WaitIdle();
     }
 
-    // The search thread ended and handed back, the service's searches delivered.
+    // The search threads ended and handed back, the service's searches delivered.
     void WaitIdle()
     {
         ASSERT_TRUE(WaitUntil(
             [this] {
                 SearchRecordThread* thread = m_pPage->GetSearchThread();
-                return (thread == nullptr || thread->isFinished()) && !m_pPage->IsClosingAll() &&
-                       m_pPage->RunningSyncTimeTasks() == 0 && QThreadPool::globalInstance()->activeThreadCount() == 0;
+                return (thread == nullptr || thread->isFinished()) && m_pPage->GetSmartSearchThread() == nullptr &&
+                       !m_pPage->IsClosingAll() && m_pPage->RunningSyncTimeTasks() == 0 &&
+                       QThreadPool::globalInstance()->activeThreadCount() == 0;
             },
             ScaledBound(10000)));
         DrainEvents();
@@ -889,6 +894,7 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
     m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
     VSIM_ClearJournal();
     m_pPage->OnSmartModeChanged(true);
+    WaitIdle();
     ASSERT_NE(Journal().find("FindFileBySmart"), std::string::npos);
     m_pPage->OnSmartModeChanged(false);
     WaitIdle();
@@ -923,8 +929,7 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
     ClearMessages();
     ASSERT_EQ(m_pPage->OnRecordedPlayBack(m_oCameras.mid(0, 2), start, end), PlayBackForm::kOk);
     WaitIdle();
-    EXPECT_TRUE(HasMessage(QStringLiteral("Recordings could not be searched (failed): %1, %2.")
-                               .arg(CameraNameOf(m_oCameras.at(0)), CameraNameOf(m_oCameras.at(1)))));
+    EXPECT_TRUE(HasMessage(SearchFailedText({CameraNameOf(m_oCameras.at(0)), CameraNameOf(m_oCameras.at(1))})));
     EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
     EXPECT_TRUE(PlayingPanes().isEmpty());
 }
@@ -1059,6 +1064,7 @@ TEST_F(PlaybackPageTest, SmartModeShowsTheGridOverPaneZeroThenQueriesAndLeavingR
 
     m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
     m_pPage->OnSmartModeChanged(true);
+    WaitIdle();
     EXPECT_FALSE(m_pPage->GetSmartSearchWidget()->isVisible());
     EXPECT_FALSE(m_pPage->IsSmartAreaShown());
     EXPECT_EQ(Timeline()->GetCameraOfRow(0), m_oCameras.at(0));
@@ -1950,4 +1956,302 @@ TEST_F(PlaybackPageTest, TheKeysKeepTheCurrentRowInSight)
     m_pPage->SetSelPane(8);
     ASSERT_EQ(SelectedRow("pane 9 chosen"), 8);
     EXPECT_TRUE(inSight(8));
+}
+
+TEST_F(PlaybackPageTest, APastDayWhoseSearchFailsPartWayFillsWholeOnceTheRecorderAnswers)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    Rename(a, "gate_yard_1");
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    WaitIdle();
+    CheckWithRecords({b});
+    std::list<CRecordBean> whole;
+    ASSERT_EQ(Timeline()->GetCameraRecords(b, whole), 0);
+
+    // The recorder hands out five entries of a's day, then fails to fetch the sixth.
+    VSIM_Fault fault{"FindNextFileByEventOrSmart", "nvr", 0, VODREL_ERR_TIMEOUT, 1, 0, 5};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    ClearMessages();
+    Check({b, a});
+    EXPECT_EQ(RowEnd(a), -1) << "five entries are not the day";
+    EXPECT_TRUE(HasMessage(SearchFailedText({QStringLiteral("gate_yard_1")})));
+    EXPECT_EQ(SearchFailureMessages(), 1);
+
+    // It answers again: the next query searches a again, and its row holds the whole day, as its
+    // neighbour's with the same rules does.
+    VSIM_ClearFaults();
+    ClearMessages();
+    CheckWithRecords({b, a, m_oCameras.at(2)});
+    std::list<CRecordBean> found;
+    ASSERT_EQ(Timeline()->GetCameraRecords(a, found), 0);
+    EXPECT_EQ(found.size(), whole.size());
+    EXPECT_EQ(SearchFailureMessages(), 0);
+}
+
+TEST_F(PlaybackPageTest, PlayOrAPressOnARowWhoseSearchFailedSaysWhy)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    Rename(a, "gate_yard_1");
+    ASSERT_NO_FATAL_FAILURE(FailSearches());
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    WaitIdle();
+    Check({a});
+    ASSERT_EQ(Timeline()->GetCameraOfRow(0), a);
+    TimelineView* table = Table();
+    ASSERT_NE(table, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> play;
+    } plays[] = {
+        {"Play", [this] { QTest::mouseClick(BarButton("Resume"), Qt::LeftButton); }},
+        {"a press on its row",
+         [table] {
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               table->visualRect(table->model()->index(0, 1)).center());
+         }},
+    };
+    for (const auto& play : plays) {
+        ClearMessages();
+        play.play();
+        WaitIdle();
+        EXPECT_TRUE(HasMessage(SearchFailedText({QStringLiteral("gate_yard_1")}))) << play.name;
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window."))) << play.name;
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording after the time."))) << play.name;
+        EXPECT_TRUE(PlayingPanes().isEmpty()) << play.name;
+    }
+
+    // Once a search of it succeeded, Play plays.
+    VSIM_ClearFaults();
+    ClearMessages();
+    CheckWithRecords({a, m_oCameras.at(1)});
+    m_pPage->SetSelPane(0);
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    EXPECT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
+    EXPECT_EQ(SearchFailureMessages(), 0);
+}
+
+TEST_F(PlaybackPageTest, APressOnTheBarOfARowTheGridHidesKeepsTheSelection)
+{
+    // One camera, one pane: Window4's row is there, its pane is not.
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    CheckWithRecords({m_oCameras.at(0)});
+    ASSERT_EQ(m_pPage->GetSplitGrid()->GetPaneCount(), 1);
+    TimelineView* table = Table();
+    ASSERT_NE(table, nullptr);
+    ClearMessages();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(table->model()->index(3, 1)).center());
+    EXPECT_EQ(SelectedRow("Window4's bar pressed"), 0);
+    EXPECT_TRUE(PopMessages().isEmpty());
+    EXPECT_TRUE(PlayingPanes().isEmpty());
+
+    // Play stays on Window1 and plays its camera.
+    QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+    ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
+    EXPECT_EQ(PlayingPanes(), QList<int>{0});
+    EXPECT_EQ(SelectedRow("after Play"), 0);
+}
+
+TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    const VY_ULONGLONG b = m_oCameras.at(1);
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    WaitIdle();
+    const auto checkAndGoOn = [this](const QList<VY_ULONGLONG>& cameras) {
+        Form()->oGroupPanel->SetCheckedCameras(cameras);
+        m_pPage->OnGroupPanelParameterChanged();
+        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, ScaledBound(10000)));
+        DrainEvents();
+    };
+    const auto searchesReached = [](long long count) {
+        return WaitUntil([count] { return VSIM_GetCallCount("FindFileByEvent") >= count; }, ScaledBound(10000));
+    };
+
+    // a checked, unchecked and checked again while its first search is held: the second search
+    // fills the row, and the first one's failure, coming last, is not told.
+    VSIM_Fault slowFailure{"FindFileByEvent", "nvr", 0, VODREL_ERR_TIMEOUT, 1, kHoldMs, 0};
+    ASSERT_EQ(VSIM_AddFault(&slowFailure), 1);
+    ClearMessages();
+    long long searches = VSIM_GetCallCount("FindFileByEvent");
+    checkAndGoOn({a});
+    ASSERT_TRUE(searchesReached(searches + 1));
+    checkAndGoOn({});
+    checkAndGoOn({a});
+    ASSERT_TRUE(WaitUntil([this, a] { return RowEnd(a) != -1; }, ScaledBound(10000)));
+    const int filled = RowEnd(a);
+    VSIM_ClearFaults();
+    WaitIdle();
+    EXPECT_EQ(SearchFailureMessages(), 0);
+    EXPECT_TRUE(m_pPage->GetSearchFailures().empty());
+    EXPECT_EQ(RowEnd(a), filled);
+
+    // b's first search fails while its newest is still held: not told either; the newest answers.
+    VSIM_Fault hold{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
+    ASSERT_EQ(VSIM_AddFault(&hold), 1);
+    searches = VSIM_GetCallCount("FindFileByEvent");
+    checkAndGoOn({a, b});
+    const unsigned givenUp = m_pPage->GetSearchThread()->GetSearchId();
+    checkAndGoOn({a});
+    checkAndGoOn({a, b});
+    ASSERT_NE(m_pPage->GetSearchThread()->GetSearchId(), givenUp);
+    ASSERT_TRUE(searchesReached(searches + 2));
+    int start = 0;
+    int end = 0;
+    const QDate day = Form()->widgetCalendar->GetSelectedDate();
+    start = static_cast<int>(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
+    end = static_cast<int>(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+    // The recorder's answer to the search given up, as the service tells it.
+    CSearchRecResultBean notice(start, end, Form()->oRcdType->currentData().toUInt(), 5023);
+    notice.m_uSearchId = givenUp;
+    std::list<CRecordBean> nothing;
+    m_pPage->OnReportEvent(Event(RelayedEvent::kRemoteRecords, CCommonUtil::DevIdOfCameraId(b),
+                                 static_cast<long long>(reinterpret_cast<intptr_t>(&nothing)),
+                                 CCommonUtil::GroupIdOfCameraId(b),
+                                 static_cast<long long>(reinterpret_cast<intptr_t>(&notice))));
+    EXPECT_EQ(SearchFailureMessages(), 0);
+    EXPECT_TRUE(m_pPage->GetSearchFailures().empty());
+    VSIM_ClearFaults();
+    EXPECT_TRUE(WaitUntil([this, b] { return RowEnd(b) != -1; }, ScaledBound(10000)));
+    WaitIdle();
+    EXPECT_EQ(SearchFailureMessages(), 0);
+}
+
+TEST_F(PlaybackPageTest, ASmartSearchThatFailsNamesTheCameraAndPlaySaysWhy)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    Rename(a, "Lobby_gq");
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    Check({a});
+    m_pPage->SetSelPane(0);
+    // The search cannot be opened, or fails after its first entry.
+    const struct {
+        const char* function;
+        int after;
+    } faults[] = {{"FindFileBySmart", 0}, {"FindNextFileByEventOrSmart", 1}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.function);
+        VSIM_ClearFaults();
+        VSIM_Fault fault{f.function, "nvr", 0, VODREL_ERR_TIMEOUT, -1, 0, f.after};
+        ASSERT_EQ(VSIM_AddFault(&fault), 1);
+        ClearMessages();
+        // The smart-search button twice: the area, then the search, and Play with it.
+        Bar()->OnBtnSmartSearchClicked();
+        WaitIdle();
+        m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+        Bar()->OnBtnSmartSearchClicked();
+        WaitIdle();
+        ASSERT_TRUE(m_pPage->IsSmartMode());
+        EXPECT_TRUE(HasMessage(SearchFailedText({QStringLiteral("Lobby_gq")})));
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+        std::list<CRecordBean> shown;
+        Timeline()->GetCameraRecords(a, shown);
+        EXPECT_TRUE(shown.empty()) << "nothing of a search that failed is shown";
+
+        ClearMessages();
+        QTest::mouseClick(BarButton("Resume"), Qt::LeftButton);
+        WaitIdle();
+        EXPECT_TRUE(HasMessage(SearchFailedText({QStringLiteral("Lobby_gq")})));
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+        EXPECT_TRUE(PlayingPanes().isEmpty());
+    }
+
+    // It answers again: the next smart search fills the row and plays it.
+    VSIM_ClearFaults();
+    ClearMessages();
+    Bar()->OnBtnSmartSearchClicked();
+    WaitIdle();
+    Bar()->OnBtnSmartSearchClicked();
+    WaitIdle();
+    std::list<CRecordBean> found;
+    ASSERT_EQ(Timeline()->GetCameraRecords(a, found), 0);
+    EXPECT_FALSE(found.empty());
+    EXPECT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
+    EXPECT_EQ(SearchFailureMessages(), 0);
+}
+
+TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    UseShippedLook();
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    Check({a});
+    m_pPage->SetSelPane(0);
+    QPushButton* smartButton = BarButton("btnSmartSearch");
+    ASSERT_NE(smartButton, nullptr);
+    const auto startHeldSearch = [this] {
+        VSIM_Fault hold{"FindFileBySmart", "nvr", 0, 0, -1, kHoldMs, 0};
+        ASSERT_EQ(VSIM_AddFault(&hold), 1);
+        const long long searches = VSIM_GetCallCount("FindFileBySmart");
+        Bar()->OnBtnSmartSearchClicked();
+        WaitIdle();
+        m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+        Bar()->OnBtnSmartSearchClicked();
+        ASSERT_NE(m_pPage->GetSmartSearchThread(), nullptr);
+        ASSERT_TRUE(
+            WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; }, ScaledBound(10000)));
+    };
+
+    // The search is held by the recorder: the page goes on, shows that it searches, and a second
+    // press starts nothing; Play waits for the answer.
+    ClearMessages();
+    ASSERT_NO_FATAL_FAILURE(startHeldSearch());
+    const long long searches = VSIM_GetCallCount("FindFileBySmart");
+    EXPECT_TRUE(Bar()->IsSmartSearching());
+    EXPECT_FALSE(smartButton->isEnabled());
+    EXPECT_EQ(m_pPage->GetPane(0)->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+    GrabShipped(Bar(), QStringLiteral("playback-smart-searching"));
+    QTest::mouseClick(smartButton, Qt::LeftButton);
+    DrainEvents();
+    EXPECT_EQ(VSIM_GetCallCount("FindFileBySmart"), searches);
+    EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+    EXPECT_TRUE(PlayingPanes().isEmpty());
+
+    VSIM_ClearFaults();
+    WaitIdle();
+    std::list<CRecordBean> found;
+    ASSERT_EQ(Timeline()->GetCameraRecords(a, found), 0);
+    EXPECT_FALSE(found.empty());
+    EXPECT_TRUE(WaitPlaying(m_pPage->GetPane(0))) << "the Play asked for meanwhile";
+    EXPECT_TRUE(smartButton->isEnabled());
+    EXPECT_NE(m_pPage->GetPane(0)->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(PopMessages().isEmpty());
+
+    // Leaving smart search, or the page, while the recorder holds the search: its late answer
+    // changes nothing; a page that goes waits for it.
+    enum class Leave { SmartMode, Page, Destroyed };
+    for (const Leave leave : {Leave::SmartMode, Leave::Page, Leave::Destroyed}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        if (!m_pPage->IsSmartMode()) {
+            Check({a});
+            m_pPage->SetSelPane(0);
+        }
+        ASSERT_NO_FATAL_FAILURE(startHeldSearch());
+        ClearMessages();
+        if (leave == Leave::Destroyed) {
+            std::thread answer([] { VSIM_ClearFaults(); });
+            m_pPage.reset();
+            answer.join();
+            break;
+        }
+        if (leave == Leave::SmartMode) {
+            Bar()->LeaveSmartSearch();
+        } else {
+            m_pPage->OnPageClosed();
+        }
+        VSIM_ClearFaults();
+        WaitIdle();
+        EXPECT_FALSE(Bar()->IsSmartSearching());
+        EXPECT_NE(m_pPage->GetPane(0)->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+        for (const CRecordBean& record : [&] {
+                 std::list<CRecordBean> rows;
+                 Timeline()->GetCameraRecords(a, rows);
+                 return rows;
+             }()) {
+            EXPECT_NE(record.m_nRecordType, 32) << "no smart result reached the rows";
+        }
+        EXPECT_EQ(SearchFailureMessages(), 0);
+        EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -211,6 +212,62 @@ TEST_F(RecorderSearchTest, ASpanSearchFailsWhenAnyPieceFails)
     EXPECT_TRUE(records.empty());
 }
 
+TEST_F(RecorderSearchTest, ASearchEndsAtTheEndOfItsListAndFailsWhenAnEntryCannotBeFetched)
+{
+    // Each search of one piece over the first day: the recorder's end of the list after the
+    // entries keeps them; a fetch that fails after some entries fails the search with its code and
+    // leaves the caller's list as it was, as a failed piece does.
+    constexpr int kTimedOut = 5023;
+    using Search = std::function<int(std::list<CRecordBean>&)>;
+    const struct {
+        const char* name;
+        Search search;
+        std::vector<std::string> found;
+    } searches[] = {
+        {"event",
+         [this](std::list<CRecordBean>& out) {
+             return m_pSearcher->SearchRecordMaxInterv24Hours(kGroup, kCameraId, Day(0), Day(1), 255U, out);
+         },
+         {"0:2", "3600:4"}},
+        {"typed",
+         [this](std::list<CRecordBean>& out) {
+             return m_pSearcher->SearchRecordMaxInterv24HoursType(kGroup, kCameraId, Day(0), Day(1), out);
+         },
+         {"0:2"}},
+        {"smart",
+         [this](std::list<CRecordBean>& out) {
+             CMacroBlockInfoBean grid;
+             grid.m_byBlocks[40] = 1;
+             return m_pSearcher->SearchRecordMaxInterv24Hours(kGroup, kCameraId, Day(0), Day(1), grid, out);
+         },
+         {"3600:32"}},
+    };
+    CRecordBean held;
+    held.m_nBeginTime = static_cast<int>(kDayOne) - 100;
+    for (const auto& s : searches) {
+        for (const int fetchedBefore : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(s.name) + ", fetches before the failure " + std::to_string(fetchedBefore));
+            VSIM_ClearFaults();
+            if (fetchedBefore >= 0) {
+                VSIM_Fault fault{"FindNextFileByEventOrSmart", "nvr", 0, VODREL_ERR_TIMEOUT, 1, 0, fetchedBefore};
+                ASSERT_EQ(VSIM_AddFault(&fault), 1);
+            }
+            std::list<CRecordBean> records{held};
+            EXPECT_EQ(s.search(records), fetchedBefore < 0 ? 0 : kTimedOut);
+            records.pop_front();
+            EXPECT_EQ(Summary(records), fetchedBefore < 0 ? s.found : std::vector<std::string>{});
+        }
+    }
+    // The span search hands the failure up.
+    VSIM_Fault fault{"FindNextFileByEventOrSmart", "nvr", 0, VODREL_ERR_TIMEOUT, 1, 0, 3};
+    ASSERT_EQ(VSIM_AddFault(&fault), 1);
+    std::list<CRecordBean> records;
+    EXPECT_EQ(m_pSearcher->SearchRemoteRecord(kGroup, kCameraId, Day(0), Day(3), 255U, records), kTimedOut);
+    EXPECT_TRUE(records.empty());
+    VSIM_ClearFaults();
+    EXPECT_EQ(Stats().nSearchOpen, 0);
+}
+
 TEST_F(RecorderSearchTest, ConcurrentSearchesKeepTheirOwnSearch)
 {
     const VSIM_Stats before = Stats();
@@ -312,4 +369,20 @@ TEST_F(RecorderSearchTest, DownloadOfARecordingByName)
     EXPECT_EQ(m_pSearcher->StopDownload(handle), 0);
     EXPECT_EQ(Stats().nDownloadOpen, 0);
     EXPECT_EQ(m_pSearcher->StartDownload(0, records.front(), nullptr, &handle), 2);
+}
+
+TEST_F(RecorderSearchTest, ARecorderThatIsNotLoggedInStartsNoDownload)
+{
+    // Its callers hear that it is offline, as its searches tell them, not of a bad parameter.
+    CVodrelDevice& loggedOut = Recorder(RecorderRecord(7));
+    const QString path = AppPath("Download/offline.vsr");
+    long long handle = 0;
+    EXPECT_EQ(
+        loggedOut.StartMultiSectionDownload(kCameraId, 0, Day(0), Day(0, 600), path.toUtf8().constData(), &handle),
+        2005);
+    CRecordBean record;
+    record.m_oUrl.m_strFileName = "ch01_1_2_e1.vsr";
+    EXPECT_EQ(loggedOut.StartDownload(0, record, path.toUtf8().constData(), &handle), 2005);
+    EXPECT_EQ(Stats().nDownloadOpen, 0);
+    EXPECT_FALSE(QFileInfo::exists(path));
 }

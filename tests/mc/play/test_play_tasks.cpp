@@ -81,13 +81,13 @@ protected:
 class SearchProbe
 {
 public:
-    int Search(unsigned long long key, int begin, int end, unsigned int type)
+    int Search(unsigned long long key, int begin, int end, unsigned int type, unsigned int searchId)
     {
         std::unique_lock<std::mutex> lock(m_oMutex);
         ++m_nRunning;
         m_nMaxRunning = std::max(m_nMaxRunning, m_nRunning);
         m_oKeys.push_back(key);
-        m_oArgs.insert({begin, end, static_cast<int>(type)});
+        m_oArgs.insert({begin, end, static_cast<int>(type), static_cast<int>(searchId)});
         m_oCondition.notify_all();
         m_oCondition.wait_for(lock, std::chrono::milliseconds(kPoolWaitMs), [&] { return m_bOpen; });
         --m_nRunning;
@@ -262,14 +262,14 @@ TEST_F(PlayTaskTest, RecordSearchCoversEveryCameraInBatchesOfSixteen)
     for (int count : {0, 1, 16, 17, 20, 40}) {
         SearchProbe probe;
         CMTSearchRecTaskThread::SetSearchFunction(
-            [&probe](unsigned long long key, int begin, int end, unsigned int type) {
-                return probe.Search(key, begin, end, type);
+            [&probe](unsigned long long key, int begin, int end, unsigned int type, unsigned int searchId) {
+                return probe.Search(key, begin, end, type, searchId);
             });
         std::list<unsigned long long> keys;
         for (int i = 0; i < count; ++i) {
             keys.push_back(Key(kGroup, 100 + i));
         }
-        (new CMTSearchRecTaskThread(keys, 100, 200, 3))->StartTask();
+        (new CMTSearchRecTaskThread(keys, 100, 200, 3, 7))->StartTask();
         // The first batch runs in parallel and nothing more starts while it is held.
         const int firstBatch = std::min(count, CMTSearchRecTaskThread::kBatch);
         int running = -1;
@@ -285,7 +285,8 @@ TEST_F(PlayTaskTest, RecordSearchCoversEveryCameraInBatchesOfSixteen)
         EXPECT_EQ(searched, std::vector<unsigned long long>(keys.begin(), keys.end())) << count;
         EXPECT_LE(probe.m_nMaxRunning, CMTSearchRecTaskThread::kBatch) << count;
         if (count > 0) {
-            EXPECT_EQ(probe.m_oArgs, (std::set<std::vector<int>>{{100, 200, 3}})) << count;
+            // Every camera's search carries the task's search id.
+            EXPECT_EQ(probe.m_oArgs, (std::set<std::vector<int>>{{100, 200, 3, 7}})) << count;
         }
     }
 }
