@@ -199,6 +199,7 @@ void PlayBackForm::ConnectSignals()
     connect(timeline, &PlayBackTimelineForm::playSyncRecord, this, &PlayBackForm::OnPlaySyncRecord);
     connect(timeline, &PlayBackTimelineForm::cur_row_changed, this, &PlayBackForm::OnTimelineRowChanged);
     timeline->SetRowFilter([this](int row) { return IsRowSelectable(row); });
+    timeline->SetNothingAfterTeller([this] { return TellRowSearchFailures(); });
     connect(timeline, &PlayBackTimelineForm::play_file, this, &PlayBackForm::OnPlayFileRecord);
     connect(timeline, &PlayBackTimelineForm::row_sel_changed, m_pPicture, &CShowPictureWidget::On_RowselChanged);
     connect(timeline, &PlayBackTimelineForm::downloadSig, this, &PlayBackForm::downloadSlot);

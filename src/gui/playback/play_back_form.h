@@ -256,6 +256,8 @@ private:
     int PlayRecordNow(VY_ULONGLONG camera, int pane, int time);
     // Where a play finds nothing: the camera's search failure, told, when its last search failed.
     bool TellSearchFailure(VY_ULONGLONG camera) const;
+    // Where a synchronised play finds nothing: the failures of the rows' last searches, told, if any.
+    bool TellRowSearchFailures() const;
     void PlaySyncRecordNow(int time);
     void OnSyncTimeTaskFinished();
 

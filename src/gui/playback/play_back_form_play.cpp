@@ -208,6 +208,23 @@ bool PlayBackForm::TellSearchFailure(VY_ULONGLONG camera) const
     return true;
 }
 
+bool PlayBackForm::TellRowSearchFailures() const
+{
+    std::map<VY_ULONGLONG, int> failures;
+    const QList<VY_ULONGLONG> rows = m_ui->oSearchResult->GetCameras();
+    for (VY_ULONGLONG camera : rows) {
+        const int code = camera != kNoCamera ? SearchFailureOf(camera) : kOk;
+        if (code != kOk) {
+            failures[camera] = code;
+        }
+    }
+    if (failures.empty()) {
+        return false;
+    }
+    PostSearchFailures(rows, failures);
+    return true;
+}
+
 void PlayBackForm::OnPausePlay(bool play)
 {
     m_nSyncFailed = 0;
@@ -235,7 +252,9 @@ void PlayBackForm::OnPausePlay(bool play)
         if (play) {
             const int centre = timeline->GetCurrentTime();
             if (!timeline->HasRecordAfter(centre)) {
-                PostInfo(tr("No recording after the time."));
+                if (!TellRowSearchFailures()) {
+                    PostInfo(tr("No recording after the time."));
+                }
                 return;
             }
             m_bSyncPaused = false;

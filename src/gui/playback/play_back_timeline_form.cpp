@@ -502,7 +502,9 @@ void PlayBackTimelineForm::on_PlayRecord(VY_ULONGLONG camera, VY_INT pane, VY_IN
         return;
     }
     if (!HasRecordAfter(time)) {
-        ShowInfo(tr("No recording after the time."));
+        if (!m_oNothingAfterTeller || !m_oNothingAfterTeller()) {
+            ShowInfo(tr("No recording after the time."));
+        }
         return;
     }
     m_bRunning = true;

@@ -90,6 +90,9 @@ public:
     int SetCurrentRow(int row);
     // The rows the keys may make current; empty: every row.
     void SetRowFilter(std::function<bool(int row)> filter);
+    // Asked where a synchronised play finds no recording after its time: true when it told the
+    // operator why instead (rows whose search failed); else the form says there is none.
+    void SetNothingAfterTeller(std::function<bool()> teller) { m_oNothingAfterTeller = std::move(teller); }
     // 1 for a camera without an entry, out untouched.
     int GetCameraRecords(VY_ULONGLONG camera, std::list<CRecordBean>& out) const;
     int GetRecordMap(TimelineRecordMap& out) const;
@@ -187,4 +190,5 @@ private:
     int m_nFileType = kDeviceFiles;
     bool m_bStopped = false;
     int m_nShowMode = 0;
+    std::function<bool()> m_oNothingAfterTeller;
 };

@@ -2000,18 +2000,24 @@ TEST_F(PlaybackPageTest, PlayOrAPressOnARowWhoseSearchFailedSaysWhy)
     ASSERT_EQ(Timeline()->GetCameraOfRow(0), a);
     TimelineView* table = Table();
     ASSERT_NE(table, nullptr);
+    const auto pressRow = [table] {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(table->model()->index(0, 1)).center());
+    };
+    const auto pressPlay = [this] { QTest::mouseClick(BarButton("Resume"), Qt::LeftButton); };
+    // Alone, and on the common clock of synchronised playback.
     const struct {
         const char* name;
+        bool sync;
         std::function<void()> play;
     } plays[] = {
-        {"Play", [this] { QTest::mouseClick(BarButton("Resume"), Qt::LeftButton); }},
-        {"a press on its row",
-         [table] {
-             QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                               table->visualRect(table->model()->index(0, 1)).center());
-         }},
+        {"Play", false, pressPlay},
+        {"a press on its row", false, pressRow},
+        {"synchronised Play", true, pressPlay},
+        {"a synchronised press on its row", true, pressRow},
     };
     for (const auto& play : plays) {
+        m_pPage->OnSyncPlay(play.sync);
         ClearMessages();
         play.play();
         WaitIdle();
@@ -2020,6 +2026,7 @@ TEST_F(PlaybackPageTest, PlayOrAPressOnARowWhoseSearchFailedSaysWhy)
         EXPECT_FALSE(HasMessage(QStringLiteral("No recording after the time."))) << play.name;
         EXPECT_TRUE(PlayingPanes().isEmpty()) << play.name;
     }
+    m_pPage->OnSyncPlay(false);
 
     // Once a search of it succeeded, Play plays.
     VSIM_ClearFaults();
