@@ -540,9 +540,8 @@ void PlayBackForm::QuerySmartRecords()
     timeline->SetDate(day);
     // The recorder is asked off the window's thread; the row keeps what it shows until the answer.
     const bool* area = m_pSmartSearch->GetAreaData();
-    auto search =
-        std::make_unique<RecorderSearchThread>(kScreen, ToStdList(cameras), start, end,
-                                               std::vector<bool>(area, area + CSmartSearchWidget::kCells), sensitivity);
+    auto search = std::make_unique<RecorderSearchThread>(
+        1, ToStdList(cameras), start, end, std::vector<bool>(area, area + CSmartSearchWidget::kCells), sensitivity);
     const quint64 query = ++m_nSmartQuery;
     connect(
         search.get(), &QThread::finished, this,

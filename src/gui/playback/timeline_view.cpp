@@ -172,13 +172,18 @@ void TimelineView::mousePressEvent(QMouseEvent* e)
         return;
     }
     const int row = index.row();
-    if (m_oRowFilter && !m_oRowFilter(row)) {
-        // As for the keys: a row the page does not take keeps neither the highlight nor a play.
+    const bool taken = !m_oRowFilter || m_oRowFilter(row);
+    if (!taken) {
+        // As for the keys: a row the page does not take gets neither the highlight nor the selection.
+        // On the common clock only the time pressed counts, which still plays every row.
         SetCurrentRow(m_pDelegate->GetCurrentRow());
-        return;
+        if (!m_bSync || index.column() != 1) {
+            return;
+        }
+    } else {
+        m_pDelegate->SetCurrentRow(row);
+        viewport()->update();
     }
-    m_pDelegate->SetCurrentRow(row);
-    viewport()->update();
     if (index.column() == 1) {
         // A press may come without a move before it (a touch): take the time under it.
         m_pHeader->SetHoverPos(e->pos().x());
@@ -195,7 +200,9 @@ void TimelineView::mousePressEvent(QMouseEvent* e)
             Q_EMIT playRecord(camera, row, time);
         }
     }
-    Q_EMIT cur_row_changed(row);
+    if (taken) {
+        Q_EMIT cur_row_changed(row);
+    }
 }
 
 void TimelineView::mouseMoveEvent(QMouseEvent* e)

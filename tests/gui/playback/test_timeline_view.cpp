@@ -113,7 +113,13 @@ TEST_F(TimelineViewTest, PressesFrameTheRowAndAskToPlay)
         {"bar of a camera", Qt::LeftButton, false, kCameraRow, 1, true, kCamera, kCameraRow, false},
         {"bar without camera", Qt::LeftButton, false, 6, 1, true, 0, 0, true},
         {"bar in sync", Qt::RightButton, true, 9, 1, true, kNoCamera, 0, false},
+        // Rows from 12 on are refused, as the page refuses those of panes its grid hides: a press
+        // there frames nothing and plays nothing, but on the common clock its time still plays.
+        {"label of a refused row", Qt::LeftButton, false, 12, 0, false, 0, 0, false},
+        {"bar of a refused row", Qt::LeftButton, false, 13, 1, false, 0, 0, false},
+        {"bar of a refused row in sync", Qt::LeftButton, true, 13, 1, false, kNoCamera, 0, false},
     };
+    m_pView->SetRowFilter([](int row) { return row < 12; });
     for (const auto& c : cases) {
         m_pView->SetSyncMode(c.sync);
         m_pView->GetDelegate()->SetCurrentRow(-1);
