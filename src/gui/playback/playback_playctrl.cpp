@@ -28,17 +28,14 @@ const SpeedStep* Table(int source)
 QString SmartSearchSheet(bool areaSet)
 {
     const QString variant = areaSet ? QStringLiteral("edit") : QStringLiteral("enter");
-    QString sheet = QStringLiteral(
-                        "QPushButton#btnSmartSearch { min-width: 40px; max-width: 40px; min-height: 34px; "
-                        "max-height: 34px; border: none; background-image: url(:/png/smartSearch_%1.png); }\n"
-                        "QPushButton#btnSmartSearch:hover { background-image: url(:/png/smartSearch_%1_2.png); }\n"
-                        "QPushButton#btnSmartSearch:pressed { background-image: url(:/png/smartSearch_%1_3.png); }\n")
-                        .arg(variant);
-    if (!areaSet) {
-        sheet += QStringLiteral(
-            "QPushButton#btnSmartSearch:disabled { background-image: url(:/png/smartSearch_disable.png); }\n");
-    }
-    return sheet;
+    // Off in either look: before a camera allows it, and while its search runs.
+    return QStringLiteral(
+               "QPushButton#btnSmartSearch { min-width: 40px; max-width: 40px; min-height: 34px; "
+               "max-height: 34px; border: none; background-image: url(:/png/smartSearch_%1.png); }\n"
+               "QPushButton#btnSmartSearch:hover { background-image: url(:/png/smartSearch_%1_2.png); }\n"
+               "QPushButton#btnSmartSearch:pressed { background-image: url(:/png/smartSearch_%1_3.png); }\n"
+               "QPushButton#btnSmartSearch:disabled { background-image: url(:/png/smartSearch_disable.png); }\n")
+        .arg(variant);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "api/api_service.h"
 #include "gui/common/playing_registry.h"
+#include "gui/common/pop_info.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_status.h"
 #include "gui/pane/video_play_widget.h"
@@ -40,6 +41,21 @@ constexpr int kHoldMs = 60000;
 CServiceManager* Svc()
 {
     return CServiceManager::GetInstance();
+}
+
+// Asks for the pane's instant playback, whose search the recorder holds until the test clears the
+// faults; whether the search reached the recorder.
+bool StartHeldInstantSearch(VideoPlay& pane)
+{
+    VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
+    const VSIM_Fault slow{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
+    const long long searches = VSIM_GetCallCount("FindFileByEvent");
+    if (VSIM_AddFault(&slow) != 1) {
+        return false;
+    }
+    pane.OnClickPlayback();
+    return pane.IsInstantSearching() &&
+           WaitUntil([searches] { return VSIM_GetCallCount("FindFileByEvent") == searches + 1; });
 }
 
 // What a pane shows, read from its widgets.
@@ -349,8 +365,9 @@ TEST_F(VideoPlayTest, InstantPlaybackFallsBackToLiveWhenItFails)
 
 TEST_F(VideoPlayTest, InstantPlaybackOfARecorderThatDoesNotAnswerSaysWhyAndStaysLive)
 {
+    UseShippedLook();
     auto pane = MakePane(true, 0, 0);
-    RegisterPopInfo(pane.get());
+    PopInfo* pop = RegisterPopInfo(pane.get());
     CCameraBean member;
     ASSERT_EQ(Svc()->GroupGetCamera(m_ullGate, member), 0);
     member.m_strName = "Gate_yard_gj";
@@ -378,21 +395,19 @@ TEST_F(VideoPlayTest, InstantPlaybackOfARecorderThatDoesNotAnswerSaysWhyAndStays
         EXPECT_FALSE(pane->IsPlaybackMode());
         EXPECT_TRUE(WaitForState(*pane, VideoPlay::kStateLive));
     }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pop));
+    GrabShipped(pop, QStringLiteral("pane-instant-search-failed"));
 }
 
 TEST_F(VideoPlayTest, ASlowRecorderHoldsTheInstantSearchNotThePane)
 {
+    UseShippedLook();
     auto pane = MakePane(true, 0, 0);
     auto other = MakePane(true, 1, 0);
     RegisterPopInfo(pane.get());
     ASSERT_TRUE(PlayLive(*pane, m_ullGate));
-    VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
-    const VSIM_Fault slow{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
-    ASSERT_EQ(VSIM_AddFault(&slow), 1);
     const long long searches = VSIM_GetCallCount("FindFileByEvent");
-    pane->OnClickPlayback();
-    ASSERT_TRUE(pane->IsInstantSearching());
-    ASSERT_TRUE(WaitUntil([&] { return VSIM_GetCallCount("FindFileByEvent") == searches + 1; }));
+    ASSERT_TRUE(StartHeldInstantSearch(*pane));
 
     // The search runs: its button and menu entry are off and the picture shows a busy pointer.
     EXPECT_FALSE(PaneButton(*pane, "InstantPlayback")->isEnabled());
@@ -405,6 +420,8 @@ TEST_F(VideoPlayTest, ASlowRecorderHoldsTheInstantSearchNotThePane)
         }
     }
     EXPECT_EQ(pane->GetFrameWidget()->cursor().shape(), Qt::BusyCursor);
+    pane->GetCtrl()->show();
+    GrabShipped(pane.get(), QStringLiteral("pane-instant-searching"));
     // Meanwhile the window answers: a second click starts no second search, and another pane
     // starts its camera and plays.
     pane->OnClickPlayback();
@@ -433,12 +450,7 @@ TEST_F(VideoPlayTest, AnInstantSearchTheOperatorLeftBehindIsDropped)
         auto pane = MakePane(true, 0, 0);
         ClearMessages();
         ASSERT_TRUE(PlayLive(*pane, m_ullGate));
-        VideoPlay::SetSecClock([] { return VSIM_Now() / 1000; });
-        const VSIM_Fault slow{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
-        ASSERT_EQ(VSIM_AddFault(&slow), 1);
-        const long long searches = VSIM_GetCallCount("FindFileByEvent");
-        pane->OnClickPlayback();
-        ASSERT_TRUE(WaitUntil([&] { return VSIM_GetCallCount("FindFileByEvent") == searches + 1; }));
+        ASSERT_TRUE(StartHeldInstantSearch(*pane));
         if (leave == Leave::Destroy) {
             // The answer comes while (or before) the pane waits for it in its destructor.
             std::thread answer([] { VSIM_ClearFaults(); });
