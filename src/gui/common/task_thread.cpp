@@ -31,6 +31,16 @@ void TaskThread::DeleteWhenFinished()
     m_bOrphaned = true;
 }
 
+void TaskThread::WaitAndDelete(TaskThread* task, QObject* owner)
+{
+    if (task == nullptr) {
+        return;
+    }
+    disconnect(task, nullptr, owner, nullptr);
+    task->wait();
+    delete task;
+}
+
 void TaskThread::run()
 {
     m_nResult = DoTask();

@@ -23,6 +23,10 @@ public:
     // For an owner that goes away while the task may still run (GUI thread only): the task is
     // deleted at once when its thread is not running, else once it has finished.
     void DeleteWhenFinished();
+    // For an owner that goes and must not outlive its task's work (GUI thread only): the task's
+    // signals to the owner are cut, then the task is waited for, however long, and deleted. A null
+    // task does nothing.
+    static void WaitAndDelete(TaskThread* task, QObject* owner);
 
 protected:
     // Runs the task body once; no event loop.

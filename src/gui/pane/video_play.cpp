@@ -170,12 +170,8 @@ VideoPlay::~VideoPlay()
 {
     // A search still asking its recorder is waited for: it ends with the recorder's answer or time-out,
     // and nothing of it is used.
-    if (m_pInstantSearch != nullptr) {
-        disconnect(m_pInstantSearch, nullptr, this, nullptr);
-        m_pInstantSearch->wait();
-        delete m_pInstantSearch;
-        m_pInstantSearch = nullptr;
-    }
+    TaskThread::WaitAndDelete(m_pInstantSearch, this);
+    m_pInstantSearch = nullptr;
     // Every worker still running is told to stop first, so their last passes end together.
     for (CUPCamInfoThread* worker : m_oWorkers) {
         worker->Stop();

@@ -12,8 +12,8 @@
 #include "gui/live/close_all_thread.h"
 #include "gui/live/split_grid.h"
 #include "gui/live/view_panel.h"
-#include "gui/pane/video_camera_info.h"
 #include "gui/pane/recorder_search_thread.h"
+#include "gui/pane/video_camera_info.h"
 #include "gui/pane/video_play.h"
 #include "gui/playback/play_back_timeline_form.h"
 #include "gui/playback/playback_playctrl.h"
@@ -134,22 +134,12 @@ PlayBackForm::~PlayBackForm()
     Svc()->AvDetachVoiceTalkManager(this);
     m_pRelay->Close();
     // A running QThread must not be deleted: wait for the searches and every time-sync task.
-    if (m_pSearchThread != nullptr) {
-        disconnect(m_pSearchThread, nullptr, this, nullptr);
-        m_pSearchThread->wait();
-        delete m_pSearchThread;
-        m_pSearchThread = nullptr;
-    }
-    if (m_pSmartSearchThread != nullptr) {
-        disconnect(m_pSmartSearchThread, nullptr, this, nullptr);
-        m_pSmartSearchThread->wait();
-        delete m_pSmartSearchThread;
-        m_pSmartSearchThread = nullptr;
-    }
+    TaskThread::WaitAndDelete(m_pSearchThread, this);
+    m_pSearchThread = nullptr;
+    TaskThread::WaitAndDelete(m_pSmartSearchThread, this);
+    m_pSmartSearchThread = nullptr;
     for (SyncTimeTaskThread* task : m_oSyncTasks) {
-        disconnect(task, nullptr, this, nullptr);
-        task->wait();
-        delete task;
+        TaskThread::WaitAndDelete(task, this);
     }
     m_oSyncTasks.clear();
     delete m_pSplitGrid;

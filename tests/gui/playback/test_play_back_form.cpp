@@ -187,6 +187,16 @@ protected:
         WaitIdle();
     }
 
+    // Checks exactly these cameras and goes on once the query's search thread has ended, whether
+    // or not the recorder has answered the searches it started.
+    void CheckAndGoOn(const QList<VY_ULONGLONG>& cameras)
+    {
+        Form()->oGroupPanel->SetCheckedCameras(cameras);
+        m_pPage->OnGroupPanelParameterChanged();
+        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, ScaledBound(10000)));
+        DrainEvents();
+    }
+
     // The search threads ended and handed back, the service's searches delivered.
     void WaitIdle()
     {
@@ -1742,20 +1752,14 @@ TEST_F(PlaybackPageTest, ALaterQuerySearchesOnlyWhatIsNeitherFreshNorUnderWay)
     // The recorder holds every search until the test lets them go; the page goes on meanwhile.
     VSIM_Fault hold{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
     ASSERT_EQ(VSIM_AddFault(&hold), 1);
-    const auto checkAndGoOn = [this](const QList<VY_ULONGLONG>& cameras) {
-        Form()->oGroupPanel->SetCheckedCameras(cameras);
-        m_pPage->OnGroupPanelParameterChanged();
-        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, ScaledBound(10000)));
-        DrainEvents();
-    };
-    checkAndGoOn(cams.mid(0, 3));
+    CheckAndGoOn(cams.mid(0, 3));
     EXPECT_EQ(Searched(), (std::list<VY_ULONGLONG>{cams.at(0), cams.at(1), cams.at(2)}));
     SearchRecordThread* underWay = m_pPage->GetSearchThread();
     // While their searches run, the rows keep what they showed.
     EXPECT_EQ(RowEnd(cams.at(1)), firstEnd);
-    checkAndGoOn(cams.mid(0, 3));
+    CheckAndGoOn(cams.mid(0, 3));
     EXPECT_EQ(m_pPage->GetSearchThread(), underWay) << "the same cameras again: nothing to search";
-    checkAndGoOn(cams);
+    CheckAndGoOn(cams);
     EXPECT_EQ(Searched(), std::list<VY_ULONGLONG>{cams.at(3)}) << "the others' searches are under way";
 
     VSIM_ClearFaults();
@@ -2066,12 +2070,6 @@ TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
     const VY_ULONGLONG b = m_oCameras.at(1);
     ASSERT_NO_FATAL_FAILURE(SelectYesterday());
     WaitIdle();
-    const auto checkAndGoOn = [this](const QList<VY_ULONGLONG>& cameras) {
-        Form()->oGroupPanel->SetCheckedCameras(cameras);
-        m_pPage->OnGroupPanelParameterChanged();
-        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, ScaledBound(10000)));
-        DrainEvents();
-    };
     const auto searchesReached = [](long long count) {
         return WaitUntil([count] { return VSIM_GetCallCount("FindFileByEvent") >= count; }, ScaledBound(10000));
     };
@@ -2082,10 +2080,10 @@ TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
     ASSERT_EQ(VSIM_AddFault(&slowFailure), 1);
     ClearMessages();
     long long searches = VSIM_GetCallCount("FindFileByEvent");
-    checkAndGoOn({a});
+    CheckAndGoOn({a});
     ASSERT_TRUE(searchesReached(searches + 1));
-    checkAndGoOn({});
-    checkAndGoOn({a});
+    CheckAndGoOn({});
+    CheckAndGoOn({a});
     ASSERT_TRUE(WaitUntil([this, a] { return RowEnd(a) != -1; }, ScaledBound(10000)));
     const int filled = RowEnd(a);
     VSIM_ClearFaults();
@@ -2098,17 +2096,15 @@ TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
     VSIM_Fault hold{"FindFileByEvent", "nvr", 0, 0, -1, kHoldMs, 0};
     ASSERT_EQ(VSIM_AddFault(&hold), 1);
     searches = VSIM_GetCallCount("FindFileByEvent");
-    checkAndGoOn({a, b});
+    CheckAndGoOn({a, b});
     const unsigned givenUp = m_pPage->GetSearchThread()->GetSearchId();
-    checkAndGoOn({a});
-    checkAndGoOn({a, b});
+    CheckAndGoOn({a});
+    CheckAndGoOn({a, b});
     ASSERT_NE(m_pPage->GetSearchThread()->GetSearchId(), givenUp);
     ASSERT_TRUE(searchesReached(searches + 2));
-    int start = 0;
-    int end = 0;
     const QDate day = Form()->widgetCalendar->GetSelectedDate();
-    start = static_cast<int>(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
-    end = static_cast<int>(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+    const int start = static_cast<int>(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch());
+    const int end = static_cast<int>(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch());
     // The recorder's answer to the search given up, as the service tells it.
     CSearchRecResultBean notice(start, end, Form()->oRcdType->currentData().toUInt(), 5023);
     notice.m_uSearchId = givenUp;
