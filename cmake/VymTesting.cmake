@@ -3,20 +3,23 @@
 #   vym_add_gtest(NAME test_x LABEL runtime [more labels] SOURCES a.cpp b.cpp [LIBS ...] [ENV VAR=value ...])
 #   vym_add_test_variant(NAME test_x_cet TARGET test_x LABEL util ENV TZ=CET-1CEST [ARGS ...])
 
-set(VYM_TEST_ENV "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen")
+# What every test process of a sanitizer build gets, the programs the screenshot checks run included.
 # Sanitizer builds run several times slower: the tests' waits and CTest's limit stretch with them.
+set(VYM_SANITIZER_ENV)
 set(VYM_TEST_TIMEOUT 600)
 if(VYM_SANITIZE)
-  list(APPEND VYM_TEST_ENV "VYM_TEST_BOUND_SCALE=4")
+  list(APPEND VYM_SANITIZER_ENV "VYM_TEST_BOUND_SCALE=4")
   set(VYM_TEST_TIMEOUT 1800)
 endif()
 if(VYM_SANITIZE STREQUAL "thread")
-  # Qt's own synchronisation is invisible to ThreadSanitizer; its reports there are suppressed.
-  list(APPEND VYM_TEST_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+  # Our own hand-overs through Qt are marked in the code (src/common/common_handover.h); what is left
+  # are reports inside Qt, GLib and X, whose synchronisation the tool cannot see.
+  list(APPEND VYM_SANITIZER_ENV "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 endif()
-# Qt 5's offscreen platform plugin never frees the screen it makes; the GUI tests' leak reports
-# leave it out. Qt's libraries keep no frame pointers, so their allocation stacks are taken the slow
-# way, for the suppression to see the plugin in them.
+set(VYM_TEST_ENV "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen" ${VYM_SANITIZER_ENV})
+# Qt 5's platform plugins never free the screen they make; the GUI processes' leak reports leave it
+# out. Qt's libraries keep no frame pointers, so their allocation stacks are taken the slow way, for
+# the suppression to see the plugin in them.
 set(VYM_GUI_TEST_ENV)
 if(VYM_SANITIZE STREQUAL "address")
   list(APPEND VYM_GUI_TEST_ENV "ASAN_OPTIONS=fast_unwind_on_malloc=0"
@@ -59,5 +62,5 @@ function(vym_add_screenshot_check)
            COMMAND ${VYM_XVFB_RUN} -a -s "-screen 0 1280x800x24"
                    $<TARGET_FILE:${T_TARGET}> $<TARGET_FILE:VyManager> ${CMAKE_BINARY_DIR}/screenshots/${T_PICTURE})
   set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK xvfb TIMEOUT ${T_TIMEOUT}
-                       ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb")
+                       ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb;${VYM_SANITIZER_ENV};${VYM_GUI_TEST_ENV}")
 endfunction()

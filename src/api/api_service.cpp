@@ -3,6 +3,7 @@
 
 #include "common/api_log.h"
 #include "common/common_log.h"
+#include "common/common_pooljob.h"
 #include "common/common_servicehost.h"
 #include "common/common_singleton.h"
 #include "common/common_taskthread.h"
@@ -25,7 +26,7 @@
 
 #include <QDeadlineTimer>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <cstdarg>
 #include <new>
@@ -234,7 +235,7 @@ int CServiceManager::StartupService()
     d->workerPool = std::make_unique<QThreadPool>();
     d->workerPool->setMaxThreadCount(kWorkerThreads);
     d->workerPool->setExpiryTimeout(-1);
-    d->replayWorker = QtConcurrent::run(d->workerPool.get(), ReplayStreamEntry, static_cast<void*>(this));
+    d->replayWorker = RunPoolJob(d->workerPool.get(), [this] { ReplayStreamEntry(this); });
 
     // The permit the last clean-up took.
     if (d->permitTakenByCleanup) {
@@ -262,7 +263,7 @@ void CServiceManager::CleanupService()
         d->replayQuit = true;
         d->replayWake.notify_all();
     }
-    d->replayWorker.waitForFinished();
+    WaitForJob(d->replayWorker);
 
     d->playTimeStop = 1;
     {
@@ -281,15 +282,15 @@ void CServiceManager::CleanupService()
     {
         std::scoped_lock lock(d->playTimeStartMutex);
         if (d->playTimeWorker.isStarted()) {
-            d->playTimeWorker.waitForFinished();
+            WaitForJob(d->playTimeWorker);
         }
         // The pool goes after its workers.
         if (d->workerPool) {
-            d->workerPool->waitForDone();
+            WaitForPool(d->workerPool.get());
             d->workerPool.reset();
         }
-        d->replayWorker = QFuture<unsigned int>();
-        d->playTimeWorker = QFuture<unsigned int>();
+        d->replayWorker = QFuture<void>();
+        d->playTimeWorker = QFuture<void>();
     }
     // Groups bound to cloud devices do not outlive the session; their result is of no use here.
     ForceDelCloudGroup();

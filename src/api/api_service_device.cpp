@@ -3,6 +3,7 @@
 
 #include "api/api_service_rights.h"
 #include "common/api_log.h"
+#include "common/common_pooljob.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_batchprocess.h"
 #include "mc/device/mc_camdevice.h"
@@ -20,7 +21,7 @@
 #include "util/api_util.h"
 
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>
@@ -615,14 +616,13 @@ void CServiceManager::Update(const CEventBean& bean)
         // A player report: handled on a worker, which passes on an event of its own. After
         // clean-up nobody handles it any more.
         if (!d->stopped) {
-            QtConcurrent::run(QThreadPool::globalInstance(), PlayEventEntry, static_cast<void*>(new CEventBean(bean)));
+            RunPoolJob(QThreadPool::globalInstance(), [event = new CEventBean(bean)] { PlayEventEntry(event); });
         }
         return;
     }
     if (bean.m_nType == 25) {
         // A recorder's channel list: imported into groups on a worker; the program is not told.
-        QtConcurrent::run(QThreadPool::globalInstance(), ImportGroupCameraEntry,
-                          static_cast<void*>(new CEventBean(bean)));
+        RunPoolJob(QThreadPool::globalInstance(), [event = new CEventBean(bean)] { ImportGroupCameraEntry(event); });
         return;
     }
     if (bean.m_nType == 4) {

@@ -7,6 +7,7 @@
 #include "api/api_service_rights.h"
 #include "common/api_log.h"
 #include "common/common_charset.h"
+#include "common/common_pooljob.h"
 #include "common/common_taskthread.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -18,7 +19,7 @@
 
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdint>
@@ -558,7 +559,7 @@ void CServiceManager::Private::OnDownloadEvent(const CEventBean& bean)
         const auto* status = reinterpret_cast<const CDownloadStatusBean*>(static_cast<intptr_t>(bean.m_llParam1));
         copy->m_llParam1 = Address(new CDownloadStatusBean(*status));
     }
-    QtConcurrent::run(QThreadPool::globalInstance(), DownloadEventEntry, static_cast<void*>(copy.release()));
+    RunPoolJob(QThreadPool::globalInstance(), [event = copy.release()] { DownloadEventEntry(event); });
 }
 
 void CServiceManager::Private::ResetSearchAndDownloads()

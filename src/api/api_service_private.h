@@ -220,12 +220,12 @@ struct CServiceManager::Private {
     // The replay and play-time workers run on this two-thread pool, made by each start and
     // deleted by clean-up once they ended.
     std::unique_ptr<class QThreadPool> workerPool;
-    QFuture<unsigned int> replayWorker;
+    QFuture<void> replayWorker;
     std::atomic<int> replayStop{0};
     std::mutex replayMutex;  // guards replayQuit; the replay wake-up's lock
     std::condition_variable replayWake;
     bool replayQuit = false;
-    QFuture<unsigned int> playTimeWorker;
+    QFuture<void> playTimeWorker;
     std::atomic<int> playTimeStop{1};
     std::mutex playTimeMutex;  // the play-time wake-up's lock
     std::condition_variable playTimeWake;
@@ -364,7 +364,7 @@ struct CServiceManager::Private {
     };
     // A running copy: its worker and the start-up that gave it its batch id.
     struct CopyWorker {
-        QFuture<unsigned int> future;
+        QFuture<void> future;
         unsigned int start = 0;
     };
     // How long clean-up waits for running copies.

@@ -6,6 +6,7 @@
 
 #include "api/api_service_rights.h"
 #include "common/api_log.h"
+#include "common/common_pooljob.h"
 #include "mc/device/mc_camdevice.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_recdevice.h"
@@ -13,7 +14,7 @@
 #include "records/api_data_record.h"
 #include "records/api_data_stream.h"
 
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -459,7 +460,7 @@ void CServiceManager::Private::StartCopyWorker(unsigned int taskId, unsigned int
     std::scoped_lock lock(gCopyRecplanSecetion);
     CopyWorker& worker = copyWorkers[static_cast<int>(taskId)];
     worker.start = start;
-    worker.future = QtConcurrent::run(entry, facade);
+    worker.future = RunPoolJob(QThreadPool::globalInstance(), [entry, facade] { entry(facade); });
 }
 
 void CServiceManager::Private::EndCopy(CServiceManager* service, unsigned int taskId, unsigned int start)

@@ -2,6 +2,7 @@
 #include "api/api_service_private.h"
 
 #include "common/api_log.h"
+#include "common/common_pooljob.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -11,7 +12,7 @@
 #include "util/api_util.h"
 
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <chrono>
 
@@ -220,9 +221,9 @@ int CServiceManager::StartGetPlayTime()
     if (d->playTimeStop == 0) {
         return 0;
     }
-    d->playTimeWorker.waitForFinished();
+    WaitForJob(d->playTimeWorker);
     d->playTimeStop = 0;
-    d->playTimeWorker = QtConcurrent::run(d->workerPool.get(), GetPlayTimeEntry, static_cast<void*>(this));
+    d->playTimeWorker = RunPoolJob(d->workerPool.get(), [this] { GetPlayTimeEntry(this); });
     return 0;
 }
 
@@ -237,7 +238,7 @@ void CServiceManager::CloseGetTime()
         std::scoped_lock wait(d->playTimeMutex);
         d->playTimeWake.notify_all();
     }
-    d->playTimeWorker.waitForFinished();
+    WaitForJob(d->playTimeWorker);
 }
 
 void CServiceManager::GetPlayTimeHandler()

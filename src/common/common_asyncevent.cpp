@@ -31,17 +31,15 @@ void CAsyncEvent::CloseRelay()
 
 void CAsyncEvent::PostEvent(const CEventBean& bean)
 {
-    QCoreApplication::postEvent(
-        this,
-        new CPayloadEvent<CEventBean>(static_cast<QEvent::Type>(WUX_EVENT_SERVICE), std::make_unique<CEventBean>(bean)),
-        Qt::NormalEventPriority);
+    PostCommonEvent(this, new CPayloadEvent<CEventBean>(static_cast<QEvent::Type>(WUX_EVENT_SERVICE),
+                                                        std::make_unique<CEventBean>(bean)));
 }
 
 void CAsyncEvent::OnEvent(const CEventBean& /*bean*/) {}
 
 int CAsyncEvent::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
 {
-    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    PostCommonEvent(this, new CCommonEvent(type, param1, param2));
     return 1;
 }
 
@@ -58,6 +56,7 @@ void CAsyncEvent::run()
 
 bool CAsyncEvent::event(QEvent* event)
 {
+    MarkTakenOver(event);
     if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_SERVICE)) {
         return false;
     }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/common_export.h"
+#include "common/common_handover.h"
 
 #include <QEvent>
+
+class QObject;
 
 // Event types the runtime's thread objects post to themselves.
 enum tagWux_EventType {
@@ -11,7 +14,9 @@ enum tagWux_EventType {
     WUX_EVENT_UPDATETASK = 3000,  // the timer table has changed
 };
 
-// The event carries two numbers; whoever handles it owns what they point to.
+// The event carries two numbers; whoever handles it owns what they point to. It travels through
+// PostCommonEvent, and a handler marks it taken over (MarkTakenOver) before it reads anything of it,
+// its type included.
 class VYM_SVC_EXPORT CCommonEvent : public QEvent
 {
 public:
@@ -38,6 +43,8 @@ public:
         : CCommonEvent(type, 0, static_cast<long long>(reinterpret_cast<quintptr>(payload.get()))),
           m_pPayload(std::move(payload))
     {}
+    // Also where it is never delivered: the payload goes on whichever thread frees the event.
+    ~CPayloadEvent() override { MarkTakenOver(this); }
 
 private:
     std::unique_ptr<T> m_pPayload;
@@ -49,3 +56,7 @@ T* EventPayload(const QEvent* event)
 {
     return reinterpret_cast<T*>(static_cast<quintptr>(static_cast<const CCommonEvent*>(event)->m_llParam2));
 }
+
+// Posts the event to the receiver's thread, marked handed over: what the poster wrote before, the
+// event and its payload included, is ordered before the receiver's handling and the event's end.
+VYM_SVC_EXPORT void PostCommonEvent(QObject* receiver, CCommonEvent* event);

@@ -3,10 +3,11 @@
 #include "common/api_log.h"
 #include "common/common_event.h"
 #include "common/common_handover.h"
+#include "common/common_pooljob.h"
 #include "common/common_ref.h"
 
 #include <QCoreApplication>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 unsigned int ExitAliveThread(void* object)
 {
@@ -31,7 +32,7 @@ int CGcThread::Put(CRefObject* object)
 
 int CGcThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
 {
-    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    PostCommonEvent(this, new CCommonEvent(type, param1, param2));
     return 1;
 }
 
@@ -51,7 +52,7 @@ void CGcThread::Clear()
     std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
     for (auto it = m_oObjects.begin(); it != m_oObjects.end();) {
         if ((*it)->GetRefCount() == 0) {
-            QtConcurrent::run(ExitAliveThread, static_cast<void*>(*it));
+            RunPoolJob(QThreadPool::globalInstance(), [object = *it] { ExitAliveThread(object); });
             it = m_oObjects.erase(it);
         } else {
             ++it;
@@ -80,6 +81,7 @@ void CGcThread::run()
 
 bool CGcThread::event(QEvent* event)
 {
+    MarkTakenOver(event);
     if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_RECORD)) {
         return false;
     }

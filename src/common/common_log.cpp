@@ -112,7 +112,7 @@ void CLogThread::run()
 
 int CLogThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
 {
-    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    PostCommonEvent(this, new CCommonEvent(type, param1, param2));
     return 1;
 }
 
@@ -151,9 +151,8 @@ int CLogThread::PostLine(unsigned long pid, unsigned long tid, tagLogLevel level
     if (message != nullptr) {
         record->message.assign(message, Utf8CutLength(message, length, LOG_LINE_MAX));
     }
-    QCoreApplication::postEvent(
-        instance, new CPayloadEvent<tagLogRecord>(static_cast<QEvent::Type>(WUX_EVENT_RECORD), std::move(record)),
-        Qt::NormalEventPriority);
+    PostCommonEvent(instance,
+                    new CPayloadEvent<tagLogRecord>(static_cast<QEvent::Type>(WUX_EVENT_RECORD), std::move(record)));
     return 0;
 }
 
@@ -165,6 +164,7 @@ int CLogThread::WriteSysLog(unsigned long pid, unsigned long tid, tagLogLevel le
 
 bool CLogThread::event(QEvent* event)
 {
+    MarkTakenOver(event);
     if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_RECORD)) {
         return false;
     }

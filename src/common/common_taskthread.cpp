@@ -158,7 +158,7 @@ void CTaskThread::run()
 
 int CTaskThread::PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2)
 {
-    QCoreApplication::postEvent(this, new CCommonEvent(type, param1, param2), Qt::NormalEventPriority);
+    PostCommonEvent(this, new CCommonEvent(type, param1, param2));
     return 1;
 }
 
@@ -274,6 +274,7 @@ void CTaskThread::Dispatch(int qtTimerId)
 
 bool CTaskThread::event(QEvent* event)
 {
+    MarkTakenOver(event);
     switch (static_cast<int>(event->type())) {
         case QEvent::Close:
             m_oGate.Open();

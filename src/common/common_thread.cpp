@@ -2,7 +2,9 @@
 
 #include "common/api_log.h"
 
-#include <QtConcurrent>
+#include "common/common_pooljob.h"
+
+#include <QThreadPool>
 
 unsigned int ThreadEntry(void* object)
 {
@@ -44,15 +46,15 @@ int CThreadBase::StartThread()
 {
     std::lock_guard<std::mutex> lock(m_oStartMutex);
     m_bStarted = true;
-    m_oFuture = QtConcurrent::run(ThreadEntry, static_cast<void*>(this));
+    m_oFuture = RunPoolJob(QThreadPool::globalInstance(), [this] { ThreadEntry(this); });
     return 0;
 }
 
 int CThreadBase::StartThreadEx()
 {
     m_bStarted = true;
-    m_oFuture = QtConcurrent::run(ThreadEntryEx, static_cast<void*>(this));
-    m_oFuture.waitForFinished();
+    m_oFuture = RunPoolJob(QThreadPool::globalInstance(), [this] { ThreadEntryEx(this); });
+    WaitForJob(m_oFuture);
     return 0;
 }
 
@@ -65,7 +67,7 @@ void CThreadBase::StopThread()
     if (!m_oFuture.isCanceled()) {
         m_oFuture.cancel();
     }
-    m_oFuture.waitForFinished();
+    WaitForJob(m_oFuture);
 }
 
 void CThreadBase::Delete()

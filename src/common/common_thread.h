@@ -37,7 +37,7 @@ public:
 private:
     friend unsigned int ThreadEntry(void* object);
 
-    QFuture<unsigned int> m_oFuture;
+    QFuture<void> m_oFuture;
     int m_bAutoDelete = 0;
     bool m_bStarted = false;
     // Held while StartThread stores the future, so an auto-delete body cannot free the object

@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "common/common_log.h"
+#include "common/common_pooljob.h"
 #include "mc/db/mc_manager.h"
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
@@ -26,7 +27,7 @@ void ForgetSettings()
 
 void DrainPool()
 {
-    if (!QThreadPool::globalInstance()->waitForDone(kPoolDrainMs)) {
+    if (!WaitForPool(QThreadPool::globalInstance(), kPoolDrainMs)) {
         ADD_FAILURE() << "service jobs still running after " << kPoolDrainMs << " ms";
     }
 }

@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "common/api_log.h"
+#include "common/common_handover.h"
 #include "records/api_data_config.h"
 
 #include <QThread>
@@ -23,6 +24,7 @@ AlarmMailSender::~AlarmMailSender()
     m_bStopping.store(true);
     m_pThread->quit();
     m_pThread->wait();
+    MarkTakenOver(this);
     delete m_pThread;
 }
 
@@ -34,8 +36,7 @@ void AlarmMailSender::SetSendFunction(SendFunction send)
 void AlarmMailSender::Send(const CEmailLetter& letter)
 {
     CEmailLetter copy(letter);
-    QMetaObject::invokeMethod(
-        m_pWorker, [this, copy]() mutable { SendNow(copy); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_pWorker, HandOver([this, copy]() mutable { SendNow(copy); }), Qt::QueuedConnection);
 }
 
 void AlarmMailSender::SendNow(CEmailLetter& letter)
@@ -50,4 +51,6 @@ void AlarmMailSender::SendNow(CEmailLetter& letter)
     }
     m_nSent.fetch_add(1);
     Q_EMIT letter_done(result);
+    // What the sending touched of this object is its owner's once the thread has ended.
+    MarkHandedOver(this);
 }

@@ -505,7 +505,7 @@ void AlarmViewWidget::autoReflashWindow(bool paused)
 void AlarmViewWidget::OnCloseAllInThread()
 {
     auto* task = new CloseAllThread(m_nScreen);
-    connect(task, &QThread::finished, this, &AlarmViewWidget::closeFinished);
+    connect(task, &TaskThread::ended, this, &AlarmViewWidget::closeFinished);
     m_nCloseAllGeneration = m_nPlayGeneration;
     StartTask(task);
     m_pPtz->hide();

@@ -82,7 +82,7 @@ EventRelay::~EventRelay()
 }
 
 template <class T>
-int EventRelay::Send(quint64 channel, void (EventRelay::*signal)(quint64, const T&), const T& value)
+int EventRelay::Send(quint64 channel, void (EventRelay::*signal)(quint64, const HandedOver<T>&), const T& value)
 {
     if (channel == 0) {
         return kClosed;
@@ -92,7 +92,7 @@ int EventRelay::Send(quint64 channel, void (EventRelay::*signal)(quint64, const 
     if (relay == nullptr) {
         return kNoRelay;
     }
-    Q_EMIT(relay->*signal)(channel, value);
+    Q_EMIT(relay->*signal)(channel, HandedOver<T>(value));
     return kOk;
 }
 
@@ -146,51 +146,51 @@ void EventRelay::Forget(quint64 channel)
     m_oChannels.remove(channel);
 }
 
-void EventRelay::OnEvent(quint64 channel, const RelayedEvent& event)
+void EventRelay::OnEvent(quint64 channel, const HandedOver<RelayedEvent>& event)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->report_event(event);
+        Q_EMIT target->report_event(event.Get());
     }
 }
 
-void EventRelay::OnVoiceStatus(quint64 channel, const CVoiceStatusBean& status)
+void EventRelay::OnVoiceStatus(quint64 channel, const HandedOver<CVoiceStatusBean>& status)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->voice_status(status);
+        Q_EMIT target->voice_status(status.Get());
     }
 }
 
-void EventRelay::OnAlarm(quint64 channel, const CAlarmBean& alarm)
+void EventRelay::OnAlarm(quint64 channel, const HandedOver<CAlarmBean>& alarm)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->alarm_report(alarm);
+        Q_EMIT target->alarm_report(alarm.Get());
     }
 }
 
-void EventRelay::OnDiscovery(quint64 channel, const CDiscoveryBean& device)
+void EventRelay::OnDiscovery(quint64 channel, const HandedOver<CDiscoveryBean>& device)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->discovery_report(device);
+        Q_EMIT target->discovery_report(device.Get());
     }
 }
 
-void EventRelay::OnEmapAlarm(quint64 channel, const CEmapAlarmBean& alarm)
+void EventRelay::OnEmapAlarm(quint64 channel, const HandedOver<CEmapAlarmBean>& alarm)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->emap_alarm(alarm);
+        Q_EMIT target->emap_alarm(alarm.Get());
     }
 }
 
-void EventRelay::OnEmapSpot(quint64 channel, const CEmapSpotBean& spot)
+void EventRelay::OnEmapSpot(quint64 channel, const HandedOver<CEmapSpotBean>& spot)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->emap_spot(spot);
+        Q_EMIT target->emap_spot(spot.Get());
     }
 }
 
-void EventRelay::OnValue(quint64 channel, const int& value)
+void EventRelay::OnValue(quint64 channel, const HandedOver<int>& value)
 {
     if (RelayChannel* target = m_oChannels.value(channel)) {
-        Q_EMIT target->value_report(value);
+        Q_EMIT target->value_report(value.Get());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_handover.h"
 #include "gui/common/relayed_event.h"
 
 #include <QHash>
@@ -17,7 +18,9 @@ class RelayChannel;
 // hands the record to Post with its channel's id; Post copies it there and then (RelayedEvent for
 // service events) and queues it to this object on the GUI thread, which passes it to the channel if
 // that is still open. So no widget is touched off the GUI thread and no service address outlives its
-// event; what is never delivered is freed with its queued call.
+// event; what is never delivered is freed with its queued call. The queued signals carry each copy
+// wrapped as HandedOver, which Qt copies once more on the notifying thread: the wrapper tells the
+// thread-sanitizer build that this copy is handed to the GUI thread.
 class EventRelay : public QObject
 {
     Q_OBJECT
@@ -53,28 +56,28 @@ public:
 
 Q_SIGNALS:
     // Queued to this object's own slots: they carry each copy to the GUI thread.
-    void relay_event(quint64 channel, const RelayedEvent& event);
-    void relay_voice_status(quint64 channel, const CVoiceStatusBean& status);
-    void relay_alarm(quint64 channel, const CAlarmBean& alarm);
-    void relay_discovery(quint64 channel, const CDiscoveryBean& device);
-    void relay_emap_alarm(quint64 channel, const CEmapAlarmBean& alarm);
-    void relay_emap_spot(quint64 channel, const CEmapSpotBean& spot);
-    void relay_value(quint64 channel, const int& value);
+    void relay_event(quint64 channel, const HandedOver<RelayedEvent>& event);
+    void relay_voice_status(quint64 channel, const HandedOver<CVoiceStatusBean>& status);
+    void relay_alarm(quint64 channel, const HandedOver<CAlarmBean>& alarm);
+    void relay_discovery(quint64 channel, const HandedOver<CDiscoveryBean>& device);
+    void relay_emap_alarm(quint64 channel, const HandedOver<CEmapAlarmBean>& alarm);
+    void relay_emap_spot(quint64 channel, const HandedOver<CEmapSpotBean>& spot);
+    void relay_value(quint64 channel, const HandedOver<int>& value);
 
 private Q_SLOTS:
-    void OnEvent(quint64 channel, const RelayedEvent& event);
-    void OnVoiceStatus(quint64 channel, const CVoiceStatusBean& status);
-    void OnAlarm(quint64 channel, const CAlarmBean& alarm);
-    void OnDiscovery(quint64 channel, const CDiscoveryBean& device);
-    void OnEmapAlarm(quint64 channel, const CEmapAlarmBean& alarm);
-    void OnEmapSpot(quint64 channel, const CEmapSpotBean& spot);
-    void OnValue(quint64 channel, const int& value);
+    void OnEvent(quint64 channel, const HandedOver<RelayedEvent>& event);
+    void OnVoiceStatus(quint64 channel, const HandedOver<CVoiceStatusBean>& status);
+    void OnAlarm(quint64 channel, const HandedOver<CAlarmBean>& alarm);
+    void OnDiscovery(quint64 channel, const HandedOver<CDiscoveryBean>& device);
+    void OnEmapAlarm(quint64 channel, const HandedOver<CEmapAlarmBean>& alarm);
+    void OnEmapSpot(quint64 channel, const HandedOver<CEmapSpotBean>& spot);
+    void OnValue(quint64 channel, const HandedOver<int>& value);
 
 private:
     EventRelay();
 
     template <class T>
-    static int Send(quint64 channel, void (EventRelay::*signal)(quint64, const T&), const T& value);
+    static int Send(quint64 channel, void (EventRelay::*signal)(quint64, const HandedOver<T>&), const T& value);
 
     QHash<quint64, RelayChannel*> m_oChannels;
     quint64 m_nLastId = 0;

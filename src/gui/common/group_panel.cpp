@@ -90,7 +90,6 @@ GroupPanel::GroupPanel(QWidget* parent) : QWidget(parent), m_ui(new Ui::GroupPan
     m_pSyncThread = new QThread(this);
     m_pSyncWorker = new SyncTimeThread;
     m_pSyncWorker->moveToThread(m_pSyncThread);
-    connect(m_pSyncThread, &QThread::finished, m_pSyncWorker, &QObject::deleteLater);
     connect(this, &GroupPanel::syncTime, m_pSyncWorker, &SyncTimeThread::syncTimeSlot);
     connect(m_pSyncWorker, &SyncTimeThread::sync_done, this, &GroupPanel::OnTimeSyncDone);
     m_pSyncThread->start(QThread::InheritPriority);
@@ -112,10 +111,13 @@ GroupPanel::~GroupPanel()
     disconnect(m_ui->treeView, nullptr, this, nullptr);
     disconnect(m_pModel, nullptr, this, nullptr);
 
-    // The worker goes with its thread's last events; a run going on ends before its next device.
+    // A run going on ends before its next device; the worker goes here once its thread has ended,
+    // so nothing of this panel is read on that thread any more.
     m_pSyncWorker->Stop();
     m_pSyncThread->quit();
     m_pSyncThread->wait();
+    MarkTakenOver(m_pSyncWorker);
+    delete m_pSyncWorker;
     delete m_ui;
 }
 
@@ -557,7 +559,7 @@ void GroupPanel::OnGroupTimeSync()
             ids.append(syncId);
         }
     }
-    Q_EMIT syncTime(ids);
+    Q_EMIT syncTime(HandedOver<QList<int>>(ids));
 }
 
 void GroupPanel::OnTimeSync()
@@ -566,7 +568,7 @@ void GroupPanel::OnTimeSync()
     if (node == nullptr || !GroupPanelLogic::IsOnline(node->GetBean().m_nDeviceState)) {
         return;
     }
-    Q_EMIT syncTime({CCommonUtil::DevIdOfCameraId(node->GetBean().m_oValue.toULongLong())});
+    Q_EMIT syncTime(HandedOver<QList<int>>({CCommonUtil::DevIdOfCameraId(node->GetBean().m_oValue.toULongLong())}));
 }
 
 void GroupPanel::OnTimeSyncDone(VY_INT result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_handover.h"
 #include "common/common_observer.h"
 #include "common/common_types.h"
 #include "gui/common/playing_registry.h"
@@ -99,7 +100,7 @@ Q_SIGNALS:
     // The model's check changes, one event-loop turn later.
     void check_changed();
     // Tells the time-sync worker to synchronise these devices.
-    void syncTime(const QList<int>& ids);
+    void syncTime(const HandedOver<QList<int>>& ids);
     // A time-sync run ended (0, or the failed device's result, already shown to the operator).
     void time_sync_done(VY_INT result);
 

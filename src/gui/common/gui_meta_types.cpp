@@ -28,7 +28,7 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<VY_TIME_T>("VY_TIME_T");
         qRegisterMetaType<QList<VY_ULONGLONG>>("QList<VY_ULONGLONG>");
         // Device ids handed to the camera tree's time-sync worker.
-        qRegisterMetaType<QList<int>>("QList<int>");
+        qRegisterMetaType<HandedOver<QList<int>>>("HandedOver<QList<int>>");
         // An auxiliary screen's window id, in its request to be destroyed.
         qRegisterMetaType<VY_POINTER>("VY_POINTER");
         // A download span the download dialog hands to the playback page.
@@ -39,6 +39,15 @@ void RegisterGuiMetaTypes()
         qRegisterMetaType<CRecordBean*>("CRecordBean*");
         // A recorder's disks, carried whole from the status window's background pass.
         qRegisterMetaType<CDiskListInfo>("CDiskListInfo");
+        qRegisterMetaType<HandedOver<CDiskListInfo>>("HandedOver<CDiskListInfo>");
+        // The event relay's copies, handed to the GUI thread.
+        qRegisterMetaType<HandedOver<RelayedEvent>>("HandedOver<RelayedEvent>");
+        qRegisterMetaType<HandedOver<CVoiceStatusBean>>("HandedOver<CVoiceStatusBean>");
+        qRegisterMetaType<HandedOver<CAlarmBean>>("HandedOver<CAlarmBean>");
+        qRegisterMetaType<HandedOver<CDiscoveryBean>>("HandedOver<CDiscoveryBean>");
+        qRegisterMetaType<HandedOver<CEmapAlarmBean>>("HandedOver<CEmapAlarmBean>");
+        qRegisterMetaType<HandedOver<CEmapSpotBean>>("HandedOver<CEmapSpotBean>");
+        qRegisterMetaType<HandedOver<int>>("HandedOver<int>");
         return true;
     }();
     Q_UNUSED(registered);

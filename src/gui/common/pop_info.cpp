@@ -1,5 +1,6 @@
 #include "gui/common/pop_info.h"
 
+#include "common/common_handover.h"
 #include "ui_pop_info.h"
 
 #include <QCoreApplication>
@@ -100,8 +101,7 @@ int PopInfo::AddMsg(const PopMsg& msg)
 {
     if (!OnGuiThread()) {
         // The queue and the window belong to the GUI thread.
-        QMetaObject::invokeMethod(
-            this, [this, msg] { AddMsg(msg); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, HandOver([this, msg] { AddMsg(msg); }), Qt::QueuedConnection);
         return kHandedToGuiThread;
     }
     if (m_pMainWindow.isNull()) {

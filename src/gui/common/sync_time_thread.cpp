@@ -4,11 +4,12 @@
 
 SyncTimeThread::SyncTimeThread(QObject* parent) : QObject(parent) {}
 
-void SyncTimeThread::syncTimeSlot(const QList<int>& ids)
+void SyncTimeThread::syncTimeSlot(const HandedOver<QList<int>>& ids)
 {
     int result = 0;
-    for (const int id : ids) {
+    for (const int id : ids.Get()) {
         if (m_bStop) {
+            MarkHandedOver(this);
             return;
         }
         result = CServiceManager::GetInstance()->DevSyncTime(id);
@@ -17,4 +18,5 @@ void SyncTimeThread::syncTimeSlot(const QList<int>& ids)
         }
     }
     Q_EMIT sync_done(result);
+    MarkHandedOver(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_handover.h"
 #include "common/common_types.h"
 
 #include <QList>
@@ -9,7 +10,8 @@
 
 // Synchronises device clocks away from the GUI thread, one device after the other, so a slow device
 // never blocks the window. Lives on a thread of its owner; each run gets its own list of device ids
-// as the queued call's argument, so a second request never changes a run that is going on.
+// as the queued call's argument, so a second request never changes a run that is going on. Each
+// run marks the worker handed over at its end, for its owner to delete it after the thread.
 class SyncTimeThread : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,7 @@ public:
 
 public Q_SLOTS:
     // DevSyncTime for each id in order; the first failure ends the run.
-    void syncTimeSlot(const QList<int>& ids);
+    void syncTimeSlot(const HandedOver<QList<int>>& ids);
 
 Q_SIGNALS:
     // At the end of every run, from the worker's thread: 0, or the result of the failed device.

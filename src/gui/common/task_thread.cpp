@@ -1,16 +1,11 @@
 #include "gui/common/task_thread.h"
 
-TaskThread::TaskThread() : QThread(nullptr)
-{
-    // Queued to the GUI thread, where the owner lives: the owner's clean-up and this never interleave.
-    connect(this, &QThread::finished, this, [this] {
-        m_bEnded = true;
-        if (m_bOrphaned) {
-            // Deleted from the event loop: the thread may still be leaving run(), which ~QThread waits for.
-            deleteLater();
-        }
-    });
-}
+#include "common/common_handover.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+TaskThread::TaskThread() : QThread(nullptr) {}
 
 TaskThread::~TaskThread() = default;
 
@@ -20,11 +15,18 @@ bool TaskThread::Launch(Priority priority)
     return isRunning() || isFinished();
 }
 
+void TaskThread::Join()
+{
+    wait();
+    MarkTakenOver(this);
+}
+
 void TaskThread::DeleteWhenFinished()
 {
-    // finished() is emitted before isRunning() turns false: a running thread either still has to
-    // emit it or has its queued notice pending here, so the lambda above comes in both cases.
+    // A running thread still has to post its end, or has it pending here: OnRunEnded comes in
+    // both cases.
     if (m_bEnded || !isRunning()) {
+        Join();
         delete this;
         return;
     }
@@ -37,11 +39,35 @@ void TaskThread::WaitAndDelete(TaskThread* task, QObject* owner)
         return;
     }
     disconnect(task, nullptr, owner, nullptr);
-    task->wait();
+    task->Join();
     delete task;
 }
 
 void TaskThread::run()
 {
     m_nResult = DoTask();
+    // The end travels as a queued call of our own, marked as a hand-over, rather than through
+    // QThread::finished: a queued delivery of that signal reads this object on this thread after
+    // any mark we could set, which the race checker would take for a race with the deletion.
+    // Queued to the application object, so its receivers may delete this task in their slots;
+    // a task deleted before it arrives is not called.
+    MarkHandedOver(this);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), HandOver([task = QPointer<TaskThread>(this)] {
+                                  if (task != nullptr) {
+                                      task->OnRunEnded();
+                                  }
+                              }),
+                              Qt::QueuedConnection);
+}
+
+void TaskThread::OnRunEnded()
+{
+    // The body has returned: this waits only for the thread's own last steps.
+    Join();
+    m_bEnded = true;
+    if (m_bOrphaned) {
+        delete this;
+        return;
+    }
+    Q_EMIT ended();
 }

@@ -30,10 +30,10 @@ void WaitTaskDialog::StartTask(TaskThread* thread)
     }
     ShowOverlay(true);
     m_pTask = std::move(offered);
-    connect(m_pTask.get(), &QThread::finished, this, &WaitTaskDialog::OnTaskFinished);
+    connect(m_pTask.get(), &TaskThread::ended, this, &WaitTaskDialog::OnTaskFinished);
     if (!m_pTask->Launch(QThread::InheritPriority)) {
         VYM_WARN("Task is is exist but not running");
-        // No finished() will come to take the overlay down.
+        // No end will come to take the overlay down.
         ShowOverlay(false);
         m_pTask.reset();
     }
@@ -64,9 +64,7 @@ void WaitTaskDialog::OnTaskFinished()
     // Held until the call returns: a task offered from inside it is refused.
     TaskThread* task = m_pTask.get();
     OnTaskComplete(task->GetResult(), task);
-    disconnect(task, &QThread::finished, this, nullptr);
-    // finished() comes just before the thread is done; this returns at once.
-    task->wait();
+    disconnect(task, &TaskThread::ended, this, nullptr);
     m_pTask.reset();
 }
 

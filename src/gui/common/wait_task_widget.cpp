@@ -61,10 +61,10 @@ void WaitTaskWidget::StartTask(TaskThread* thread)
     }
     m_eKind = Kind::Covered;
     CoverBegin();
-    connect(m_pTask.get(), &QThread::finished, this, &WaitTaskWidget::OnTaskFinished);
+    connect(m_pTask.get(), &TaskThread::ended, this, &WaitTaskWidget::OnTaskFinished);
     if (!m_pTask->Launch(QThread::InheritPriority)) {
         VYM_WARN("Task is is exist but not running");
-        // No finished() will come to take the overlay down.
+        // No end will come to take the overlay down.
         CoverEnd();
         m_pTask.reset();
         m_eKind = Kind::None;
@@ -77,7 +77,7 @@ void WaitTaskWidget::StartLiveTask(TaskThread* thread)
         return;
     }
     m_eKind = Kind::Live;
-    connect(m_pTask.get(), &QThread::finished, this, &WaitTaskWidget::OnTaskLiveFinished);
+    connect(m_pTask.get(), &TaskThread::ended, this, &WaitTaskWidget::OnTaskLiveFinished);
     if (!m_pTask->Launch(QThread::TimeCriticalPriority)) {
         VYM_WARN("Task is is exist but not running");
         m_pTask.reset();
@@ -126,9 +126,7 @@ void WaitTaskWidget::Complete(Kind kind)
     // Held until the call returns: a task offered from inside it is refused.
     TaskThread* task = m_pTask.get();
     OnTaskComplete(task->GetResult(), task);
-    disconnect(task, &QThread::finished, this, nullptr);
-    // finished() comes just before the thread is done; this returns at once.
-    task->wait();
+    disconnect(task, &TaskThread::ended, this, nullptr);
     m_pTask.reset();
     m_eKind = Kind::None;
 }

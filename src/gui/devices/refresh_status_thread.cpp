@@ -10,8 +10,7 @@ constexpr int kNoDevice = 8;
 
 RefreshStatusThread::RefreshStatusThread()
 {
-    // Queued: the thread object lives on the GUI thread.
-    connect(this, &QThread::finished, this, &RefreshStatusThread::OnPassFinished);
+    connect(this, &TaskThread::ended, this, &RefreshStatusThread::OnPassFinished);
 }
 
 RefreshStatusThread::~RefreshStatusThread()
@@ -46,13 +45,11 @@ void RefreshStatusThread::Stop()
     m_oPending.clear();
     m_bHasPending = false;
     // The pass stops before its next item; the query it is in finishes first.
-    wait();
+    Join();
 }
 
 void RefreshStatusThread::OnPassFinished()
 {
-    // finished() comes just before the thread leaves: let it be gone before it starts again.
-    wait();
     m_bPassActive = false;
     if (m_bHasPending && !m_bStop.load()) {
         m_oItems = m_oPending;
@@ -102,7 +99,7 @@ int RefreshStatusThread::DoTask()
         if (item.IsRecorder()) {
             CDiskListInfo disks;
             GetDiskStatus(item.m_oDevice.m_nDevId, disks);
-            Q_EMIT disk_status_changed(item.m_oDevice.m_nDevId, disks);
+            Q_EMIT disk_status_changed(item.m_oDevice.m_nDevId, HandedOver<CDiskListInfo>(disks));
         }
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/common_handover.h"
 #include "gui/common/task_thread.h"
 #include "gui/devices/dev_status_bean.h"
 
@@ -43,7 +44,7 @@ public:
 
 Q_SIGNALS:
     void rec_status_changed(const QString& code, int recording);
-    void disk_status_changed(long deviceId, const CDiskListInfo& disks);
+    void disk_status_changed(long deviceId, const HandedOver<CDiskListInfo>& disks);
     // The GUI thread saw a pass end (after its last result).
     void pass_ended();
 

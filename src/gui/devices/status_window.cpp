@@ -187,12 +187,12 @@ void CStatusWindow::OnRecStatusChanged(const QString& code, int recording)
     Repaint();
 }
 
-void CStatusWindow::OnDiskChanged(long deviceId, const CDiskListInfo& disks)
+void CStatusWindow::OnDiskChanged(long deviceId, const HandedOver<CDiskListInfo>& disks)
 {
     for (QList<CDevStatusBean>* rows : {&m_oAllRows, &m_oShownRows}) {
         for (CDevStatusBean& row : *rows) {
             if (row.m_nDevRow != 0 && static_cast<long>(row.m_oDevice.m_nDevId) == deviceId) {
-                row.m_oDiskStatus = disks;
+                row.m_oDiskStatus = disks.Get();
             }
         }
     }

@@ -61,7 +61,7 @@ private Q_SLOTS:
     void on_checkBox_clicked();
     void on_spinBox_valueChanged(int value);
     void OnRecStatusChanged(const QString& code, int recording);
-    void OnDiskChanged(long deviceId, const CDiskListInfo& disks);
+    void OnDiskChanged(long deviceId, const HandedOver<CDiskListInfo>& disks);
     void OnExpandRow(int row);
     void mouseEnterDevView(const QModelIndex& index);
 

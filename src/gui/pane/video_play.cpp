@@ -1129,7 +1129,7 @@ void VideoPlay::StartInfoWorker()
         return;
     }
     auto* worker = new CUPCamInfoThread(this);
-    connect(worker, &QThread::finished, this, &VideoPlay::OnWorkerFinished);
+    connect(worker, &TaskThread::ended, this, &VideoPlay::OnWorkerFinished);
     m_oWorkers.push_back(worker);
     m_pWorker = worker;
     worker->Launch(QThread::InheritPriority);

@@ -433,7 +433,7 @@ void VideoPlay::OnClickPlayback()
     // The recorder is asked off the window's thread: a slow one holds the search, not the window.
     auto search = std::make_unique<RecorderSearchThread>(m_nScreen, std::list<unsigned long long>{m_ullLiveCamera},
                                                          kSearchOnDevice, begin, end);
-    connect(search.get(), &QThread::finished, this, &VideoPlay::OnInstantSearchFinished, Qt::QueuedConnection);
+    connect(search.get(), &TaskThread::ended, this, &VideoPlay::OnInstantSearchFinished, Qt::QueuedConnection);
     if (!search->Launch(QThread::InheritPriority)) {
         return;
     }
@@ -446,8 +446,7 @@ void VideoPlay::OnInstantSearchFinished()
     if (m_pInstantSearch == nullptr) {
         return;
     }
-    // Finished for the caller: the thread may still be leaving run().
-    m_pInstantSearch->wait();
+    m_pInstantSearch->Join();
     const std::unique_ptr<RecorderSearchThread> search(m_pInstantSearch);
     m_pInstantSearch = nullptr;
     ShowInstantSearching(false);

@@ -296,6 +296,7 @@ void PlayBackForm::OnVoiceStatus(const CVoiceStatusBean& status)
 void PlayBackForm::ResetForUser()
 {
     OnCloseAllInThread();
+    LeaveSmartModeForReset();
     DropSmartSearch();
     // The device results were searched under the last user's rights: the next query searches anew.
     m_oQueryDate = QDate();
@@ -311,6 +312,7 @@ void PlayBackForm::ResetForUser()
 void PlayBackForm::OnPageClosed()
 {
     OnCloseAll();
+    LeaveSmartModeForReset();
     DropSmartSearch();
     m_ui->oSearchResult->ResetRows();
     m_ui->oViewPanel->ResetPanel();

@@ -242,6 +242,12 @@ private:
     void RestoreFromMaximize();
     void RefreshCameraInfo(int pane);
     void ExitSmartIfActive();
+    // Smart mode's page side ends: the timeline's look and rows, the camera's smart mode, the area
+    // overlay, the maximised pane; with requery the panes are closed and the plain query runs.
+    void EndSmartMode(bool requery);
+    // For the page's close and a change of user: out of smart mode, a running smart search dropped
+    // unheard, with nothing closed or queried.
+    void LeaveSmartModeForReset();
     void ShowPictureWidget(bool show);
     // The period fields and query button of local sources, or the calendar of device recordings,
     // with the time panel's height for each.

@@ -373,7 +373,7 @@ void PlayBackForm::OnSyncTime(QList<CSyncTime> entries)
     // Beside the page's task slot: a close-all is never refused because of it.
     auto* task = new SyncTimeTaskThread(list);
     m_oSyncTasks.push_back(task);
-    connect(task, &QThread::finished, this, &PlayBackForm::OnSyncTimeTaskFinished, Qt::QueuedConnection);
+    connect(task, &TaskThread::ended, this, &PlayBackForm::OnSyncTimeTaskFinished, Qt::QueuedConnection);
     if (!task->Launch(QThread::TimeCriticalPriority)) {
         m_oSyncTasks.pop_back();
         delete task;
@@ -384,7 +384,7 @@ void PlayBackForm::OnSyncTimeTaskFinished()
 {
     for (auto it = m_oSyncTasks.begin(); it != m_oSyncTasks.end();) {
         if ((*it)->isFinished()) {
-            (*it)->wait();
+            (*it)->Join();
             delete *it;
             it = m_oSyncTasks.erase(it);
         } else {
@@ -782,7 +782,13 @@ void PlayBackForm::OnSmartModeChanged(bool on)
         timeline->setFixedHeight(70);
         return;
     }
+    EndSmartMode(true);
+}
+
+void PlayBackForm::EndSmartMode(bool requery)
+{
     VYM_DEBUG("Smart Mode Changed,false-Set Map!");
+    PlayBackTimelineForm* timeline = m_ui->oSearchResult;
     timeline->SetSearchResult(TimelineRecordMap());
     timeline->SetCameras({}, kTypeAll);
     Svc()->AvSetSmartMode(m_ullSmartCamera, 0);
@@ -790,10 +796,27 @@ void PlayBackForm::OnSmartModeChanged(bool on)
     m_bSmartMode = false;
     m_pSmartSearch->hide();
     RestoreFromMaximize();
-    OnCloseAllInThread();
-    RunQuery();
+    if (requery) {
+        OnCloseAllInThread();
+        RunQuery();
+    }
     timeline->SetSmartMode(false);
     timeline->setFixedHeight(150);
+}
+
+void PlayBackForm::LeaveSmartModeForReset()
+{
+    if (!m_bSmartMode) {
+        return;
+    }
+    DropSmartSearch();
+    {
+        // The bar leaves as its exit button does; the page, which empties itself next, neither
+        // closes its panes again nor queries.
+        const QSignalBlocker blocker(m_ui->oPlayCtrl);
+        m_ui->oPlayCtrl->LeaveSmartSearch();
+    }
+    EndSmartMode(false);
 }
 
 void PlayBackForm::PlaceOverSelectedPane(QWidget* widget)

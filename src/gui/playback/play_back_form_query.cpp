@@ -282,7 +282,7 @@ void PlayBackForm::StartSearchThread(SearchRecordThread* thread)
         return;
     }
     if (m_pSearchThread != nullptr && !m_pSearchThread->isRunning()) {
-        m_pSearchThread->wait();
+        m_pSearchThread->Join();
         delete m_pSearchThread;
         m_pSearchThread = nullptr;
     }
@@ -295,7 +295,7 @@ void PlayBackForm::StartSearchThread(SearchRecordThread* thread)
     // The end of a thread already replaced may still be queued: only the member's end counts.
     const quint64 generation = ++m_nSearchGeneration;
     connect(
-        thread, &QThread::finished, this,
+        thread, &TaskThread::ended, this,
         [this, generation] {
             if (generation == m_nSearchGeneration) {
                 OnSearchTaskFinished();
@@ -311,8 +311,7 @@ void PlayBackForm::OnSearchTaskFinished()
         return;
     }
     VYM_WARN("SearchRecordThread End!");
-    // Finished for the caller: the thread may still be leaving run().
-    m_pSearchThread->wait();
+    m_pSearchThread->Join();
     // Only a query held meanwhile runs: another run would search the cameras whose search has
     // failed since, again and again while the recorder fails faster than the thread ends.
     if (m_bQueryHeld && m_nRecordSource == kSourceDevice && !m_bSmartMode) {
@@ -544,7 +543,7 @@ void PlayBackForm::QuerySmartRecords()
         1, ToStdList(cameras), start, end, std::vector<bool>(area, area + CSmartSearchWidget::kCells), sensitivity);
     const quint64 query = ++m_nSmartQuery;
     connect(
-        search.get(), &QThread::finished, this,
+        search.get(), &TaskThread::ended, this,
         [this, query] {
             // Its one thread: the next starts only once this one has been handled.
             if (m_pSmartSearchThread != nullptr) {
@@ -561,8 +560,7 @@ void PlayBackForm::QuerySmartRecords()
 
 void PlayBackForm::OnSmartSearchFinished(quint64 query)
 {
-    // Finished for the caller: the thread may still be leaving run().
-    m_pSmartSearchThread->wait();
+    m_pSmartSearchThread->Join();
     const std::unique_ptr<RecorderSearchThread> search(m_pSmartSearchThread);
     m_pSmartSearchThread = nullptr;
     ShowSmartSearching(false);

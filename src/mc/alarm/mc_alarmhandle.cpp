@@ -1,6 +1,7 @@
 #include "mc/alarm/mc_alarmhandle.h"
 
 #include "common/api_log.h"
+#include "common/common_pooljob.h"
 #include "common/common_servicehost.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
 #include "mc/alarm/mc_alarmlinkrecmanager.h"
@@ -118,7 +119,7 @@ int CAlarmHandleThread::WaitForAllThreadDone(int timeoutMs)
         // events) are delivered on this thread meanwhile.
         QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitSliceMs);
         if (sm_lThreadRefCount.load() > 0) {
-            QThreadPool::globalInstance()->waitForDone(kWaitSliceMs);
+            WaitForPool(QThreadPool::globalInstance(), kWaitSliceMs);
         }
     }
     return sm_lThreadRefCount.load();

@@ -1,6 +1,7 @@
 #include "mc/alarm/mc_alarmsound.h"
 
 #include "common/api_log.h"
+#include "common/common_handover.h"
 #include "common/common_singleton.h"
 #include "mc/users/mc_sysconfig.h"
 
@@ -65,8 +66,8 @@ int CAlarmSound::Post(int alarmType, int duration)
     if (sound == nullptr) {
         return 1;
     }
-    QMetaObject::invokeMethod(
-        sound, [sound, alarmType, duration]() { sound->Ring(alarmType, duration); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(sound, HandOver([sound, alarmType, duration]() { sound->Ring(alarmType, duration); }),
+                              Qt::QueuedConnection);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "mc/device/mc_device.h"
 
 #include "common/api_log.h"
+#include "common/common_pooljob.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/device/mc_vodrelsdkutil.h"
@@ -90,13 +91,13 @@ int CDevice::HandleAlarm(const CAlarmTrapBean& trap)
     void* param = const_cast<CAlarmTrapBean*>(&trap);
     auto* handler = new CAlarmHandleThread();
     handler->InitThread(param);
-    QThreadPool::globalInstance()->start(handler, 0);
+    StartPoolJob(QThreadPool::globalInstance(), handler);
 
     CSysConfig* config = CSysConfig::GetInstance();
     if (config != nullptr && config->GetSysConfigItem("OpenAlarm") == 1) {
         auto* ring = new CAlarmRingThread();
         ring->InitThread(param);
-        QThreadPool::globalInstance()->start(ring, 0);
+        StartPoolJob(QThreadPool::globalInstance(), ring);
     }
     return 0;
 }

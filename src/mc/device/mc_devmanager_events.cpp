@@ -64,13 +64,13 @@ void CDevManager::PostEvent(const CEventBean& bean)
         relayed->pTrap = std::make_unique<CAlarmTrapBean>(*trap);
         relayed->oBean.m_llParam1 = ValueOf(relayed->pTrap.get());
     }
-    QCoreApplication::postEvent(
-        this, new CPayloadEvent<tagRelayedEvent>(static_cast<QEvent::Type>(WUX_EVENT_SERVICE), std::move(relayed)),
-        Qt::NormalEventPriority);
+    PostCommonEvent(
+        this, new CPayloadEvent<tagRelayedEvent>(static_cast<QEvent::Type>(WUX_EVENT_SERVICE), std::move(relayed)));
 }
 
 bool CDevManager::event(QEvent* event)
 {
+    MarkTakenOver(event);
     if (event->type() != static_cast<QEvent::Type>(WUX_EVENT_SERVICE)) {
         return CAsyncEvent::event(event);
     }

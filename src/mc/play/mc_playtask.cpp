@@ -2,6 +2,7 @@
 
 #include "common/common_countlatch.h"
 #include "common/common_event.h"
+#include "common/common_pooljob.h"
 
 #include "common/api_log.h"
 #include "mc/device/mc_camdevice.h"
@@ -14,7 +15,7 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QThreadPool>
 
 #include <mutex>
 #include <utility>
@@ -170,12 +171,12 @@ void CMTStopTaskThread::run()
         std::lock_guard<std::mutex> lock(m_oMutex);
         windows.swap(m_lstWindow);
     }
-    std::list<QFuture<int>> futures;
+    std::list<QFuture<void>> futures;
     for (void* window : windows) {
-        futures.push_back(QtConcurrent::run(StopPlayThread, window));
+        futures.push_back(RunPoolJob(QThreadPool::globalInstance(), [window] { StopPlayThread(window); }));
     }
-    for (QFuture<int>& future : futures) {
-        future.waitForFinished();
+    for (QFuture<void>& future : futures) {
+        WaitForJob(future);
     }
 }
 
@@ -400,7 +401,7 @@ void CMTSearchRecTaskThread::run()
     // its entries are filled again.
     auto it = m_lstCameraKey.begin();
     while (it != m_lstCameraKey.end()) {
-        std::list<QFuture<int>> futures;
+        std::list<QFuture<void>> futures;
         for (int slot = 0; slot < kBatch && it != m_lstCameraKey.end(); ++slot, ++it) {
             CSearchRecParam& param = m_aParam[static_cast<size_t>(slot)];
             param.m_ullCameraKey = *it;
@@ -408,10 +409,10 @@ void CMTSearchRecTaskThread::run()
             param.m_nEnd = m_nEnd;
             param.m_nRecordType = m_nRecordType;
             param.m_uSearchId = m_uSearchId;
-            futures.push_back(QtConcurrent::run(SearchRecThread, static_cast<void*>(&param)));
+            futures.push_back(RunPoolJob(QThreadPool::globalInstance(), [&param] { SearchRecThread(&param); }));
         }
-        for (QFuture<int>& future : futures) {
-            future.waitForFinished();
+        for (QFuture<void>& future : futures) {
+            WaitForJob(future);
         }
     }
 }
@@ -437,8 +438,8 @@ void CPlayTaskThread::StartPlay(const CPlayParam& param)
         return;
     }
     // The copy belongs to the event and goes with it.
-    QCoreApplication::postEvent(this, new CPayloadEvent<CPlayParam>(static_cast<QEvent::Type>(kStartPlayEvent),
-                                                                    std::make_unique<CPlayParam>(param)));
+    PostCommonEvent(this, new CPayloadEvent<CPlayParam>(static_cast<QEvent::Type>(kStartPlayEvent),
+                                                        std::make_unique<CPlayParam>(param)));
 }
 
 void CPlayTaskThread::StopPlay(void* window)
@@ -448,12 +449,13 @@ void CPlayTaskThread::StopPlay(void* window)
         VYM_ERROR("CPlayTaskThread::StopPlay post failed");
         return;
     }
-    QCoreApplication::postEvent(this, new CCommonEvent(static_cast<QEvent::Type>(kStopPlayEvent), 0,
-                                                       static_cast<long long>(reinterpret_cast<quintptr>(window))));
+    PostCommonEvent(this, new CCommonEvent(static_cast<QEvent::Type>(kStopPlayEvent), 0,
+                                           static_cast<long long>(reinterpret_cast<quintptr>(window))));
 }
 
 bool CPlayTaskThread::event(QEvent* e)
 {
+    MarkTakenOver(e);
     if (e->type() == static_cast<QEvent::Type>(kStartPlayEvent)) {
         const CPlayParam* param = EventPayload<CPlayParam>(e);
         if (param != nullptr) {

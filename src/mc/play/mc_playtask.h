@@ -261,7 +261,7 @@ private:
     std::array<CSearchRecParam, kBatch> m_aParam;
 };
 
-// Both run through QtConcurrent::run and return 0.
+// Both run as pool jobs (RunPoolJob) and return 0.
 VYM_SVC_EXPORT int StopPlayThread(void* window);
 VYM_SVC_EXPORT int SearchRecThread(void* parameter);
 

@@ -160,7 +160,7 @@ struct PassLog {
     {
         QObject::connect(
             &window.GetRefreshThread(), &RefreshStatusThread::disk_status_changed, &window,
-            [this](long id, const CDiskListInfo&) { ++disks[id]; }, Qt::QueuedConnection);
+            [this](long id, const HandedOver<CDiskListInfo>&) { ++disks[id]; }, Qt::QueuedConnection);
         QObject::connect(
             &window.GetRefreshThread(), &RefreshStatusThread::rec_status_changed, &window,
             [this](const QString&, int) { ++recordingChanges; }, Qt::QueuedConnection);

@@ -5,6 +5,7 @@
 #include "gui/playback/play_back_form.h"
 
 #include "api/api_service.h"
+#include "common/common_handover.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/relayed_event.h"
@@ -679,10 +680,11 @@ TEST_F(PlaybackPageTest, DestroyingThePageRightAfterAQueryWaitsForItsSearch)
     m_pPage->OnGroupPanelParameterChanged();
     SearchRecordThread* search = m_pPage->GetSearchThread();
     ASSERT_NE(search, nullptr);
-    // The search thread's own signal, told on its thread; a search already over counts as well.
+    // The search thread's own signal, told on its thread; a search already over counts as well. The
+    // slot is handed to that thread while it runs, marked for the race checker.
     std::atomic<bool> finished{false};
-    QObject::connect(
-        search, &QThread::finished, search, [&finished] { finished = true; }, Qt::DirectConnection);
+    QObject::connect(search, &QThread::finished, search, HandOver([&finished] { finished = true; }),
+                     Qt::DirectConnection);
     if (search->isFinished()) {
         finished = true;
     }
@@ -2256,5 +2258,86 @@ TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
         }
         EXPECT_EQ(SearchFailureMessages(), 0);
         EXPECT_FALSE(HasMessage(QStringLiteral("No recording in the current window.")));
+    }
+}
+
+TEST_F(PlaybackPageTest, ThePageClosedOrItsUserChangedInSmartModeComesBackAsThePlainTimeline)
+{
+    const VY_ULONGLONG a = m_oCameras.at(0);
+    Rename(a, "Gate_yq");
+    ASSERT_EQ(AddOperatorFor("night_guard", "Guard-pass1", {{PlayBackForm::kRightRemotePlay, {a}}}), 0);
+    ASSERT_NO_FATAL_FAILURE(SelectYesterday());
+    enum class Leave { TabClosed, UserChanged };
+    const struct {
+        const char* what;
+        Leave leave;
+        bool held;  // the recorder still holds the smart search when the page is left
+    } cases[] = {{"tab closed, search answered", Leave::TabClosed, false},
+                 {"tab closed, search held", Leave::TabClosed, true},
+                 {"user changed, search answered", Leave::UserChanged, false},
+                 {"user changed, search held", Leave::UserChanged, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(LoginAdmin(), 0);
+        m_pPage->ResetForUser();
+        WaitIdle();
+        Check({a});
+        m_pPage->SetSelPane(0);
+        WaitIdle();
+        // The smart-search button twice: the area, then the search and its play.
+        if (c.held) {
+            VSIM_Fault hold{"FindFileBySmart", "nvr", 0, 0, -1, kHoldMs, 0};
+            ASSERT_EQ(VSIM_AddFault(&hold), 1);
+        }
+        const long long searches = VSIM_GetCallCount("FindFileBySmart");
+        Bar()->OnBtnSmartSearchClicked();
+        WaitIdle();
+        m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+        Bar()->OnBtnSmartSearchClicked();
+        ASSERT_TRUE(m_pPage->IsSmartMode());
+        if (c.held) {
+            ASSERT_TRUE(WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; },
+                                  ScaledBound(10000)));
+        } else {
+            WaitIdle();
+            ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
+        }
+
+        ClearMessages();
+        if (c.leave == Leave::TabClosed) {
+            m_pPage->OnPageClosed();
+        } else {
+            ASSERT_EQ(LoginAs("night_guard", "Guard-pass1"), 0);
+            m_pPage->ResetForUser();
+        }
+        // The held search answers now, unheard.
+        VSIM_ClearFaults();
+        WaitIdle();
+
+        EXPECT_FALSE(m_pPage->IsSmartMode());
+        EXPECT_FALSE(m_pPage->IsSmartAreaShown());
+        EXPECT_FALSE(m_pPage->IsPaneMaximized());
+        EXPECT_FALSE(m_pPage->GetSmartSearchWidget()->isVisible());
+        EXPECT_FALSE(Bar()->IsSmartMode());
+        EXPECT_FALSE(Bar()->IsSmartSearching());
+        EXPECT_FALSE(BarButton("ExitSmartSearch")->isVisible());
+        EXPECT_TRUE(BarButton("CustomTabBtnLeft")->isVisible());
+        EXPECT_EQ(Timeline()->height(), 150);
+        for (VY_ULONGLONG camera : Timeline()->GetCameras()) {
+            EXPECT_EQ(camera, kNone) << "no row";
+        }
+        EXPECT_TRUE(PlayingPanes().isEmpty());
+        EXPECT_TRUE(PopMessages().isEmpty()) << "the dropped search tells nothing";
+
+        // The smart-search button, pressed twice over the plain page, plays nothing.
+        const long long before = VSIM_GetCallCount("FindFileBySmart");
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(BarButton("btnSmartSearch"), Qt::LeftButton);
+            WaitIdle();
+            m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+        }
+        EXPECT_EQ(VSIM_GetCallCount("FindFileBySmart"), before);
+        EXPECT_FALSE(m_pPage->IsSmartMode());
+        EXPECT_TRUE(PlayingPanes().isEmpty());
     }
 }

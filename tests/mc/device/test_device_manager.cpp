@@ -424,8 +424,11 @@ TEST_F(DeviceRegistryTest, ShutdownGivesEveryLoginBack)
         ASSERT_EQ(InsertRow(row), 0);
     }
     Manager();
-    ASSERT_TRUE(WaitUntil([] { return OpenLogins() == 3 && VSIM_GetCallCount("Login_All") >= 5; }));
-    EXPECT_EQ(CDevManager::GetDevice(3)->GetDevType(), 48);
+    // The recorder stored without a kind is replaced by one of its kind once its login told it.
+    ASSERT_TRUE(WaitUntil([] {
+        const auto recorder = CDevManager::GetDevice(3);
+        return OpenLogins() == 3 && VSIM_GetCallCount("Login_All") >= 5 && recorder && recorder->GetDevType() == 48;
+    }));
     // Login threads still retrying (4, 5) are stopped by the devices' destructors on the pool.
     m_pManager.reset();
     EXPECT_FALSE(CDevManager::GetDevice(1));

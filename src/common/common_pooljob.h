@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/common_export.h"
+#include "common/common_handover.h"
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+class QRunnable;
+class QThreadPool;
+
+// Jobs on Qt's thread pools with their hand-overs marked for the race checker (common_handover.h):
+// a job takes over what its starter wrote before starting it, and whoever waits for jobs to end
+// (WaitForPool, WaitForJob) takes over what every ended job wrote. Qt's pool orders both with locks
+// of its own.
+
+// Marks the end of a pool job's work; the job's last step.
+VYM_SVC_EXPORT void MarkPoolJobEnded();
+// After a wait for pool jobs: what the ended jobs wrote is the waiter's.
+VYM_SVC_EXPORT void MarkPoolJobsTakenOver();
+
+// Starts a runnable on the pool as a marked job; the pool deletes it after its run when it is an
+// auto-delete one.
+VYM_SVC_EXPORT void StartPoolJob(QThreadPool* pool, QRunnable* job, int priority = 0);
+
+// QThreadPool::waitForDone for marked jobs: true when no job is left.
+VYM_SVC_EXPORT bool WaitForPool(QThreadPool* pool, int msecs = -1);
+
+// Runs the callable on the pool as a marked job; its result, if any, is dropped.
+template <class F>
+QFuture<void> RunPoolJob(QThreadPool* pool, F job)
+{
+    return QtConcurrent::run(pool, HandOver([job = std::move(job)]() mutable {
+                                 job();
+                                 MarkPoolJobEnded();
+                             }));
+}
+
+// QFuture::waitForFinished for a marked job.
+inline void WaitForJob(QFuture<void>& job)
+{
+    job.waitForFinished();
+    MarkPoolJobsTakenOver();
+}
