@@ -75,13 +75,20 @@ public:
     }
 
     // A functor's call, for queued calls, slots and pool jobs; callable with what the functor takes.
+    // The functor is handed back once called: Qt may free it on the thread that queued it.
     template <class... A>
     auto operator()(A&&... args) -> decltype(std::declval<T&>()(std::forward<A>(args)...))
     {
+        const HandBack back{this};
         return Take()(std::forward<A>(args)...);
     }
 
 private:
+    struct HandBack {
+        const void* object;
+        ~HandBack() { MarkHandedOver(object); }
+    };
+
     T m_oValue;
 };
 

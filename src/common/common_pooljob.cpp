@@ -1,7 +1,10 @@
 #include "common/common_pooljob.h"
 
+#include <QFutureInterface>
 #include <QRunnable>
 #include <QThreadPool>
+
+#include <utility>
 
 namespace {
 
@@ -27,6 +30,32 @@ private:
     QRunnable* m_pJob;
 };
 
+// A callable as a pool job with a future of its own.
+class CMarkedCall : public QRunnable
+{
+public:
+    explicit CMarkedCall(std::function<void()> call) : m_fnCall(std::move(call))
+    {
+        setAutoDelete(true);
+        m_oPromise.reportStarted();
+    }
+    QFuture<void> Future() { return m_oPromise.future(); }
+    void run() override
+    {
+        MarkTakenOver(this);
+        if (!m_oPromise.isCanceled()) {
+            m_fnCall();
+        }
+        // Marked before the future tells its waiters.
+        MarkPoolJobEnded();
+        m_oPromise.reportFinished();
+    }
+
+private:
+    QFutureInterface<void> m_oPromise;
+    std::function<void()> m_fnCall;
+};
+
 }  // namespace
 
 void MarkPoolJobEnded()
@@ -44,6 +73,15 @@ void StartPoolJob(QThreadPool* pool, QRunnable* job, int priority)
     auto* marked = new CMarkedJob(job);
     MarkHandedOver(marked);
     pool->start(marked, priority);
+}
+
+QFuture<void> RunPoolJob(QThreadPool* pool, std::function<void()> job)
+{
+    auto* marked = new CMarkedCall(std::move(job));
+    QFuture<void> future = marked->Future();
+    MarkHandedOver(marked);
+    pool->start(marked);
+    return future;
 }
 
 bool WaitForPool(QThreadPool* pool, int msecs)

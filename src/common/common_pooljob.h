@@ -4,9 +4,8 @@
 #include "common/common_handover.h"
 
 #include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <utility>
+#include <functional>
 
 class QRunnable;
 class QThreadPool;
@@ -28,15 +27,10 @@ VYM_SVC_EXPORT void StartPoolJob(QThreadPool* pool, QRunnable* job, int priority
 // QThreadPool::waitForDone for marked jobs: true when no job is left.
 VYM_SVC_EXPORT bool WaitForPool(QThreadPool* pool, int msecs = -1);
 
-// Runs the callable on the pool as a marked job; its result, if any, is dropped.
-template <class F>
-QFuture<void> RunPoolJob(QThreadPool* pool, F job)
-{
-    return QtConcurrent::run(pool, HandOver([job = std::move(job)]() mutable {
-                                 job();
-                                 MarkPoolJobEnded();
-                             }));
-}
+// Runs the callable on the pool as a marked job. The future reports its end (and cancel() drops a
+// job not yet started); the job is our own runnable, so its first step on the pool thread is the
+// mark.
+VYM_SVC_EXPORT QFuture<void> RunPoolJob(QThreadPool* pool, std::function<void()> job);
 
 // QFuture::waitForFinished for a marked job.
 inline void WaitForJob(QFuture<void>& job)

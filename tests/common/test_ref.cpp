@@ -1,4 +1,5 @@
 #include "common/common_gcthread.h"
+#include "common/common_pooljob.h"
 #include "common/common_ref.h"
 #include "support/vym_test_env.h"
 
@@ -24,7 +25,7 @@ protected:
     void Settle()
     {
         DrainEvents();
-        QThreadPool::globalInstance()->waitForDone(5000);
+        WaitForPool(QThreadPool::globalInstance(), 5000);
     }
     CGcThread m_gc;
 };

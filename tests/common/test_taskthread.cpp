@@ -1,11 +1,12 @@
 #include "common/common_taskthread.h"
 #include "support/vym_test_env.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QtConcurrent>
 
 #include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -115,11 +116,13 @@ TEST_F(TaskThreadTest, ScheduleAndCancelFromAWorkerThreadNeverBlock)
     CountingTask task, cancelled;
     int cancelledId = 0;
     // The worker is done before the main loop runs again: nothing may wait for the main thread.
-    const int id = QtConcurrent::run([&] {
-                       cancelledId = m_timers->Schedule(&cancelled, 0, 10, 0);
-                       m_timers->Cancel(cancelledId);  // cancelled before its Qt timer exists
-                       return m_timers->Schedule(&task, 0, 10, 9);
-                   }).result();
+    int id = 0;
+    std::thread worker([&] {
+        cancelledId = m_timers->Schedule(&cancelled, 0, 10, 0);
+        m_timers->Cancel(cancelledId);  // cancelled before its Qt timer exists
+        id = m_timers->Schedule(&task, 0, 10, 9);
+    });
+    worker.join();
     ASSERT_GT(id, 0);
     ASSERT_GT(cancelledId, 0);
     ASSERT_TRUE(WaitUntil([&] { return task.runs >= 2; }));
@@ -127,7 +130,7 @@ TEST_F(TaskThreadTest, ScheduleAndCancelFromAWorkerThreadNeverBlock)
     EXPECT_EQ(task.lastParam, 9);
     EXPECT_EQ(cancelled.runs.load(), 0);
 
-    QtConcurrent::run([&] { m_timers->Cancel(id); }).waitForFinished();
+    std::thread([&] { m_timers->Cancel(id); }).join();
     DrainEvents();
     const int runsAfterCancel = task.runs;
     CountingTask witness;

@@ -1,5 +1,6 @@
 #include "common/common_asyncevent.h"
 #include "common/common_event.h"
+#include "common/common_pooljob.h"
 #include "common/common_runnablethread.h"
 #include "common/common_thread.h"
 #include "common/common_threadgate.h"
@@ -98,7 +99,7 @@ TEST(Threads, RunnableIsDeletedByThePoolAfterRun)
     QSemaphore done;
     (new FlagTask(done))->StartTask();
     ASSERT_TRUE(done.tryAcquire(1, 5000));
-    QThreadPool::globalInstance()->waitForDone(5000);
+    WaitForPool(QThreadPool::globalInstance(), 5000);
     EXPECT_EQ(g_runnableDeleted.load(), 1);
 }
 
@@ -135,7 +136,7 @@ TEST(Threads, AutoDeleteBodyDeletesItself)
     auto* body = new SelfDeleting;
     body->SetAutoDelete(true);
     body->StartThread();
-    QThreadPool::globalInstance()->waitForDone(5000);
+    WaitForPool(QThreadPool::globalInstance(), 5000);
     EXPECT_EQ(deleted.load(), 1);
 }
 

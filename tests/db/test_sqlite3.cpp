@@ -5,7 +5,6 @@
 #include "db_test_env.h"
 
 #include <QSemaphore>
-#include <QtConcurrent>
 
 #include <sqlite3.h>
 
@@ -171,16 +170,19 @@ TEST_F(Sqlite3Test, AnotherThreadsRowSurvivesARollback)
     QSemaphore writerReady;
     m_conn->SetAutoCommit(0);
     m_conn->ExecuteCommand("INSERT INTO t(a) VALUES(10)");
-    QFuture<int> writer = QtConcurrent::run([&] {
+    int written = -1;
+    std::thread writer([&] {
         writerReady.release();
         // Waits for the connection until the other thread's transaction has ended.
         CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a) VALUES(20)"));
-        return insert->ExecuteUpdate();
+        written = insert->ExecuteUpdate();
     });
-    ASSERT_TRUE(writerReady.tryAcquire(1, 5000));
+    const bool ready = writerReady.tryAcquire(1, 5000);
     EXPECT_EQ(m_conn->Rollback(), 0);
     m_conn->SetAutoCommit(1);
-    EXPECT_EQ(writer.result(), 0);
+    writer.join();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(written, 0);
     EXPECT_EQ(Count("a=10"), 0);
     EXPECT_EQ(Count("a=20"), 1);
 }
@@ -266,7 +268,7 @@ TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnectio
     QSemaphore queryEnded;
     int next = -1;
     int error = -1;
-    QFuture<void> query = QtConcurrent::run([&] {
+    std::thread query([&] {
         // Allowed by the authorizer, but about 10^12 row combinations.
         CDbStatementPtr statement(
             m_conn.get(),
@@ -279,24 +281,33 @@ TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnectio
         }
         queryEnded.release();
     });
-    ASSERT_TRUE(queryHoldsConnection.tryAcquire(1, 5000));
+    if (!queryHoldsConnection.tryAcquire(1, 5000)) {
+        query.join();
+        FAIL() << "the query never held the connection";
+    }
     QSemaphore otherRan;
-    QFuture<int> other = QtConcurrent::run([&] {
+    int inserted = -1;
+    std::thread other([&] {
         CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a) VALUES(-1)"));
-        const int result = insert->ExecuteUpdate();
+        inserted = insert->ExecuteUpdate();
         otherRan.release();
-        return result;
     });
     const bool ended = queryEnded.tryAcquire(1, 30000);
     if (!ended) {
         sqlite3_interrupt(m_conn->GetHandle());  // let the thread finish before the test fails
     }
-    query.waitForFinished();
+    query.join();
+    const bool otherEnded = otherRan.tryAcquire(1, 10000);
+    if (otherEnded) {
+        other.join();
+    } else {
+        other.detach();
+    }
     ASSERT_TRUE(ended);
     EXPECT_EQ(next, 0);
     EXPECT_EQ(error, 1003);
-    ASSERT_TRUE(otherRan.tryAcquire(1, 10000));
-    EXPECT_EQ(other.result(), 0);
+    ASSERT_TRUE(otherEnded);
+    EXPECT_EQ(inserted, 0);
     EXPECT_EQ(Count("a=-1"), 1);
 }
 

@@ -2,6 +2,7 @@
 #include "support/vym_text_fit.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "gui/app/app_entry.h"
 #include "gui/common/drag_seam.h"
 #include "gui/common/gui_meta_types.h"
@@ -553,7 +554,7 @@ void GuiTest::AddRecorderChannel(const std::string& address, const std::string& 
         return std::any_of(records.begin(), records.end(),
                            [&firstChannel](const CDeviceBean& record) { return record.m_strDevCode == firstChannel; });
     }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
     CGroupBean group;
     group.m_nDevId = -1;
     group.m_strName = "Hall";
@@ -612,7 +613,7 @@ void GuiTest::SettleLogins(const std::vector<int>& deviceIds)
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(VSIM_WaitIdle(5000), 1);
         ASSERT_TRUE(WaitUntil(settled));
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
         DrainEvents();
     }
 }

@@ -1,9 +1,12 @@
 #include "util/api_util.h"
 
 #include <QRegularExpression>
-#include <QtConcurrent>
 
 #include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,8 +120,14 @@ TEST_F(UtilNameToIpTest, DottedTextsPassResolvableNamesResolveOthersStay)
 
 TEST(UtilNameToIp, SystemLookupOfLocalhostFromManyThreads)
 {
-    const QList<int> rounds{0, 1, 2, 3, 4, 5, 6, 7};
-    const QList<std::string> results = QtConcurrent::blockingMapped<QList<std::string>>(rounds, &LookUpLocalhost);
+    std::vector<std::string> results(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&results, i] { results[i] = LookUpLocalhost(static_cast<int>(i)); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
     for (const std::string& out : results) {
         EXPECT_EQ(CCommonUtil::ToULongIp(out) >> 24, 127u) << out;
     }

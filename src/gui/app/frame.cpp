@@ -1,6 +1,7 @@
 #include "gui/app/frame.h"
 
 #include "api/api_service.h"
+#include "common/common_handover.h"
 #include "gui/alarm/alarm_record_form.h"
 #include "gui/alarm/alarm_view_widget.h"
 #include "gui/alarm/frame_pop.h"
@@ -113,6 +114,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Every event of the application passes here before its receiver, the service's posted
+        // ones too: this reads it first, so it takes it over first.
+        MarkTakenOver(event);
         if (!IsInputEvent(event->type()) || !watched->isWidgetType()) {
             return false;
         }

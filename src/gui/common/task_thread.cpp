@@ -15,10 +15,13 @@ bool TaskThread::Launch(Priority priority)
     return isRunning() || isFinished();
 }
 
-void TaskThread::Join()
+bool TaskThread::Join(QDeadlineTimer deadline)
 {
-    wait();
+    if (!wait(deadline)) {
+        return false;
+    }
     MarkTakenOver(this);
+    return true;
 }
 
 void TaskThread::DeleteWhenFinished()

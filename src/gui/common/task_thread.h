@@ -20,9 +20,10 @@ public:
 
     // Starts the thread; false when it did not start (neither running nor already finished).
     bool Launch(Priority priority);
-    // Waits, however long, for the thread to finish, and takes over what its body left: the way
-    // for an owner to wait instead of QThread::wait.
-    void Join();
+    // Waits for the thread to finish, however long unless a deadline is given, and takes over what
+    // its body left: the way for an owner to wait instead of QThread::wait. False when the deadline
+    // passed first (nothing is taken over then).
+    bool Join(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     // For an owner that goes away while the task may still run (GUI thread only): the task is
     // deleted at once when its thread is not running, else once it has ended.

@@ -1,5 +1,6 @@
 #include "gui/pane/group_play_view_thread.h"
 
+#include "common/common_handover.h"
 #include "gui/pane/video_play.h"
 
 #include <QCoreApplication>
@@ -36,13 +37,11 @@ void GroupPlayViewThread::groupPlayView()
         const QPointer<VideoPlay> pane = m_oPanes[static_cast<size_t>(i)];
         const unsigned long long camera = m_oCameras.at(i);
         // A widget is touched on the GUI thread only.
-        QMetaObject::invokeMethod(
-            app,
-            [pane, camera] {
-                if (pane) {
-                    pane->PlayCamera(camera, kMainStream, true);
-                }
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(app, HandOver([pane, camera] {
+                                      if (pane) {
+                                          pane->PlayCamera(camera, kMainStream, true);
+                                      }
+                                  }),
+                                  Qt::QueuedConnection);
     }
 }

@@ -178,7 +178,7 @@ VideoPlay::~VideoPlay()
     }
     QDeadlineTimer deadline(kWorkerStopWaitMs);
     for (CUPCamInfoThread* worker : m_oWorkers) {
-        if (worker->wait(deadline)) {
+        if (worker->Join(deadline)) {
             delete worker;
         } else {
             // It holds no pointer into the pane: letting it end on its own is safe.

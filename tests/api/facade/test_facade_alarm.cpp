@@ -2,6 +2,7 @@
 // rows, the linkage copy as a batch task, alarm records with their acknowledgement, the manual
 // alarm, and the rights 800 and 801.
 
+#include "common/common_pooljob.h"
 #include "test_facade_copy_env.h"
 
 #include "mc/alarm/mc_alarmrcdmanager.h"
@@ -367,7 +368,7 @@ TEST_F(AlarmFacadeTest, LinkageWritesNeedRight800OnACameraOfTheDevice)
         ASSERT_EQ(Exec("DELETE FROM tbl_alarmlink"), 0);
         LogInAtLevel(c.level, c.rights);
         EXPECT_EQ(c.call(), c.result) << c.name;
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
         EXPECT_EQ(Rows("tbl_linkstore") != 0, c.result == 0) << c.name;
     }
     // Only the allowed copy started.

@@ -2,11 +2,12 @@
 // reconciliation of the account's devices, registration, renames and aliases, sharing and the
 // service's web pages.
 
+#include "common/common_pooljob.h"
 #include "mc/cloud/mc_ddnsclient.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/groups/mc_groupmanager.h"
-#include "mc/users/mc_sysconfig.h"
 #include "mc/users/mc_customized.h"
+#include "mc/users/mc_sysconfig.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
 #include "support/vym_notify_log.h"
@@ -125,7 +126,7 @@ protected:
     void TearDown() override
     {
         Service()->NimbraLogout();
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
         DrainEvents();
         FacadeTest::TearDown();
     }
@@ -597,7 +598,7 @@ TEST_F(CloudFacadeTest, ARecorderTheLoginOrRefreshAddsImportsItsChannelsAsPendin
         EXPECT_EQ(channels.size(), 4U);
 
         Service()->NimbraLogout();
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
         DrainEvents();
         EXPECT_TRUE(CloudIds().empty());
         for (const int channel : channels) {

@@ -6,6 +6,7 @@
 
 #include "test_facade_env.h"
 
+#include "common/common_pooljob.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "records/api_data_record.h"
 #include "records/api_data_stream.h"
@@ -320,7 +321,7 @@ protected:
     void TearDown() override
     {
         // Every copy has ended once the pool is idle.
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
         Service()->DetachServiceEvent(&m_oCopies);
         m_oCopies.Settle();
         FacadeTest::TearDown();
@@ -350,7 +351,7 @@ protected:
     bool WaitForEnds(size_t ends) const
     {
         return WaitUntil([this, ends] { return m_oCopies.Ends() >= ends; }) &&
-               QThreadPool::globalInstance()->waitForDone(10000);
+               WaitForPool(QThreadPool::globalInstance(), 10000);
     }
 
     CopyEventLog m_oCopies{CServiceManager::GetInstance()};

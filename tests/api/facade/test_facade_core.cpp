@@ -1,6 +1,7 @@
 // Start-up and clean-up of the facade, its replay worker, its play-time worker and the player
 // reports it handles.
 
+#include "common/common_pooljob.h"
 #include "support/vym_notify_log.h"
 #include "test_facade_core_env.h"
 
@@ -80,7 +81,7 @@ TEST_F(FacadeCoreTest, AReportArrivingAfterCleanUpIsDropped)
     AttachEvents();
     // Clean-up logs the camera out, and its stream-off report comes too late as well.
     StopService();
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     Service()->OnPlayerReport(handle, kStreamLost);
     EXPECT_TRUE(m_oEvents.OfType(6).empty());
     EXPECT_EQ(pane->GetPlayType(), MURV_PLAY_LIVE);

@@ -2,12 +2,13 @@
 // the others waiting, the rate poll (called directly) ending transfers, stops, device reports, id
 // reuse and file names.
 
+#include "common/common_pooljob.h"
 #include "mc/groups/test_groups_env.h"
 #include "mc/users/mc_sysconfig.h"
 #include "records/api_data_event.h"
 #include "records/api_data_record.h"
-#include "test_facade_env.h"
 #include "support/vym_notify_log.h"
+#include "test_facade_env.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -378,7 +379,7 @@ TEST_F(DownloadFacadeTest, DeviceReportsMatchTheHandle)
     CDownloadStatusBean status((7LL << 32) | handle, 1, 250);
     Service()->Update(CEventBean(4, 999, static_cast<long long>(reinterpret_cast<intptr_t>(&status)), 0, 0));
     ASSERT_TRUE(WaitUntil([&] { return LastStatus(reported) == 1; }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     EXPECT_EQ(m_oLog.Progress(reported).back().m_oTaskInfo.m_uProgress, 100U);
     EXPECT_EQ(Service()->RecordDownloadIsPDeviceExists(kFacadeRec), 1);  // the waiting one runs
     EXPECT_EQ(OpenDownloads(), 1);

@@ -5,6 +5,7 @@
 // chosen rights.
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "mc/device/test_device_recorder_env.h"
 #include "mc/groups/mc_groupmanager.h"
 #include "mc/groups/test_groups_env.h"
@@ -78,7 +79,7 @@ protected:
             return true;
         };
         for (int round = 0; round < 2; ++round) {
-            if (VSIM_WaitIdle(5000) != 1 || !WaitUntil(idle) || !QThreadPool::globalInstance()->waitForDone(5000)) {
+            if (VSIM_WaitIdle(5000) != 1 || !WaitUntil(idle) || !WaitForPool(QThreadPool::globalInstance(), 5000)) {
                 return false;
             }
             DrainEvents();

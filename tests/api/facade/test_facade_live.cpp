@@ -1,6 +1,7 @@
 // Screens and live play through the facade: stream choice, saved screen state, layout changes,
 // screen stops, and a headless run.
 
+#include "common/common_pooljob.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/device/mc_vodrelsdkutil.h"
@@ -171,7 +172,7 @@ TEST_F(LiveTest, LiveStatusRoundTripRestoresOnlyLivePanesThatHaveAWindow)
         Service()->GetLiveStatus(2, saved);
         return saved[0].m_nStatus == MURV_PLAY_LIVE && saved[1].m_nStatus == MURV_PLAY_LIVE;
     }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     Service()->GetLiveStatus(2, saved);
     EXPECT_EQ(saved[0].m_nDevId, kFacadeCam1);
     EXPECT_EQ(saved[0].m_nStream, 255);
@@ -227,7 +228,7 @@ TEST_F(LiveTest, LayoutChangeReturnsWhileAnotherPoolTaskIsHeld)
         EXPECT_FALSE(gate->released);  // the change did not wait for the held task
     }
     gate->Release();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     EXPECT_EQ(PaneOf(Wnd(0, 1))->GetCurrentStreamId(), 0);
 
     std::list<void*> none;

@@ -1,10 +1,11 @@
 // Recorded, synchronised, instant and file playback through the facade, and the smart mode.
 
+#include "common/common_pooljob.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/play/mc_playtask.h"
 #include "records/api_data_record.h"
-#include "test_facade_core_env.h"
 #include "support/vym_notify_log.h"
+#include "test_facade_core_env.h"
 
 #include <list>
 #include <map>
@@ -326,7 +327,7 @@ TEST_F(FacadePlaybackTest, SyncPlayRefusedForOneCameraStartsNoPane)
     std::map<unsigned long long, std::list<CRecordBean>> records = {
         {CamKey(kFacadeCam1), RemoteSections()}, {CamKey(kFacadeCam2), {Remote(kDayOne, kDayOne + 600)}}};
     EXPECT_EQ(Service()->AvRecordSyncPlay(windows, records, kStart), 2026);
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     EXPECT_EQ(Count(kRecordStartedEvent), 0U);
     EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(CoreWindow(400)), nullptr);
 }
@@ -342,7 +343,7 @@ TEST_F(FacadePlaybackTest, SyncPlayOfSectionsFromAnotherPlaceStartsNoPane)
     std::map<unsigned long long, std::list<CRecordBean>> records = {{CamKey(kFacadeCam1), RemoteSections()},
                                                                     {CamKey(kFacadeCam2), {elsewhere}}};
     EXPECT_EQ(Service()->AvRecordSyncPlay(windows, records, kStart), 2);
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     EXPECT_EQ(Count(kRecordStartedEvent), 0U);
     for (const auto& window : windows) {
         EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(window.second), nullptr);

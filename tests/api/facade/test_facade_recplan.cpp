@@ -4,6 +4,7 @@
 #include "test_facade_copy_env.h"
 
 #include "common/common_gcthread.h"
+#include "common/common_pooljob.h"
 #include "common/common_ref.h"
 #include "mc/groups/mc_groupmanager.h"
 
@@ -519,7 +520,7 @@ TEST_F(RecplanFacadeTest, WritesNeedRight900OnEveryCamera)
             EXPECT_TRUE(m_pStore9->TakeJournal().empty()) << c.name;
             std::list<unsigned long long> allowed{granted};
             EXPECT_EQ(c.call(allowed), 0) << c.name;
-            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
             m_pRecorder->TakeJournal();
             m_pStore9->TakeJournal();
         }

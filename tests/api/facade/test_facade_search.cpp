@@ -1,12 +1,13 @@
 // Record search through the facade: recorder and local searches with their per-camera codes and
 // rights, the remote search's events 37, snapshots and the month status.
 
+#include "common/common_pooljob.h"
 #include "mc/device/mc_devmanager.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "records/api_data_event.h"
 #include "records/api_data_record.h"
-#include "test_facade_env.h"
 #include "support/vym_notify_log.h"
+#include "test_facade_env.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone(5000);
+        WaitForPool(QThreadPool::globalInstance(), 5000);
         Service()->DetachServiceEvent(&m_oFirst);
         Service()->DetachServiceEvent(&m_oSecond);
         m_oFirst.Settle();
@@ -268,7 +269,7 @@ TEST_F(SearchFacadeTest, AsynchronousSearchSendsOneEventPerAllowedCamera)
         Service()->AvSearchRecord({CamKey(kFacadeCam1), CamKey(kFacadeCam2), CamKey(kFacadeCam3)}, kBegin, kEnd, 255),
         0);
     ASSERT_TRUE(WaitUntil([this] { return m_oFirst.Count() == 2; }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     std::vector<int> ids;
     for (const auto& heard : m_oFirst.Take()) {
         ids.push_back(heard.devId);
@@ -279,7 +280,7 @@ TEST_F(SearchFacadeTest, AsynchronousSearchSendsOneEventPerAllowedCamera)
     // Each answer carries the id its caller gave the search; a one-camera search has none.
     ASSERT_EQ(Service()->AvSearchRecord({CamKey(kFacadeCam1)}, kBegin, kEnd, 255, 41), 0);
     ASSERT_TRUE(WaitUntil([this] { return m_oFirst.Count() == 1; }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     EXPECT_EQ(m_oFirst.Take().at(0).notice.m_uSearchId, 41U);
     ASSERT_EQ(Service()->AvSearchRecordRemote(CamKey(kFacadeCam1), kBegin, kEnd, 255), 0);
     EXPECT_EQ(m_oFirst.Take().at(0).notice.m_uSearchId, 0U);

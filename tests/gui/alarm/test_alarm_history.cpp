@@ -307,7 +307,7 @@ TEST_F(AlarmHistoryTest, SlicesWithAlarmsArrivingMeanwhileWriteEachRecordOnce)
                                return result;
                            });
     task.start();
-    ASSERT_TRUE(task.wait(static_cast<unsigned long>(ScaledBound(60000))));
+    ASSERT_TRUE(task.Join(QDeadlineTimer(ScaledBound(60000))));
     EXPECT_EQ(task.GetResult(), AlarmExportThread::kOk);
     EXPECT_GE(slices.load(), 3);
     EXPECT_GT(arrived.load(), 0);

@@ -5,6 +5,7 @@
 
 #include "../common/test_group_panel_env.h"
 #include "api/api_service.h"
+#include "common/common_handover.h"
 #include "gui/common/wait_task_widget.h"
 #include "gui/pane/video_play.h"
 #include "records/api_data_record.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QThread>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -115,9 +118,18 @@ TEST_F(AlarmViewTaskTest, TheWorkerQueuesEachStartToItsPane)
     QThread thread;
     worker.moveToThread(&thread);
     thread.start();
-    const auto run = [&worker] {
-        ASSERT_TRUE(QMetaObject::invokeMethod(&worker, "groupPlayView", Qt::BlockingQueuedConnection));
+    // The worker goes to its thread and comes back by blocking queued calls, ordered by Qt unseen by
+    // the race checker: both ways are marked.
+    const auto onWorkerThread = [&worker](std::function<void()> call) {
+        const bool called = QMetaObject::invokeMethod(&worker, HandOver([&worker, call] {
+            call();
+            MarkHandedOver(&worker);
+        }),
+                                                      Qt::BlockingQueuedConnection);
+        MarkTakenOver(&worker);
+        return called;
     };
+    const auto run = [&] { ASSERT_TRUE(onWorkerThread([&worker] { worker.groupPlayView(); })); };
 
     // Nothing listed: nothing starts.
     run();
@@ -139,8 +151,7 @@ TEST_F(AlarmViewTaskTest, TheWorkerQueuesEachStartToItsPane)
 
     // Back to this thread before its own ends, so that it is destroyed where it lives.
     QThread* const home = QThread::currentThread();
-    QMetaObject::invokeMethod(
-        &worker, [&worker, home] { worker.moveToThread(home); }, Qt::BlockingQueuedConnection);
+    onWorkerThread([&worker, home] { worker.moveToThread(home); });
     thread.quit();
     thread.wait();
 }

@@ -1,6 +1,7 @@
 #include "video_play_test_env.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "gui/common/playing_registry.h"
 #include "gui/pane/video_play_ctrl.h"
 #include "gui/pane/video_play_widget.h"
@@ -95,7 +96,7 @@ void PaneTest::SetUp()
     for (const int device : {m_nRecorder, m_nCameraDevice, gate, yard, lobby}) {
         ASSERT_TRUE(DeviceOnline(device)) << "device " << device;
     }
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(5000)));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     ASSERT_EQ(VSIM_WaitIdle(ScaledBound(5000)), 1);
     DrainEvents();
     g_PlayingWnds.clear();

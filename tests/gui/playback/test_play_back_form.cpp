@@ -6,6 +6,7 @@
 
 #include "api/api_service.h"
 #include "common/common_handover.h"
+#include "common/common_pooljob.h"
 #include "gui/common/group_panel.h"
 #include "gui/common/pop_info.h"
 #include "gui/common/relayed_event.h"
@@ -13,6 +14,7 @@
 #include "gui/live/split_grid.h"
 #include "gui/live/view_panel.h"
 #include "gui/pane/video_play.h"
+#include "gui/pane/video_play_widget.h"
 #include "gui/playback/download_info.h"
 #include "gui/playback/file_tree_view_ex.h"
 #include "gui/playback/play_back_timeline_form.h"
@@ -24,7 +26,6 @@
 #include "gui/playback/time_line_view_header.h"
 #include "gui/playback/timeline_view.h"
 #include "gui/playback/timeline_view_pic.h"
-#include "gui/pane/video_play_widget.h"
 #include "mc/users/mc_sysconfig.h"
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
@@ -144,7 +145,7 @@ protected:
                 return m_oCameras.size() >= kChannels;
             },
             ScaledBound(20000)));
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(5000)));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         m_pMain = std::make_unique<QWidget>();
         RegisterPopInfo(m_pMain.get());
         m_pPage = std::make_unique<PlayBackForm>();
@@ -699,7 +700,7 @@ TEST_F(PlaybackPageTest, DestroyingThePageRightAfterAQueryWaitsForItsSearch)
     if (deleted) {
         EXPECT_TRUE(finishedWhenDeleted) << "the search was deleted while it ran";
     }
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(10000)));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000)));
     DrainEvents();
 }
 

@@ -3,6 +3,7 @@
 // threads, and the batch tree fed by real and handmade copy events.
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "gui/common/pop_msg.h"
@@ -111,7 +112,7 @@ protected:
                 return cameras.size() == 3;
             },
             10000));
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
         // Named by their channels: recorder 1 and 2, then the camera.
         for (CCameraBean camera : cameras) {
             devices.push_back(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId));

@@ -1,6 +1,7 @@
 #include "ptz_dialog_env.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "gui/common/pop_msg.h"
 #include "records/api_data_device.h"
 #include "records/api_data_record.h"
@@ -49,7 +50,7 @@ int PtzDialogTest::AddPtzChannel(int recorderType)
         },
         10000);
     EXPECT_GE(channel, 0) << "the PTZ channel did not arrive";
-    QThreadPool::globalInstance()->waitForDone(5000);
+    WaitForPool(QThreadPool::globalInstance(), 5000);
     return channel;
 }
 

@@ -1,6 +1,7 @@
 #include "ptz_test_env.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "gui/common/playing_registry.h"
 #include "gui/common/pop_msg.h"
 #include "records/api_data_device.h"
@@ -100,7 +101,7 @@ void PtzTest::SetUp()
         ScaledBound(10000)));
     m_ullYard = Camera(m_nGroup, m_nYardDev);
     m_ullDome = Camera(m_nGroup, m_nDomeDev);
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(ScaledBound(5000)));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     ASSERT_EQ(VSIM_WaitIdle(ScaledBound(5000)), 1);
     DrainEvents();
     g_PlayingWnds.clear();

@@ -1,6 +1,7 @@
 #include "recplan_test_env.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "gui/recplan/add_holiday_dlg.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
@@ -55,7 +56,7 @@ QList<unsigned long long> RecPlanTest::AddRecorder(int recorderType, int& groupI
         },
         10000);
     EXPECT_TRUE(arrived) << "the recorder's channels did not arrive";
-    QThreadPool::globalInstance()->waitForDone(5000);
+    WaitForPool(QThreadPool::globalInstance(), 5000);
     return arrived ? cameras : QList<unsigned long long>();
 }
 

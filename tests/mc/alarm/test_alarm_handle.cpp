@@ -1,11 +1,12 @@
 // The handling of device alarms against the stand-in: storage, the linked actions, the events and
 // the notifications, in a time zone eight hours east of UTC.
 
+#include "common/common_pooljob.h"
 #include "db/db_sqlite3connection.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/alarm/mc_alarmlinkcache.h"
-#include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmlinkmanager.h"
+#include "mc/alarm/mc_alarmlinkrecmanager.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/db/mc_logcodes.h"
 #include "mc/device/mc_devreport.h"
@@ -187,7 +188,7 @@ protected:
     static bool Settle()
     {
         return VSIM_WaitIdle(5000) == 1 && WaitUntil([] { return CDevReportDispatcher::Instance().IsIdle() == 1; }) &&
-               QThreadPool::globalInstance()->waitForDone(5000);
+               WaitForPool(QThreadPool::globalInstance(), 5000);
     }
 
     // Stores a configuration of new links for the source.
@@ -394,7 +395,7 @@ TEST_F(AlarmHandleTest, AlarmsOfSeveralDevicesWhileAConfigurationIsSaved)
         const int devices[] = {kPtzCam, kYardCam, kRecorder};
         CDevice::HandleAlarm(Trap(devices[n % 3], kMotion));
     }
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
     done = true;
     editor.join();
     EXPECT_GT(saved.load(), 0);

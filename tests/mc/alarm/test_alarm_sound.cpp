@@ -1,6 +1,7 @@
 // The alarm sound on the main thread's event loop, with the playback replaced by a recorder of
 // the started files.
 
+#include "common/common_pooljob.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/alarm/mc_alarmsound.h"
 #include "mc/device/mc_device.h"
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         // A sound task may still read the settings released below.
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         CAlarmSound::SetPlayFunction(m_oPrevPlay);
         CAlarmSound::SetPassInterval(m_nPrevInterval);
         CSysConfig::ReleaseInstance();
@@ -188,14 +189,14 @@ TEST_F(AlarmSoundTest, HandleAlarmMakesSoundTaskOnlyWhenOpenAlarmIsOn)
 
     Config()->SetSysConfigItem("OpenAlarm", 0);
     CDevice::HandleAlarm(trap);
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kBoundMs));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kBoundMs));
     // A sound task would have posted its alarm before the pool went idle.
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_oStarts.empty());
 
     Config()->SetSysConfigItem("OpenAlarm", 1);
     ASSERT_TRUE(StartAndWait([&trap]() { CDevice::HandleAlarm(trap); }));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kBoundMs));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kBoundMs));
     ASSERT_EQ(m_oStarts.size(), 1u);
     EXPECT_EQ(m_oStarts[0].path, "AlarmInputFile.wav");
 }
@@ -231,7 +232,7 @@ TEST_F(AlarmSoundTest, RealPlaybackOfMissingFileFailsSoftly)
     ASSERT_EQ(ring->InitThread(&trap), 0);
     QThreadPool::globalInstance()->start(ring, 0);
     // The task only hands the alarm over: the pool is free while the alarm has still to sound.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kBoundMs));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), kBoundMs));
     EXPECT_EQ(done, 0);
 
     // The first pass runs as the alarm arrives (no timer runs here); a pacer of the set interval

@@ -3,6 +3,7 @@
 // Channel cameras of a simulated recorder. The recorder and its cameras are put into the registry
 // directly, without login threads, so that every login and logout in a test is one the test makes.
 
+#include "common/common_pooljob.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -55,7 +56,7 @@ public:
     std::vector<CAlarmTrapBean> Take()
     {
         // The alarm tasks run on the global pool.
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         return TakeItems();
     }
 };

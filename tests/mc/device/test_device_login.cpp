@@ -2,6 +2,7 @@
 
 #include "test_device_manager_env.h"
 
+#include "common/common_pooljob.h"
 #include "mc/alarm/mc_alarmhandle.h"
 #include "mc/device/mc_keepalivethread.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -264,7 +265,7 @@ TEST_F(DeviceTest, AlarmEntryStartsTheAlarmTaskForKnownDevicesOnly)
     trap.m_nDevId = 12;
     trap.m_nAlarmType = 0x40001;
     EXPECT_EQ(CDevice::HandleAlarm(trap), 0);
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(traps.Devices(), std::vector<int>{12});
     EXPECT_EQ(CAlarmHandleThread::DetachAlarmTrapObserver(&traps), 0);
     CSysConfig::ReleaseInstance();

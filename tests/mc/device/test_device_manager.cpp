@@ -4,6 +4,7 @@
 #include "test_device_manager_env.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "mc/cloud/mc_nimbradevice.h"
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
@@ -309,14 +310,14 @@ TEST_F(DeviceRegistryTest, TakeOutKeepsAHeldDeviceUntilItsLastReference)
         EXPECT_EQ(VSIM_GetDeviceLogins("ipc1"), 0);
 
         DrainEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         EXPECT_EQ(Manager().CollectorPending(), 1);
         EXPECT_EQ(held->GetDevId(), 1);
     }
     // The next hand-over finds both without holders.
     EXPECT_EQ(Manager().TakeOutDevice(2), 0);
     DrainEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(Manager().CollectorPending(), 0);
 
     // A replacement takes the id over in the same step.
@@ -387,7 +388,7 @@ TEST_F(DeviceRegistryTest, LookupsAndRemovalsFromSeveralThreads)
     }
     EXPECT_EQ(ids, expected);
     DrainEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(Manager().CollectorPending(), 0);
 }
 
@@ -433,7 +434,7 @@ TEST_F(DeviceRegistryTest, ShutdownGivesEveryLoginBack)
     m_pManager.reset();
     EXPECT_FALSE(CDevManager::GetDevice(1));
     DrainEvents();
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(OpenLogins(), 0);
 }
 

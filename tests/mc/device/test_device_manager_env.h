@@ -6,6 +6,7 @@
 
 #include "common/common_log.h"
 #include "common/common_observer.h"
+#include "common/common_pooljob.h"
 #include "db/db_interfaces.h"
 #include "db/db_scoped.h"
 #include "mc/db/mc_manager.h"
@@ -117,7 +118,7 @@ protected:
         m_pManager.reset();
         // The collector deletes on the global pool; the deleted devices give their logins back.
         DrainEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         VSIM_Stats stats{};
         VSIM_GetStats(&stats);
         EXPECT_EQ(stats.nLoginsOpen, 0);

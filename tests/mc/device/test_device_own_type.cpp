@@ -1,6 +1,7 @@
 // Decoders, storage devices and media servers keep the type they were added with: whatever kind
 // the device answers with, whether it answers at all, and across the loss of its connection.
 
+#include "common/common_pooljob.h"
 #include "test_device_manager_env.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ TEST_F(DeviceTest, DecodersStorageAndMediaServersKeepTheirType)
 
         m_pManager.reset();
         DrainEvents();
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         EXPECT_EQ(OpenLogins(), 0);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "test_device_recorder_env.h"
 
+#include "common/common_pooljob.h"
 #include "mc/cloud/mc_ddnsdevbean.h"
 #include "mc/cloud/mc_ddnsproperty.h"
 
@@ -82,7 +83,7 @@ TEST_F(RecorderTest, LoginReadsDeviceInformationAndChannelsAndLogoutClosesIt)
     EXPECT_EQ(recorder.Check(&own), 0);
 
     // Two logins and one logout: one online and one offline alarm, from the recorder.
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(m_oTraps.Texts(), (std::vector<std::string>{"65540/2", "65541/1"}));
     for (const CAlarmTrapBean& trap : m_oTraps.Traps()) {
         EXPECT_EQ(trap.m_nDevId, 7);
@@ -99,7 +100,7 @@ TEST_F(RecorderTest, LogoutOfAConnectingRecorderRaisesNothing)
     EXPECT_EQ(recorder.GetState(), 2004);
     EXPECT_EQ(m_oEvents.OfType(0), std::vector<std::string>{"7:0"});
     EXPECT_EQ(Logins("nvr"), 0);
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(m_oTraps.Texts(), std::vector<std::string>{"65540/2"});
 }
 
@@ -234,7 +235,7 @@ TEST_F(RecorderTest, OnlineAndOfflineAlarmsAlternateAndInputsMap)
         trap.m_strTime = "2024-03-05 00:00:00";
         EXPECT_EQ(recorder.OnAlarmReport(trap), report.result) << report.sdkType;
     }
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(m_oTraps.Texts(), (std::vector<std::string>{"262147/1", "262148/4", "65540/2", "65540/2", "65541/1"}));
     for (const CAlarmTrapBean& trap : m_oTraps.Traps()) {
         EXPECT_EQ(trap.m_nDevId, 9);

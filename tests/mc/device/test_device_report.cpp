@@ -2,6 +2,7 @@
 // and delivery to the recorder or to the camera of the reporting channel.
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "mc/alarm/mc_alarmrcdmanager.h"
 #include "mc/device/mc_devreport.h"
 #include "mc/groups/test_groups_env.h"
@@ -275,7 +276,7 @@ protected:
         if (VSIM_WaitIdle(5000) != 1 || !WaitUntil([] { return Dispatcher().IsIdle() == 1; })) {
             return false;
         }
-        if (!QThreadPool::globalInstance()->waitForDone(5000)) {
+        if (!WaitForPool(QThreadPool::globalInstance(), 5000)) {
             return false;
         }
         DrainEvents();
@@ -494,7 +495,7 @@ TEST_F(DeviceReportTest, ReportsAfterTheManagerIsGoneAreIgnored)
     m_pManager.reset();
     DrainEvents();
     // The recorder's own offline alarm of its logout is not a report of the SDK's.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     m_nTrapBase = m_oTraps.Traps().size();
     // The entries drop everything once the handlers are cleared.
     VodrelAlarmMessCallBack(m_pUser, 1, Alarm(VODREL_ALARM_MOTION), nullptr, 0, nullptr);
@@ -506,7 +507,7 @@ TEST_F(DeviceReportTest, ReportsAfterTheManagerIsGoneAreIgnored)
     _VodrelAlarmMessCallBack(m_pUser, 1, Alarm(VODREL_ALARM_MOTION), nullptr, 0, nullptr);
     _VodrelExceptionMessCallback(m_pUser, VODREL_EXCEPTION_OFFLINE, nullptr, nullptr);
     ASSERT_TRUE(WaitUntil([] { return Dispatcher().IsIdle() == 1; }));
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     EXPECT_TRUE(NewTraps().empty());
 }
 
@@ -548,7 +549,7 @@ protected:
         CSession::ClearCurrentUser();
         EXPECT_EQ(VSIM_WaitIdle(5000), 1);
         EXPECT_TRUE(WaitUntil([] { return Dispatcher().IsIdle() == 1; }));
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
         EXPECT_TRUE(LoginsSettled());
         TestGroupManager::ClearCache();
         StopService();
@@ -600,7 +601,7 @@ TEST_F(DeviceReportStreamTest, StreamReportReachesTheCameraOfThePaneThatPlaysIt)
         const std::vector<std::string> events = m_oPlayerEvents.OfType(6);
         return std::find(events.begin(), events.end(), announced) != events.end();
     }));
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
     for (const CAlarmTrapBean& trap : m_oTraps.Traps()) {
         EXPECT_NE(trap.m_llStreamHandle, live);
     }

@@ -5,6 +5,7 @@
 #include "test_groups_env.h"
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "mc/users/mc_customized.h"
 #include "mc/users/mc_session.h"
 #include "mc/users/mc_sysconfig.h"
@@ -103,7 +104,7 @@ protected:
 
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         if (m_bStarted) {
             m_pService->DevDetachEvent(&m_oDevEvents);
         }
@@ -134,7 +135,7 @@ protected:
                 return std::find(reports.begin(), reports.end(), std::to_string(id) + ":0") != reports.end();
             })) << id;
         }
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
     }
 
     CServiceManager* m_pService = nullptr;
@@ -305,7 +306,7 @@ TEST_F(GroupImportTest, OverlappingReportsOfOneRecorderTakeThePendingEntryOnce)
             ImportGroupCameraEntry(new CEventBean(25, 21, 0, -1, -1));
         });
     }
-    QThreadPool::globalInstance()->waitForDone();
+    WaitForPool(QThreadPool::globalInstance());
     EXPECT_EQ(m_pService->GroupDetachEvent(&gate), 0);
     EXPECT_TRUE(gate.AllStarted());
 

@@ -2,15 +2,16 @@
 // screen against the stand-in, with stored data outside the screen's 64 panes.
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "common/common_threadgate.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
 #include "mc/play/mc_multiplay.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_viewmanager.h"
 #include "mc/users/mc_session.h"
-#include "mc/device/test_device_camera_env.h"
-#include "mc/groups/test_groups_env.h"
 
 #include <QSettings>
 #include <QThreadPool>
@@ -98,7 +99,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+        ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
         for (int n = 0; n <= kPanes + 8; ++n) {
             CPlayCtrl* pane = PaneOf(n);
             if (pane != nullptr) {
@@ -125,7 +126,7 @@ protected:
 
     static int StreamOf(int n) { return PaneOf(n) != nullptr ? PaneOf(n)->GetCurrentStreamId() : -2; }
 
-    static void WaitForPool() { ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs)); }
+    static void WaitForPool() { ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs)); }
 
     // Custom splits stored with counts the manager would refuse, named for layouts 18 and 19.
     void StoreOddSplits()
@@ -147,7 +148,7 @@ TEST_F(MultiPlayTest, GroupPlayReturnsOnceItsOwnPanesStartedWhileAnotherPoolTask
 {
     CThreadGate gate;
     std::atomic<int> heldDone{0};
-    QThreadPool::globalInstance()->start(new HeldTask(gate, heldDone));
+    StartPoolJob(QThreadPool::globalInstance(), new HeldTask(gate, heldDone));
     // A start bound far beyond this test's own wait: a return within that wait comes from the
     // play's own panes having started, never from the bound running out.
     const int previousWait = CMultiPlay::SetStartWaitMs(kLongStartWaitMs);

@@ -2,14 +2,15 @@
 // views one at a time, against the stand-in; steps and a stop from several threads.
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_seqdisplay.h"
 #include "mc/play/mc_viewmanager.h"
 #include "mc/users/mc_session.h"
-#include "mc/device/test_device_camera_env.h"
-#include "mc/groups/test_groups_env.h"
 
 #include <QSettings>
 #include <QThreadPool>
@@ -119,7 +120,7 @@ protected:
         CSeqDisplay::SetStepHook(nullptr);
         CSeqDisplay::SetManualClock(0);
         CServiceManager::GetInstance()->AvSetLayout(0, 2);
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
         StopPanes();
         for (int n = 0; n < kPanes; ++n) {
             CPlayManager::GetInstance()->DetachPlayCtrl(Window(n));
@@ -144,7 +145,7 @@ protected:
     // The device each pane plays once the pool is idle, -1 for an idle pane, up to the last playing.
     static std::vector<int> Screen()
     {
-        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
         return PlayingDevices(kPanes);
     }
 

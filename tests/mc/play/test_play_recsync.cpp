@@ -1,13 +1,14 @@
 // Record playback started in several panes at once: each pane is started or moved on its own pool
 // task and reports its outcome as event 36 under its slot.
 
+#include "common/common_pooljob.h"
 #include "mc/device/mc_device.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/play/mc_playtask.h"
 #include "mc/users/mc_session.h"
-#include "mc/device/test_device_camera_env.h"
-#include "mc/groups/test_groups_env.h"
 
 #include <QThreadPool>
 
@@ -71,7 +72,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
         for (void* window : m_oWindows) {
             CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(window);
             if (pane != nullptr) {
@@ -106,7 +107,7 @@ protected:
             task->SetStartList(kGroup, e.devId, e.slot, UsedWindow(e.window), e.param);
         }
         task->StartTask();
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
     }
 
     std::vector<std::string> SortedEvents(int type) const
@@ -227,7 +228,7 @@ TEST_F(RecordSyncTest, AnEmptyTaskOrANullWindowStartsNothing)
     auto* task = new CMTRecordTaskThread();
     task->SetStartList(kGroup, kCamA, 5, nullptr, Request(section.m_nBeginTime + 10, section));
     task->StartTask();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
     EXPECT_EQ(m_oPlayerEvents.OfType(36), std::vector<std::string>{"5:2"});
     EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(static_cast<void*>(nullptr)), nullptr);
     EXPECT_EQ(VSIM_GetCallCount("PlayBackByName"), 0);

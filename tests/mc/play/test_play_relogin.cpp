@@ -2,11 +2,12 @@
 // facade hears the stream reports and its replay worker reopens the panes.
 
 #include "api/api_service.h"
+#include "common/common_pooljob.h"
+#include "mc/device/test_device_camera_env.h"
+#include "mc/groups/test_groups_env.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
 #include "mc/users/mc_session.h"
-#include "mc/device/test_device_camera_env.h"
-#include "mc/groups/test_groups_env.h"
 
 #include <QThreadPool>
 
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         CDevice::UnRegPlayerEvent(Facade());
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         std::vector<void*> row(64, nullptr);
         Facade()->AvSetScreenWnd(0, row.data());
         for (int i = 0; i < kCams; ++i) {
@@ -185,7 +186,7 @@ TEST_F(PlayReloginTest, LostStreamsLeaveTheLivePaneWithoutAStream)
         EXPECT_EQ(stats.nLiveOpen, 0);
         EXPECT_EQ(stats.nDoubleStops, 0);
         EXPECT_EQ(stats.nBadHandleCalls, 0);
-        QThreadPool::globalInstance()->waitForDone();
+        WaitForPool(QThreadPool::globalInstance());
         if (!c.deleted) {
             ASSERT_EQ(Manager().TakeOutDevice(kFirstCam), 0);
         }

@@ -1,6 +1,7 @@
 // Multi-pane tasks on the global pool: live starts, stops, stream changes, restores,
 // synchronised playback and record searches of many cameras.
 
+#include "common/common_pooljob.h"
 #include "mc/device/mc_device.h"
 #include "mc/play/mc_playctrl.h"
 #include "mc/play/mc_playmanager.h"
@@ -55,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs));
+        ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
         for (int n = 0; n <= kPanes; ++n) {
             CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(Window(n));
             if (pane != nullptr) {
@@ -71,7 +72,7 @@ protected:
         CameraTest::TearDown();
     }
 
-    static void WaitForPool() { ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kPoolWaitMs)); }
+    static void WaitForPool() { ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs)); }
 
     std::unique_ptr<TestGroupManager> m_pGroups;
     EventLog m_oPlayerEvents;
