@@ -327,7 +327,7 @@ void CServiceManager::CleanupService()
     // The registry's threads and its devices' logins end with it; the next start builds a new one.
     // A pool job (a channel import) may hold it a moment longer: wait for it, so that its end never
     // overlaps the next start's registry, with which it shares the process-wide device map.
-    const std::weak_ptr<CDevManager> registry = d->devManager;
+    const std::weak_ptr<CDevManager> registry = std::shared_ptr<CDevManager>(d->devManager);
     d->devManager.reset();
     QDeadlineTimer deadline(kRegistryReleaseMs);
     while (!registry.expired() && !deadline.hasExpired()) {

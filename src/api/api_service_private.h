@@ -25,6 +25,27 @@
 #include <mutex>
 #include <set>
 
+// A manager the facade replaces at start-up and clean-up while other threads take it: every read
+// and every replacement is atomic, and a reader keeps what it took alive for as long as it holds it.
+template <class T>
+class AtomicShared
+{
+public:
+    operator std::shared_ptr<T>() const { return std::atomic_load(&m_pValue); }
+    std::shared_ptr<T> operator->() const { return *this; }
+    explicit operator bool() const { return std::shared_ptr<T>(*this) != nullptr; }
+    T* get() const { return std::shared_ptr<T>(*this).get(); }
+    AtomicShared& operator=(std::shared_ptr<T> value)
+    {
+        std::atomic_store(&m_pValue, std::move(value));
+        return *this;
+    }
+    void reset() { *this = nullptr; }
+
+private:
+    std::shared_ptr<T> m_pValue;
+};
+
 // The window handles the program registered for each screen (64 per screen; the first 16 of
 // screen 1 are the playback windows) and the saved view each screen shows. Read and written from
 // any thread; every call takes the table's own lock, and nothing is called out under it.
@@ -131,12 +152,14 @@ struct CServiceManager::Private {
     // LAN discovery (api_service_device.cpp); also reachable as g_Discovery.
     std::shared_ptr<class CDiscovery> discovery;
     // The device registry (created after the discovery manager) and the play-manager singleton.
-    std::shared_ptr<class CDevManager> devManager;
+    // Pool jobs (channel imports) and task threads take the registry while clean-up or a start-up
+    // replaces it: it is read and replaced atomically.
+    AtomicShared<class CDevManager> devManager;
     class CPlayManager* playManager = nullptr;
     void CreateDevManager();
     // The camera groups (api_service_groups.cpp), created after the device registry and
     // following its device-list events.
-    std::shared_ptr<class CGroupManager> groupManager;
+    AtomicShared<class CGroupManager> groupManager;
     void CreateGroupManager();
     // The e-maps, hot zones and hot spots (api_service_groups.cpp), created after the user
     // manager in that order: the zone and spot managers follow the e-map manager's removals.

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QtConcurrent>
 
 namespace {
 
@@ -124,7 +123,7 @@ TEST(LogThread, QueuedRecordsAreWrittenByTheMainLoopUnchanged)
     ASSERT_TRUE(QFile::exists(path));
 
     VYM_INFO("%s", "name with 100%s and %% inside");
-    QtConcurrent::run([] { VYM_WARN("from a worker %d", 7); }).waitForFinished();
+    std::thread([] { VYM_WARN("from a worker %d", 7); }).join();
     ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(path).contains("from a worker 7\r\n"); }));
     const QByteArray text = ReadFileBytes(path);
     EXPECT_TRUE(text.contains("] [INFO] [test_log.cpp:"));
