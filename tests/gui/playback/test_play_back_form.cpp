@@ -2265,6 +2265,7 @@ TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
 TEST_F(PlaybackPageTest, ThePageClosedOrItsUserChangedInSmartModeComesBackAsThePlainTimeline)
 {
     const VY_ULONGLONG a = m_oCameras.at(0);
+    UseShippedLook();
     Rename(a, "Gate_yq");
     ASSERT_EQ(AddOperatorFor("night_guard", "Guard-pass1", {{PlayBackForm::kRightRemotePlay, {a}}}), 0);
     ASSERT_NO_FATAL_FAILURE(SelectYesterday());
@@ -2329,6 +2330,9 @@ TEST_F(PlaybackPageTest, ThePageClosedOrItsUserChangedInSmartModeComesBackAsTheP
         }
         EXPECT_TRUE(PlayingPanes().isEmpty());
         EXPECT_TRUE(PopMessages().isEmpty()) << "the dropped search tells nothing";
+        if (c.leave == Leave::TabClosed && c.held) {
+            GrabShipped(m_pPage.get(), QStringLiteral("playback-reopened-after-smart-mode"));
+        }
 
         // The smart-search button, pressed twice over the plain page, plays nothing.
         const long long before = VSIM_GetCallCount("FindFileBySmart");
