@@ -11,25 +11,6 @@ namespace {
 // Every job's end is marked on this one address, so a waiter takes over all ended jobs at once.
 char g_jobsEnded;
 
-// What the pool runs for a started runnable: its run, its deletion, the end's mark.
-class CMarkedJob : public QRunnable
-{
-public:
-    explicit CMarkedJob(QRunnable* job) : m_pJob(job) { setAutoDelete(true); }
-    void run() override
-    {
-        MarkTakenOver(this);
-        m_pJob->run();
-        if (m_pJob->autoDelete()) {
-            delete m_pJob;
-        }
-        MarkPoolJobEnded();
-    }
-
-private:
-    QRunnable* m_pJob;
-};
-
 // A callable as a pool job with a future of its own.
 class CMarkedCall : public QRunnable
 {
@@ -68,13 +49,6 @@ void MarkPoolJobsTakenOver()
     MarkTakenOver(&g_jobsEnded);
 }
 
-void StartPoolJob(QThreadPool* pool, QRunnable* job, int priority)
-{
-    auto* marked = new CMarkedJob(job);
-    MarkHandedOver(marked);
-    pool->start(marked, priority);
-}
-
 QFuture<void> RunPoolJob(QThreadPool* pool, std::function<void()> job)
 {
     auto* marked = new CMarkedCall(std::move(job));
@@ -82,6 +56,16 @@ QFuture<void> RunPoolJob(QThreadPool* pool, std::function<void()> job)
     MarkHandedOver(marked);
     pool->start(marked);
     return future;
+}
+
+void StartPoolJob(QThreadPool* pool, QRunnable* job)
+{
+    RunPoolJob(pool, [job] {
+        job->run();
+        if (job->autoDelete()) {
+            delete job;
+        }
+    });
 }
 
 bool WaitForPool(QThreadPool* pool, int msecs)

@@ -22,7 +22,7 @@ VYM_SVC_EXPORT void MarkPoolJobsTakenOver();
 
 // Starts a runnable on the pool as a marked job; the pool deletes it after its run when it is an
 // auto-delete one.
-VYM_SVC_EXPORT void StartPoolJob(QThreadPool* pool, QRunnable* job, int priority = 0);
+VYM_SVC_EXPORT void StartPoolJob(QThreadPool* pool, QRunnable* job);
 
 // QThreadPool::waitForDone for marked jobs: true when no job is left.
 VYM_SVC_EXPORT bool WaitForPool(QThreadPool* pool, int msecs = -1);

@@ -453,6 +453,27 @@ protected:
         return count;
     }
 
+    // The smart-search button twice, as the operator presses it: the area is marked, then the
+    // search starts. A held search is left waiting at the recorder until the faults are cleared.
+    void StartSmartSearch(bool held)
+    {
+        if (held) {
+            VSIM_Fault hold{"FindFileBySmart", "nvr", 0, 0, -1, kHoldMs, 0};
+            ASSERT_EQ(VSIM_AddFault(&hold), 1);
+        }
+        const long long searches = VSIM_GetCallCount("FindFileBySmart");
+        Bar()->OnBtnSmartSearchClicked();
+        WaitIdle();
+        m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
+        Bar()->OnBtnSmartSearchClicked();
+        ASSERT_TRUE(m_pPage->IsSmartMode());
+        if (held) {
+            ASSERT_NE(m_pPage->GetSmartSearchThread(), nullptr);
+            ASSERT_TRUE(WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; },
+                                  ScaledBound(10000)));
+        }
+    }
+
     int m_nGroup = -1;
     QList<VY_ULONGLONG> m_oCameras;
     std::unique_ptr<QWidget> m_pMain;
@@ -2186,23 +2207,11 @@ TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
     m_pPage->SetSelPane(0);
     QPushButton* smartButton = BarButton("btnSmartSearch");
     ASSERT_NE(smartButton, nullptr);
-    const auto startHeldSearch = [this] {
-        VSIM_Fault hold{"FindFileBySmart", "nvr", 0, 0, -1, kHoldMs, 0};
-        ASSERT_EQ(VSIM_AddFault(&hold), 1);
-        const long long searches = VSIM_GetCallCount("FindFileBySmart");
-        Bar()->OnBtnSmartSearchClicked();
-        WaitIdle();
-        m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
-        Bar()->OnBtnSmartSearchClicked();
-        ASSERT_NE(m_pPage->GetSmartSearchThread(), nullptr);
-        ASSERT_TRUE(
-            WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; }, ScaledBound(10000)));
-    };
 
     // The search is held by the recorder: the page goes on, shows that it searches, and a second
     // press starts nothing; Play waits for the answer.
     ClearMessages();
-    ASSERT_NO_FATAL_FAILURE(startHeldSearch());
+    ASSERT_NO_FATAL_FAILURE(StartSmartSearch(true));
     const long long searches = VSIM_GetCallCount("FindFileBySmart");
     EXPECT_TRUE(Bar()->IsSmartSearching());
     EXPECT_FALSE(smartButton->isEnabled());
@@ -2233,7 +2242,7 @@ TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
             Check({a});
             m_pPage->SetSelPane(0);
         }
-        ASSERT_NO_FATAL_FAILURE(startHeldSearch());
+        ASSERT_NO_FATAL_FAILURE(StartSmartSearch(true));
         ClearMessages();
         if (leave == Leave::Destroyed) {
             std::thread answer([] { VSIM_ClearFaults(); });
@@ -2286,21 +2295,9 @@ TEST_F(PlaybackPageTest, ThePageClosedOrItsUserChangedInSmartModeComesBackAsTheP
         Check({a});
         m_pPage->SetSelPane(0);
         WaitIdle();
-        // The smart-search button twice: the area, then the search and its play.
-        if (c.held) {
-            VSIM_Fault hold{"FindFileBySmart", "nvr", 0, 0, -1, kHoldMs, 0};
-            ASSERT_EQ(VSIM_AddFault(&hold), 1);
-        }
-        const long long searches = VSIM_GetCallCount("FindFileBySmart");
-        Bar()->OnBtnSmartSearchClicked();
-        WaitIdle();
-        m_pPage->GetSmartSearchWidget()->GetAreaData()[0] = true;
-        Bar()->OnBtnSmartSearchClicked();
-        ASSERT_TRUE(m_pPage->IsSmartMode());
-        if (c.held) {
-            ASSERT_TRUE(WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; },
-                                  ScaledBound(10000)));
-        } else {
+        // The search plays what it found once it has answered.
+        ASSERT_NO_FATAL_FAILURE(StartSmartSearch(c.held));
+        if (!c.held) {
             WaitIdle();
             ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
         }
