@@ -486,7 +486,13 @@ TEST_F(DevicePanelTest, ABurstOfServiceChangesCostsFarFewerBuildsThanEvents)
     AddThree();
     DevicePanel panel;
     panel.InitPanel(true, {0, 48});
-    DrainEvents();
+    // What the additions may still have on its way (a device's state event, its relayed copy, the
+    // build that copy asks for) takes one pass of the loop each: all served before the burst.
+    for (int builds = -1; builds != panel.GetBuildCount();) {
+        builds = panel.GetBuildCount();
+        DrainEvents();
+        DrainEvents();
+    }
     QSignalSpy reported(&panel, &DevicePanel::report_event);
     QSignalSpy built(&panel, &DevicePanel::tree_built);
     for (int i = 0; i < 10; ++i) {

@@ -148,6 +148,12 @@ protected:
         ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         m_pMain = std::make_unique<QWidget>();
         RegisterPopInfo(m_pMain.get());
+        ASSERT_NO_FATAL_FAILURE(MakePage());
+    }
+
+    void MakePage()
+    {
+        m_pPage.reset();
         m_pPage = std::make_unique<PlayBackForm>();
         m_pPage->SetPageId(PlayBackForm::kPageId);
         m_pPage->resize(1280, 900);
@@ -156,6 +162,15 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() >= kChannels; }, ScaledBound(10000)));
         // The tree lists the cameras in its own order.
         m_oCameras = TreeCameras();
+    }
+
+    // The program's style and font are set before its first window: a page polished before them
+    // keeps the test's font, so a grab in the shipped look needs a page made after them.
+    void MakeShippedPage()
+    {
+        UseShippedLook();
+        WaitIdle();
+        ASSERT_NO_FATAL_FAILURE(MakePage());
     }
 
     void TearDown() override
@@ -482,13 +497,7 @@ protected:
 
 TEST_F(PlaybackPageTest, LocalPeriodFieldsKeepTheirHeightUnderTheShippedStyle)
 {
-    UseShippedLook();
-    WaitIdle();
-    m_pPage = std::make_unique<PlayBackForm>();
-    m_pPage->SetPageId(PlayBackForm::kPageId);
-    m_pPage->resize(1280, 900);
-    m_pPage->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
+    ASSERT_NO_FATAL_FAILURE(MakeShippedPage());
     // The device day's calendar and recording type first.
     ASSERT_TRUE(Form()->oRcdType->isVisible());
     GrabShipped(Form()->oLeftPanel, QStringLiteral("playback-device-day"));
@@ -2200,8 +2209,8 @@ TEST_F(PlaybackPageTest, ASmartSearchThatFailsNamesTheCameraAndPlaySaysWhy)
 
 TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
 {
+    ASSERT_NO_FATAL_FAILURE(MakeShippedPage());
     const VY_ULONGLONG a = m_oCameras.at(0);
-    UseShippedLook();
     ASSERT_NO_FATAL_FAILURE(SelectYesterday());
     Check({a});
     m_pPage->SetSelPane(0);
@@ -2273,8 +2282,8 @@ TEST_F(PlaybackPageTest, ASlowSmartSearchLeavesThePageFreeAndEndsSafely)
 
 TEST_F(PlaybackPageTest, ThePageClosedOrItsUserChangedInSmartModeComesBackAsThePlainTimeline)
 {
+    ASSERT_NO_FATAL_FAILURE(MakeShippedPage());
     const VY_ULONGLONG a = m_oCameras.at(0);
-    UseShippedLook();
     Rename(a, "Gate_yq");
     ASSERT_EQ(AddOperatorFor("night_guard", "Guard-pass1", {{PlayBackForm::kRightRemotePlay, {a}}}), 0);
     ASSERT_NO_FATAL_FAILURE(SelectYesterday());
