@@ -26,7 +26,6 @@
 
 #include <QDeadlineTimer>
 #include <QThreadPool>
-#include <QThreadPool>
 
 #include <cstdarg>
 #include <new>

@@ -21,7 +21,6 @@
 #include "util/api_util.h"
 
 #include <QThreadPool>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstring>

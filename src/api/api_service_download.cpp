@@ -19,7 +19,6 @@
 
 #include <QFileInfo>
 #include <QThreadPool>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdint>

@@ -12,7 +12,6 @@
 #include "util/api_util.h"
 
 #include <QThreadPool>
-#include <QThreadPool>
 
 #include <chrono>
 

@@ -1,5 +1,7 @@
 #include "common/common_pooljob.h"
 
+#include "common/common_handover.h"
+
 #include <QFutureInterface>
 #include <QRunnable>
 #include <QThreadPool>
@@ -10,6 +12,18 @@ namespace {
 
 // Every job's end is marked on this one address, so a waiter takes over all ended jobs at once.
 char g_jobsEnded;
+
+// The last step of a job's work.
+void MarkPoolJobEnded()
+{
+    MarkHandedOver(&g_jobsEnded);
+}
+
+// After a wait for pool jobs: what the ended jobs wrote is the waiter's.
+void MarkPoolJobsTakenOver()
+{
+    MarkTakenOver(&g_jobsEnded);
+}
 
 // A callable as a pool job with a future of its own.
 class CMarkedCall : public QRunnable
@@ -39,16 +53,6 @@ private:
 
 }  // namespace
 
-void MarkPoolJobEnded()
-{
-    MarkHandedOver(&g_jobsEnded);
-}
-
-void MarkPoolJobsTakenOver()
-{
-    MarkTakenOver(&g_jobsEnded);
-}
-
 QFuture<void> RunPoolJob(QThreadPool* pool, std::function<void()> job)
 {
     auto* marked = new CMarkedCall(std::move(job));
@@ -73,4 +77,10 @@ bool WaitForPool(QThreadPool* pool, int msecs)
     const bool done = pool->waitForDone(msecs);
     MarkPoolJobsTakenOver();
     return done;
+}
+
+void WaitForJob(QFuture<void>& job)
+{
+    job.waitForFinished();
+    MarkPoolJobsTakenOver();
 }

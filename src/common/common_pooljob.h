@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/common_export.h"
-#include "common/common_handover.h"
 
 #include <QFuture>
 
@@ -15,13 +14,8 @@ class QThreadPool;
 // (WaitForPool, WaitForJob) takes over what every ended job wrote. Qt's pool orders both with locks
 // of its own.
 
-// Marks the end of a pool job's work; the job's last step.
-VYM_SVC_EXPORT void MarkPoolJobEnded();
-// After a wait for pool jobs: what the ended jobs wrote is the waiter's.
-VYM_SVC_EXPORT void MarkPoolJobsTakenOver();
-
-// Starts a runnable on the pool as a marked job; the pool deletes it after its run when it is an
-// auto-delete one.
+// Starts a runnable on the pool as a marked job, deleted after its run when it is an auto-delete
+// one.
 VYM_SVC_EXPORT void StartPoolJob(QThreadPool* pool, QRunnable* job);
 
 // QThreadPool::waitForDone for marked jobs: true when no job is left.
@@ -33,8 +27,4 @@ VYM_SVC_EXPORT bool WaitForPool(QThreadPool* pool, int msecs = -1);
 VYM_SVC_EXPORT QFuture<void> RunPoolJob(QThreadPool* pool, std::function<void()> job);
 
 // QFuture::waitForFinished for a marked job.
-inline void WaitForJob(QFuture<void>& job)
-{
-    job.waitForFinished();
-    MarkPoolJobsTakenOver();
-}
+VYM_SVC_EXPORT void WaitForJob(QFuture<void>& job);

@@ -296,8 +296,8 @@ void PlayBackForm::OnVoiceStatus(const CVoiceStatusBean& status)
 void PlayBackForm::ResetForUser()
 {
     OnCloseAllInThread();
-    LeaveSmartModeForReset();
     DropSmartSearch();
+    LeaveSmartModeForReset();
     // The device results were searched under the last user's rights: the next query searches anew.
     m_oQueryDate = QDate();
     m_oQueriedCameras.clear();
@@ -312,8 +312,8 @@ void PlayBackForm::ResetForUser()
 void PlayBackForm::OnPageClosed()
 {
     OnCloseAll();
-    LeaveSmartModeForReset();
     DropSmartSearch();
+    LeaveSmartModeForReset();
     m_ui->oSearchResult->ResetRows();
     m_ui->oViewPanel->ResetPanel();
     m_ui->oGroupPanel->ResetPanel();

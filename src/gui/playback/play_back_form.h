@@ -245,8 +245,8 @@ private:
     // Smart mode's page side ends: the timeline's look and rows, the camera's smart mode, the area
     // overlay, the maximised pane; with requery the panes are closed and the plain query runs.
     void EndSmartMode(bool requery);
-    // For the page's close and a change of user: out of smart mode, a running smart search dropped
-    // unheard, with nothing closed or queried.
+    // For the page's close and a change of user, once a running smart search is dropped unheard
+    // (DropSmartSearch): out of smart mode, with nothing closed or queried.
     void LeaveSmartModeForReset();
     void ShowPictureWidget(bool show);
     // The period fields and query button of local sources, or the calendar of device recordings,

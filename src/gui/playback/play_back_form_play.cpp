@@ -809,7 +809,6 @@ void PlayBackForm::LeaveSmartModeForReset()
     if (!m_bSmartMode) {
         return;
     }
-    DropSmartSearch();
     {
         // The bar leaves as its exit button does; the page, which empties itself next, neither
         // closes its panes again nor queries.

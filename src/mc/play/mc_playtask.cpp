@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QFuture>
 #include <QThreadPool>
-#include <QThreadPool>
 
 #include <mutex>
 #include <utility>
