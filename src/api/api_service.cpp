@@ -24,7 +24,6 @@
 #include "mc/users/mc_sysconfig.h"
 #include "records/api_data_misc.h"
 
-#include <QDeadlineTimer>
 #include <QThreadPool>
 
 #include <cstdarg>
@@ -39,9 +38,6 @@ constexpr int kWorkerThreads = 2;
 constexpr int kTimerDelayMs = 10000;
 constexpr int kBackupPeriodMs = 3600000;
 constexpr int kDbCheckPeriodMs = 30000;
-// The registry's own end waits up to 5 s for devices still held; a job holding it gets as long.
-constexpr int kRegistryReleaseMs = 12000;
-constexpr int kRegistryPollMs = 5;
 
 }  // namespace
 
@@ -323,17 +319,15 @@ void CServiceManager::CleanupService()
     }
     // No alarm marks the e-maps until the next start has made its managers and attached again.
     CAlarmHandleThread::DetachAlarmTrapObserver(this);
-    // The registry's threads and its devices' logins end with it; the next start builds a new one.
-    // A pool job (a channel import) may hold it a moment longer: wait for it, so that its end never
-    // overlaps the next start's registry, with which it shares the process-wide device map.
-    const std::weak_ptr<CDevManager> registry = std::shared_ptr<CDevManager>(d->devManager);
-    d->devManager.reset();
-    QDeadlineTimer deadline(kRegistryReleaseMs);
-    while (!registry.expired() && !deadline.hasExpired()) {
-        QThread::msleep(kRegistryPollMs);
-    }
-    if (!registry.expired()) {
-        VYM_WARN("device registry still held after clean-up");
+    // Channel imports use the registry and the groups: none has started since clean-up began, and
+    // those under way end first.
+    d->WaitForChannelImports();
+    // The registry's threads, its devices and their logins end here, on this thread, whatever
+    // state a login is in; a call still holding the registry on another thread finds it empty,
+    // and the next start builds a new one.
+    if (const std::shared_ptr<CDevManager> registry = d->devManager) {
+        d->devManager.reset();
+        registry->Shutdown();
     }
     // The devices' logouts may still have raised alarms while the registry went: those end here too,
     // so that nothing writes to the database once the service is down.

@@ -621,7 +621,7 @@ void CServiceManager::Update(const CEventBean& bean)
     }
     if (bean.m_nType == 25) {
         // A recorder's channel list: imported into groups on a worker; the program is not told.
-        RunPoolJob(QThreadPool::globalInstance(), [event = new CEventBean(bean)] { ImportGroupCameraEntry(event); });
+        d->StartChannelImport(bean);
         return;
     }
     if (bean.m_nType == 4) {

@@ -4,6 +4,7 @@
 #include "api/api_greater.h"
 #include "api/api_service_rights.h"
 #include "common/api_log.h"
+#include "common/common_pooljob.h"
 #include "common/common_ref.h"
 #include "mc/device/mc_devcamerabean.h"
 #include "mc/device/mc_device.h"
@@ -18,6 +19,9 @@
 #include "records/api_data_user.h"
 #include "util/api_util.h"
 
+#include <QThreadPool>
+
+#include <chrono>
 #include <list>
 #include <map>
 #include <memory>
@@ -482,6 +486,33 @@ void CServiceManager::AsyncImportGroupCamera(int recorderId)
     // The service's own import: no session user is asked (it may run before any login).
     d->ImportCameras(target, cameras);
     ErasePendingImport(recorderId);
+}
+
+void CServiceManager::Private::StartChannelImport(const CEventBean& bean)
+{
+    {
+        std::scoped_lock lock(importRunMutex);
+        // After clean-up began nothing imports: the registry goes, and the next login imports.
+        if (stopped) {
+            return;
+        }
+        ++importsRunning;
+    }
+    RunPoolJob(QThreadPool::globalInstance(), [this, event = new CEventBean(bean)] {
+        ImportGroupCameraEntry(event);
+        std::scoped_lock lock(importRunMutex);
+        --importsRunning;
+        importRunEnded.notify_all();
+    });
+}
+
+void CServiceManager::Private::WaitForChannelImports()
+{
+    std::unique_lock lock(importRunMutex);
+    if (!importRunEnded.wait_for(lock, std::chrono::milliseconds(kImportWaitMs),
+                                 [this] { return importsRunning == 0; })) {
+        VYM_WARN("%d channel imports still running after %d ms at clean-up", importsRunning, kImportWaitMs);
+    }
 }
 
 unsigned int ImportGroupCameraEntry(void* event)

@@ -175,6 +175,15 @@ struct CServiceManager::Private {
     // none); guarded by pendingImportMutex alone (api_service_groups.cpp).
     std::map<int, int> pendingImport;
     std::recursive_mutex pendingImportMutex;
+    // A recorder's channel list (event 25) imported on a pool job; none starts once clean-up
+    // began (stopped), and clean-up waits for those under way, up to kImportWaitMs, before the
+    // registry and the groups go (api_service_groups.cpp).
+    static constexpr int kImportWaitMs = 10000;
+    void StartChannelImport(const CEventBean& bean);
+    void WaitForChannelImports();
+    std::mutex importRunMutex;  // guards importsRunning; the imports' end wake-up's lock
+    std::condition_variable importRunEnded;
+    int importsRunning = 0;
     // Users, sessions, the operation log and system information (api_service_users.cpp).
     std::shared_ptr<class CUserManager> userManager;
     std::shared_ptr<class CLogManager> logManager;

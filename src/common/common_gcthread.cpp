@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <chrono>
+
 unsigned int ExitAliveThread(void* object)
 {
     delete static_cast<CRefObject*>(object);
@@ -50,12 +52,49 @@ void CGcThread::AddRefObject(CRefObject* object)
 void CGcThread::Clear()
 {
     std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
+    m_oDeletions.remove_if([](const QFuture<void>& deletion) { return deletion.isFinished(); });
     for (auto it = m_oObjects.begin(); it != m_oObjects.end();) {
         if ((*it)->GetRefCount() == 0) {
-            RunPoolJob(QThreadPool::globalInstance(), [object = *it] { ExitAliveThread(object); });
+            m_oDeletions.push_back(
+                RunPoolJob(QThreadPool::globalInstance(), [object = *it] { ExitAliveThread(object); }));
             it = m_oObjects.erase(it);
         } else {
             ++it;
+        }
+    }
+}
+
+int CGcThread::Collect(int boundMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    for (;;) {
+        std::list<QFuture<void>> deletions;
+        std::list<CRefObject*> objects;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
+            deletions.swap(m_oDeletions);
+            objects.swap(m_oObjects);
+        }
+        if (deletions.empty() && objects.empty()) {
+            return 0;
+        }
+        // Nothing waits under the list's lock: a deletion stops its object's threads, which may
+        // hand objects over meanwhile (they are looked at in the next round).
+        for (QFuture<void>& deletion : deletions) {
+            WaitForJob(deletion);
+        }
+        std::list<CRefObject*> held;
+        for (CRefObject* object : objects) {
+            if (object->WaitUntilUnheld(deadline)) {
+                ExitAliveThread(object);
+            } else {
+                held.push_back(object);
+            }
+        }
+        if (!held.empty()) {
+            std::lock_guard<std::recursive_mutex> lock(m_oListMutex);
+            m_oObjects.splice(m_oObjects.begin(), held);
+            return static_cast<int>(m_oObjects.size());
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "common/common_threadgate.h"
 
 #include <QEvent>
+#include <QFuture>
 #include <QThread>
 
 #include <list>
@@ -16,7 +17,8 @@ VYM_SVC_EXPORT unsigned int ExitAliveThread(void* object);
 
 // The collector of removed reference-counted objects. Hand-overs are delivered by the event loop
 // of the creating thread; an object is deleted on Qt's global pool once its count is 0. An object
-// still held at its hand-over is looked at again at the next hand-over.
+// still held at its hand-over is looked at again at the next hand-over. At the end, Collect
+// deletes what is left on the calling thread.
 class VYM_SVC_EXPORT CGcThread : public QThread
 {
 public:
@@ -27,7 +29,13 @@ public:
     int Put(CRefObject* object);
     int PostThreadEvent(QEvent::Type type, unsigned long long param1, long long param2);
     void AddRefObject(CRefObject* object);
+    // Starts the deletion of every listed object nobody holds.
     void Clear();
+    // Returns once every object handed over is deleted: the deletions under way on the pool are
+    // waited for, and each listed object is deleted on the calling thread as soon as its last
+    // holder lets go, within boundMs in all. The number of objects still held then (they stay
+    // listed), 0 when all are gone.
+    int Collect(int boundMs);
     void StopThread();
 
     // Objects handed over and not yet deleted.
@@ -38,7 +46,8 @@ protected:
     void run() override;
 
 private:
-    mutable std::recursive_mutex m_oListMutex;
+    mutable std::recursive_mutex m_oListMutex;  // guards both lists
     std::list<CRefObject*> m_oObjects;
+    std::list<QFuture<void>> m_oDeletions;  // started by Clear, finished ones dropped at the next
     CThreadGate m_oGate;
 };

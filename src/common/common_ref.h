@@ -2,6 +2,8 @@
 
 #include "common/common_export.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -20,10 +22,14 @@ public:
     void AddRef();
     void ReleaseRef();
     int GetRefCount() const;
+    // Waits until nobody holds the object (count 0) or the deadline passes; true when nobody does.
+    // Woken by the release that drops the count to 0.
+    bool WaitUntilUnheld(std::chrono::steady_clock::time_point deadline) const;
 
 private:
     int m_nRefCount = 1;
-    mutable std::recursive_mutex m_oMutex;
+    mutable std::mutex m_oMutex;  // guards m_nRefCount
+    mutable std::condition_variable m_oUnheld;
 };
 
 // Holds one reference for as long as it lives.

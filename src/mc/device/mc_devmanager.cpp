@@ -16,7 +16,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -72,8 +71,8 @@ void CDevManager::StartDevices()
 
 namespace {
 
-constexpr int kShutdownCollectMs = 5000;
-constexpr int kShutdownPollMs = 5;
+// How long the shutdown waits for other threads to let go of the devices they hold.
+constexpr int kShutdownCollectMs = 10000;
 
 }  // namespace
 
@@ -84,10 +83,9 @@ CDevManager::~CDevManager()
 
 void CDevManager::Shutdown()
 {
-    if (m_bShutDown) {
+    if (m_bShutDown.load()) {
         return;
     }
-    m_bShutDown = true;
     // The SDK report entries drop every report from here on.
     gfnVodrelExceptionMessCallback = nullptr;
     gfnVodrelAlarmMessCallBack = nullptr;
@@ -97,11 +95,18 @@ void CDevManager::Shutdown()
     std::map<int, CDevice*> devices;
     {
         std::unique_lock<std::shared_mutex> lock(sm_oRwLock);
+        // From here on this manager registers and takes out nothing (AddMemElement, EraseDevice).
+        m_bShutDown = true;
         devices.swap(sm_oDevMap);
     }
     // Once its subject is cleared a device can no longer reach this manager.
     for (auto& entry : devices) {
         entry.second->GetEventSubject().Clear();
+    }
+    // All go away at once: a login in progress anywhere is given back as soon as its call returns,
+    // instead of going on while the devices before it are deleted.
+    for (auto& entry : devices) {
+        entry.second->PreDestroy();
     }
     // Hand-overs still posted to the collector would die with it: deliver them now, then give
     // the collector the registry's devices directly.
@@ -111,16 +116,10 @@ void CDevManager::Shutdown()
     for (auto& entry : devices) {
         m_oGc.AddRefObject(entry.second);
     }
-    m_oGc.Clear();
-    // A device may still be held for a moment by another device's login thread, which ends when
-    // that device is deleted: look again until all are gone, within a bound, so that no SDK
-    // login outlives the manager.
-    QDeadlineTimer deadline(kShutdownCollectMs);
-    while (m_oGc.Pending() != 0 && !deadline.hasExpired()) {
-        QThread::msleep(kShutdownPollMs);
-        m_oGc.Clear();
-    }
-    const int held = m_oGc.Pending();
+    // Every device deleted here, its login thread ended and its login given back, so that no
+    // SDK login outlives the manager. A device another thread still holds (a camera's login
+    // holds its recorder for its calls) goes as soon as that thread lets go.
+    const int held = m_oGc.Collect(kShutdownCollectMs);
     if (held != 0) {
         VYM_WARN("%d device objects still held at shutdown", held);
     }
@@ -128,6 +127,9 @@ void CDevManager::Shutdown()
     m_oGc.wait();
     StopThread();
     wait();
+    // Events posted before the relay closed would reach a manager that holds nothing: dropped,
+    // so that the last owner may let the manager go on any thread.
+    QCoreApplication::removePostedEvents(this);
 }
 
 CDevice* CDevManager::CreateDevice(int type)
@@ -153,6 +155,10 @@ CDevice* CDevManager::CreateDevice(int type)
 int CDevManager::AddMemElement(CDeviceBean& record)
 {
     std::unique_lock<std::shared_mutex> lock(sm_oRwLock);
+    if (m_bShutDown) {
+        VYM_WARN("device(id:%d) not registered: the registry has shut down", record.m_nDevId);
+        return 8;
+    }
     if (sm_oDevMap.count(record.m_nDevId) != 0) {
         return 7;
     }
@@ -182,7 +188,8 @@ int CDevManager::TakeOutDevice(int id, CDevice* replacement)
 CDevice* CDevManager::EraseDevice(int id, CDevice* replacement)
 {
     std::unique_lock<std::shared_mutex> lock(sm_oRwLock);
-    const auto it = sm_oDevMap.find(id);
+    // After the shutdown the map is the next registry's.
+    const auto it = m_bShutDown ? sm_oDevMap.end() : sm_oDevMap.find(id);
     if (it == sm_oDevMap.end()) {
         return nullptr;
     }

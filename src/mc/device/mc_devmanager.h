@@ -10,6 +10,7 @@
 #include "records/api_data_device.h"
 #include "records/api_data_event.h"
 
+#include <atomic>
 #include <list>
 #include <map>
 #include <memory>
@@ -69,10 +70,12 @@ public:
     // Loads every stored device and starts its login-retry thread without waiting; from then on
     // the SDK's reports reach the devices. Once, after construction.
     void StartDevices();
-    // Drops the SDK's reports, closes the relay, hands every device to the collector and waits for
-    // the collector and the relay thread: afterwards nothing calls into the manager. The registry's
-    // lock is not held while it waits, so login threads can still look devices up. Later calls do
-    // nothing.
+    // Drops the SDK's reports, closes the relay, takes every device out and deletes it (bounded
+    // for devices other threads still hold), then ends the collector and the relay thread:
+    // afterwards every device's login thread has ended, its login is given back, and nothing
+    // calls into the manager, which registers and takes out nothing more. The registry's lock is
+    // not held while it waits, so login threads can still look devices up. Later calls do
+    // nothing. The owner's thread calls it (the facade's clean-up does, before it lets go).
     void Shutdown();
 
     CDevManager(const CDevManager&) = delete;
@@ -80,7 +83,8 @@ public:
 
     // Creates the device object of the record's type code, attaches the manager to its events,
     // starts its login-retry thread and registers it, as one step under the write lock.
-    // 0; 7 when the id is registered already; 4 for a type code without a device kind here.
+    // 0; 7 when the id is registered already; 4 for a type code without a device kind here; 8
+    // once the manager has shut down.
     int AddMemElement(CDeviceBean& record);
 
     // ---- table maintenance
@@ -222,7 +226,8 @@ protected:
     // The device object of a type code, or null for a code without a device kind here.
     static CDevice* CreateDevice(int type);
     // The first half of TakeOutDevice: erased (or replaced) under the write lock. The device, still
-    // holding the registry's reference, or null when the id is not registered.
+    // holding the registry's reference, or null when the id is not registered or the manager has
+    // shut down.
     CDevice* EraseDevice(int id, CDevice* replacement = nullptr);
     // The second half: PreDestroy, detached from the manager and handed to the collector.
     void RetireDevice(CDevice* device);
@@ -243,5 +248,5 @@ protected:
     int m_nMemoryId = 0;
     std::unique_ptr<std::recursive_mutex> m_pChannelMutex;  // guards the channel counting
     std::mutex m_oAddMutex;                                 // a duplicate check and the change it guards form one step
-    bool m_bShutDown = false;                               // set by the call that ends the manager
+    std::atomic<bool> m_bShutDown{false};  // set under the write lock by the call that ends the manager
 };

@@ -9,6 +9,8 @@
 #include "mc/device/mc_ipcdevice.h"
 #include "mc/device/mc_vodreldevice.h"
 #include "mc/play/mc_playmanager.h"
+#include "mc/users/mc_session.h"
+#include "records/api_data_user.h"
 #include "support/vym_service_env.h"
 
 #include <algorithm>
@@ -43,6 +45,15 @@ bool LoggedInRecorder(int id)
 int IdOf(const CRefAutoPtr<CDevice>& device)
 {
     return device ? device->GetDevId() : -1;
+}
+
+CUserBean Administrator()
+{
+    CUserBean administrator;
+    administrator.m_nUserId = 1;
+    administrator.m_strName = "admin";
+    administrator.m_nLevel = 0;
+    return administrator;
 }
 
 }  // namespace
@@ -424,18 +435,35 @@ TEST_F(DeviceRegistryTest, ShutdownGivesEveryLoginBack)
     for (const CDeviceBean& row : rows) {
         ASSERT_EQ(InsertRow(row), 0);
     }
-    Manager();
-    // The recorder stored without a kind is replaced by one of its kind once its login told it.
-    ASSERT_TRUE(WaitUntil([] {
-        const auto recorder = CDevManager::GetDevice(3);
-        return OpenLogins() == 3 && VSIM_GetCallCount("Login_All") >= 5 && recorder && recorder->GetDevType() == 48;
-    }));
-    // Login threads still retrying (4, 5) are stopped by the devices' destructors on the pool.
-    m_pManager.reset();
-    EXPECT_FALSE(CDevManager::GetDevice(1));
-    DrainEvents();
-    WaitForPool(QThreadPool::globalInstance());
-    EXPECT_EQ(OpenLogins(), 0);
+    struct Case {
+        const char* name;
+        bool settled;  // else the registry goes at once, its first logins in whatever state they are
+    };
+    const Case cases[] = {{"at once", false}, {"once the recorder was replaced by one of its kind", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Manager();
+        if (c.settled) {
+            // The recorder stored without a kind is replaced by one of its kind once its login told it.
+            ASSERT_TRUE(WaitUntil([] {
+                const auto recorder = CDevManager::GetDevice(3);
+                return OpenLogins() == 3 && VSIM_GetCallCount("Login_All") >= 5 && recorder &&
+                       recorder->GetDevType() == 48;
+            }));
+        }
+        // Login threads still retrying (4, 5) or logging in are ended with their devices.
+        m_pManager.reset();
+        EXPECT_FALSE(CDevManager::GetDevice(1));
+        VSIM_Stats stats{};
+        VSIM_GetStats(&stats);
+        EXPECT_EQ(stats.nLoginsOpen, 0);
+        const int made = stats.nLoginsEver;
+        DrainEvents();
+        WaitForPool(QThreadPool::globalInstance());
+        VSIM_GetStats(&stats);
+        EXPECT_EQ(stats.nLoginsOpen, 0);
+        EXPECT_EQ(stats.nLoginsEver, made);
+    }
 }
 
 // A registry built on: what its own constructor and destructor find registered. A registered
@@ -497,4 +525,69 @@ TEST_F(DeviceFacadeTest, DeviceObserversAndPlayManagerComeFromTheFacade)
     EXPECT_EQ(service->DevDetachEvent(&log), 0);
     EXPECT_EQ(service->DevDetachEvent(&log), 8);
     EXPECT_EQ(service->GetPlayManager(), CPlayManager::GetInstance());
+}
+
+// Clean-up right after a recorder and a camera were added meets their first logins in whatever state
+// they are: not begun, held by a device that answers slowly, or done, with the recorder's channel
+// import under way. It returns with every device freed and every login given back, and no login of
+// that start completes later.
+TEST_F(DeviceFacadeTest, CleanUpMeetingFirstLoginsGivesEveryLoginBack)
+{
+    struct Case {
+        const char* name;
+        const char* slowCall;  // the stand-in's call held for delayMs (none: nullptr)
+        int delayMs;
+        int slowAfter;  // calls of it that go through first
+        int cleanUpAt;  // clean-up once that many calls of it began (0: right after the additions)
+    };
+    const Case cases[] = {
+        {"logins not begun", nullptr, 0, 0, 0},
+        {"logins held 10 ms", "Login_All", 10, 0, 0},
+        {"logins held 50 ms", "Login_All", 50, 0, 0},
+        {"logins held 200 ms", "Login_All", 200, 0, 0},
+        {"logins held 800 ms", "Login_All", 800, 0, 0},
+        // The recorder's login listed its channels once, the import once, and holds its second list.
+        {"channel import under way", "QueryVideoChlDetailList", 300, 2, 3},
+    };
+    constexpr int kRounds = 3;
+    CServiceManager* service = CServiceManager::GetInstance();
+    for (const Case& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(testing::Message() << c.name << ", round " << round);
+            ASSERT_EQ(Exec("DELETE FROM tbl_device"), 0);
+            ASSERT_EQ(m_oService.Start(), 0);
+            if (c.slowCall != nullptr) {
+                VSIM_Fault slow{};
+                slow.pszFunction = c.slowCall;
+                slow.nCount = -1;
+                slow.nDelayMs = c.delayMs;
+                slow.nAfterCalls = c.slowAfter;
+                ASSERT_EQ(VSIM_AddFault(&slow), 1);
+            }
+            const long long slowCalls = c.slowCall != nullptr ? VSIM_GetCallCount(c.slowCall) : 0;
+            CSession::SetCurrentUser(Administrator());
+            CDeviceBean recorder = MakeDevice(0, 48, kDevNvrAddress, -1, 8000);
+            recorder.m_strName = "Hall_recorder gjpqy";
+            CDeviceBean camera = MakeDevice(0, 0, kDevIpcAddress);
+            camera.m_strName = "Gate_camera jpg";
+            ASSERT_EQ(service->DevAddElement(recorder, -1), 0);
+            ASSERT_EQ(service->DevAddElement(camera, -1), 0);
+            if (c.cleanUpAt > 0) {
+                ASSERT_TRUE(WaitUntil([&] { return VSIM_GetCallCount(c.slowCall) - slowCalls >= c.cleanUpAt; }));
+            }
+
+            service->CleanupService();
+            VSIM_Stats stats{};
+            VSIM_GetStats(&stats);
+            EXPECT_EQ(stats.nLoginsOpen, 0);
+            const int made = stats.nLoginsEver;
+            VSIM_ClearFaults();
+            DrainEvents();
+            WaitForPool(QThreadPool::globalInstance());
+            VSIM_GetStats(&stats);
+            EXPECT_EQ(stats.nLoginsOpen, 0);
+            EXPECT_EQ(stats.nLoginsEver, made);
+            CSession::ClearCurrentUser();
+        }
+    }
 }
