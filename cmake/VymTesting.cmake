@@ -4,12 +4,15 @@
 #   vym_add_test_variant(NAME test_x_cet TARGET test_x LABEL util ENV TZ=CET-1CEST [ARGS ...])
 
 # What every test process of a sanitizer build gets, the programs the screenshot checks run included.
-# Sanitizer builds run several times slower: the tests' waits and CTest's limit stretch with them.
+# Sanitizer builds run several times slower, and maintainers run them on busy machines (about twice as
+# many busy threads as cores): the tests' waits (ScaledBound) and CTest's limits stretch with them.
 set(VYM_SANITIZER_ENV)
 set(VYM_TEST_TIMEOUT 600)
+set(VYM_TEST_BOUND_SCALE 1)
 if(VYM_SANITIZE)
-  list(APPEND VYM_SANITIZER_ENV "VYM_TEST_BOUND_SCALE=4")
-  set(VYM_TEST_TIMEOUT 1800)
+  set(VYM_TEST_BOUND_SCALE 10)
+  list(APPEND VYM_SANITIZER_ENV "VYM_TEST_BOUND_SCALE=${VYM_TEST_BOUND_SCALE}")
+  set(VYM_TEST_TIMEOUT 3600)
 endif()
 if(VYM_SANITIZE STREQUAL "thread")
   # Our own hand-overs through Qt are marked in the code (src/common/common_handover.h); what is left
@@ -61,6 +64,8 @@ function(vym_add_screenshot_check)
   add_test(NAME ${T_NAME}
            COMMAND ${VYM_XVFB_RUN} -a -s "-screen 0 1280x800x24"
                    $<TARGET_FILE:${T_TARGET}> $<TARGET_FILE:VyManager> ${CMAKE_BINARY_DIR}/screenshots/${T_PICTURE})
-  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK xvfb TIMEOUT ${T_TIMEOUT}
+  # Its waits stretch with the build's scale (ScaledBound), so its limit does too.
+  math(EXPR _timeout "${T_TIMEOUT} * ${VYM_TEST_BOUND_SCALE}")
+  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} RESOURCE_LOCK xvfb TIMEOUT ${_timeout}
                        ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb;${VYM_SANITIZER_ENV};${VYM_GUI_TEST_ENV}")
 endfunction()

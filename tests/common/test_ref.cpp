@@ -25,7 +25,7 @@ protected:
     void Settle()
     {
         DrainEvents();
-        WaitForPool(QThreadPool::globalInstance(), 5000);
+        WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
     }
     CGcThread m_gc;
 };
@@ -112,5 +112,5 @@ TEST_F(RefTest, StopEndsTheThreadEvenBeforeItWaits)
 {
     m_gc.StopThread();  // before start: the stop must not be lost
     m_gc.start();
-    EXPECT_TRUE(m_gc.wait(5000));
+    EXPECT_TRUE(m_gc.wait(ScaledBound(5000)));
 }

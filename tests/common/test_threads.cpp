@@ -98,8 +98,8 @@ TEST(Threads, RunnableIsDeletedByThePoolAfterRun)
     g_runnableDeleted = 0;
     QSemaphore done;
     (new FlagTask(done))->StartTask();
-    ASSERT_TRUE(done.tryAcquire(1, 5000));
-    WaitForPool(QThreadPool::globalInstance(), 5000);
+    ASSERT_TRUE(done.tryAcquire(1, ScaledBound(5000)));
+    WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
     EXPECT_EQ(g_runnableDeleted.load(), 1);
 }
 
@@ -109,7 +109,7 @@ TEST(Threads, ThreadBaseStartsWaitsAndStops)
     body.StopThread();  // never started: a warning, nothing else
 
     body.StartThread();  // returns at once while the body waits
-    ASSERT_TRUE(body.started.tryAcquire(1, 5000));
+    ASSERT_TRUE(body.started.tryAcquire(1, ScaledBound(5000)));
     EXPECT_FALSE(body.finished);
     body.gate.release();
     body.StopThread();  // a running body is not interrupted: the stop waits for it
@@ -136,7 +136,7 @@ TEST(Threads, AutoDeleteBodyDeletesItself)
     auto* body = new SelfDeleting;
     body->SetAutoDelete(true);
     body->StartThread();
-    WaitForPool(QThreadPool::globalInstance(), 5000);
+    WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
     EXPECT_EQ(deleted.load(), 1);
 }
 
@@ -157,7 +157,7 @@ TEST(Threads, AGateTellsWhenAThreadWaitsAtIt)
         gate.Wait();
         passed = true;
     });
-    EXPECT_TRUE(gate.WaitForWaiter(5000));
+    EXPECT_TRUE(gate.WaitForWaiter(ScaledBound(5000)));
     EXPECT_FALSE(passed.load());
     gate.Open();
     waiter.waitForFinished();

@@ -177,7 +177,7 @@ TEST_F(Sqlite3Test, AnotherThreadsRowSurvivesARollback)
         CDbStatementPtr insert(m_conn.get(), m_conn->OpenStatement("INSERT INTO t(a) VALUES(20)"));
         written = insert->ExecuteUpdate();
     });
-    const bool ready = writerReady.tryAcquire(1, 5000);
+    const bool ready = writerReady.tryAcquire(1, ScaledBound(5000));
     EXPECT_EQ(m_conn->Rollback(), 0);
     m_conn->SetAutoCommit(1);
     writer.join();
@@ -281,7 +281,7 @@ TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnectio
         }
         queryEnded.release();
     });
-    if (!queryHoldsConnection.tryAcquire(1, 5000)) {
+    if (!queryHoldsConnection.tryAcquire(1, ScaledBound(5000))) {
         query.join();
         FAIL() << "the query never held the connection";
     }
@@ -292,12 +292,12 @@ TEST_F(Sqlite3Test, AConditionThatCostsWithoutBoundIsStoppedAndFreesTheConnectio
         inserted = insert->ExecuteUpdate();
         otherRan.release();
     });
-    const bool ended = queryEnded.tryAcquire(1, 30000);
+    const bool ended = queryEnded.tryAcquire(1, ScaledBound(30000));
     if (!ended) {
         sqlite3_interrupt(m_conn->GetHandle());  // let the thread finish before the test fails
     }
     query.join();
-    const bool otherEnded = otherRan.tryAcquire(1, 10000);
+    const bool otherEnded = otherRan.tryAcquire(1, ScaledBound(10000));
     if (otherEnded) {
         other.join();
     } else {

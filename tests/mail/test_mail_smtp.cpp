@@ -152,12 +152,12 @@ QJsonObject ParsedByPython(const QByteArray& message)
         "                  'encoding': part['content-transfer-encoding'], 'defects': len(part.defects)}))\n";
     QProcess python;
     python.start(Str(VYM_TEST_PYTHON3), {Str("-c"), Str(kScript)});
-    if (!python.waitForStarted(10000)) {
+    if (!python.waitForStarted(ScaledBound(10000))) {
         return {{Str("error"), Str("python3 did not start")}};
     }
     python.write(message);
     python.closeWriteChannel();
-    if (!python.waitForFinished(20000) || python.exitCode() != 0) {
+    if (!python.waitForFinished(ScaledBound(20000)) || python.exitCode() != 0) {
         return {{Str("error"), Str(python.readAllStandardError())}};
     }
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -489,7 +489,8 @@ TEST_F(SmtpTest, AReplyThatNeverEndsFailsWithinOneTimeoutOrLineCap)
             const bool ok = client.connectToHost();
             return std::make_pair(ok, errors);
         });
-        const bool returned = connected.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        const bool returned =
+            connected.wait_for(std::chrono::milliseconds(ScaledBound(10000))) == std::future_status::ready;
         EXPECT_TRUE(returned);
         if (!returned) {
             peer.Stop();

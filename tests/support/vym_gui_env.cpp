@@ -554,7 +554,7 @@ void GuiTest::AddRecorderChannel(const std::string& address, const std::string& 
         return std::any_of(records.begin(), records.end(),
                            [&firstChannel](const CDeviceBean& record) { return record.m_strDevCode == firstChannel; });
     }));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000)));
     CGroupBean group;
     group.m_nDevId = -1;
     group.m_strName = "Hall";
@@ -611,9 +611,9 @@ void GuiTest::SettleLogins(const std::vector<int>& deviceIds)
         return true;
     };
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(VSIM_WaitIdle(5000), 1);
+        ASSERT_EQ(VSIM_WaitIdle(ScaledBound(5000)), 1);
         ASSERT_TRUE(WaitUntil(settled));
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         DrainEvents();
     }
 }

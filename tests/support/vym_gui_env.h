@@ -122,7 +122,8 @@ protected:
     // Answers the next modal dialog: a timer polls QApplication::activeModalWidget and, once one
     // is shown other than the dialog answered last (while that stays open), calls `answer` with it
     // from the event loop. Answers queue up in call order; an answer may open the next dialog. The
-    // test fails when no dialog came within the bound, and a modal QDialog still up is rejected.
+    // test fails when no dialog came within the bound (stretched as WaitUntil's), and a modal QDialog
+    // still up is rejected.
     void AnswerNextModal(std::function<void(QWidget* dialog)> answer, int boundMs = 5000);
 
     // Registers the notification pop-up with a main window, as the main frame does, so that messages

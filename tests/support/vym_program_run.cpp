@@ -7,6 +7,7 @@
 #include "records/api_data_config.h"
 #include "records/api_data_device.h"
 #include "records/api_data_user.h"
+#include "support/vym_bound.h"
 #include "support/vym_picture.h"
 #include "util/api_util.h"
 
@@ -25,14 +26,19 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+#include <deque>
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int kLoginBoundMs = 60000;
 constexpr int kPollMs = 100;
 constexpr int kProcessBoundMs = 10000;
+// The grabs a still picture is looked for among: a mark blinking at its slowest comes back within them.
+constexpr int kStillHistory = 6;
 
 bool CopyTree(const QString& from, const QString& to)
 {
@@ -132,7 +138,7 @@ int ProgramRun::Start(const QString& program)
     m_oRun.setProcessChannelMode(QProcess::ForwardedChannels);
     m_nLogStart = ReadLog().size();
     m_oRun.start(program, QStringList());
-    if (!m_oRun.waitForStarted(kProcessBoundMs)) {
+    if (!m_oRun.waitForStarted(ScaledBound(kProcessBoundMs))) {
         return Fail("the program does not start");
     }
     return 0;
@@ -183,7 +189,7 @@ void ProgramRun::End()
 {
     if (Running()) {
         m_oRun.kill();
-        m_oRun.waitForFinished(kProcessBoundMs);
+        m_oRun.waitForFinished(ScaledBound(kProcessBoundMs));
     }
 }
 
@@ -216,31 +222,94 @@ int ProgramRun::WriteSimulation(const QString& name, const QByteArray& json) con
     return 0;
 }
 
-bool ProgramRun::WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs, QImage& shot) const
+const char* ProgramRun::Describe(Seen seen)
+{
+    switch (seen) {
+        case Seen::Ready:
+            return "ready";
+        case Seen::Ended:
+            return "the program ended";
+        case Seen::OneColour:
+            return "one colour";
+        case Seen::NeverStill:
+            return "never still";
+        case Seen::NotWanted:
+            return "still, but not showing what was looked for";
+        case Seen::NotPlaying:
+            return "not playing";
+    }
+    return "unknown";
+}
+
+ProgramRun::Seen ProgramRun::WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs,
+                                                 QImage& shot, const std::function<bool(const QImage&)>& wanted) const
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    bool still = false;
-    QImage previous;
+    Seen seen = Seen::OneColour;
+    std::deque<QImage> recent;
     WaitFor(
         [&] {
             if (!Running() || screen == nullptr) {
+                seen = Seen::Ended;
                 return true;
             }
-            previous = shot;
             shot = screen->grabWindow(0).toImage();
-            const QImage looked = part(shot);
-            still = !OneColour(looked) && shot == previous;
-            return still;
+            if (OneColour(part(shot))) {
+                return false;
+            }
+            const bool still = std::find(recent.begin(), recent.end(), shot) != recent.end();
+            recent.push_back(shot);
+            if (recent.size() > kStillHistory) {
+                recent.pop_front();
+            }
+            if (!still) {
+                seen = seen == Seen::NotWanted ? Seen::NotWanted : Seen::NeverStill;
+                return false;
+            }
+            if (wanted && !wanted(shot)) {
+                seen = Seen::NotWanted;
+                return false;
+            }
+            seen = Seen::Ready;
+            return true;
         },
         boundMs);
-    return still;
+    return seen;
+}
+
+ProgramRun::Seen ProgramRun::WaitForPlayingPicture(const std::function<QImage(const QImage&)>& part, int boundMs,
+                                                   int apartMs, QImage& shot) const
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Seen seen = Seen::OneColour;
+    int movingPairs = 0;
+    WaitFor(
+        [&] {
+            if (!Running() || screen == nullptr) {
+                seen = Seen::Ended;
+                return true;
+            }
+            const QImage first = part(screen->grabWindow(0).toImage());
+            RunFor(apartMs);
+            shot = screen->grabWindow(0).toImage();
+            const QImage second = part(shot);
+            if (OneColour(first) || OneColour(second)) {
+                movingPairs = 0;
+                return false;
+            }
+            movingPairs = first != second ? movingPairs + 1 : 0;
+            seen = movingPairs == 2 ? Seen::Ready : Seen::NotPlaying;
+            return seen == Seen::Ready;
+        },
+        boundMs);
+    return seen;
 }
 
 int ProgramRun::ShootStill(const std::function<QImage(const QImage&)>& part, int boundMs, const QString& picture,
                            const char* notDrawn)
 {
     QImage shot;
-    const bool drawn = WaitForStillPicture(part, boundMs, shot);
+    const Seen seen = WaitForStillPicture(part, boundMs, shot);
     const bool stillRunning = Running();
     End();
     if (!stillRunning) {
@@ -249,8 +318,8 @@ int ProgramRun::ShootStill(const std::function<QImage(const QImage&)>& part, int
     if (const int saved = SavePicture(shot, picture); saved != 0) {
         return saved;
     }
-    if (!drawn) {
-        return Fail(notDrawn);
+    if (seen != Seen::Ready) {
+        return Fail(notDrawn, seen);
     }
     if (OneColour(PageArea(shot))) {
         return Fail("the page area shows one colour");
@@ -396,9 +465,14 @@ int ProgramRun::Fail(const char* why) const
     return 1;
 }
 
+int ProgramRun::Fail(const char* why, Seen seen) const
+{
+    return Fail((std::string(why) + ": " + Describe(seen)).c_str());
+}
+
 bool ProgramRun::WaitFor(const std::function<bool()>& condition, int boundMs)
 {
-    QDeadlineTimer deadline(boundMs);
+    QDeadlineTimer deadline(ScaledBound(boundMs));
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;

@@ -83,13 +83,33 @@ public:
     // Ends the program if it still runs.
     void End();
 
-    // Grabs the screen until the part of it the check looks at shows more than one colour and the
-    // same picture comes twice in a row; true then, false when the program ended or the bound passed.
-    // The last picture is in shot either way.
-    bool WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs, QImage& shot) const;
+    // What a wait for a picture saw last.
+    enum class Seen {
+        Ready,       // what the wait was for
+        Ended,       // the program ended (or there is no screen)
+        OneColour,   // the part looked at never showed more than one colour
+        NeverStill,  // drawn, but no grab was one that came before
+        NotWanted,   // drawn and still, but never showing what the check wants
+        NotPlaying,  // drawn, but the part looked at never changed between two grabs
+    };
+    // A few words for a failure line: "never still", "one colour", ...
+    static const char* Describe(Seen seen);
+
+    // Grabs the screen until the part of it the check looks at shows more than one colour, `wanted`
+    // (when given) holds of the grab, and the screen has settled: the grab is one that came before
+    // among the last few, so a screen that only blinks (an alarm mark) settles too, while one that
+    // plays video never does. The last grab is in shot either way.
+    Seen WaitForStillPicture(const std::function<QImage(const QImage&)>& part, int boundMs, QImage& shot,
+                             const std::function<bool(const QImage&)>& wanted = nullptr) const;
+    // Grabs the screen until the part looked at shows more than one colour in two grabs apartMs apart
+    // that differ there, twice running: the window drawn and its video playing (a window coming up
+    // changes once, not twice). The last grab is in shot either way.
+    Seen WaitForPlayingPicture(const std::function<QImage(const QImage&)>& part, int boundMs, int apartMs,
+                               QImage& shot) const;
     // Waits for a still picture of part, ends the program, saves the picture (in any case, for a look
     // at what went wrong) and checks that its page area shows more than one colour. notDrawn is the
-    // failure when no still picture came within the bound. 0, or the failure line's exit code.
+    // failure when no still picture came within the bound; the line adds what was seen. 0, or the
+    // failure line's exit code.
     int ShootStill(const std::function<QImage(const QImage&)>& part, int boundMs, const QString& picture,
                    const char* notDrawn);
     // Starts the program logged in and shoots the left strip still (ShootStill); 0, or the failure
@@ -107,8 +127,11 @@ public:
 
     // Prints why with the program's log; 1.
     int Fail(const char* why) const;
+    // The same with what a wait saw: "<why>: <seen>".
+    int Fail(const char* why, Seen seen) const;
 
-    // Runs the event loop until the condition holds or the bound passes.
+    // Runs the event loop until the condition holds or the bound passes; the bound is stretched in
+    // sanitizer builds (ScaledBound), so callers pass it plain.
     static bool WaitFor(const std::function<bool()>& condition, int boundMs);
     // Runs the event loop for about ms milliseconds.
     static void RunFor(int ms);

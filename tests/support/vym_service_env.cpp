@@ -27,7 +27,7 @@ void ForgetSettings()
 
 void DrainPool()
 {
-    if (!WaitForPool(QThreadPool::globalInstance(), kPoolDrainMs)) {
+    if (!WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolDrainMs))) {
         ADD_FAILURE() << "service jobs still running after " << kPoolDrainMs << " ms";
     }
 }

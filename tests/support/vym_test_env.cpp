@@ -8,14 +8,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <algorithm>
-
-int ScaledBound(int boundMs)
-{
-    static const int scale = std::max(1, qEnvironmentVariableIntValue("VYM_TEST_BOUND_SCALE"));
-    return boundMs * scale;
-}
-
 bool WaitUntil(const std::function<bool()>& condition, int boundMs)
 {
     QDeadlineTimer deadline(ScaledBound(boundMs));

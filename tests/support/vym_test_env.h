@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/vym_bound.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -8,11 +10,9 @@
 
 #include <gtest/gtest.h>
 
-// Runs the main thread's event loop until the condition holds or the bound passes.
+// Runs the main thread's event loop until the condition holds or the bound passes. The bound is
+// stretched here (ScaledBound): callers pass it plain.
 bool WaitUntil(const std::function<bool()>& condition, int boundMs = 5000);
-
-// A wait's bound in this build: sanitizer builds stretch it (VYM_TEST_BOUND_SCALE).
-int ScaledBound(int boundMs);
 
 // Delivers everything already posted to the main thread.
 void DrainEvents();

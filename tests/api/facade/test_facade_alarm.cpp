@@ -368,7 +368,7 @@ TEST_F(AlarmFacadeTest, LinkageWritesNeedRight800OnACameraOfTheDevice)
         ASSERT_EQ(Exec("DELETE FROM tbl_alarmlink"), 0);
         LogInAtLevel(c.level, c.rights);
         EXPECT_EQ(c.call(), c.result) << c.name;
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000)));
         EXPECT_EQ(Rows("tbl_linkstore") != 0, c.result == 0) << c.name;
     }
     // Only the allowed copy started.

@@ -126,7 +126,7 @@ protected:
     void TearDown() override
     {
         Service()->NimbraLogout();
-        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         DrainEvents();
         FacadeTest::TearDown();
     }
@@ -598,7 +598,7 @@ TEST_F(CloudFacadeTest, ARecorderTheLoginOrRefreshAddsImportsItsChannelsAsPendin
         EXPECT_EQ(channels.size(), 4U);
 
         Service()->NimbraLogout();
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         DrainEvents();
         EXPECT_TRUE(CloudIds().empty());
         for (const int channel : channels) {

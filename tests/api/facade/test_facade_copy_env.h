@@ -321,7 +321,7 @@ protected:
     void TearDown() override
     {
         // Every copy has ended once the pool is idle.
-        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000)));
         Service()->DetachServiceEvent(&m_oCopies);
         m_oCopies.Settle();
         FacadeTest::TearDown();
@@ -351,7 +351,7 @@ protected:
     bool WaitForEnds(size_t ends) const
     {
         return WaitUntil([this, ends] { return m_oCopies.Ends() >= ends; }) &&
-               WaitForPool(QThreadPool::globalInstance(), 10000);
+               WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000));
     }
 
     CopyEventLog m_oCopies{CServiceManager::GetInstance()};

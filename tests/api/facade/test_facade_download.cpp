@@ -379,7 +379,7 @@ TEST_F(DownloadFacadeTest, DeviceReportsMatchTheHandle)
     CDownloadStatusBean status((7LL << 32) | handle, 1, 250);
     Service()->Update(CEventBean(4, 999, static_cast<long long>(reinterpret_cast<intptr_t>(&status)), 0, 0));
     ASSERT_TRUE(WaitUntil([&] { return LastStatus(reported) == 1; }));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_EQ(m_oLog.Progress(reported).back().m_oTaskInfo.m_uProgress, 100U);
     EXPECT_EQ(Service()->RecordDownloadIsPDeviceExists(kFacadeRec), 1);  // the waiting one runs
     EXPECT_EQ(OpenDownloads(), 1);

@@ -79,7 +79,8 @@ protected:
             return true;
         };
         for (int round = 0; round < 2; ++round) {
-            if (VSIM_WaitIdle(5000) != 1 || !WaitUntil(idle) || !WaitForPool(QThreadPool::globalInstance(), 5000)) {
+            if (VSIM_WaitIdle(ScaledBound(5000)) != 1 || !WaitUntil(idle) ||
+                !WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000))) {
                 return false;
             }
             DrainEvents();

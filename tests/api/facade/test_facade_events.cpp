@@ -83,14 +83,14 @@ TEST_F(FacadeCoreTest, EventsReachTheObserversOnceInAttachOrderButReportsOnlyAsH
     // A channel list goes to the import, a report on no stream nowhere.
     Service()->Update(CEventBean(25, kProbeBase + 25, 0, -1, -1));
     Service()->Update(CEventBean(6, kProbeBase + 6, 670, -1, -1));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_TRUE(taken().empty());
 
     // A report on a pane's stream reaches the observers once, as its handling sends it.
     CPlayCtrl* pane = LivePane(0);
     const long long handle = pane->GetCurrentStreamHandle();
     Service()->Update(CEventBean(6, handle, 670, -1, -1));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     const std::string report = ":6:670";
     EXPECT_EQ(taken(), (std::vector<std::string>{"a" + report, "b" + report}));
 

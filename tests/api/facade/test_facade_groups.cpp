@@ -58,7 +58,7 @@ protected:
         EXPECT_EQ(Service()->DevAddElement(record, groupId), 0);
         const int id = record.m_nDevId;
         EXPECT_TRUE(WaitUntil([id] { return Pending(id) == -100; })) << id;
-        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         return id;
     }
 };
@@ -120,7 +120,7 @@ TEST_F(GroupFacadeImportTest, ARenamedSingleChannelCameraRenamesItsMemberWhichev
         ASSERT_TRUE(WaitUntil(online));
         if (channelFirst) {
             ASSERT_TRUE(WaitUntil([id] { return Pending(id) == -100; }));
-            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         }
         std::list<CCameraInfo> cameras{ImportEntry(CDevManager::GetDevice(id)->GetDevCode(), "Cam")};
         ASSERT_EQ(Service()->GroupImportCamera(chosen.m_nGroupId, cameras), 0);
@@ -134,7 +134,7 @@ TEST_F(GroupFacadeImportTest, ARenamedSingleChannelCameraRenamesItsMemberWhichev
         renamed.m_strName = "Cam renamed";
         groupEvents.TakeItems();
         ASSERT_EQ(Service()->DevModifyElement(renamed), 0);
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         DrainEvents();
 
         // The camera itself, or its channel, which carries the name with its number in front.
@@ -153,7 +153,7 @@ TEST_F(GroupFacadeImportTest, ARenamedSingleChannelCameraRenamesItsMemberWhichev
                                 }))
             << "member device " << member;
         EXPECT_EQ(Service()->DevDelElement(id), 0);
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     }
     EXPECT_EQ(Service()->GroupDetachEvent(&groupEvents), 0);
     groupEvents.Settle();
@@ -268,7 +268,7 @@ TEST_F(CameraChannelNameTest, RenamesReachOnlyTheChannelsStillNamedAfterTheCamer
             SCOPED_TRACE(step.what);
             deviceEvents.TakeItems();
             ASSERT_EQ(step.act(), 0);
-            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
             DrainEvents();
 
             std::vector<std::string> expected;
@@ -297,7 +297,7 @@ TEST_F(CameraChannelNameTest, RenamesReachOnlyTheChannelsStillNamedAfterTheCamer
             before = names;
         }
         EXPECT_EQ(Service()->DevDelElement(id), 0);
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     }
     EXPECT_EQ(Service()->DevDetachEvent(&deviceEvents), 0);
     deviceEvents.Settle();

@@ -172,7 +172,7 @@ TEST_F(LiveTest, LiveStatusRoundTripRestoresOnlyLivePanesThatHaveAWindow)
         Service()->GetLiveStatus(2, saved);
         return saved[0].m_nStatus == MURV_PLAY_LIVE && saved[1].m_nStatus == MURV_PLAY_LIVE;
     }));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     Service()->GetLiveStatus(2, saved);
     EXPECT_EQ(saved[0].m_nDevId, kFacadeCam1);
     EXPECT_EQ(saved[0].m_nStream, 255);
@@ -216,7 +216,8 @@ TEST_F(LiveTest, LayoutChangeReturnsWhileAnotherPoolTaskIsHeld)
     QThreadPool::globalInstance()->start(new HeldTask(gate));
     {
         std::unique_lock<std::mutex> lock(gate->mutex);
-        ASSERT_TRUE(gate->condition.wait_for(lock, std::chrono::seconds(5), [&] { return gate->running; }));
+        ASSERT_TRUE(gate->condition.wait_for(lock, std::chrono::milliseconds(ScaledBound(5000)),
+                                             [&] { return gate->running; }));
     }
 
     ASSERT_EQ(Service()->AvSetLayout(0, 8), 0);
@@ -228,7 +229,7 @@ TEST_F(LiveTest, LayoutChangeReturnsWhileAnotherPoolTaskIsHeld)
         EXPECT_FALSE(gate->released);  // the change did not wait for the held task
     }
     gate->Release();
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_EQ(PaneOf(Wnd(0, 1))->GetCurrentStreamId(), 0);
 
     std::list<void*> none;

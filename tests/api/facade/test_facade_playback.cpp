@@ -327,7 +327,7 @@ TEST_F(FacadePlaybackTest, SyncPlayRefusedForOneCameraStartsNoPane)
     std::map<unsigned long long, std::list<CRecordBean>> records = {
         {CamKey(kFacadeCam1), RemoteSections()}, {CamKey(kFacadeCam2), {Remote(kDayOne, kDayOne + 600)}}};
     EXPECT_EQ(Service()->AvRecordSyncPlay(windows, records, kStart), 2026);
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_EQ(Count(kRecordStartedEvent), 0U);
     EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(CoreWindow(400)), nullptr);
 }
@@ -343,7 +343,7 @@ TEST_F(FacadePlaybackTest, SyncPlayOfSectionsFromAnotherPlaceStartsNoPane)
     std::map<unsigned long long, std::list<CRecordBean>> records = {{CamKey(kFacadeCam1), RemoteSections()},
                                                                     {CamKey(kFacadeCam2), {elsewhere}}};
     EXPECT_EQ(Service()->AvRecordSyncPlay(windows, records, kStart), 2);
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_EQ(Count(kRecordStartedEvent), 0U);
     for (const auto& window : windows) {
         EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(window.second), nullptr);

@@ -520,7 +520,7 @@ TEST_F(RecplanFacadeTest, WritesNeedRight900OnEveryCamera)
             EXPECT_TRUE(m_pStore9->TakeJournal().empty()) << c.name;
             std::list<unsigned long long> allowed{granted};
             EXPECT_EQ(c.call(allowed), 0) << c.name;
-            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
+            ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000)));
             m_pRecorder->TakeJournal();
             m_pStore9->TakeJournal();
         }

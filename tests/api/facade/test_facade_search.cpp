@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        WaitForPool(QThreadPool::globalInstance(), 5000);
+        WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
         Service()->DetachServiceEvent(&m_oFirst);
         Service()->DetachServiceEvent(&m_oSecond);
         m_oFirst.Settle();
@@ -269,7 +269,7 @@ TEST_F(SearchFacadeTest, AsynchronousSearchSendsOneEventPerAllowedCamera)
         Service()->AvSearchRecord({CamKey(kFacadeCam1), CamKey(kFacadeCam2), CamKey(kFacadeCam3)}, kBegin, kEnd, 255),
         0);
     ASSERT_TRUE(WaitUntil([this] { return m_oFirst.Count() == 2; }));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     std::vector<int> ids;
     for (const auto& heard : m_oFirst.Take()) {
         ids.push_back(heard.devId);
@@ -280,7 +280,7 @@ TEST_F(SearchFacadeTest, AsynchronousSearchSendsOneEventPerAllowedCamera)
     // Each answer carries the id its caller gave the search; a one-camera search has none.
     ASSERT_EQ(Service()->AvSearchRecord({CamKey(kFacadeCam1)}, kBegin, kEnd, 255, 41), 0);
     ASSERT_TRUE(WaitUntil([this] { return m_oFirst.Count() == 1; }));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_EQ(m_oFirst.Take().at(0).notice.m_uSearchId, 41U);
     ASSERT_EQ(Service()->AvSearchRecordRemote(CamKey(kFacadeCam1), kBegin, kEnd, 255), 0);
     EXPECT_EQ(m_oFirst.Take().at(0).notice.m_uSearchId, 0U);

@@ -106,7 +106,7 @@ protected:
             });
         }
         page.exportFileBtn_slot();
-        ASSERT_TRUE(WaitUntil([&page] { return !page.IsBusy(); }, ScaledBound(20000)));
+        ASSERT_TRUE(WaitUntil([&page] { return !page.IsBusy(); }, 20000));
         DrainEvents();
     }
 };

@@ -198,7 +198,7 @@ TEST_F(AlarmRecordFormTest, RaisedAlarmsReachTheLatestList)
             }
             return motion() != nullptr;
         },
-        ScaledBound(10000)));
+        10000));
     EXPECT_GE(motion()->m_nDevId, 0);
     EXPECT_GT(motion()->m_nAlarmId, 0);
 }

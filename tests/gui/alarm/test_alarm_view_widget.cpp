@@ -110,7 +110,7 @@ protected:
                 }
                 return true;
             },
-            ScaledBound(15000)))
+            15000))
             << "the recorder's channels did not reach the group";
     }
 
@@ -367,7 +367,7 @@ TEST_F(AlarmViewTest, APlayRefusedDuringACloseAllRunsAfterIt)
     ASSERT_TRUE(view.IsBusy());
     Raise(view, m_nRecorderId, 1, "2026-03-01 08:00:00", Links(2));
     EXPECT_TRUE(view.HasWaitingPlay());
-    ASSERT_TRUE(WaitUntil([&] { return !view.HasWaitingPlay(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return !view.HasWaitingPlay(); }, 10000));
     EXPECT_EQ(view.GetPlayedCameras(), Keys(Links(2)));
     // The close-all that ended first leaves the newer play's timing alone: nothing closed yet, and its
     // live-view time still closes both panes.
@@ -438,7 +438,7 @@ TEST_F(AlarmViewTest, ThePtzPanelFollowsAPaneOnlyForAUserWithRight101ForItsCamer
                 pane->RefreshPlayStatus();
                 return pane->GetLastPlayState() == VideoPlay::kStateLive;
             },
-            ScaledBound(10000)));
+            10000));
         ASSERT_EQ(pane->GetCameraId(), camera);
         EXPECT_EQ(pane->GetPtzCap() != 0, on.withRight);
 

@@ -174,7 +174,7 @@ TEST_F(PopAlarmListTest, FiveAlarmsWhileVisibleGiveOneResetAndAHiddenListNone)
     }
     EXPECT_TRUE(list.IsRefreshPending());
     EXPECT_EQ(resets.count(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return !list.IsRefreshPending(); }, ScaledBound(3000)));
+    ASSERT_TRUE(WaitUntil([&] { return !list.IsRefreshPending(); }, 3000));
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(list.GetModel()->rowCount(), 5);
 
@@ -199,7 +199,7 @@ TEST_F(PopAlarmListTest, TheModelKeepsThePaintedRowsUntilTheDelayedRefresh)
     // A preview or a click in this second acts on the row the view paints.
     EXPECT_EQ(Ids(list.GetModel()->GetRows()), QList<int>{1});
     EXPECT_EQ(list.GetModel()->rowCount(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !list.IsRefreshPending(); }, ScaledBound(3000)));
+    ASSERT_TRUE(WaitUntil([&] { return !list.IsRefreshPending(); }, 3000));
     EXPECT_EQ(Ids(list.GetModel()->GetRows()), (QList<int>{2, 1}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(PopAlarmListTest, OtherDeviceEventsChangeNothing)
     }
     // Mails go out in arrival order: once this one is sent, any the others queued went before it.
     DeliverMail(list, Trap(-1, "2026-03-01 09:30:00"));
-    ASSERT_TRUE(WaitUntil([&] { return list.GetMailSender()->GetSentCount() >= 1; }, ScaledBound(5000)));
+    ASSERT_TRUE(WaitUntil([&] { return list.GetMailSender()->GetSentCount() >= 1; }, 5000));
     QCoreApplication::processEvents();
     EXPECT_EQ(list.GetMailSender()->GetSentCount(), 1);
     std::lock_guard<std::mutex> hold(lock);
@@ -243,7 +243,7 @@ TEST_F(PopAlarmListTest, TwentyMailsGoOutInArrivalOrderNoneDropped)
         DeliverMail(list,
                     Trap(-1, QStringLiteral("2026-03-01 08:00:%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
     }
-    ASSERT_TRUE(WaitUntil([&] { return list.GetMailSender()->GetSentCount() == 20; }, ScaledBound(5000)));
+    ASSERT_TRUE(WaitUntil([&] { return list.GetMailSender()->GetSentCount() == 20; }, 5000));
     std::lock_guard<std::mutex> hold(lock);
     ASSERT_EQ(bodies.size(), 20u);
     for (int i = 0; i < 20; ++i) {
@@ -272,7 +272,7 @@ TEST_F(PopAlarmListTest, ASilentMailServerDoesNotHoldTheGuiThread)
     bool ran = false;
     QMetaObject::invokeMethod(
         list.get(), [&ran] { ran = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(WaitUntil([&] { return ran; }, ScaledBound(2000)));
+    ASSERT_TRUE(WaitUntil([&] { return ran; }, 2000));
     EXPECT_EQ(list->GetMailSender()->GetSentCount(), 0) << "the mail still waits for its greeting";
     // Going away ends the letter in progress within the client's own time-outs.
     list.reset();
@@ -309,7 +309,7 @@ TEST_F(PopAlarmListTest, ARaisedAlarmMailsTheStandInWithTheDeviceNameEscaped)
                 }
                 return done();
             },
-            ScaledBound(30000));
+            30000);
     };
     // Other alarms (the device's own state) may come first: the motion alarm names the channel.
     const auto motionDevice = [&list] {

@@ -251,7 +251,7 @@ TEST_F(LoginDlgTest, ExecEndsWithOneAfterALoginAndZeroAfterCancelOrClose)
             }
         });
         // Bounds the run when the answer cannot end it.
-        QTimer::singleShot(10000, &dialog, [&dialog] { dialog.done(-1); });
+        QTimer::singleShot(ScaledBound(10000), &dialog, [&dialog] { dialog.done(-1); });
         EXPECT_EQ(dialog.exec(), c.result) << c.action;
         EXPECT_EQ(SessionUser(), c.user) << c.action;
     }

@@ -103,7 +103,7 @@ void GroupPanelTest::SetUp()
     m_nRecorder = AddDevice("NVR", "127.0.30.1", m_nFront);
     m_nCamera = AddDevice("IPC", "127.0.30.2", m_nBack);
     ASSERT_TRUE(WaitUntil([this] { return MemberCount(m_nFront) == 4 && MemberCount(m_nBack) == 1; }, 10000));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     for (int channel = 1; channel <= 4; ++channel) {
         m_oChannels.push_back(ChannelId(m_nRecorder, channel));
     }
@@ -121,7 +121,7 @@ void GroupPanelTest::SetUp()
     dark.m_strName = "Dark";
     std::list<CCameraInfo> back{dark};
     ASSERT_EQ(Svc()->GroupImportCamera(m_nBack, back), 0);
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     for (const auto& name : {std::make_pair(m_nLobby, "Lobby"), std::make_pair(m_oChannels[3], "Dark")}) {
         CCameraBean camera;
         camera.m_strName = name.second;

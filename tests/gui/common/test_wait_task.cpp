@@ -381,7 +381,7 @@ TEST_F(WaitTaskTest, RunnerDestroyedMidTaskGetsNoCompletionAndTheTaskCleansUp)
             s.start(task);
             if (ended) {
                 // No event loop meanwhile: the thread is done and its finished() notice waits in the queue.
-                ASSERT_TRUE(task->wait(5000)) << what;
+                ASSERT_TRUE(task->wait(ScaledBound(5000))) << what;
             } else {
                 ASSERT_TRUE(WaitUntil([&] { return m_nRuns == 1; })) << what;
             }

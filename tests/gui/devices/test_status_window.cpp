@@ -114,8 +114,7 @@ protected:
     {
         QSignalSpy ended(&window.GetRefreshThread(), &RefreshStatusThread::pass_ended);
         window.Refresh();
-        ASSERT_TRUE(
-            WaitUntil([&] { return ended.count() >= 1 && !window.GetRefreshThread().IsBusy(); }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([&] { return ended.count() >= 1 && !window.GetRefreshThread().IsBusy(); }, 10000));
     }
 
     static int RowOf(const QList<CDevStatusBean>& rows, int deviceId)
@@ -185,7 +184,7 @@ TEST_F(StatusWindowTest, ListsDevicesWithStatesAndDisksOnceThePassAnswered)
     }
     EXPECT_EQ(Cell(window, RowOf(shown, m_nNvr), kDiskColumn), "--");
     QSignalSpy ended(&window.GetRefreshThread(), &RefreshStatusThread::pass_ended);
-    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() == 1; }, 10000));
 
     struct Case {
         int id;
@@ -384,7 +383,7 @@ TEST_F(StatusWindowTest, FoldsOpenAndCloseWithOneResetEachAndARefreshClosesThem)
     for (const CDevStatusBean& row : window.GetShownRows()) {
         EXPECT_FALSE(row.m_bExpanded);
     }
-    ASSERT_TRUE(WaitUntil([&] { return !window.GetRefreshThread().IsBusy(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return !window.GetRefreshThread().IsBusy(); }, 10000));
 }
 
 TEST_F(StatusWindowTest, ARefreshCarriesTheRecordingStateAndAnUnchangedOneIsNotReported)
@@ -406,7 +405,7 @@ TEST_F(StatusWindowTest, ARefreshCarriesTheRecordingStateAndAnUnchangedOneIsNotR
         }
     }
     EXPECT_EQ(carried, 2);
-    ASSERT_TRUE(WaitUntil([&] { return !window.GetRefreshThread().IsBusy(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return !window.GetRefreshThread().IsBusy(); }, 10000));
     DrainEvents();
     EXPECT_EQ(log.recordingChanges, 2) << "no change, no report";
     EXPECT_EQ(log.disks[m_nNvr], 2) << "disks are asked on every pass";
@@ -439,8 +438,7 @@ TEST_F(StatusWindowTest, RefreshesDuringAPassWaitForItAndOnlyTheNewestFollows)
     ASSERT_TRUE(window.GetRefreshThread().IsBusy());
     VSIM_ClearFaults();
 
-    ASSERT_TRUE(
-        WaitUntil([&] { return ended.count() >= 2 && !window.GetRefreshThread().IsBusy(); }, ScaledBound(20000)));
+    ASSERT_TRUE(WaitUntil([&] { return ended.count() >= 2 && !window.GetRefreshThread().IsBusy(); }, 20000));
     DrainEvents();
     EXPECT_EQ(ended.count(), 2) << "one pass after the running one, not one per refresh";
     // The first pass went through its own rows to the end, the deleted recorder among them. The second
@@ -520,7 +518,7 @@ TEST_F(StatusWindowTest, TimerRefreshesEveryChosenPeriodAlsoWhileHidden)
     EXPECT_TRUE(timer->isActive());
     ASSERT_TRUE(QMetaObject::invokeMethod(&window, "OnAutoRefresh"));
     EXPECT_EQ(window.GetShownRows().size(), 1);
-    ASSERT_TRUE(WaitUntil([&] { return !window.GetRefreshThread().IsBusy(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return !window.GetRefreshThread().IsBusy(); }, 10000));
 
     box->click();
     EXPECT_FALSE(timer->isActive());

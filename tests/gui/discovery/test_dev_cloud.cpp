@@ -90,7 +90,7 @@ TEST_F(DevCloudTest, LogsInByItselfOnlyWithRememberPassword)
         Remember(kCloudUser, kCloudPassword, c.remember);
         auto page = MakePage();
         EXPECT_EQ(page->IsBusy(), c.remember);
-        ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, 10000));
         Settle();
         EXPECT_EQ(page->IsLoggedIn(), c.loggedIn);
         EXPECT_EQ(LoginShown(*page), !c.loggedIn);
@@ -115,7 +115,7 @@ TEST_F(DevCloudTest, AFailedAutomaticLoginIsSilent)
 {
     Remember(kCloudUser, QStringLiteral("wrong"), true);
     auto page = MakePage();
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, 10000));
     Settle();
     EXPECT_FALSE(page->IsLoggedIn());
     EXPECT_TRUE(LoginShown(*page));
@@ -141,7 +141,7 @@ TEST_F(DevCloudTest, TheDialogChecksItsFieldsInOrderAndAFailedLoginStoresNothing
         SCOPED_TRACE(c.user.toStdString() + "/" + c.password.toStdString());
         ClearMessages();
         LogInThrough(&dialog, c.user, c.password, true);
-        ASSERT_TRUE(WaitUntil([&] { return !dialog.IsBusy(); }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([&] { return !dialog.IsBusy(); }, 10000));
         DrainEvents();
         EXPECT_EQ(Texts(), QStringList{c.message});
         EXPECT_TRUE(dialog.isVisible());
@@ -156,7 +156,7 @@ TEST_F(DevCloudTest, ASuccessfulLoginStoresTheUserAndOnlyWithAutoLoginThePasswor
         DevCloudLogin dialog;
         dialog.show();
         LogInThrough(&dialog, kCloudUser, kCloudPassword, autoLogin);
-        ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, 10000));
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         const QByteArray file = ReadFileBytes(AppPath("config.ini"));
         EXPECT_FALSE(file.contains(kCloudPassword)) << file.constData();
@@ -182,7 +182,7 @@ TEST_F(DevCloudTest, ALoginThatCannotBeStoredIsSaidAndTheDialogStillCloses)
     dialog.show();
     ClearMessages();
     LogInThrough(&dialog, kCloudUser, kCloudPassword, true);
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }, 10000));
     DrainEvents();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("0:Logged in, but the login could not be saved.")});
@@ -192,7 +192,7 @@ TEST_F(DevCloudTest, AWrongPasswordInSwitchAccountThenCancelShowsTheLoggedOutPan
 {
     Remember(kCloudUser, kCloudPassword, true);
     auto page = MakePage();
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, 10000));
     Settle();
     ASSERT_EQ(page->GetAccountText(), QString(kCloudUser));
 
@@ -205,7 +205,7 @@ TEST_F(DevCloudTest, AWrongPasswordInSwitchAccountThenCancelShowsTheLoggedOutPan
     AnswerNextModal([](QWidget* dialog) {
         auto* login = static_cast<DevCloudLogin*>(dialog);
         LogInThrough(login, kCloudUser, QStringLiteral("wrong"), false);
-        ASSERT_TRUE(WaitUntil([&] { return !login->IsBusy(); }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([&] { return !login->IsBusy(); }, 10000));
         login->reject();
     });
     QTest::mouseClick(Button(page.get(), "Switch Account"), Qt::LeftButton);
@@ -241,8 +241,8 @@ TEST_F(DevCloudTest, DeviceEventsZeroTwoAndSeventeenReloadBothTabsOthersNot)
     EXPECT_EQ(page->GetEventReloads() - before, 1);
     // Logged out, the page still follows the service's list.
     ASSERT_EQ(LogInCloud(), 0);
-    EXPECT_TRUE(WaitUntil([&] { return Shown(*page) == QStringList{"Porch", "Shed", "|", "Barn", "Mill", "Silo"}; },
-                          ScaledBound(5000)))
+    EXPECT_TRUE(
+        WaitUntil([&] { return Shown(*page) == QStringList{"Porch", "Shed", "|", "Barn", "Mill", "Silo"}; }, 5000))
         << Shown(*page).join(',').toStdString();
     EXPECT_FALSE(page->IsLoggedIn());
 }
@@ -251,11 +251,11 @@ TEST_F(DevCloudTest, ExitEmptiesTheTabsAndShowsLogin)
 {
     Remember(kCloudUser, kCloudPassword, true);
     auto page = MakePage();
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, 10000));
     Settle();
     ASSERT_EQ(page->GetMine()->GetDevices().size(), 2);
     QTest::mouseClick(Button(page.get(), "Exit"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, 10000));
     Settle();
     EXPECT_FALSE(page->IsLoggedIn());
     EXPECT_TRUE(LoginShown(*page));
@@ -269,7 +269,7 @@ TEST_F(DevCloudTest, RefreshAndRegisterAndTheDivider)
 {
     Remember(kCloudUser, kCloudPassword, true);
     auto page = MakePage();
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, 10000));
     Settle();
     // Another device joins the account on the cloud; "Refresh" brings it.
     QJsonArray devices = m_oCloud.Command({{"op", "state"}}).value("devices").toArray();
@@ -283,7 +283,7 @@ TEST_F(DevCloudTest, RefreshAndRegisterAndTheDivider)
     }
     ASSERT_TRUE(m_oCloud.Command({{"op", "set"}, {"devices", devices}}).value("ok").toBool());
     QTest::mouseClick(Button(page.get(), "Refresh"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page); }, 10000));
     Settle();
     EXPECT_EQ(page->GetMine()->GetDevices().size(), 3);
 
@@ -333,7 +333,7 @@ TEST_F(DevCloudTest, TheLoggedInPageWithTheShippedLook)
     ASSERT_EQ(LoginAdmin(), 0);
     Remember(kCloudUser, kCloudPassword, true);
     auto page = MakePage();
-    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(*page) && page->IsLoggedIn(); }, 10000));
     // The stand-in's camera logs in as the clock moves on; the page follows its state event.
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -349,7 +349,7 @@ TEST_F(DevCloudTest, TheLoggedInPageWithTheShippedLook)
             }
             return false;
         },
-        ScaledBound(20000)));
+        20000));
     ASSERT_EQ(Shown(*page), (QStringList{"Porch", "Shed", "|", "Barn", "Mill", "Silo"}));
     const QImage picture = Grab(page.get(), QStringLiteral("cloud-page"));
     EXPECT_FALSE(OneColour(picture));
@@ -380,7 +380,7 @@ TEST_F(DevCloudTest, APageGoneDuringItsAutomaticLoginLeavesTheLoginToEndAlone)
             Service()->DevGetCloudDeviceList(own, shared);
             return user == kCloudUser && own.size() == 2 && shared.size() == 3;
         },
-        ScaledBound(10000)));
+        10000));
     Settle();
     // A new page hears the service as it is now.
     Remember(kCloudUser, QString(), false);

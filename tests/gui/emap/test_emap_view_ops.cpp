@@ -195,7 +195,7 @@ protected:
         first.m_strName = "Charlie";
         std::list<CCameraInfo> cameras{first, second};
         ASSERT_EQ(Service()->GroupImportCamera(m_nTrio, cameras), 0);
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         std::list<CCameraBean> members;
         ASSERT_EQ(Service()->GroupGetCameraList(m_nTrio, members, 1), 0);
         ASSERT_EQ(members.size(), 2U);

@@ -157,7 +157,7 @@ void LinkageDevicesTest::SetUp()
             m_nLobby = GroupChannelId(m_nGroup, m_nCam, 1, true);
             return m_nGate != -1 && m_nYard != -1 && m_nLobby != -1;
         },
-        ScaledBound(15000)));
+        15000));
     ASSERT_TRUE(DeviceOnline(m_nRecorder2));
     ASSERT_TRUE(DeviceOnline(m_nCam));
     ASSERT_TRUE(WaitUntil(
@@ -171,7 +171,7 @@ void LinkageDevicesTest::SetUp()
             m_nBack = GroupChannelId(m_nBackGroup, m_nRecorder2, 1, true);
             return m_nBack != -1;
         },
-        ScaledBound(15000)));
+        15000));
 }
 
 unsigned long long LinkageDevicesTest::CameraId(int group, int device)

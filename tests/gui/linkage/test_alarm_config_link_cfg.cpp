@@ -379,7 +379,7 @@ TEST_F(LinkCfgTest, AStateEventReloadsAnUnchangedTableAndKeepsAChangedOne)
             QCoreApplication::processEvents();
             return !Enabled(editor, "oSaveBtn");
         },
-        ScaledBound(15000)));
+        15000));
     EXPECT_EQ(editor.GetTable()->rowCount(), 0);
     ASSERT_EQ(VSIM_SetDeviceOnline("nvr", 1), 1);
     ASSERT_TRUE(WaitUntil(
@@ -388,7 +388,7 @@ TEST_F(LinkCfgTest, AStateEventReloadsAnUnchangedTableAndKeepsAChangedOne)
             QCoreApplication::processEvents();
             return Enabled(editor, "oSaveBtn");
         },
-        ScaledBound(30000)));
+        30000));
     EXPECT_EQ(editor.GetTable()->rowCount(), 1);
 }
 

@@ -338,9 +338,9 @@ TEST_F(VideoPlayActionsTest, WorkerShowsBitRateAndSizeWhileThePointerIsIn)
             VSIM_Advance(200);
             return label->text().contains(QStringLiteral("Kbps")) || label->text().contains(QStringLiteral("Mbps"));
         },
-        ScaledBound(10000)))
+        10000))
         << label->text().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return label->text().contains(QStringLiteral("176x144")); }, ScaledBound(5000)))
+    ASSERT_TRUE(WaitUntil([&] { return label->text().contains(QStringLiteral("176x144")); }, 5000))
         << label->text().toStdString();
     // The size was read once for this entry.
     EXPECT_FALSE(pane->ResolutionWantedFlag()->load());
@@ -348,7 +348,7 @@ TEST_F(VideoPlayActionsTest, WorkerShowsBitRateAndSizeWhileThePointerIsIn)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(pane.get(), &leave);
     EXPECT_FALSE(pane->HasRunningWorker());
-    EXPECT_TRUE(WaitUntil([&] { return pane->WorkerCount() == 0; }, ScaledBound(5000)));
+    EXPECT_TRUE(WaitUntil([&] { return pane->WorkerCount() == 0; }, 5000));
 }
 
 TEST_F(VideoPlayActionsTest, AFailedSizeReadIsTriedAgainOnTheNextPass)

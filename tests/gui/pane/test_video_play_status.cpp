@@ -1,4 +1,5 @@
 #include "gui/pane/video_play_status.h"
+#include "support/vym_bound.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -125,12 +126,12 @@ TEST_F(PlayStatusTest, EachTimerRunActsOnTheLatestRequest)
     m_pStatus->ShowClose(false);
     EXPECT_TRUE(shown.empty());  // nothing happens before the timer
     QSignalSpy sized(m_pStatus, &VideoPlayStatus::size_changed);
-    while (sized.count() < 2 && sized.wait(2000)) {
+    while (sized.count() < 2 && sized.wait(ScaledBound(2000))) {
     }
     EXPECT_EQ(shown, (std::vector<bool>{false, false}));
 
     m_pStatus->ShowClose(true);
-    ASSERT_TRUE(sized.wait(2000));
+    ASSERT_TRUE(sized.wait(ScaledBound(2000)));
     EXPECT_TRUE(m_pStatus->isVisible());
     EXPECT_FALSE(m_pStatus->GetCloseButton()->isHidden());
     EXPECT_EQ(m_pStatus->width(), 16);

@@ -86,7 +86,7 @@ void PaneTest::SetUp()
             lobby = GroupChannelId(m_nGroup, m_nCameraDevice, 1, false);
             return gate != -1 && yard != -1 && dark != -1 && lobby != -1;
         },
-        ScaledBound(10000)));
+        10000));
     m_ullGate = Camera(m_nGroup, gate);
     m_ullYard = Camera(m_nGroup, yard);
     m_ullDark = Camera(m_nGroup, dark);
@@ -135,12 +135,12 @@ void PaneTest::AttachToScreen(VideoPlay& pane, int screen)
 
 bool PaneTest::WaitTaskDone(VideoPlay& pane)
 {
-    return WaitUntil([&pane] { return !pane.IsBusy(); }, ScaledBound(5000));
+    return WaitUntil([&pane] { return !pane.IsBusy(); }, 5000);
 }
 
 bool PaneTest::WaitInstantSearch(VideoPlay& pane)
 {
-    const bool answered = WaitUntil([&pane] { return !pane.IsInstantSearching(); }, ScaledBound(10000));
+    const bool answered = WaitUntil([&pane] { return !pane.IsInstantSearching(); }, 10000);
     DrainEvents();
     return answered;
 }
@@ -152,7 +152,7 @@ bool PaneTest::WaitForState(VideoPlay& pane, int state, int boundMs)
             pane.RefreshPlayStatus();
             return pane.GetLastPlayState() == state;
         },
-        ScaledBound(boundMs));
+        boundMs);
 }
 
 bool PaneTest::PlayLive(VideoPlay& pane, unsigned long long camera, int stream)

@@ -144,7 +144,7 @@ protected:
                 }
                 return m_oCameras.size() >= kChannels;
             },
-            ScaledBound(20000)));
+            20000));
         ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         m_pMain = std::make_unique<QWidget>();
         RegisterPopInfo(m_pMain.get());
@@ -159,7 +159,7 @@ protected:
         m_pPage->resize(1280, 900);
         m_pPage->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pPage.get()));
-        ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() >= kChannels; }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() >= kChannels; }, 10000));
         // The tree lists the cameras in its own order.
         m_oCameras = TreeCameras();
     }
@@ -210,7 +210,7 @@ protected:
     {
         Form()->oGroupPanel->SetCheckedCameras(cameras);
         m_pPage->OnGroupPanelParameterChanged();
-        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, ScaledBound(10000)));
+        ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetSearchThread()->isFinished(); }, 10000));
         DrainEvents();
     }
 
@@ -220,11 +220,13 @@ protected:
         ASSERT_TRUE(WaitUntil(
             [this] {
                 SearchRecordThread* thread = m_pPage->GetSearchThread();
+                // Nothing queued on the pool either: a search job handed over but not yet begun
+                // has its answer still to send.
                 return (thread == nullptr || thread->isFinished()) && m_pPage->GetSmartSearchThread() == nullptr &&
                        !m_pPage->IsClosingAll() && m_pPage->RunningSyncTimeTasks() == 0 &&
-                       QThreadPool::globalInstance()->activeThreadCount() == 0;
+                       WaitForPool(QThreadPool::globalInstance(), 0);
             },
-            ScaledBound(10000)));
+            10000));
         DrainEvents();
     }
 
@@ -318,7 +320,7 @@ protected:
                 }
                 return true;
             },
-            ScaledBound(10000)));
+            10000));
         DrainEvents();
     }
 
@@ -390,18 +392,24 @@ protected:
                 panel->GetModel()->SelectByValue(QVariant(view.m_nViewId));
                 return panel->GetSelViewId() == view.m_nViewId;
             },
-            ScaledBound(5000)));
+            5000));
     }
 
-    // Waits until the pane plays, the stand-in's clock running meanwhile.
-    static bool WaitPlaying(VideoPlay* pane)
+    // Waits until the pane plays, the stand-in's clock running meanwhile; a failure names the
+    // messages the operator was shown.
+    static testing::AssertionResult WaitPlaying(VideoPlay* pane)
     {
-        return WaitUntil(
-            [pane] {
-                VSIM_Advance(100);
-                return !pane->IsBusy() && pane->GetPlayState() != 0;
-            },
-            ScaledBound(10000));
+        if (WaitUntil(
+                [pane] {
+                    VSIM_Advance(100);
+                    return !pane->IsBusy() && pane->GetPlayState() != 0;
+                },
+                10000)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "the pane does not play (busy " << pane->IsBusy() << ", state " << pane->GetPlayState()
+               << "); messages: \"" << PopTexts().join(QStringLiteral("\", \"")).toStdString() << "\"";
     }
 
     // The panes that play something.
@@ -484,8 +492,7 @@ protected:
         ASSERT_TRUE(m_pPage->IsSmartMode());
         if (held) {
             ASSERT_NE(m_pPage->GetSmartSearchThread(), nullptr);
-            ASSERT_TRUE(WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; },
-                                  ScaledBound(10000)));
+            ASSERT_TRUE(WaitUntil([searches] { return VSIM_GetCallCount("FindFileBySmart") == searches + 1; }, 10000));
         }
     }
 
@@ -635,7 +642,7 @@ TEST_F(PlaybackPageTest, DeviceQueriesSearchOnlyWhatTheCacheLacks)
     const VY_ULONGLONG c = m_oCameras.at(2);
     Check({a, b});
     EXPECT_EQ(Searched(), (std::list<VY_ULONGLONG>{a, b}));
-    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, 10000));
     std::list<CRecordBean> shown;
     EXPECT_EQ(Timeline()->GetCameraRecords(a, shown), 0);
     EXPECT_FALSE(shown.empty());
@@ -667,7 +674,7 @@ TEST_F(PlaybackPageTest, DeviceQueriesSearchOnlyWhatTheCacheLacks)
             std::list<CRecordBean> records;
             return Timeline()->GetCameraRecords(c, records) == 0 && !records.empty();
         },
-        ScaledBound(10000)));
+        10000));
     VideoPlay* pane = m_pPage->GetPane(2);
     m_pPage->OnPlayRecord(c, 2, -1);
     ASSERT_TRUE(WaitPlaying(pane));
@@ -769,15 +776,14 @@ TEST_F(PlaybackPageTest, ACloseAllIsNeverDroppedAndPlaysWaitForIt)
     m_pPage->OnCloseAllInThread();
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
     EXPECT_EQ(m_pPage->HeldPlays(), 1);
-    ASSERT_TRUE(
-        WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, 10000));
     ASSERT_TRUE(WaitUntil(
         [this] {
             VSIM_Advance(100);
             m_pPage->GetPane(0)->RefreshPlayStatus();
             return m_pPage->GetPane(0)->GetPlayState() != 0;
         },
-        ScaledBound(10000)))
+        10000))
         << "the held play started after the close-all";
 }
 
@@ -792,7 +798,7 @@ TEST_F(PlaybackPageTest, PlaysOutsideThePanesAndFailuresLeaveNoPlayLine)
     // Row 1 pressed after its last recording: nothing plays, and no play line stays on the row.
     ClearMessages();
     ASSERT_EQ(m_pPage->OnPlayRecord(m_oCameras.at(0), 0, RowEnd(m_oCameras.at(0)) + 600), PlayBackForm::kOk);
-    ASSERT_TRUE(WaitUntil([pane] { return !pane->IsBusy(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([pane] { return !pane->IsBusy(); }, 10000));
     WaitIdle();
     EXPECT_TRUE(HasMessage(QStringLiteral("No recording after the time.")));
     EXPECT_EQ(pane->GetPlayState(), 0);
@@ -893,15 +899,15 @@ TEST_F(PlaybackPageTest, DownloadsNeedTheRightOnEveryPathAndNeedNoPane)
     TaskWindow tasks;
     VSIM_ClearJournal();
     m_pPage->downloadSlot(record);
-    ASSERT_TRUE(WaitUntil([] { return Journal().find("GetFileByTime") != std::string::npos; }, ScaledBound(10000)))
+    ASSERT_TRUE(WaitUntil([] { return Journal().find("GetFileByTime") != std::string::npos; }, 10000))
         << "a camera on no pane still downloads";
-    ASSERT_TRUE(WaitUntil([&tasks] { return tasks.GetDownloads().size() == 1; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&tasks] { return tasks.GetDownloads().size() == 1; }, 10000));
     EXPECT_EQ(tasks.GetDownloads().front().request.m_ullCameraId, m_oCameras.at(5));
     // The first progress report names the stand-in's download handle.
     ASSERT_EQ(VSIM_Advance(1000), 1);
     EXPECT_EQ(Service()->BatchTaskGetRate(), 0);
     // A row holds a default report (device -1) until the first one comes.
-    ASSERT_TRUE(WaitUntil([&tasks] { return tasks.GetDownloads().front().task.m_nDevId != -1; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([&tasks] { return tasks.GetDownloads().front().task.m_nDevId != -1; }, 10000));
     VSIM_HandleInfo handle{};
     ASSERT_EQ(VSIM_GetHandleInfo(tasks.GetDownloads().front().task.m_llHandle, &handle), 1);
     EXPECT_EQ(handle.nKind, VSIM_KIND_DOWNLOAD);
@@ -956,7 +962,7 @@ TEST_F(PlaybackPageTest, RecordedPlaybackPlaysUpToSixteenCamerasWhateverTypeWasS
             }
             return playing == 3;
         },
-        ScaledBound(15000)));
+        15000));
     WaitIdle();
 
     ASSERT_EQ(m_pPage->OnRecordedPlayBack(m_oCameras.mid(0, 17), start, end), PlayBackForm::kOk);
@@ -985,7 +991,7 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
     // Four rows, as an operator watches a site.
     constexpr int kRows = 4;
     Check(m_oCameras.mid(0, kRows));
-    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == kRows; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == kRows; }, 10000));
     DrainEvents();
 
     m_pPage->OnSyncPlay(true);
@@ -1024,7 +1030,7 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
             VSIM_Advance(100);
             return playingPanes() == kRows;
         },
-        ScaledBound(10000)))
+        10000))
         << "every row starts at the centre time";
 
     // Event 5 brings a pane that strayed back to the common speed.
@@ -1063,7 +1069,7 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
                 VSIM_Advance(100);
                 return m_pPage->GetSyncFailed() == row.failed && playingPanes() == kRows - row.failed;
             },
-            ScaledBound(10000)))
+            10000))
             << row.name;
         WaitIdle();
         EXPECT_EQ(m_pPage->GetSyncStarted(), kRows) << row.name;
@@ -1082,15 +1088,10 @@ TEST_F(PlaybackPageTest, SynchronisedPlaybackStartsEveryRowAndStopsWhenAllStarts
 TEST_F(PlaybackPageTest, SmartModeShowsTheGridOverPaneZeroThenQueriesAndLeavingRestores)
 {
     SelectYesterday();
-    Check({m_oCameras.at(0)});
+    CheckWithRecords({m_oCameras.at(0)});
     m_pPage->SetSelPane(0);
     m_pPage->OnPlayRecord(m_oCameras.at(0), 0, -1);
-    ASSERT_TRUE(WaitUntil(
-        [this] {
-            VSIM_Advance(100);
-            return m_pPage->GetPane(0)->GetPlayState() != 0;
-        },
-        ScaledBound(10000)));
+    ASSERT_TRUE(WaitPlaying(m_pPage->GetPane(0)));
 
     m_pPage->OnSmartModeChanged(true);
     EXPECT_TRUE(m_pPage->IsSmartMode());
@@ -1209,7 +1210,7 @@ TEST_F(PlaybackPageTest, LocalQueriesLeaveOutCamerasWithoutTheLocalRight)
     m_pPage = std::make_unique<PlayBackForm>();
     m_pPage->resize(1280, 900);
     m_pPage->show();
-    ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() == 2; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return TreeCameras().size() == 2; }, 10000));
 
     Form()->radioBtnRecord->setChecked(true);
     QTest::mouseClick(Form()->btnLocalRecord, Qt::LeftButton);
@@ -1233,7 +1234,7 @@ TEST_F(PlaybackPageTest, PlayPauseAndSpeedReachTheSelectedPane)
 {
     SelectYesterday();
     Check({m_oCameras.at(0), m_oCameras.at(1)});
-    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 2; }, 10000));
     DrainEvents();
     // The timeline's row 1, as a click on it selects it.
     Q_EMIT Timeline()->cur_row_changed(1);
@@ -1448,8 +1449,7 @@ TEST_F(PlaybackPageTest, TheFileListPlaysInItsPaneAndTheTimelineGetsItsSelection
     QTest::mouseClick(BarButton("CustomTabBtnLeft"), Qt::LeftButton);
     EXPECT_TRUE(m_pPage->IsClosingAll());
     VSIM_ClearFaults();
-    ASSERT_TRUE(
-        WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->HeldPlays() == 0 && !m_pPage->IsClosingAll(); }, 10000));
     VSIM_Advance(200);
     WaitIdle();
     EXPECT_TRUE(PlayingPanes().isEmpty());
@@ -1567,7 +1567,7 @@ TEST_F(PlaybackPageTest, AGridChangeLeavesTheSelectionOnAShownPaneAndPlayStartsI
                      std::list<CRecordBean> records;
                      return Timeline()->GetCameraRecords(cams.at(3), records) == 0 && !records.empty();
                  },
-                 ScaledBound(10000)));
+                 10000));
              DrainEvents();
          },
          0, cams.at(3)},
@@ -1750,7 +1750,7 @@ TEST_F(PlaybackPageTest, TodaysRowsOfCamerasCheckedAllAlongReachEachLaterQuery)
         ASSERT_EQ(VSIM_SetNow(now), 1);
         const int later = static_cast<int>(now / 1000);
         Check(row.then);
-        EXPECT_TRUE(WaitUntil([this, &row, now] { return RowsReach(row.then, now); }, ScaledBound(10000)))
+        EXPECT_TRUE(WaitUntil([this, &row, now] { return RowsReach(row.then, now); }, 10000))
             << row.name << ": camera b's row ends " << later - RowEnd(b) << " s before now";
 
         // Play near the end of the row of the camera checked all along plays there.
@@ -1765,7 +1765,7 @@ TEST_F(PlaybackPageTest, TodaysRowsOfCamerasCheckedAllAlongReachEachLaterQuery)
                 VSIM_Advance(100);
                 return Svc()->AvGetPlayTime(m_pPage->GetPane(pane)->GetPlayWnd(), &played) == 0 && played > 0;
             },
-            ScaledBound(10000)));
+            10000));
         EXPECT_GE(played, later - 30) << row.name;
         EXPECT_FALSE(HasMessage(QStringLiteral("No recording after the time."))) << row.name;
         now = VSIM_Now() + 60000;
@@ -1796,7 +1796,7 @@ TEST_F(PlaybackPageTest, ALaterQuerySearchesOnlyWhatIsNeitherFreshNorUnderWay)
     EXPECT_EQ(Searched(), std::list<VY_ULONGLONG>{cams.at(3)}) << "the others' searches are under way";
 
     VSIM_ClearFaults();
-    EXPECT_TRUE(WaitUntil([this, &cams, later] { return RowsReach(cams, later); }, ScaledBound(10000)));
+    EXPECT_TRUE(WaitUntil([this, &cams, later] { return RowsReach(cams, later); }, 10000));
 }
 
 TEST_F(PlaybackPageTest, APastDaysResultsStandWhileTheClockMovesOn)
@@ -1811,7 +1811,7 @@ TEST_F(PlaybackPageTest, APastDaysResultsStandWhileTheClockMovesOn)
     const long long finds = VSIM_GetCallCount("FindFileByEvent");
     Check({a, b, c});
     EXPECT_EQ(Searched(), std::list<VY_ULONGLONG>{c}) << "yesterday's results of a and b stand";
-    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 3; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this] { return m_pPage->GetDeviceResults().size() == 3; }, 10000));
     WaitIdle();
     const long long afterC = VSIM_GetCallCount("FindFileByEvent");
     EXPECT_GT(afterC, finds);
@@ -1839,7 +1839,7 @@ TEST_F(PlaybackPageTest, TheNextUsersQueryShowsOnlyWhatItsOwnRightsFind)
     WaitIdle();
     ASSERT_TRUE(TreeCameras().contains(a));
     Check({a, b});
-    ASSERT_TRUE(WaitUntil([this, b] { return RowEnd(b) != -1; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this, b] { return RowEnd(b) != -1; }, 10000));
     WaitIdle();
     EXPECT_EQ(RowEnd(a), -1) << "the administrator's search of a stays his";
 }
@@ -1870,10 +1870,10 @@ TEST_F(PlaybackPageTest, APlayOverMotionClipsRunsOnInTheContinuousRecordingThatH
             VSIM_Advance(1000);
             return Svc()->AvGetPlayTime(pane->GetPlayWnd(), &played) == 0 && played > past;
         },
-        ScaledBound(20000)))
+        20000))
         << "the play stands " << played - from << " s after 23:50";
     // The play-time worker reads every 2 s and skips a few rounds after a playback window stopped.
-    EXPECT_TRUE(WaitUntil([this, past] { return Timeline()->GetPlayTimes().at(0) > past; }, ScaledBound(30000)))
+    EXPECT_TRUE(WaitUntil([this, past] { return Timeline()->GetPlayTimes().at(0) > past; }, 30000))
         << "the timeline's play line stands at " << Timeline()->GetPlayTimes().at(0) - from << " s after 23:50";
     EXPECT_NE(pane->GetPlayState(), 0);
 }
@@ -1921,7 +1921,7 @@ TEST_F(PlaybackPageTest, TodaysRowsSurviveASearchTheRecorderDoesNotAnswer)
     ClearMessages();
     Check({a, b, c});
     EXPECT_EQ(SearchedSet(), (std::set<VY_ULONGLONG>{a, b, c}));
-    EXPECT_TRUE(WaitUntil([this, a, b, c, now] { return RowsReach({a, b, c}, now); }, ScaledBound(10000)));
+    EXPECT_TRUE(WaitUntil([this, a, b, c, now] { return RowsReach({a, b, c}, now); }, 10000));
     WaitIdle();
     EXPECT_TRUE(m_pPage->GetSearchFailures().empty());
     EXPECT_EQ(SearchFailureMessages(), 0);
@@ -2104,7 +2104,7 @@ TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
     ASSERT_NO_FATAL_FAILURE(SelectYesterday());
     WaitIdle();
     const auto searchesReached = [](long long count) {
-        return WaitUntil([count] { return VSIM_GetCallCount("FindFileByEvent") >= count; }, ScaledBound(10000));
+        return WaitUntil([count] { return VSIM_GetCallCount("FindFileByEvent") >= count; }, 10000);
     };
 
     // a checked, unchecked and checked again while its first search is held: the second search
@@ -2117,7 +2117,7 @@ TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
     ASSERT_TRUE(searchesReached(searches + 1));
     CheckAndGoOn({});
     CheckAndGoOn({a});
-    ASSERT_TRUE(WaitUntil([this, a] { return RowEnd(a) != -1; }, ScaledBound(10000)));
+    ASSERT_TRUE(WaitUntil([this, a] { return RowEnd(a) != -1; }, 10000));
     const int filled = RowEnd(a);
     VSIM_ClearFaults();
     WaitIdle();
@@ -2149,7 +2149,7 @@ TEST_F(PlaybackPageTest, OnlyTheAnswerOfACamerasNewestSearchCounts)
     EXPECT_EQ(SearchFailureMessages(), 0);
     EXPECT_TRUE(m_pPage->GetSearchFailures().empty());
     VSIM_ClearFaults();
-    EXPECT_TRUE(WaitUntil([this, b] { return RowEnd(b) != -1; }, ScaledBound(10000)));
+    EXPECT_TRUE(WaitUntil([this, b] { return RowEnd(b) != -1; }, 10000));
     WaitIdle();
     EXPECT_EQ(SearchFailureMessages(), 0);
 }

@@ -112,7 +112,7 @@ protected:
                 return cameras.size() == 3;
             },
             10000));
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         // Named by their channels: recorder 1 and 2, then the camera.
         for (CCameraBean camera : cameras) {
             devices.push_back(CCommonUtil::DevIdOfCameraId(camera.m_ullCameraId));

@@ -50,7 +50,7 @@ int PtzDialogTest::AddPtzChannel(int recorderType)
         },
         10000);
     EXPECT_GE(channel, 0) << "the PTZ channel did not arrive";
-    WaitForPool(QThreadPool::globalInstance(), 5000);
+    WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
     return channel;
 }
 

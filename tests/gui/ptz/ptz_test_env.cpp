@@ -98,7 +98,7 @@ void PtzTest::SetUp()
             m_nDomeDev = GroupChannelId(m_nGroup, dome, 1, true);
             return m_nYardDev != -1 && m_nDomeDev != -1;
         },
-        ScaledBound(10000)));
+        10000));
     m_ullYard = Camera(m_nGroup, m_nYardDev);
     m_ullDome = Camera(m_nGroup, m_nDomeDev);
     ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
@@ -141,13 +141,13 @@ std::unique_ptr<VideoPlay> PtzTest::PlayingPane(unsigned long long camera, int i
     Svc()->AvSetScreenWnd(0, windows);
     pane->RefreshPlayStatus();
     EXPECT_EQ(pane->PlayCamera(camera, 255, true), 0);
-    EXPECT_TRUE(WaitUntil([&pane] { return !pane->IsBusy(); }, ScaledBound(5000)));
+    EXPECT_TRUE(WaitUntil([&pane] { return !pane->IsBusy(); }, 5000));
     EXPECT_TRUE(WaitUntil(
         [&pane] {
             pane->RefreshPlayStatus();
             return pane->GetLastPlayState() == VideoPlay::kStateLive;
         },
-        ScaledBound(5000)));
+        5000));
     return pane;
 }
 

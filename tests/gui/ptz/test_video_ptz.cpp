@@ -209,7 +209,7 @@ TEST_F(PtzTest, EventTwelveShowsThePatrolStopped)
     Press(ui->btnN);
     Release(ui->btnN);
     EXPECT_EQ(Ptz("nvr", kYardChannel).nRunningCruise, 0);
-    EXPECT_TRUE(WaitUntil([ui] { return ui->btnStartPatrol->isVisible(); }, ScaledBound(5000)));
+    EXPECT_TRUE(WaitUntil([ui] { return ui->btnStartPatrol->isVisible(); }, 5000));
     EXPECT_FALSE(ui->stopBtn->isVisible());
 }
 

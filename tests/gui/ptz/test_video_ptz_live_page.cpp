@@ -118,7 +118,7 @@ TEST_F(PtzLivePageTest, PaneMenuOpensThePanelAndADirectionPressReachesTheTrace)
             pane->RefreshPlayStatus();
             return !pane->IsBusy() && pane->GetLastPlayState() == VideoPlay::kStateLive;
         },
-        ScaledBound(5000)));
+        5000));
     ASSERT_NE(pane->GetPtzCap(), 0);
 
     VideoPtz* panel = form->GetVideoPtz();

@@ -56,7 +56,7 @@ QList<unsigned long long> RecPlanTest::AddRecorder(int recorderType, int& groupI
         },
         10000);
     EXPECT_TRUE(arrived) << "the recorder's channels did not arrive";
-    WaitForPool(QThreadPool::globalInstance(), 5000);
+    WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
     return arrived ? cameras : QList<unsigned long long>();
 }
 

@@ -70,7 +70,7 @@ protected:
         if (model->rowCount(root) == 0 || model->canFetchMore(root)) {
             QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
             model->fetchMore(root);
-            loaded.wait(5000);
+            loaded.wait(ScaledBound(5000));
         }
         return tree;
     }
@@ -410,7 +410,7 @@ TEST_F(SettingsFilesTest, AFolderRemovedWhileShownIsMadeAgainBeforeEachTool)
                 }
                 return names;
             };
-            EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == c.listed; }, 5000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == c.listed; }, ScaledBound(5000)))
                 << qPrintable(listed().join(QStringLiteral(", ")));
             EXPECT_EQ(ReadFile(m_strFolder + QStringLiteral("/new.txt")),
                       c.listed.isEmpty() ? QByteArray("<missing>") : QByteArray("new"));

@@ -83,7 +83,7 @@ TEST_F(DevMediaTest, RowsOfAddedServers)
             state = Service()->DevGetElement(bare, record) == 0 ? record.m_nState : -1;
             return state != -1 && state != 0 && state != 2014 && state != 2004;
         },
-        5000))
+        ScaledBound(5000)))
         << state;
     ASSERT_GE(AddStorage("Store", "127.0.40.1", false), 0);
 

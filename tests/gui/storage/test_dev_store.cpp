@@ -249,7 +249,7 @@ TEST_F(DevStoreTest, StateEventsFromAnotherThreadRefreshForStorageDevicesOnly)
     });
     notifier.join();
     EXPECT_TRUE(updates.isEmpty()) << "delivered on the notifying thread";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return updates.size() >= 1; }, ScaledBound(5000)));
     QCoreApplication::processEvents();
     EXPECT_EQ(updates.size(), 1);
     EXPECT_EQ(page->GetRefreshCount(), before + 1);
@@ -299,7 +299,7 @@ TEST_F(DevStoreTest, AStateEventDuringTheFirstLoadIsNotLost)
         return rows;
     });
     Service()->DevDetachEvent(&watch);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetRefreshCount() >= 2; }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.GetRefreshCount() >= 2; }, ScaledBound(3000)))
         << "the event of the first load was lost";
     EXPECT_EQ(VSIM_SetDeviceOnline("st1", 1), 1);
 }

@@ -187,8 +187,9 @@ protected:
     // Every stand-in report delivered and every alarm task finished.
     static bool Settle()
     {
-        return VSIM_WaitIdle(5000) == 1 && WaitUntil([] { return CDevReportDispatcher::Instance().IsIdle() == 1; }) &&
-               WaitForPool(QThreadPool::globalInstance(), 5000);
+        return VSIM_WaitIdle(ScaledBound(5000)) == 1 &&
+               WaitUntil([] { return CDevReportDispatcher::Instance().IsIdle() == 1; }) &&
+               WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000));
     }
 
     // Stores a configuration of new links for the source.
@@ -395,7 +396,7 @@ TEST_F(AlarmHandleTest, AlarmsOfSeveralDevicesWhileAConfigurationIsSaved)
         const int devices[] = {kPtzCam, kYardCam, kRecorder};
         CDevice::HandleAlarm(Trap(devices[n % 3], kMotion));
     }
-    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 10000));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(10000)));
     done = true;
     editor.join();
     EXPECT_GT(saved.load(), 0);

@@ -95,7 +95,8 @@ protected:
                 bean.m_strTime = "2024-02-01 00:00:00";
                 return CAlarmRcdManager::AddAlarmRcd(bean);
             });
-            m_bInsertedMeanwhile = m_oInsert.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            m_bInsertedMeanwhile =
+                m_oInsert.wait_for(std::chrono::milliseconds(ScaledBound(10000))) == std::future_status::ready;
         }
         CAlarmRcdManager::ToLocalTimes(rows);
     }

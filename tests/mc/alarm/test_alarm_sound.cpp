@@ -82,7 +82,7 @@ protected:
             done = true;
             loop.quit();
         });
-        QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(ScaledBound(kBoundMs), &loop, &QEventLoop::quit);
         start();
         loop.exec();
         return done;
@@ -167,7 +167,7 @@ TEST_F(AlarmSoundTest, AlarmsSoundTogether)
             loop.quit();
         }
     });
-    QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ScaledBound(kBoundMs), &loop, &QEventLoop::quit);
     for (const int type : {0x40003, 0x40001, 0x10005}) {
         CAlarmTrapBean trap;
         trap.m_nAlarmType = type;
@@ -189,14 +189,14 @@ TEST_F(AlarmSoundTest, HandleAlarmMakesSoundTaskOnlyWhenOpenAlarmIsOn)
 
     Config()->SetSysConfigItem("OpenAlarm", 0);
     CDevice::HandleAlarm(trap);
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kBoundMs));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kBoundMs)));
     // A sound task would have posted its alarm before the pool went idle.
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_oStarts.empty());
 
     Config()->SetSysConfigItem("OpenAlarm", 1);
     ASSERT_TRUE(StartAndWait([&trap]() { CDevice::HandleAlarm(trap); }));
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kBoundMs));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kBoundMs)));
     ASSERT_EQ(m_oStarts.size(), 1u);
     EXPECT_EQ(m_oStarts[0].path, "AlarmInputFile.wav");
 }
@@ -232,7 +232,7 @@ TEST_F(AlarmSoundTest, RealPlaybackOfMissingFileFailsSoftly)
     ASSERT_EQ(ring->InitThread(&trap), 0);
     QThreadPool::globalInstance()->start(ring, 0);
     // The task only hands the alarm over: the pool is free while the alarm has still to sound.
-    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), kBoundMs));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kBoundMs)));
     EXPECT_EQ(done, 0);
 
     // The first pass runs as the alarm arrives (no timer runs here); a pacer of the set interval
@@ -255,7 +255,7 @@ TEST_F(AlarmSoundTest, RealPlaybackOfMissingFileFailsSoftly)
 
     // Waited for in any case, so that no alarm of this test sounds on into the next.
     if (done == 0) {
-        QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+        QTimer::singleShot(ScaledBound(kBoundMs), &loop, &QEventLoop::quit);
         loop.exec();
     }
     ASSERT_EQ(done, 1);

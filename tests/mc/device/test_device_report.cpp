@@ -36,7 +36,7 @@ constexpr int kRecId = 21;
 constexpr int kCam1 = 22;  // channel 1
 constexpr int kCam2 = 23;  // channel 2
 constexpr int kCam3 = 24;  // channel 3; channel 4 has no camera object
-constexpr auto kBound = std::chrono::seconds(10);
+const auto kBound = std::chrono::milliseconds(ScaledBound(10000));
 
 CDevReportDispatcher& Dispatcher()
 {
@@ -273,10 +273,10 @@ protected:
     // Every report delivered and handled, and the logins it started done.
     bool Settle()
     {
-        if (VSIM_WaitIdle(5000) != 1 || !WaitUntil([] { return Dispatcher().IsIdle() == 1; })) {
+        if (VSIM_WaitIdle(ScaledBound(5000)) != 1 || !WaitUntil([] { return Dispatcher().IsIdle() == 1; })) {
             return false;
         }
-        if (!WaitForPool(QThreadPool::globalInstance(), 5000)) {
+        if (!WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000))) {
             return false;
         }
         DrainEvents();
@@ -495,7 +495,7 @@ TEST_F(DeviceReportTest, ReportsAfterTheManagerIsGoneAreIgnored)
     m_pManager.reset();
     DrainEvents();
     // The recorder's own offline alarm of its logout is not a report of the SDK's.
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     m_nTrapBase = m_oTraps.Traps().size();
     // The entries drop everything once the handlers are cleared.
     VodrelAlarmMessCallBack(m_pUser, 1, Alarm(VODREL_ALARM_MOTION), nullptr, 0, nullptr);
@@ -507,7 +507,7 @@ TEST_F(DeviceReportTest, ReportsAfterTheManagerIsGoneAreIgnored)
     _VodrelAlarmMessCallBack(m_pUser, 1, Alarm(VODREL_ALARM_MOTION), nullptr, 0, nullptr);
     _VodrelExceptionMessCallback(m_pUser, VODREL_EXCEPTION_OFFLINE, nullptr, nullptr);
     ASSERT_TRUE(WaitUntil([] { return Dispatcher().IsIdle() == 1; }));
-    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     EXPECT_TRUE(NewTraps().empty());
 }
 
@@ -547,9 +547,9 @@ protected:
             CPlayManager::GetInstance()->DetachPlayCtrl(Window());
         }
         CSession::ClearCurrentUser();
-        EXPECT_EQ(VSIM_WaitIdle(5000), 1);
+        EXPECT_EQ(VSIM_WaitIdle(ScaledBound(5000)), 1);
         EXPECT_TRUE(WaitUntil([] { return Dispatcher().IsIdle() == 1; }));
-        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
         EXPECT_TRUE(LoginsSettled());
         TestGroupManager::ClearCache();
         StopService();
@@ -601,7 +601,7 @@ TEST_F(DeviceReportStreamTest, StreamReportReachesTheCameraOfThePaneThatPlaysIt)
         const std::vector<std::string> events = m_oPlayerEvents.OfType(6);
         return std::find(events.begin(), events.end(), announced) != events.end();
     }));
-    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), 5000));
+    EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(5000)));
     for (const CAlarmTrapBean& trap : m_oTraps.Traps()) {
         EXPECT_NE(trap.m_llStreamHandle, live);
     }

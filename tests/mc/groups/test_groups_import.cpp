@@ -59,7 +59,8 @@ public:
             return;
         }
         m_bHeld = true;
-        m_oCondition.wait_for(lock, std::chrono::seconds(5), [this] { return m_nStarted >= m_nRuns; });
+        m_oCondition.wait_for(lock, std::chrono::milliseconds(ScaledBound(5000)),
+                              [this] { return m_nStarted >= m_nRuns; });
     }
 
     void Started()

@@ -99,7 +99,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+        ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
         for (int n = 0; n <= kPanes + 8; ++n) {
             CPlayCtrl* pane = PaneOf(n);
             if (pane != nullptr) {
@@ -126,7 +126,7 @@ protected:
 
     static int StreamOf(int n) { return PaneOf(n) != nullptr ? PaneOf(n)->GetCurrentStreamId() : -2; }
 
-    static void WaitForPool() { ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs)); }
+    static void WaitForPool() { ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs))); }
 
     // Custom splits stored with counts the manager would refuse, named for layouts 18 and 19.
     void StoreOddSplits()
@@ -150,8 +150,8 @@ TEST_F(MultiPlayTest, GroupPlayReturnsOnceItsOwnPanesStartedWhileAnotherPoolTask
     std::atomic<int> heldDone{0};
     StartPoolJob(QThreadPool::globalInstance(), new HeldTask(gate, heldDone));
     // A start bound far beyond this test's own wait: a return within that wait comes from the
-    // play's own panes having started, never from the bound running out.
-    const int previousWait = CMultiPlay::SetStartWaitMs(kLongStartWaitMs);
+    // play's own panes having started, never from the bound running out. Both stretch alike.
+    const int previousWait = CMultiPlay::SetStartWaitMs(ScaledBound(kLongStartWaitMs));
 
     CGroupPlay play(kHall, 2);
     play.SetPlayWnd(0, m_aWindows);
@@ -159,8 +159,9 @@ TEST_F(MultiPlayTest, GroupPlayReturnsOnceItsOwnPanesStartedWhileAnotherPoolTask
     std::promise<int> started;
     std::future<int> result = started.get_future();
     std::thread caller([&play, &started]() { started.set_value(play.StartPlay()); });
-    const bool returned = result.wait_for(std::chrono::milliseconds(kPoolWaitMs)) == std::future_status::ready;
-    EXPECT_TRUE(returned) << "StartPlay still waiting after " << kPoolWaitMs << " ms while another pool task is held";
+    const int bound = ScaledBound(kPoolWaitMs);
+    const bool returned = result.wait_for(std::chrono::milliseconds(bound)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "StartPlay still waiting after " << bound << " ms while another pool task is held";
     EXPECT_EQ(heldDone.load(), 0);
     gate.Open();  // also lets a play that waits for the held task return
     caller.join();

@@ -63,7 +63,7 @@ public:
     bool WaitFor(int steps)
     {
         std::unique_lock<std::mutex> lock(m_oMutex);
-        return m_oCond.wait_for(lock, std::chrono::seconds(10), [&] { return m_nSteps >= steps; });
+        return m_oCond.wait_for(lock, std::chrono::milliseconds(ScaledBound(10000)), [&] { return m_nSteps >= steps; });
     }
 
 private:
@@ -120,7 +120,7 @@ protected:
         CSeqDisplay::SetStepHook(nullptr);
         CSeqDisplay::SetManualClock(0);
         CServiceManager::GetInstance()->AvSetLayout(0, 2);
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
         StopPanes();
         for (int n = 0; n < kPanes; ++n) {
             CPlayManager::GetInstance()->DetachPlayCtrl(Window(n));
@@ -145,7 +145,7 @@ protected:
     // The device each pane plays once the pool is idle, -1 for an idle pane, up to the last playing.
     static std::vector<int> Screen()
     {
-        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+        EXPECT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
         return PlayingDevices(kPanes);
     }
 

@@ -72,7 +72,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
         for (void* window : m_oWindows) {
             CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(window);
             if (pane != nullptr) {
@@ -107,7 +107,7 @@ protected:
             task->SetStartList(kGroup, e.devId, e.slot, UsedWindow(e.window), e.param);
         }
         task->StartTask();
-        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+        ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
     }
 
     std::vector<std::string> SortedEvents(int type) const
@@ -228,7 +228,7 @@ TEST_F(RecordSyncTest, AnEmptyTaskOrANullWindowStartsNothing)
     auto* task = new CMTRecordTaskThread();
     task->SetStartList(kGroup, kCamA, 5, nullptr, Request(section.m_nBeginTime + 10, section));
     task->StartTask();
-    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+    ASSERT_TRUE(WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
     EXPECT_EQ(m_oPlayerEvents.OfType(36), std::vector<std::string>{"5:2"});
     EXPECT_EQ(CPlayManager::GetInstance()->GetPlayCtrl(static_cast<void*>(nullptr)), nullptr);
     EXPECT_EQ(VSIM_GetCallCount("PlayBackByName"), 0);

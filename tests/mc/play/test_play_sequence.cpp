@@ -24,7 +24,7 @@ namespace {
 constexpr int kGroup = 1;
 constexpr int kEmptyGroup = 2;
 constexpr int kCams[] = {10, 11, 12};
-constexpr auto kBound = std::chrono::seconds(10);
+const auto kBound = std::chrono::milliseconds(ScaledBound(10000));
 
 // Records the camera a pane shows each time it enters the sequence play type, and lets a test
 // wait (bounded) for a number of such steps.

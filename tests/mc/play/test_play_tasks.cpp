@@ -56,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs));
+        ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs)));
         for (int n = 0; n <= kPanes; ++n) {
             CPlayCtrl* pane = CPlayManager::GetInstance()->GetPlayCtrl(Window(n));
             if (pane != nullptr) {
@@ -72,7 +72,7 @@ protected:
         CameraTest::TearDown();
     }
 
-    static void WaitForPool() { ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), kPoolWaitMs)); }
+    static void WaitForPool() { ASSERT_TRUE(::WaitForPool(QThreadPool::globalInstance(), ScaledBound(kPoolWaitMs))); }
 
     std::unique_ptr<TestGroupManager> m_pGroups;
     EventLog m_oPlayerEvents;
@@ -90,7 +90,7 @@ public:
         m_oKeys.push_back(key);
         m_oArgs.insert({begin, end, static_cast<int>(type), static_cast<int>(searchId)});
         m_oCondition.notify_all();
-        m_oCondition.wait_for(lock, std::chrono::milliseconds(kPoolWaitMs), [&] { return m_bOpen; });
+        m_oCondition.wait_for(lock, std::chrono::milliseconds(ScaledBound(kPoolWaitMs)), [&] { return m_bOpen; });
         --m_nRunning;
         return 0;
     }
@@ -99,7 +99,7 @@ public:
     bool WaitFor(size_t count, int* running)
     {
         std::unique_lock<std::mutex> lock(m_oMutex);
-        const bool reached = m_oCondition.wait_for(lock, std::chrono::milliseconds(kPoolWaitMs),
+        const bool reached = m_oCondition.wait_for(lock, std::chrono::milliseconds(ScaledBound(kPoolWaitMs)),
                                                    [&] { return m_oKeys.size() >= count; });
         *running = m_nRunning;
         return reached;
@@ -198,7 +198,7 @@ TEST_F(PlayTaskTest, StopListReturnsFromWaitOnlyWhenEveryPaneIsStopped)
         task.SetStopList(Window(n));  // the last window has no pane: skipped
     }
     task.start();
-    ASSERT_TRUE(task.wait(kPoolWaitMs));
+    ASSERT_TRUE(task.wait(ScaledBound(kPoolWaitMs)));
 
     for (int n = 0; n < kPanes; ++n) {
         EXPECT_EQ(PaneOf(n)->GetPlayType(), 0) << n;
@@ -318,7 +318,7 @@ TEST_F(PlayTaskTest, RequestThreadStartsAndStopsPanesOnItsOwnersThread)
     EXPECT_EQ(PaneOf(10)->IsPlaying(), 0);
 
     requests.Wake();
-    EXPECT_TRUE(requests.wait(kPoolWaitMs));
+    EXPECT_TRUE(requests.wait(ScaledBound(kPoolWaitMs)));
 }
 
 TEST_F(PlayTaskTest, SynchronisationPausesOnceAndMovesAPausedPaneAfterResumingIt)

@@ -44,7 +44,8 @@ protected:
                 return CDbManager::DbLog(DBLOG_TYPE_CONFIG, DBLOG_MODULE_ALARM, "meanwhile", 0, LOGMSG_LINKLIVE_ADD,
                                          std::string(), std::string());
             });
-            m_bWrittenMeanwhile = m_oWrite.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            m_bWrittenMeanwhile =
+                m_oWrite.wait_for(std::chrono::milliseconds(ScaledBound(10000))) == std::future_status::ready;
         }
         CLogManager::ToLocalTimes(rows);
     }

@@ -48,7 +48,7 @@ TEST_F(EventTest, AlarmsReachEveryLoginOfTheDeviceWithTheirUserData)
     ASSERT_EQ(1, VSIM_RaiseAlarm("nvr", 3, VODREL_ALARM_SWITCH_IN, "AlarmIn_D3_1"));
     ASSERT_TRUE(a.WaitCount(1));
     ASSERT_TRUE(b.WaitCount(1));
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     EXPECT_TRUE(c.alarms.empty());
     EXPECT_EQ(first, a.alarms[0].login);
     EXPECT_EQ(second, b.alarms[0].login);
@@ -62,7 +62,7 @@ TEST_F(EventTest, AlarmsReachEveryLoginOfTheDeviceWithTheirUserData)
     // An offline device raises nothing; an unknown device cannot be asked to.
     ASSERT_EQ(1, VSIM_SetDeviceOnline("nvr", 0));
     ASSERT_EQ(1, VSIM_RaiseAlarm("nvr", 1, VODREL_ALARM_MOTION, ""));
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     EXPECT_EQ(1u, a.alarms.size());
     EXPECT_EQ(0, VSIM_RaiseAlarm("none", 1, VODREL_ALARM_MOTION, ""));
 }
@@ -74,13 +74,13 @@ TEST_F(EventTest, StrictModeSpoilsTheSwitchNameOnceTheCallbackReturned)
     ASSERT_EQ(1, VODREL_SetAlarmCallBack(login, AlarmLog::Callback, &alarms, 0));
     ASSERT_EQ(1, VSIM_RaiseAlarm("nvr", 1, VODREL_ALARM_SWITCH_IN_CLEAR, "AlarmIn_D1_1"));
     ASSERT_TRUE(alarms.WaitCount(1));
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     EXPECT_STREQ("AlarmIn_D1_1", alarms.alarms[0].switchPointer);  // lenient: it survives a while
 
     ASSERT_EQ(1, VSIM_SetStrict(1));
     ASSERT_EQ(1, VSIM_RaiseAlarm("nvr", 1, VODREL_ALARM_SWITCH_IN_CLEAR, "AlarmIn_D1_1"));
     ASSERT_TRUE(alarms.WaitCount(2));
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     EXPECT_EQ("AlarmIn_D1_1", alarms.alarms[1].switchName);  // valid during the call
     EXPECT_STRNE("AlarmIn_D1_1", alarms.alarms[1].switchPointer);
 }
@@ -178,7 +178,7 @@ TEST_F(EventTest, DiscoveryAnswersTheDevicesOfTheRangeOverTime)
             log.answers.clear();
         }
         ASSERT_EQ(1, VODREL_Discovery(c.begin, c.end)) << c.begin;
-        ASSERT_EQ(1, VSIM_WaitIdle(5000));
+        ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
         {
             std::lock_guard<std::mutex> lock(log.m);
             EXPECT_TRUE(log.answers.empty()) << "answers come later";

@@ -283,9 +283,9 @@ TEST_F(LoginTest, ClearingTheFaultsLetsADelayedCallGo)
     std::atomic<int> result{-1};
     std::thread caller([&result, nvr] { result = VODREL_Reboot(nvr); });
     // The count moves under the stand-in's lock, which the call lets go only inside its delay.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(ScaledBound(10000));
     while (VSIM_GetCallCount("Reboot") == before && std::chrono::steady_clock::now() < bound) {
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // not a bare spin: it would hold a core
     }
     EXPECT_EQ(before + 1, VSIM_GetCallCount("Reboot"));
     EXPECT_EQ(-1, result.load());

@@ -120,7 +120,7 @@ TEST_F(StreamTest, PicturesArriveInOrderWithTheirStampAndStopAtTheStop)
     const long long live = OpenLive(login);
     PictureLog pictures;
     ASSERT_EQ(1, VODREL_SetPlayDecodeVideoCB(live, PictureLog::Callback, 1, &pictures));
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     EXPECT_EQ(1u, pictures.Count());  // the first picture comes with the registration
     ASSERT_EQ(1, VSIM_Advance(1000));
     ASSERT_EQ(26u, pictures.Count());  // 25 frames per second
@@ -402,7 +402,7 @@ TEST_F(StreamTest, DisplayAndRawDataCallbacksSeeEveryPicture)
                          PictureLog::Callback(handle, static_cast<const tagVODRELPictureData*>(frame), user);
                      },
                      &display));
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     const int rawBefore = raw.packets.load();
     const size_t displayBefore = display.Count();
     ASSERT_EQ(1, VSIM_Advance(1000));
@@ -424,7 +424,7 @@ TEST_F(StreamTest, ABrokenStreamReportsItsHandleToTheLoginsAlarmCallback)
     EXPECT_EQ(203, alarms.alarms[0].type);
     EXPECT_EQ(1, alarms.alarms[0].channel);
     // A picture already on its way when the stream broke may still land: count from an idle stand-in.
-    ASSERT_EQ(1, VSIM_WaitIdle(5000));
+    ASSERT_EQ(1, VSIM_WaitIdle(ScaledBound(5000)));
     const size_t before = pictures.Count();
     ASSERT_EQ(1, VSIM_Advance(1000));
     EXPECT_EQ(before, pictures.Count());

@@ -2,6 +2,7 @@
 // 2024-03-02 08:15:00 UTC, and recorders of what the callbacks deliver.
 #pragma once
 
+#include "support/vym_bound.h"
 #include "vodrel_sdk.h"
 #include "vodrel_sim.h"
 
@@ -21,11 +22,12 @@ constexpr long long kNow = kHour8 + 900;
 
 extern const char* const kSimulation;
 
-// Waits on a condition variable with a bound; true when the condition holds.
+// Waits on a condition variable with a bound; true when the condition holds. The bound is stretched
+// here (ScaledBound): callers pass it plain.
 template <class Pred>
 bool WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, Pred pred, int boundMs = 5000)
 {
-    return cv.wait_for(lock, std::chrono::milliseconds(boundMs), pred);
+    return cv.wait_for(lock, std::chrono::milliseconds(ScaledBound(boundMs)), pred);
 }
 
 struct PictureLog {

@@ -2,11 +2,13 @@
 // recorder added through the facade into a group, whose simulation raises motion alarms on its channel,
 // and a link of that alarm to live view of the camera stored through the facade; starts the
 // real program on the same display, waits (bounded) until the alarm video window plays the linked
-// camera and the screen is drawn and still, and saves the screen; it must show more than one colour.
+// camera and the screen, drawn, changes between grabs a second apart (the video plays), and saves
+// the screen.
 //
 //   alarm_view_screenshot_check <program> <picture.png>
 //
-// 0 when the screen shows more than one colour while the program runs; 1 otherwise.
+// 0 when the screen shows more than one colour and moves while the program runs; 1 otherwise, with
+// what was seen.
 
 #include "api/api_service.h"
 #include "records/api_data_alarm.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr int kPictureBoundMs = 60000;
 constexpr int kMotion = 0x40001;
 constexpr int kLiveViewSeconds = 60;
+constexpr int kApartMs = 1000;
 
 const char kSimulation[] = R"({
   "devices": [
@@ -89,8 +92,9 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
         run.End();
         return run.Fail("the alarm video window played no linked camera");
     }
+    // The window plays live video: drawn and playing is two grabs apart that differ, twice running.
     QImage shot;
-    const bool drawn = run.WaitForStillPicture(WholeScreen, kPictureBoundMs, shot);
+    const ProgramRun::Seen seen = run.WaitForPlayingPicture(WholeScreen, kPictureBoundMs, kApartMs, shot);
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
@@ -99,8 +103,8 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
     if (const int saved = run.SavePicture(shot, picture); saved != 0) {
         return saved;
     }
-    if (!drawn || OneColour(shot)) {
-        return run.Fail("the screen shows one colour");
+    if (seen != ProgramRun::Seen::Ready) {
+        return run.Fail("the alarm video window was not drawn playing", seen);
     }
     std::cout << "alarm view screenshot saved: " << picture.toStdString() << std::endl;
     return 0;

@@ -29,7 +29,7 @@
 namespace {
 
 // The login dialog comes after the hidden main window has built every page with its panes.
-const int kStartupBoundMs = ScaledBound(30000);
+const int kStartupBoundMs = 30000;
 
 class NoEvents : public IObserver<CEventBean>
 {
@@ -78,7 +78,7 @@ bool AnotherCopyStarts()
     QSignalSpy handled(&App(), &SingleApplication::anotherCopyStarted);
     QLocalSocket socket;
     socket.connectToServer(App().GetServerName());
-    if (!socket.waitForConnected(1000)) {
+    if (!socket.waitForConnected(ScaledBound(1000))) {
         return false;
     }
     socket.disconnectFromServer();

@@ -50,7 +50,7 @@ public:
     // The exit code of a normal end within the bound, else -1.
     int Finish(int boundMs = kEndBoundMs)
     {
-        if (!m_process.waitForFinished(boundMs) || m_process.exitStatus() != QProcess::NormalExit) {
+        if (!m_process.waitForFinished(ScaledBound(boundMs)) || m_process.exitStatus() != QProcess::NormalExit) {
             return -1;
         }
         return m_process.exitCode();
@@ -60,7 +60,7 @@ public:
     {
         if (IsRunning()) {
             m_process.kill();
-            m_process.waitForFinished(kEndBoundMs);
+            m_process.waitForFinished(ScaledBound(kEndBoundMs));
         }
     }
 

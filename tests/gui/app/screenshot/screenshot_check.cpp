@@ -35,19 +35,21 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
         return started;
     }
 
-    // A drawn window: more than one colour, and the same picture twice in a row.
+    // A drawn window: more than one colour, and a picture that comes again.
     QImage shot;
-    const bool drawn = run.WaitForStillPicture([](const QImage& screen) { return screen; }, kPictureBoundMs, shot);
+    const ProgramRun::Seen seen =
+        run.WaitForStillPicture([](const QImage& screen) { return screen; }, kPictureBoundMs, shot);
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
         return run.Fail("the program ended before its window was drawn");
     }
-    if (!drawn) {
-        return run.Fail("the screen stayed one colour");
-    }
+    // Saved in any case, for a look at what went wrong.
     if (const int saved = run.SavePicture(shot, picture); saved != 0) {
         return saved;
+    }
+    if (seen != ProgramRun::Seen::Ready) {
+        return run.Fail("the window was not drawn", seen);
     }
     std::cout << "screenshot saved: " << picture.toStdString() << std::endl;
     return 0;

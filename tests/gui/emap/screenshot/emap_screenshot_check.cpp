@@ -3,8 +3,8 @@
 // and a hot zone leading to a child map, all stored through the facade, an automatic login and the
 // e-map page open and current; the simulation raises motion alarms on the first channel soon after
 // the login. It starts the real program on the same display, waits (bounded) until an alarm was
-// handled and the window is drawn and still with that hot spot's alarm mark showing, and saves the
-// screen; the page's area must show more than one colour.
+// handled and the window has settled (its picture comes again, the mark blinking) with that hot
+// spot's alarm mark showing, and saves the screen; the page's area must show more than one colour.
 //
 //   emap_screenshot_check <program> <picture.png>
 //
@@ -17,10 +17,8 @@
 #include "support/vym_program_run.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
 
 #include <iostream>
 #include <list>
@@ -179,20 +177,11 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
     if (const int handled = run.WaitForAlarmHandled(kPictureBoundMs); handled != 0) {
         return handled;
     }
-    // The alarmed hot spot blinks: a still picture taken while its mark shows.
-    QScreen* screen = QGuiApplication::primaryScreen();
+    // The alarmed hot spot blinks: the screen settles into its two pictures, and the one kept shows
+    // the mark.
     QImage shot;
-    QImage previous;
-    const bool marked = ProgramRun::WaitFor(
-        [&] {
-            if (!run.Running() || screen == nullptr) {
-                return true;
-            }
-            previous = shot;
-            shot = screen->grabWindow(0).toImage();
-            return shot == previous && !OneColour(ProgramRun::LeftStrip(shot)) && AlarmPixels(shot) > 100;
-        },
-        kPictureBoundMs);
+    const ProgramRun::Seen seen = run.WaitForStillPicture(ProgramRun::LeftStrip, kPictureBoundMs, shot,
+                                                          [](const QImage& grab) { return AlarmPixels(grab) > 100; });
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
@@ -201,8 +190,8 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
     if (const int saved = run.SavePicture(shot, picture); saved != 0) {
         return saved;
     }
-    if (!marked || AlarmPixels(shot) <= 100) {
-        return run.Fail("the e-map page showed no alarm mark still within the bound");
+    if (seen != ProgramRun::Seen::Ready) {
+        return run.Fail("the e-map page showed no alarm mark still within the bound", seen);
     }
     if (OneColour(ProgramRun::PageArea(shot))) {
         return run.Fail("the page area shows one colour");

@@ -170,33 +170,18 @@ int Check(ProgramRun& run, const QString& program, const QString& picture)
 
     // Drawn: more than one colour in the page area in both grabs, a second apart, and they differ,
     // twice in a row, so that a window coming up or going is not taken for moving video.
-    QImage first;
-    QImage second;
-    int movingPairs = 0;
-    const bool moving = ProgramRun::WaitFor(
-        [&] {
-            if (!run.Running() || screen == nullptr) {
-                return true;
-            }
-            first = screen->grabWindow(0).toImage();
-            ProgramRun::RunFor(kApartMs);
-            second = screen->grabWindow(0).toImage();
-            const QImage a = PageArea(first);
-            const QImage b = PageArea(second);
-            movingPairs = !OneColour(a) && !OneColour(b) && a != b ? movingPairs + 1 : 0;
-            return movingPairs == 2;
-        },
-        kPictureBoundMs);
+    QImage shot;
+    const ProgramRun::Seen seen = run.WaitForPlayingPicture(PageArea, kPictureBoundMs, kApartMs, shot);
     const bool stillRunning = run.Running();
     run.End();
     if (!stillRunning) {
         return run.Fail("the program ended before the video showed");
     }
-    if (!moving) {
-        return run.Fail("the page area did not change between two pictures a second apart");
-    }
-    if (const int saved = run.SavePicture(second, picture); saved != 0) {
+    if (const int saved = run.SavePicture(shot, picture); saved != 0) {
         return saved;
+    }
+    if (seen != ProgramRun::Seen::Ready) {
+        return run.Fail("the page area did not change between two pictures a second apart", seen);
     }
     std::cout << "live screenshot saved: " << picture.toStdString() << std::endl;
     return 0;
