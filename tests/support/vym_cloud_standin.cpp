@@ -1,5 +1,7 @@
 #include "support/vym_cloud_standin.h"
 
+#include "support/vym_bound.h"
+
 #include <QJsonDocument>
 
 namespace {
@@ -13,9 +15,9 @@ CCloudStandIn::~CCloudStandIn()
 {
     if (m_oProcess.state() != QProcess::NotRunning) {
         m_oProcess.closeWriteChannel();
-        if (!m_oProcess.waitForFinished(kStartMs)) {
+        if (!m_oProcess.waitForFinished(ScaledBound(kStartMs))) {
             m_oProcess.kill();
-            m_oProcess.waitForFinished(kStartMs);
+            m_oProcess.waitForFinished(ScaledBound(kStartMs));
         }
     }
 }
@@ -27,11 +29,11 @@ bool CCloudStandIn::Start()
     qputenv("no_proxy", "*");
     m_oProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_oProcess.start(QStringLiteral("python3"), {QStringLiteral(VYM_CLOUD_STANDIN_SCRIPT)});
-    if (!m_oProcess.waitForStarted(kStartMs)) {
+    if (!m_oProcess.waitForStarted(ScaledBound(kStartMs))) {
         return false;
     }
     while (!m_oProcess.canReadLine()) {
-        if (!m_oProcess.waitForReadyRead(kStartMs)) {
+        if (!m_oProcess.waitForReadyRead(ScaledBound(kStartMs))) {
             return false;
         }
     }
@@ -45,7 +47,7 @@ QJsonObject CCloudStandIn::Command(const QJsonObject& command)
 {
     m_oProcess.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + "\n");
     while (!m_oProcess.canReadLine()) {
-        if (!m_oProcess.waitForReadyRead(kAnswerMs)) {
+        if (!m_oProcess.waitForReadyRead(ScaledBound(kAnswerMs))) {
             return QJsonObject{{QStringLiteral("error"), QStringLiteral("no answer")}};
         }
     }

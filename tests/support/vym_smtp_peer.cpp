@@ -23,7 +23,7 @@ MailCerts MakeCerts()
     QProcess maker;
     maker.start(QStringLiteral(VYM_TEST_PYTHON3),
                 {QStringLiteral(VYM_SMTP_PEER), QStringLiteral("certs"), folder.path()});
-    if (!maker.waitForFinished(kPeerStartMs) || maker.exitCode() != 0) {
+    if (!maker.waitForFinished(ScaledBound(kPeerStartMs)) || maker.exitCode() != 0) {
         ADD_FAILURE() << "certificates not made: " << maker.readAllStandardError().constData();
         return certs;
     }
@@ -62,11 +62,11 @@ QString SmtpPeer::Start(const QString& mode, const QStringList& options)
     args += options;
     m_oProcess.setProcessChannelMode(QProcess::SeparateChannels);
     m_oProcess.start(QStringLiteral(VYM_TEST_PYTHON3), args);
-    if (!m_oProcess.waitForStarted(kPeerStartMs)) {
+    if (!m_oProcess.waitForStarted(ScaledBound(kPeerStartMs))) {
         return QStringLiteral("peer did not start: ") + m_oProcess.errorString();
     }
     while (!m_oProcess.canReadLine()) {
-        if (!m_oProcess.waitForReadyRead(kPeerStartMs)) {
+        if (!m_oProcess.waitForReadyRead(ScaledBound(kPeerStartMs))) {
             return QStringLiteral("peer gave no port: ") + QString::fromUtf8(m_oProcess.readAllStandardError());
         }
     }
@@ -85,9 +85,9 @@ void SmtpPeer::Stop()
     }
     // The peer ends when its input closes.
     m_oProcess.closeWriteChannel();
-    if (!m_oProcess.waitForFinished(kPeerStartMs)) {
+    if (!m_oProcess.waitForFinished(ScaledBound(kPeerStartMs))) {
         m_oProcess.kill();
-        m_oProcess.waitForFinished(kPeerStartMs);
+        m_oProcess.waitForFinished(ScaledBound(kPeerStartMs));
     }
 }
 

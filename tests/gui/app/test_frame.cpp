@@ -151,7 +151,7 @@ protected:
         QTimer bound;
         bound.setSingleShot(true);
         QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        bound.start(20000);
+        bound.start(ScaledBound(20000));
         return QApplication::exec();
     }
     // Lets deferred deletions run.

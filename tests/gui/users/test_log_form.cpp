@@ -141,7 +141,7 @@ QList<QStringList> ReadCsv(const QString& path)
                                  "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
                                  "    print(json.dumps(list(csv.reader(f))))\n"),
                   path});
-    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_TRUE(python.waitForFinished(ScaledBound(30000)));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     QList<QStringList> records;
     for (const QJsonValue& record : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
