@@ -1,6 +1,7 @@
 #include "mc/device/mc_keepalivethread.h"
 
 #include "common/api_log.h"
+#include "common/common_handover.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
 
@@ -34,6 +35,7 @@ int CKeepAliveThread::StartThread()
     // start() would do nothing.
     if (QThread::currentThread() != this) {
         wait();
+        MarkTakenOver(this);
     }
     {
         std::unique_lock<std::mutex> lock(m_oMutex);
@@ -58,6 +60,8 @@ void CKeepAliveThread::StopThread()
     quit();
     if (QThread::currentThread() != this) {
         wait();
+        // What the run did with its device is the waiter's from here (its owner may delete it).
+        MarkTakenOver(this);
     }
 }
 
@@ -137,6 +141,13 @@ CKeepAliveThread::WaitOutcome CKeepAliveThread::WaitPeriod(int periodMs)
 }
 
 void CKeepAliveThread::run()
+{
+    RunLogins();
+    // The run's end reaches the waiters through QThread::wait, which the race checker cannot see.
+    MarkHandedOver(this);
+}
+
+void CKeepAliveThread::RunLogins()
 {
     CDevice* device = nullptr;
     {

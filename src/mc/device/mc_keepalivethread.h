@@ -58,6 +58,8 @@ protected:
 private:
     enum class WaitOutcome { Elapsed, Stop, Relogin };
 
+    // The body of run(): logs in until done or told to stop.
+    void RunLogins();
     WaitOutcome WaitPeriod(int periodMs);
     bool QuitRequested() const;
     // Clears the running flag and wakes the login waiters.
