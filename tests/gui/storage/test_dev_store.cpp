@@ -236,6 +236,9 @@ TEST_F(DevStoreTest, StateEventsFromAnotherThreadRefreshForStorageDevicesOnly)
     CDeviceBean camera = SimDevice("Cam", "127.0.30.1");
     ASSERT_EQ(Service()->DevAddElement(camera, -1), 0);
     ASSERT_TRUE(DeviceOnline(camera.m_nDevId));
+    // Their logins have told their states (a state can be read before its event is sent): only the
+    // test's own events reach the page below.
+    ASSERT_NO_FATAL_FAILURE(SettleLogins({store, camera.m_nDevId}));
     auto page = MakePage();
     QCoreApplication::processEvents();
     const int before = page->GetRefreshCount();
