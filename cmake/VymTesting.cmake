@@ -21,12 +21,11 @@ if(VYM_SANITIZE STREQUAL "thread")
 endif()
 set(VYM_TEST_ENV "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_QPA_PLATFORM=offscreen" ${VYM_SANITIZER_ENV})
 # Qt 5's platform plugins never free the screen they make; the GUI processes' leak reports leave it
-# out. Qt's libraries keep no frame pointers, so their allocation stacks are taken the slow way, for
-# the suppression to see the plugin in them.
+# out (tests/lsan.supp). Allocation stacks keep the fast unwinding: taking every one the slow way
+# made the GUI tests over ten times slower.
 set(VYM_GUI_TEST_ENV)
 if(VYM_SANITIZE STREQUAL "address")
-  list(APPEND VYM_GUI_TEST_ENV "ASAN_OPTIONS=fast_unwind_on_malloc=0"
-       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  list(APPEND VYM_GUI_TEST_ENV "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endif()
 
 function(vym_add_gtest)

@@ -463,8 +463,10 @@ TEST_F(StatusWindowTest, AWindowDestroyedDuringAPassStopsItBeforeTheNextRow)
     auto window = std::make_unique<CStatusWindow>();
     window->Refresh();
     ASSERT_TRUE(window->GetRefreshThread().IsBusy());
-    // The pass is held in its first search (or before it) until the closing window has asked it
-    // to stop; the window's end then waits for it on this thread, so another lets it go.
+    // The pass is held in its first search until the closing window has asked it to stop; the
+    // window's end then waits for it on this thread, so another lets it go (and looks at the
+    // window only while its end waits).
+    ASSERT_TRUE(WaitUntil([&] { return VSIM_GetCallCount("FindFileByEvent") - searchesBefore == 1; }));
     const RefreshStatusThread* pass = &window->GetRefreshThread();
     std::thread release([pass] {
         const QDeadlineTimer bound(ScaledBound(20000));
@@ -475,11 +477,10 @@ TEST_F(StatusWindowTest, AWindowDestroyedDuringAPassStopsItBeforeTheNextRow)
     });
     window.reset();
     release.join();
-    // The pass ended with the window: at most the search it was in, never the second channel's.
-    const long long searches = VSIM_GetCallCount("FindFileByEvent") - searchesBefore;
-    EXPECT_LE(searches, 1);
+    // The pass ended with the window: the search it was in, never the second channel's.
+    EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent") - searchesBefore, 1);
     DrainEvents();
-    EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent") - searchesBefore, searches);
+    EXPECT_EQ(VSIM_GetCallCount("FindFileByEvent") - searchesBefore, 1);
 }
 
 TEST_F(StatusWindowTest, TimerRefreshesEveryChosenPeriodAlsoWhileHidden)
