@@ -7,6 +7,7 @@
 #include "gui/common/drag_seam.h"
 #include "gui/common/gui_meta_types.h"
 #include "gui/common/pop_info.h"
+#include "gui/common/task_thread.h"
 #include "mc/db/mc_manager.h"
 #include "mc/device/mc_device.h"
 #include "mc/device/mc_devmanager.h"
@@ -262,10 +263,12 @@ void GuiTest::TearDown()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DrainEvents();
+    // Tasks of the closed windows end before the service goes, none held by the stand-in.
+    VSIM_ClearFaults();
+    EXPECT_TRUE(TaskThread::WaitForOrphans(QDeadlineTimer(ScaledBound(10000))));
 
     m_oService.Stop();
     CDbDriverManager::ReleaseConnection();
-    VSIM_ClearFaults();
     VSIM_Reset();
 
     QDir::setCurrent(m_strCurrentDir);

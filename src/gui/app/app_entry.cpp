@@ -9,8 +9,10 @@
 #include "gui/app/single_application.h"
 #include "gui/app/splash_screen.h"
 #include "gui/common/gui_meta_types.h"
+#include "gui/common/task_thread.h"
 #include "util/api_util.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -26,6 +28,8 @@
 namespace {
 
 constexpr int kLanguageConfig = 901;
+// How long clean-up waits for the tasks of closed windows (each one service call).
+constexpr int kOrphanWaitMs = 10000;
 
 void LoadTranslation(QTranslator& translator, const std::string& code)
 {
@@ -47,8 +51,13 @@ void LoadStyleSheet(QApplication& app)
 }
 
 // Log records are written by the main thread's loop: deliver those of the clean-up before leaving.
+// A pane's task still running when its window went ends first, so that none is in the service
+// while it goes.
 void CleanUp(CServiceManager* service)
 {
+    if (!TaskThread::WaitForOrphans(QDeadlineTimer(kOrphanWaitMs))) {
+        VYM_WARN("tasks of closed windows still running at clean-up");
+    }
     service->CleanupService();
     QCoreApplication::sendPostedEvents(nullptr, 0);
 }

@@ -3,7 +3,11 @@
 #include "common/common_handover.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 TaskThread::TaskThread() : QThread(nullptr) {}
 
@@ -24,6 +28,11 @@ bool TaskThread::Join(QDeadlineTimer deadline)
     return true;
 }
 
+namespace {
+// Tasks orphaned and not ended yet; touched on the GUI thread only.
+int g_nOrphans = 0;
+}  // namespace
+
 void TaskThread::DeleteWhenFinished()
 {
     // A running thread still has to post its end, or has it pending here: OnRunEnded comes in
@@ -34,6 +43,22 @@ void TaskThread::DeleteWhenFinished()
         return;
     }
     m_bOrphaned = true;
+    ++g_nOrphans;
+}
+
+bool TaskThread::WaitForOrphans(QDeadlineTimer deadline)
+{
+    // Each end comes as a queued call to this thread and wakes the wait; the timer wakes it at the
+    // deadline.
+    QTimer bound;
+    bound.setSingleShot(true);
+    if (!deadline.isForever()) {
+        bound.start(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+    }
+    while (g_nOrphans > 0 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    }
+    return g_nOrphans == 0;
 }
 
 void TaskThread::WaitAndDelete(TaskThread* task, QObject* owner)
@@ -69,6 +94,7 @@ void TaskThread::OnRunEnded()
     Join();
     m_bEnded = true;
     if (m_bOrphaned) {
+        --g_nOrphans;
         delete this;
         return;
     }

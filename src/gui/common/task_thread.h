@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 // One background service call: a short-lived thread that runs its task body once and keeps the
@@ -28,6 +29,10 @@ public:
     // For an owner that goes away while the task may still run (GUI thread only): the task is
     // deleted at once when its thread is not running, else once it has ended.
     void DeleteWhenFinished();
+    // Delivers the ends of the tasks whose owner went while they ran, until none is left or the
+    // deadline passed (GUI thread only): after it no such task is still in the service. False when
+    // some were left.
+    static bool WaitForOrphans(QDeadlineTimer deadline);
     // For an owner that goes and must not outlive its task's work (GUI thread only): the task's
     // signals to the owner are cut, then the task is waited for, however long, and deleted. A null
     // task does nothing.

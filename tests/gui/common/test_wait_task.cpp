@@ -397,9 +397,13 @@ TEST_F(WaitTaskTest, RunnerDestroyedMidTaskGetsNoCompletionAndTheTaskCleansUp)
             EXPECT_EQ(WaitTaskWidget::OpenCoverAllTasks(), 0) << what;
             if (!ended) {
                 EXPECT_FALSE(task.isNull()) << what;
+                // Held in its body: the wait for the tasks of gone owners ends at its deadline.
+                EXPECT_FALSE(TaskThread::WaitForOrphans(QDeadlineTimer(20))) << what;
                 m_oGate.release();
             }
-            ASSERT_TRUE(WaitUntil([&] { return task.isNull(); })) << what;
+            // As the wait returns, the task's end was delivered and the task is gone.
+            ASSERT_TRUE(TaskThread::WaitForOrphans(QDeadlineTimer(ScaledBound(5000)))) << what;
+            EXPECT_TRUE(task.isNull()) << what;
             DrainEvents();
             EXPECT_TRUE(results.empty()) << what;
         }
