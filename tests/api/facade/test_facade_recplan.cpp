@@ -344,22 +344,25 @@ TEST_F(RecplanFacadeTest, AnEmptyCopyAndAFullPool)
 
 TEST_F(RecplanFacadeTest, CopiesStartedTogetherKeepTheirRequests)
 {
+    // Both plan copies end at the recorder's plan write, the lone camera's failure reported first.
     std::list<unsigned long long> first{Key(1, kPlanCam), Key(1, kPlanCam2)};
-    std::list<unsigned long long> second{Key(1, kLoneCam)};
+    std::list<unsigned long long> second{Key(1, kLoneCam), Key(1, kPlanCam2)};
     std::list<int> targets{kFacadeRec, kFacadeCam1};
     CServerRecordPlanBean server;
     CLocalRecordPlanBean local;
     local.m_nPlanState = 1;
     CAlarmLinkActCfg cfg;
     cfg.GetLinkAct(kFacadeCam2, 1)->m_nRecord = 1;
-    // Held at their first report, no copy ends (and frees its id) before the last has started.
-    m_oCopies.Hold();
+    // The plan copies wait at the recorder's closed gate, outside the event subject, so no copy
+    // ends (and frees its id) before the last has started; the linkage copy starts last.
+    m_pRecorder->CloseGate();
     ASSERT_EQ(Service()->CopyRecplan(first, server, local, 0), 0);
-    ASSERT_EQ(Service()->CopyAlarmCfg(targets, 9, "", cfg), 0);
     ASSERT_EQ(Service()->CopyRecplan(second, server, local, 0), 0);
+    ASSERT_EQ(Service()->CopyAlarmCfg(targets, 9, "", cfg), 0);
     first.clear();
+    second.clear();
     targets.clear();
-    m_oCopies.Release();
+    m_pRecorder->OpenGate();
     ASSERT_TRUE(WaitForEnds(3));
 
     // Task ids 0, 1, 2 in start order; each reports its own targets only.
@@ -372,9 +375,9 @@ TEST_F(RecplanFacadeTest, CopiesStartedTogetherKeepTheirRequests)
         }
     }
     EXPECT_EQ(reported[0], (Reports{{Key(1, kPlanCam), 0}, {Key(1, kPlanCam2), 0}}));
-    EXPECT_EQ(reported[1], (Reports{{kFacadeRec, 0}, {kFacadeCam1, 0}}));
     // The lone camera has no recorder: its local write fails.
-    EXPECT_EQ(reported[2], (Reports{{Key(1, kLoneCam), 4}}));
+    EXPECT_EQ(reported[1], (Reports{{Key(1, kLoneCam), 4}, {Key(1, kPlanCam2), 0}}));
+    EXPECT_EQ(reported[2], (Reports{{kFacadeRec, 0}, {kFacadeCam1, 0}}));
     std::vector<std::pair<long long, long long>> ends;
     for (const CopyEvent& event : m_oCopies.Events()) {
         if (event.kind == 6 || event.kind == 7) {
@@ -382,7 +385,7 @@ TEST_F(RecplanFacadeTest, CopiesStartedTogetherKeepTheirRequests)
         }
     }
     std::sort(ends.begin(), ends.end());
-    EXPECT_EQ(ends, (std::vector<std::pair<long long, long long>>{{0, 1}, {2, 0}, {2, 0}}));
+    EXPECT_EQ(ends, (std::vector<std::pair<long long, long long>>{{1, 1}, {2, 0}, {2, 0}}));
     // Both targets got the linkage.
     for (const int target : {kFacadeRec, kFacadeCam1}) {
         CAlarmLinkActCfg stored;
