@@ -49,13 +49,13 @@ void TaskThread::DeleteWhenFinished()
 bool TaskThread::WaitForOrphans(QDeadlineTimer deadline)
 {
     // Each end comes as a queued call to this thread and wakes the wait; the timer wakes it at the
-    // deadline.
+    // deadline. A timer may fire a little before the deadline: it is started again for what is left.
     QTimer bound;
     bound.setSingleShot(true);
-    if (!deadline.isForever()) {
-        bound.start(static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
-    }
     while (g_nOrphans > 0 && !deadline.hasExpired()) {
+        if (!deadline.isForever() && !bound.isActive()) {
+            bound.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
     return g_nOrphans == 0;

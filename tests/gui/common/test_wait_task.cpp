@@ -397,8 +397,9 @@ TEST_F(WaitTaskTest, RunnerDestroyedMidTaskGetsNoCompletionAndTheTaskCleansUp)
             EXPECT_EQ(WaitTaskWidget::OpenCoverAllTasks(), 0) << what;
             if (!ended) {
                 EXPECT_FALSE(task.isNull()) << what;
-                // Held in its body: the wait for the tasks of gone owners ends at its deadline.
-                EXPECT_FALSE(TaskThread::WaitForOrphans(QDeadlineTimer(20))) << what;
+                // Held in its body: the wait for the tasks of gone owners ends at its deadline,
+                // long enough for a timer that may fire a little early.
+                EXPECT_FALSE(TaskThread::WaitForOrphans(QDeadlineTimer(200))) << what;
                 m_oGate.release();
             }
             // As the wait returns, the task's end was delivered and the task is gone.
