@@ -287,8 +287,13 @@ TEST_F(RecorderTest, ExceptionReportsReachTheChannelCameraOrRestartTheLogin)
     ASSERT_EQ(recorder->QueryCameraList(cameras, 0), 0);
     ASSERT_EQ(cameras.front().m_nState, 0);
 
+    // The report calls for the camera's new login, which reads the channel list from the device
+    // again: the device says so too, and the login is waited for before the list is read.
+    CKeepAliveThread& cameraLogin = CDevManager::GetDevice(6)->GetKeepAliveThread();
+    ASSERT_EQ(VSIM_SetChannelStatus("nvr", 1, 0, 0), 1);
     int channel = 1;
     recorder->OnEventReport(106, &channel);
+    cameraLogin.wait();
     cameras.clear();
     ASSERT_EQ(recorder->QueryCameraList(cameras, 0), 0);
     EXPECT_EQ(cameras.front().m_strCamCode, "5#1");
@@ -300,6 +305,7 @@ TEST_F(RecorderTest, ExceptionReportsReachTheChannelCameraOrRestartTheLogin)
     channel = 1;
     recorder->OnEventReport(5, &channel);
     recorder->OnEventReport(100, nullptr);
+    cameraLogin.wait();
     cameras.clear();
     ASSERT_EQ(recorder->QueryCameraList(cameras, 0), 0);
     EXPECT_EQ((++cameras.begin())->m_nState, 0);
