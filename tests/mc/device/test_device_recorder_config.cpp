@@ -305,7 +305,6 @@ TEST_F(RecorderTest, ExceptionReportsReachTheChannelCameraOrRestartTheLogin)
     channel = 1;
     recorder->OnEventReport(5, &channel);
     recorder->OnEventReport(100, nullptr);
-    cameraLogin.wait();
     cameras.clear();
     ASSERT_EQ(recorder->QueryCameraList(cameras, 0), 0);
     EXPECT_EQ((++cameras.begin())->m_nState, 0);
